@@ -1,0 +1,63 @@
+#include "Core/engine/cLogger.h"
+#include "Core/engine/cTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Tovk;
+
+namespace
+{
+std::string logged(eLogSeverity::Enum severity, const char* category, const std::string& message)
+{
+    testing::internal::CaptureStderr();
+    cLogger::logInternal(severity, category, message.empty() ? "" : "%s", message.c_str());
+    return testing::internal::GetCapturedStderr();
+}
+} // namespace
+
+TEST(Logger, WritesOnlyErrorsAndImportantInfo)
+{
+    cLogger logger;
+    struct Case
+    {
+        int severity;
+        bool written;
+    } cases[] = {{1, false}, {2, false}, {4, true}, {8, false}, {16, false}, {32, true}, {36, true}, {64, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(!logged(static_cast<eLogSeverity::Enum>(c.severity), "cat", "hello").empty(), c.written)
+            << c.severity;
+    EXPECT_EQ(logged(eLogSeverity::CodeError, "cat", "hello"), "I/ravlo: hello\n");
+}
+
+TEST(Logger, EmptyFormatWritesTheCategory)
+{
+    cLogger logger;
+    EXPECT_EQ(logged(eLogSeverity::AssetError, "abc", ""), "I/ravlo: abc\n");
+}
+
+TEST(Logger, CutsLongMessagesAndIsSilentWithoutALogger)
+{
+    std::string longMessage(5000, 'x');
+    EXPECT_EQ(logged(eLogSeverity::CodeError, "cat", longMessage), "");
+    cLogger logger;
+    EXPECT_EQ(logged(eLogSeverity::CodeError, "cat", longMessage), "I/ravlo: " + std::string(4095, 'x') + "\n");
+}
+
+TEST(Logger, SeverityNames)
+{
+    EXPECT_STREQ(cLogger::getSeverityName(eLogSeverity::AssetWarning), "AssetWarning");
+    EXPECT_STREQ(cLogger::getSeverityName(eLogSeverity::ImportantInfo), "ImportantInfo");
+    EXPECT_STREQ(cLogger::getSeverityName(static_cast<eLogSeverity::Enum>(3)), "Unkown");
+}
+
+TEST(Timer, CounterDifferences)
+{
+    EXPECT_EQ(cTimer::getPCDifference(42, 42), 0.0);
+    EXPECT_EQ(cTimer::getPCDifference(1000, 1000 + 1500000000LL), 1.5);
+    EXPECT_EQ(cTimer::convertToPC(1.5), 1500000000LL);
+    long long a = cTimer::getPC(), b = cTimer::getPC();
+    EXPECT_LE(a, b);
+    EXPECT_GT(cTimer::getUnixTime(), 1700000000);
+}

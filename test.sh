@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds and runs the tests. No display or sound card is needed.
+#   ./test.sh                  plain build in build/, all tests
+#   ./test.sh --asan           AddressSanitizer and UBSan build in build-asan/, all tests
+#   ./test.sh --tsan           ThreadSanitizer build in build-tsan/, the threaded tests
+#   ./test.sh --fuzz SECONDS   clang libFuzzer build in build-fuzz/, each target for SECONDS
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+cd "$root"
+scripts/install-deps.sh
+
+export SDL_VIDEODRIVER=offscreen MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null
+jobs="${DT_JOBS:-$(nproc)}"
+mode="${1:-}"
+case "$mode" in
+"")
+    scripts/build.sh build
+    ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+    ;;
+--asan)
+    scripts/build.sh build-asan -DDT_SANITIZE=address,undefined -DDT_BENCH=OFF
+    export ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
+    ;;
+--tsan)
+    scripts/build.sh build-tsan -DDT_SANITIZE=thread -DDT_BENCH=OFF
+    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 600 -R Threaded
+    ;;
+--fuzz)
+    seconds="${2:?usage: ./test.sh --fuzz SECONDS}"
+    CC=clang CXX=clang++ scripts/build.sh build-fuzz -DDT_FUZZ=ON -DDT_TESTS=ON -DDT_BENCH=OFF \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    for target in build-fuzz/Tests/fuzz-*; do
+        [ -x "$target" ] || continue
+        name="$(basename "$target")"
+        corpus="build-fuzz/corpus/$name"
+        mkdir -p "$corpus"
+        seeds="Tests/Fuzz/seeds/${name#fuzz-}"
+        [ -d "$seeds" ] || seeds=""
+        echo "== $name for ${seconds}s"
+        "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 \
+            "$corpus" $seeds
+    done
+    ;;
+*)
+    echo "test.sh: unknown option '$mode'" >&2
+    exit 2
+    ;;
+esac
