@@ -30,7 +30,7 @@ case "$mode" in
     ;;
 --fuzz)
     seconds="${2:?usage: ./test.sh --fuzz SECONDS}"
-    CC=clang CXX=clang++ scripts/build.sh build-fuzz -DDT_FUZZ=ON -DDT_TESTS=ON -DDT_BENCH=OFF \
+    DT_TARGET=fuzzers scripts/build.sh build-fuzz -DDT_FUZZ=ON -DDT_BENCH=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     for target in build-fuzz/Tests/fuzz-*; do
         [ -x "$target" ] || continue

@@ -11,4 +11,4 @@ fi
 if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" ${DT_TARGET:+--target "$DT_TARGET"}
