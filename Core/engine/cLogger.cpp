@@ -9,6 +9,16 @@
 namespace Tovk
 {
 
+cLogger::cLogger()
+{
+    msAlive.fetch_add(1, std::memory_order_release);
+}
+
+cLogger::~cLogger()
+{
+    msAlive.fetch_sub(1, std::memory_order_release);
+}
+
 void cLogger::logInternal(eLogSeverity::Enum severity, const char* category, const char* format, ...)
 {
     char buffer[kBufferSize] = {};
@@ -25,11 +35,14 @@ void cLogger::logInternal(eLogSeverity::Enum severity, const char* category, con
     {
         std::snprintf(buffer, sizeof(buffer), "%s", category);
     }
-    if ((severity & kWrittenSeverities) && mSingleton)
+    if ((severity & kWrittenSeverities) && msAlive.load(std::memory_order_acquire) > 0)
         __android_log_write(ANDROID_LOG_INFO, kTag, buffer);
 }
 
-void cLogger::write(eLogSeverity::Enum, const char* text) { __android_log_write(ANDROID_LOG_INFO, kTag, text); }
+void cLogger::write(eLogSeverity::Enum, const char* text)
+{
+    __android_log_write(ANDROID_LOG_INFO, kTag, text);
+}
 
 const char* cLogger::getSeverityName(eLogSeverity::Enum severity)
 {

@@ -3,6 +3,8 @@
 #include "Core/engine/eLogSeverity.h"
 #include "Core/object/cSingleton.h"
 
+#include <atomic>
+
 namespace Tovk
 {
 
@@ -17,16 +19,27 @@ public:
     static constexpr int kWrittenSeverities =
         eLogSeverity::AssetError | eLogSeverity::CodeError | eLogSeverity::ImportantInfo;
 
+    cLogger();
+    ~cLogger();
+    cLogger(const cLogger&) = delete;
+    cLogger& operator=(const cLogger&) = delete;
+
     /// Formats and writes one message; an empty format writes the category itself.
     static void logInternal(eLogSeverity::Enum severity, const char* category, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
     /// Writes the text whatever its severity.
     void write(eLogSeverity::Enum severity, const char* text);
     static const char* getSeverityName(eLogSeverity::Enum severity);
+
+private:
+    /// Loggers alive, readable from every thread that logs (the singleton pointer is not).
+    static inline std::atomic<int> msAlive{0};
 };
 
 } // namespace Tovk
 
 /// Shorthands for the common severities: TOVK_LOG_ERROR("Files", "missing %s", name).
-#define TOVK_LOG_ERROR(category, ...) ::Tovk::cLogger::logInternal(::Tovk::eLogSeverity::CodeError, category, __VA_ARGS__)
-#define TOVK_LOG_INFO(category, ...) ::Tovk::cLogger::logInternal(::Tovk::eLogSeverity::ImportantInfo, category, __VA_ARGS__)
+#define TOVK_LOG_ERROR(category, ...)                                                                        \
+    ::Tovk::cLogger::logInternal(::Tovk::eLogSeverity::CodeError, category, __VA_ARGS__)
+#define TOVK_LOG_INFO(category, ...)                                                                         \
+    ::Tovk::cLogger::logInternal(::Tovk::eLogSeverity::ImportantInfo, category, __VA_ARGS__)

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Tovk;
 
@@ -24,7 +29,8 @@ TEST(Logger, WritesOnlyErrorsAndImportantInfo)
     {
         int severity;
         bool written;
-    } cases[] = {{1, false}, {2, false}, {4, true}, {8, false}, {16, false}, {32, true}, {36, true}, {64, true}};
+    } cases[] = {{1, false},  {2, false}, {4, true},  {8, false},
+                 {16, false}, {32, true}, {36, true}, {64, true}};
     for (const Case& c : cases)
         EXPECT_EQ(!logged(static_cast<eLogSeverity::Enum>(c.severity), "cat", "hello").empty(), c.written)
             << c.severity;
@@ -42,7 +48,8 @@ TEST(Logger, CutsLongMessagesAndIsSilentWithoutALogger)
     std::string longMessage(5000, 'x');
     EXPECT_EQ(logged(eLogSeverity::CodeError, "cat", longMessage), "");
     cLogger logger;
-    EXPECT_EQ(logged(eLogSeverity::CodeError, "cat", longMessage), "I/ravlo: " + std::string(4095, 'x') + "\n");
+    EXPECT_EQ(logged(eLogSeverity::CodeError, "cat", longMessage),
+              "I/ravlo: " + std::string(4095, 'x') + "\n");
 }
 
 TEST(Logger, SeverityNames)
@@ -50,6 +57,37 @@ TEST(Logger, SeverityNames)
     EXPECT_STREQ(cLogger::getSeverityName(eLogSeverity::AssetWarning), "AssetWarning");
     EXPECT_STREQ(cLogger::getSeverityName(eLogSeverity::ImportantInfo), "ImportantInfo");
     EXPECT_STREQ(cLogger::getSeverityName(static_cast<eLogSeverity::Enum>(3)), "Unkown");
+}
+
+TEST(LoggerThreaded, WorkersLogWhileTheLoggerComesAndGoes)
+{
+    // Workers, the music thread and the main thread log at once, and the engine creates and
+    // destroys the logger while workers already run: every line is whole or absent.
+    constexpr int kThreads = 4, kLinesEach = 200;
+    testing::internal::CaptureStderr();
+    std::atomic<bool> started{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                started.store(true);
+                for (int i = 0; i < kLinesEach; ++i)
+                    cLogger::logInternal(eLogSeverity::ImportantInfo, "cat", "thread %d line %d", t, i);
+            });
+    while (!started.load())
+        std::this_thread::yield();
+    for (int round = 0; round < 50; ++round)
+        cLogger logger;
+    for (std::thread& thread : threads)
+        thread.join();
+    std::istringstream lines(testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(lines, line);)
+    {
+        int t = -1, i = -1;
+        EXPECT_EQ(std::sscanf(line.c_str(), "I/ravlo: thread %d line %d", &t, &i), 2) << line;
+        EXPECT_TRUE(t >= 0 && t < kThreads && i >= 0 && i < kLinesEach) << line;
+    }
 }
 
 TEST(Timer, CounterDifferences)
