@@ -1,0 +1,192 @@
+#include "AudioRig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+using namespace Tovk;
+
+namespace
+{
+constexpr int kChunk = 2048;      ///< Frames mixed per step; far less than one stream buffer.
+constexpr double kAudible = 0.05; ///< RMS of the half-scale test tone is about 0.25 per channel.
+constexpr auto kStepPause = std::chrono::milliseconds(10);
+constexpr auto kPatience = std::chrono::seconds(5);
+
+std::string fixture(const char* name)
+{
+    return std::string(DT_SOURCE_DIR) + "/Tests/data/audio/" + name;
+}
+
+/// Runs `step` every few milliseconds until it returns true or patience runs out.
+bool eventually(const std::function<bool()>& step)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (step())
+            return true;
+        std::this_thread::sleep_for(kStepPause);
+    }
+    return false;
+}
+
+class MusicThreaded : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(audio.ready()); }
+
+    double loudness(int frames = kChunk) { return AudioRig::rms(audio.render(frames), 0); }
+
+    /// Mixes until the music thread has started the track; the first audible chunk is dropped.
+    bool waitForSound()
+    {
+        return eventually([&] { return loudness() > kAudible; });
+    }
+    bool waitForSilence()
+    {
+        return eventually([&] { return loudness() == 0.0; });
+    }
+    bool waitForState(eMusicPlayState::Enum state)
+    {
+        return eventually([&] { return audio.engine().getMusicPlayState() == state; });
+    }
+
+    AudioRig::LoopbackAudio audio;
+};
+} // namespace
+
+TEST_F(MusicThreaded, LoopingTrackWrapsWithoutAGap)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    // Three wraps of the one-second track, mixed in steps that leave the thread time to refill.
+    constexpr int kWindow = 441; // ten periods of the tone
+    for (int mixed = 0; mixed < 3 * AudioRig::kRate; mixed += kChunk)
+    {
+        std::vector<float> out = audio.render(kChunk);
+        for (int start = 0; start + kWindow <= kChunk; start += kWindow)
+            ASSERT_GT(AudioRig::rms(out, 0, start, kWindow), kAudible)
+                << "gap after " << mixed + start << " frames";
+        std::this_thread::sleep_for(kStepPause);
+    }
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Playing);
+}
+
+TEST_F(MusicThreaded, TrackThatReachesItsEndReportsEnded)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), false);
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Playing);
+    ASSERT_TRUE(waitForSound());
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            audio.render(kChunk);
+            return engine.getMusicPlayState() == eMusicPlayState::Ended;
+        }));
+    audio.render(AudioRig::kRate);
+    EXPECT_EQ(loudness(), 0.0) << "silence after the end";
+}
+
+TEST_F(MusicThreaded, PauseIsSilentAndResumePlaysOn)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    engine.pauseMusic();
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Paused);
+    ASSERT_TRUE(waitForSilence());
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(loudness(), 0.0);
+        std::this_thread::sleep_for(kStepPause);
+    }
+    engine.resumeMusic();
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Playing);
+    EXPECT_TRUE(waitForSound());
+
+    engine.mute();
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Paused);
+    EXPECT_TRUE(waitForSilence());
+    engine.unMute();
+    EXPECT_TRUE(waitForSound());
+}
+
+TEST_F(MusicThreaded, VolumeScalesTheMusic)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    const double full = loudness(8192);
+    engine.setMusicVolume(0.5f);
+    ASSERT_TRUE(eventually([&] { return loudness(8192) < 0.75 * full; }));
+    EXPECT_NEAR(loudness(8192), 0.5 * full, 0.05 * full);
+}
+
+TEST_F(MusicThreaded, SameTrackAgainIsNotReloaded)
+{
+    AudioRig::TempFolder folder;
+    const std::string copy = folder.path("copy.ogg");
+    std::filesystem::copy_file(fixture("tone-mono.ogg"), copy);
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(copy.c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    // With the file gone, a reload would fail and end the music.
+    std::filesystem::remove(copy);
+    engine.playMusic(copy.c_str(), true);
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_GT(loudness(), kAudible);
+        std::this_thread::sleep_for(kStepPause);
+    }
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Playing);
+}
+
+TEST_F(MusicThreaded, UnplayableTracksAreLoggedAndEndAtOnce)
+{
+    AudioRig::TempFolder folder;
+    const std::string missing = folder.path("missing.ogg");
+    const std::string notOgg = folder.write("noise.ogg", std::vector<unsigned char>(64, 7));
+    struct Case
+    {
+        std::string path;
+        std::string logged;
+    } cases[] = {{missing, "I/ravlo: File not found:" + missing + "\n"},
+                 {notOgg, "I/ravlo: Invalid ogg/vorbis file:" + notOgg + "\n"},
+                 {fixture("tone-3ch.ogg"), "I/ravlo: unsupported format\n"}};
+    cAudioEngine& engine = audio.engine();
+    for (const Case& c : cases)
+    {
+        testing::internal::CaptureStderr();
+        engine.playMusic(c.path.c_str(), true);
+        const bool ended = waitForState(eMusicPlayState::Ended);
+        std::this_thread::sleep_for(kStepPause * 3); // the message is written before the end is published
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged);
+        EXPECT_TRUE(ended) << c.path;
+        EXPECT_EQ(loudness(), 0.0) << c.path;
+    }
+}
+
+TEST_F(MusicThreaded, OverlongNameIsRefusedAndTheTrackPlaysOn)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    const std::string longName(MusicCommand::kPathCapacity, 'a');
+    testing::internal::CaptureStderr();
+    engine.playMusic(longName.c_str(), true);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Music path too long"), std::string::npos);
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Playing);
+    std::this_thread::sleep_for(kStepPause * 5);
+    EXPECT_GT(loudness(), kAudible);
+    engine.stopMusic();
+    EXPECT_TRUE(waitForState(eMusicPlayState::Ended));
+    EXPECT_TRUE(waitForSilence());
+}

@@ -1,0 +1,52 @@
+#include "Core/audio/cAudioEngine.h"
+#include "Core/audio/cSoundBuffer.h"
+#include "Core/audio/cSoundSource.h"
+#include "Core/engine/cLogger.h"
+#include "Core/files/cFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace Tovk;
+
+namespace
+{
+// OpenAL reads its driver list when it first opens a device, so naming only a driver that does not
+// exist before any test runs leaves this program without a sound device.
+const bool kNoDriver = setenv("ALSOFT_DRIVERS", "no-such-driver", 1) == 0;
+} // namespace
+
+TEST(NoSoundDevice, EveryCallDoesNothingAndTheGameRunsMute)
+{
+    ASSERT_TRUE(kNoDriver);
+    cLogger logger;
+    cFileManager files;
+    cAudioEngine engine;
+    EXPECT_FALSE(engine.hasDevice());
+
+    cSoundBuffer* buffer = engine.loadBuffer("sounds/missing.wav");
+    EXPECT_EQ(buffer->getBufferID(), 0u);
+    shared_ptr<cSoundSource> source = engine.playSound3D("sounds/missing.wav", eSoundFlags::Loop);
+    EXPECT_EQ(source->getSourceID(), 0u);
+    source->setPosition(1.0f, 2.0f, 3.0f);
+    source->setVolume(0.5f);
+    source->setReverbEnabled(true);
+    source->setAttenuation(2.0f, 10.0f);
+    EXPECT_EQ(source->getDuration(), 0.0f);
+    engine.update();
+    EXPECT_FALSE(source->isPlaying());
+
+    engine.setListenerPosition(1.0f, 0.0f, 0.0f);
+    engine.setSoundSourceVolume(0.5f);
+    engine.mute();
+    engine.unMute();
+    engine.setReverb(nullptr);
+    engine.handleApplicationPause();
+    engine.handleApplicationResume();
+    engine.playMusic("music/missing.ogg", true);
+    engine.setMusicVolume(0.3f);
+    EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Ended);
+    engine.releaseUnusedBuffers();
+    EXPECT_EQ(engine.getLiveSourceCount(), 0);
+}
