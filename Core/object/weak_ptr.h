@@ -31,11 +31,14 @@ public:
     }
     weak_ptr& operator=(const weak_ptr& other)
     {
-        if (other.mRef)
-            other.mRef->addRef(); // the new record's count first, in case both are the same
+        // Read before releasing: `other` may be this very pointer.
+        T* object = other.mObject;
+        weak_ptr_ref* ref = other.mRef;
+        if (ref)
+            ref->addRef(); // the new record's count first, in case both are the same
         releaseRef();
-        mObject = other.mObject;
-        mRef = other.mRef;
+        mObject = object;
+        mRef = ref;
         return *this;
     }
 
