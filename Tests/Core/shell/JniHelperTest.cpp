@@ -1,0 +1,107 @@
+#include "Core/shell/JniHelper.h"
+#include "Support/JavaVm.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using shell::JniHelper;
+using testsupport::JavaVm;
+using testsupport::LocalRef;
+
+namespace
+{
+
+jstring javaStringOf(const std::u16string& text)
+{
+    return JavaVm::env()->NewString(reinterpret_cast<const jchar*>(text.data()),
+                                    static_cast<jsize>(text.size()));
+}
+
+} // namespace
+
+TEST(JavaVmFixture, JniWarningFailsTheTest)
+{
+    JNIEnv* env = JavaVm::env();
+    EXPECT_NONFATAL_FAILURE(
+        {
+            env->FindClass("does/not/Exist");
+            LocalRef<jclass> other(env->FindClass("java/lang/String")); // with an exception pending
+            env->ExceptionClear();
+        },
+        "exception pending");
+}
+
+TEST(JniHelper, FailedLookUpsLeaveNoExceptionPending)
+{
+    JNIEnv* env = JavaVm::env();
+    EXPECT_EQ(JniHelper::getClassID("com/velmoragames/shell/NoSuchClass"), nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+
+    shell::JniMethodInfo_ info;
+    EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "com/velmoragames/shell/NoSuchClass", "x", "()V"));
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_FALSE(
+        JniHelper::getStaticMethodInfo(info, "com/velmoragames/shell/ShellHelper", "noSuchMethod", "()V"));
+    EXPECT_FALSE(env->ExceptionCheck());
+    // A real method under the wrong signature is as missing as no method.
+    EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "com/velmoragames/shell/ShellHelper", "getDPI", "()F"));
+    EXPECT_FALSE(JniHelper::getMethodInfo(info, "com/utils/GameControllerInput", "init", "(I)V"));
+    EXPECT_FALSE(env->ExceptionCheck());
+
+    ASSERT_TRUE(JniHelper::getStaticMethodInfo(info, "com/velmoragames/shell/ShellHelper", "getDPI", "()I"));
+    EXPECT_EQ(info.env, env);
+    EXPECT_EQ(info.env->CallStaticIntMethod(info.classID, info.methodID), 160);
+    JavaVm::expectNoException("getDPI");
+    env->DeleteLocalRef(info.classID);
+    ASSERT_TRUE(JniHelper::getMethodInfo(info, "com/utils/GameControllerInput", "init", "()V"));
+    env->DeleteLocalRef(info.classID);
+}
+
+TEST(JniHelper, StringsComeOutAsStandardUtf8)
+{
+    EXPECT_EQ(JniHelper::jstring2string(nullptr), "");
+    struct Case
+    {
+        std::u16string java;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"PLAY", "PLAY"},
+        {u"\u00e9t\u00e9", "\xc3\xa9t\xc3\xa9"},
+        {u"\u4e2d", "\xe4\xb8\xad"},
+        // U+1F600 is one four-byte sequence, not two encoded surrogates.
+        {u"\U0001F600", "\xf0\x9f\x98\x80"},
+        {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
+        // A lone surrogate cannot be encoded and becomes U+FFFD.
+        {std::u16string(1, char16_t(0xD800)), "\xef\xbf\xbd"},
+    };
+    for (const Case& c : cases)
+    {
+        LocalRef<jstring> text(javaStringOf(c.java));
+        EXPECT_EQ(JniHelper::jstring2string(text), c.utf8);
+    }
+}
+
+TEST(JniHelperThreaded, OtherThreadsAreAttached)
+{
+    JNIEnv* mainEnv = JniHelper::getJNIEnv();
+    JNIEnv* workerEnv = nullptr;
+    bool found = false;
+    std::thread worker(
+        [&]
+        {
+            workerEnv = JniHelper::getJNIEnv();
+            jclass helper = JniHelper::getClassID("java/lang/String", workerEnv);
+            found = helper != nullptr;
+            if (helper)
+                workerEnv->DeleteLocalRef(helper);
+        });
+    worker.join();
+    EXPECT_NE(mainEnv, nullptr);
+    EXPECT_NE(workerEnv, nullptr);
+    EXPECT_NE(workerEnv, mainEnv);
+    EXPECT_TRUE(found);
+}
