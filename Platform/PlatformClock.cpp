@@ -46,6 +46,9 @@ void PlatformClock::advance(int64_t nanoseconds)
     gSteppedMonotonic.fetch_add(nanoseconds, std::memory_order_acq_rel);
 }
 
-bool PlatformClock::isStepping() { return gStepping.load(std::memory_order_acquire); }
+bool PlatformClock::isStepping()
+{
+    return gStepping.load(std::memory_order_acquire);
+}
 
 } // namespace platform

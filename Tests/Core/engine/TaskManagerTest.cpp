@@ -186,6 +186,7 @@ TEST(TaskManager, WaitHelpsOnlyTheWaitedTaskItsChildrenAndWhatItDependsOn)
     unsigned group = tasks.beginAdd(cTaskManager::TaskDelegate(), 1, 0, dep);
     tasks.add(child.delegate(), 1, group);
     tasks.finishAdd(group);
+    unsigned join = tasks.add(cTaskManager::TaskDelegate(), 1, 0, dep); // no children at all
 
     tasks.wait(group);
     EXPECT_FALSE(tasks.isOpen(group));
@@ -195,6 +196,32 @@ TEST(TaskManager, WaitHelpsOnlyTheWaitedTaskItsChildrenAndWhatItDependsOn)
 
     tasks.wait(other);
     EXPECT_EQ(order.back(), "U");
+    EXPECT_TRUE(tasks.isOpen(join)); // held by its do-nothing delegate, which nobody has run yet
+    tasks.wait(join);
+    EXPECT_FALSE(tasks.isOpen(join));
+}
+
+TEST(TaskManager, ChildOfAClosedParentLeavesTheParentsRecordAlone)
+{
+    cTaskManager tasks(0);
+    cInvocationLog parentLog(1), otherLog(1), childLog(1);
+    unsigned parent = tasks.add(parentLog.delegate(), 1);
+    unsigned other = tasks.add(otherLog.delegate(), 1);
+    tasks.wait(parent);
+    tasks.wait(other); // the child below takes the other record, so the parent's stays free
+    // Counting the child in the freed record would put that record on the free list twice.
+    tasks.wait(tasks.add(childLog.delegate(), 1, parent));
+    EXPECT_TRUE(childLog.eachRanOnce());
+    std::set<unsigned> indices;
+    std::vector<unsigned> held;
+    for (int i = 0; i < 3; ++i)
+    {
+        held.push_back(tasks.beginAdd(cTaskManager::TaskDelegate(), 1));
+        indices.insert(held.back() & kIndexMask);
+    }
+    EXPECT_EQ(indices.size(), 3u);
+    for (unsigned handle : held)
+        tasks.finishAdd(handle);
 }
 
 TEST(TaskManager, EmptyGroupClosesWhenItsLastChildCloses)
