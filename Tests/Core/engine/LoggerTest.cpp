@@ -1,10 +1,12 @@
 #include "Core/engine/cLogger.h"
 #include "Core/engine/cTimer.h"
+#include "Platform/PlatformClock.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -98,4 +100,23 @@ TEST(Timer, CounterDifferences)
     long long a = cTimer::getPC(), b = cTimer::getPC();
     EXPECT_LE(a, b);
     EXPECT_GT(cTimer::getUnixTime(), 1700000000);
+}
+
+TEST(Timer, SteppedClockMovesOnlyWhenAdvanced)
+{
+    // Stepping cannot be undone, so it runs in a child process, started afresh because the
+    // sanitizers keep threads of their own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::PlatformClock::startStepping();
+            long long start = cTimer::getPC();
+            int startUnix = cTimer::getUnixTime();
+            bool frozen = cTimer::getPC() == start && cTimer::getUnixTime() == startUnix;
+            platform::PlatformClock::advance(1500000000LL);
+            bool advanced = cTimer::getPCDifference(start, cTimer::getPC()) == 1.5;
+            int unixStep = cTimer::getUnixTime() - startUnix; // 1.5 s cross one or two whole seconds
+            std::exit(frozen && advanced && (unixStep == 1 || unixStep == 2) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
