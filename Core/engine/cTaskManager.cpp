@@ -1,5 +1,8 @@
 #include "Core/engine/cTaskManager.h"
 
+#include "Core/engine/cLogger.h"
+
+#include <system_error>
 #include <utility>
 
 namespace Tovk
@@ -55,7 +58,19 @@ cTaskManager::cTaskManager(int threads)
     int workers = workerCountFor(threads);
     mWorkers.reserve(workers);
     for (int i = 0; i < workers; ++i)
-        mWorkers.emplace_back(&cTaskManager::workerLoop, this);
+    {
+        // With fewer workers than asked the pool still works: waiters run what is left.
+        try
+        {
+            mWorkers.emplace_back(&cTaskManager::workerLoop, this);
+        }
+        catch (const std::system_error& error)
+        {
+            cLogger::logInternal(eLogSeverity::CodeError, "Tasks", "Could not start worker %d of %d: %s", i,
+                                 workers, error.what());
+            break;
+        }
+    }
 }
 
 cTaskManager::~cTaskManager()
