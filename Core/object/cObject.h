@@ -22,7 +22,7 @@ template <class Class> class cClassRegistration;
 #define TOVK_OBJECT(Class, Parent)                                                                           \
 public:                                                                                                      \
     static inline ::Tovk::cClassInfo* mClassInfo = nullptr;                                                  \
-    static constexpr const char* kClassName = #Class;                                                        \
+    [[maybe_unused]] static constexpr const char* kClassName = #Class;                                       \
     using tParent = Parent;                                                                                  \
     using Reflect = ::Tovk::cClassRegistration<Class>;                                                       \
     static ::Tovk::cObject* newInstance()                                                                    \

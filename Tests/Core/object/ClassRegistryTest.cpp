@@ -25,6 +25,11 @@ struct tLateB : cObject
 {
     TOVK_OBJECT(tLateB, cObject)
 };
+/// Declared for reflection but never registered: its record stays null.
+struct tNeverRegistered : tBase
+{
+    TOVK_OBJECT(tNeverRegistered, tBase)
+};
 
 class ClassRegistry : public testing::Test
 {
@@ -168,6 +173,13 @@ TEST_F(ClassRegistry, DynCastWithoutAClassRecordUsesTheLanguageCast)
     cObject* object = &unregistered;
     EXPECT_EQ(dyn_cast<tDerived>(object), &unregistered);
     EXPECT_EQ(dyn_cast<tSibling>(object), nullptr);
+
+    // A target without a record cannot be range-tested either.
+    tLeaf leaf;
+    tNeverRegistered never;
+    EXPECT_EQ(dyn_cast<tNeverRegistered>(static_cast<cObject*>(&leaf)), nullptr);
+    EXPECT_EQ(dyn_cast<tNeverRegistered>(static_cast<cObject*>(&never)), &never);
+    EXPECT_EQ(dyn_cast<tBase>(static_cast<cObject*>(&never)), &never);
 }
 
 // Must run last in this program's registry tests: it registers classes after the numbering.

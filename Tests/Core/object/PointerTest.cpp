@@ -52,7 +52,8 @@ TEST(Pointers, AssigningTheHeldObjectKeepsItAlive)
     auto* object = new tCounted(&deletions);
     shared_ptr<tCounted> owner(object);
     owner = object;
-    owner = owner;
+    const shared_ptr<tCounted>& same = owner; // through a reference, as self-assignment happens in practice
+    owner = same;
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ(object->getUseCount(), 1);
     shared_ptr<tCounted> second = owner;
@@ -70,7 +71,8 @@ TEST(Pointers, WeakSelfAssignmentAndReassignmentKeepCountsRight)
     shared_ptr<tCounted> second(new tCounted(&deletions));
     weak_ptr<tCounted> watcher = first.get();
     weak_ptr_ref* firstRecord = watcher.getRef();
-    watcher = watcher;
+    const weak_ptr<tCounted>& sameWatcher = watcher;
+    watcher = sameWatcher;
     EXPECT_EQ(firstRecord->mUseCount, 2);
     EXPECT_EQ(watcher.get(), first.get());
     watcher = second.get();
