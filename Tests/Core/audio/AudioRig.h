@@ -44,7 +44,7 @@ public:
     LoopbackAudio();
     ~LoopbackAudio();
 
-    bool ready() const { return mEngine && mEngine->hasDevice(); }
+    bool ready() const { return mDevice && mEngine && mEngine->hasDevice(); }
     Tovk::cAudioEngine& engine() { return *mEngine; }
     /// Mixes `frames` stereo frames; the result interleaves left and right.
     std::vector<float> render(int frames);
