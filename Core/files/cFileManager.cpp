@@ -3,9 +3,9 @@
 #include "Core/engine/cLogger.h"
 #include "Core/files/cLowFile.h"
 #include "Core/files/cPackage.h"
+#include "Core/shell/JniHelper.h"
 #include "Platform/android/asset_manager.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,34 +17,6 @@ namespace Tovk
 
 namespace
 {
-
-// The shell's JNI bridge is not in the tree yet; until it is, the environment comes from the VM
-// that loaded the library.
-JNIEnv* javaEnv()
-{
-    using GetCreatedVms = jint (*)(JavaVM**, jsize, jsize*);
-    static const auto getCreatedVms =
-        reinterpret_cast<GetCreatedVms>(dlsym(RTLD_DEFAULT, "JNI_GetCreatedJavaVMs"));
-    JavaVM* vm = nullptr;
-    jsize count = 0;
-    if (!getCreatedVms || getCreatedVms(&vm, 1, &count) != JNI_OK || count < 1)
-        return nullptr;
-    JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK)
-        return env;
-    return vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK ? env : nullptr;
-}
-
-std::string javaText(JNIEnv* env, jstring text)
-{
-    if (!text)
-        return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string copy = chars ? chars : "";
-    if (chars)
-        env->ReleaseStringUTFChars(text, chars);
-    return copy;
-}
 
 constexpr const char* kCategory = "Files";
 constexpr const char* kFileHelperClass = "com/utils/FileHelper";
@@ -84,11 +56,13 @@ std::string callStringMethod(JNIEnv* env, jobject object, const char* method)
     env->DeleteLocalRef(type);
     if (!id)
     {
-        env->ExceptionClear();
+        shell::JniHelper::clearException(env, kFileHelperClass);
         return {};
     }
     jstring text = static_cast<jstring>(env->CallObjectMethod(object, id));
-    std::string result = javaText(env, text);
+    if (shell::JniHelper::clearException(env, method))
+        text = nullptr;
+    std::string result = shell::JniHelper::jstring2string(env, text);
     env->DeleteLocalRef(text);
     return result;
 }
@@ -229,21 +203,21 @@ std::string cFileManager::makePathRelative(std::string path)
 
 void cFileManager::platformInit()
 {
-    JNIEnv* env = javaEnv();
+    JNIEnv* env = shell::JniHelper::getJNIEnv();
     if (!env)
     {
         cLogger::logInternal(eLogSeverity::CodeError, kCategory, "no Java environment: no persistent data");
         return;
     }
-    jclass type = env->FindClass(kFileHelperClass);
+    jclass type = shell::JniHelper::getClassID(kFileHelperClass, env);
     if (!type)
     {
-        env->ExceptionClear();
+        shell::JniHelper::clearException(env, kFileHelperClass);
         return;
     }
     jmethodID getInstance = env->GetStaticMethodID(type, "getInstance", "()Lcom/utils/FileHelper;");
     jobject instance = getInstance ? env->CallStaticObjectMethod(type, getInstance) : nullptr;
-    env->ExceptionClear();
+    shell::JniHelper::clearException(env, kFileHelperClass);
     if (!instance)
     {
         env->DeleteLocalRef(type);
@@ -252,17 +226,23 @@ void cFileManager::platformInit()
     }
     mFileHelper = env->NewGlobalRef(instance);
     env->DeleteLocalRef(instance);
-    mReadPersistentData = env->GetMethodID(type, "readPersistentData", "(Ljava/lang/String;)[B");
-    mWritePersistentData = env->GetMethodID(type, "writePersistentData", "(Ljava/lang/String;[B)Z");
-    mErasePersistentData = env->GetMethodID(type, "erasePersistentData", "(Ljava/lang/String;)V");
-    jmethodID getAssets = env->GetMethodID(type, "getAssets", "()Landroid/content/res/AssetManager;");
-    env->ExceptionClear();
+    // A missing method leaves a Java exception that must go before the next call.
+    auto method = [&](const char* name, const char* signature)
+    {
+        jmethodID id = env->GetMethodID(type, name, signature);
+        shell::JniHelper::clearException(env, name);
+        return id;
+    };
+    mReadPersistentData = method("readPersistentData", "(Ljava/lang/String;)[B");
+    mWritePersistentData = method("writePersistentData", "(Ljava/lang/String;[B)Z");
+    mErasePersistentData = method("erasePersistentData", "(Ljava/lang/String;)V");
+    jmethodID getAssets = method("getAssets", "()Landroid/content/res/AssetManager;");
     env->DeleteLocalRef(type);
 
     if (getAssets)
     {
         jobject assets = env->CallObjectMethod(mFileHelper, getAssets);
-        env->ExceptionClear();
+        shell::JniHelper::clearException(env, kFileHelperClass);
         if (assets)
         {
             mAssetManager = env->NewGlobalRef(assets);
@@ -272,7 +252,7 @@ void cFileManager::platformInit()
     }
     mSaveDir = withSlash(callStringMethod(env, mFileHelper, "getSaveDir"));
     mCacheDir = withSlash(callStringMethod(env, mFileHelper, "getCacheDir"));
-    env->ExceptionClear();
+    shell::JniHelper::clearException(env, kFileHelperClass);
 }
 
 void cFileManager::platformDeinit() {}
@@ -281,7 +261,7 @@ void cFileManager::releaseJavaReferences()
 {
     if (!mFileHelper && !mAssetManager)
         return;
-    if (JNIEnv* env = javaEnv())
+    if (JNIEnv* env = shell::JniHelper::getJNIEnv())
     {
         if (mFileHelper)
             env->DeleteGlobalRef(mFileHelper);
@@ -296,13 +276,13 @@ shared_ptr<cFile> cFileManager::loadPersistentData(const char* key)
 {
     shared_ptr<cFile> file(new cFile());
     file->setState(eFileState::Failed);
-    JNIEnv* env = mFileHelper && mReadPersistentData ? javaEnv() : nullptr;
+    JNIEnv* env = mFileHelper && mReadPersistentData ? shell::JniHelper::getJNIEnv() : nullptr;
     if (!env || !key)
         return file;
     jstring javaKey = env->NewStringUTF(key);
     jbyteArray bytes =
         static_cast<jbyteArray>(env->CallObjectMethod(mFileHelper, mReadPersistentData, javaKey));
-    env->ExceptionClear();
+    shell::JniHelper::clearException(env, kFileHelperClass);
     const jsize length = bytes ? env->GetArrayLength(bytes) : 0;
     if (length > 0)
     {
@@ -321,7 +301,7 @@ shared_ptr<cFile> cFileManager::loadPersistentData(const char* key)
 
 bool cFileManager::savePersistentData(const char* key, const void* data, unsigned size)
 {
-    JNIEnv* env = mFileHelper && mWritePersistentData ? javaEnv() : nullptr;
+    JNIEnv* env = mFileHelper && mWritePersistentData ? shell::JniHelper::getJNIEnv() : nullptr;
     if (!env || !key || (!data && size) || size > unsigned(INT32_MAX))
         return false;
     jstring javaKey = env->NewStringUTF(key);
@@ -334,7 +314,7 @@ bool cFileManager::savePersistentData(const char* key, const void* data, unsigne
     }
     if (env->ExceptionCheck())
     {
-        env->ExceptionClear();
+        shell::JniHelper::clearException(env, kFileHelperClass);
         saved = false;
     }
     env->DeleteLocalRef(bytes);
@@ -346,12 +326,12 @@ bool cFileManager::savePersistentData(const char* key, const void* data, unsigne
 
 void cFileManager::erasePersistentData(const char* key)
 {
-    JNIEnv* env = mFileHelper && mErasePersistentData ? javaEnv() : nullptr;
+    JNIEnv* env = mFileHelper && mErasePersistentData ? shell::JniHelper::getJNIEnv() : nullptr;
     if (!env || !key)
         return;
     jstring javaKey = env->NewStringUTF(key);
     env->CallVoidMethod(mFileHelper, mErasePersistentData, javaKey);
-    env->ExceptionClear();
+    shell::JniHelper::clearException(env, kFileHelperClass);
     env->DeleteLocalRef(javaKey);
 }
 

@@ -276,10 +276,9 @@ bool cPackage::loadFile(cFile* file, const char* name)
         return true;
     }
 
-    void* buffer = std::malloc(entry->length ? entry->length : 1);
-    if (!buffer || !readStored(*entry, buffer))
+    void* buffer = readStored(*entry);
+    if (!buffer)
     {
-        std::free(buffer);
         file->setData(nullptr, 0);
         file->setState(eFileState::Failed);
         return true;
@@ -325,14 +324,19 @@ bool cPackage::loadInline(cFile* file, const sEntry& entry) const
     return true;
 }
 
-bool cPackage::readStored(const sEntry& entry, void* buffer)
+void* cPackage::readStored(const sEntry& entry)
 {
-    if (entry.place + entry.length > UINT32_MAX)
-        return false;
     std::lock_guard<std::mutex> lock(gPackageMutex);
     if (!mReader || !mReader->IsValid())
         reopenLocked();
-    return mReader->IsValid() && mReader->Seek(unsigned(entry.place)) && mReader->Read(buffer, entry.length);
+    // The length comes from the directory: it is checked against the file before it is allocated.
+    if (!mReader->IsValid() || entry.place + entry.length > mReader->GetSize())
+        return nullptr;
+    void* buffer = std::malloc(entry.length ? entry.length : 1);
+    if (buffer && mReader->Seek(unsigned(entry.place)) && mReader->Read(buffer, entry.length))
+        return buffer;
+    std::free(buffer);
+    return nullptr;
 }
 
 void cPackage::reopenLocked()

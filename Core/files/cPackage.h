@@ -56,7 +56,8 @@ private:
     bool parseDirectory(uint64_t dataStart);
     const sEntry* find(const char* name) const;
     bool loadInline(cFile* file, const sEntry& entry) const;
-    bool readStored(const sEntry& entry, void* buffer);
+    /// A new buffer of the entry's stored bytes, or null.
+    void* readStored(const sEntry& entry);
     void reopenLocked();
     void closeReaderLocked();
 
