@@ -90,7 +90,8 @@ public:
     std::size_t getSlotCount() const { return mHandlers.size(); }
 
 private:
-    /// A counted argument (such as screenshot data) stays alive until the last handler returned.
+    /// A counted argument (such as screenshot data) stays alive until the last handler returned. One
+    /// that nobody counts yet is left alone: releasing the event's count would delete it.
     static std::nullptr_t holdArgument() { return nullptr; }
     template <class A> static auto holdArgument(A argument)
     {
@@ -98,7 +99,8 @@ private:
         {
             using tPointee = std::remove_cv_t<std::remove_pointer_t<A>>;
             if constexpr (std::is_base_of_v<cSmartPtrBase, tPointee>)
-                return shared_ptr<tPointee>(const_cast<tPointee*>(argument));
+                return shared_ptr<tPointee>(
+                    argument && argument->getUseCount() > 0 ? const_cast<tPointee*>(argument) : nullptr);
             else
                 return nullptr;
         }

@@ -144,4 +144,13 @@ TEST(Event, ACountedArgumentStaysAliveUntilTheLastHandler)
     event.raiseNow(data);
     EXPECT_TRUE(reader.sawAlive);
     EXPECT_TRUE(deleted); // the event's own count was the last one
+
+    // An argument that nobody counts (a widget not yet placed in the tree) must survive the raise.
+    bool uncountedDeleted = false;
+    auto uncounted = std::make_unique<tData>(&uncountedDeleted);
+    cEvent<tData*> other;
+    other.addHandler(&reader, &tReader::check);
+    other.raiseNow(uncounted.get());
+    EXPECT_FALSE(uncountedDeleted);
+    EXPECT_EQ(uncounted->getUseCount(), 0);
 }
