@@ -394,6 +394,12 @@ TEST_F(Archive, DirectoriesThatRunPastTheirEndAreRejectedWhole)
     counted.directory[0] = 0xFF; // 255 entries announced, one present
     Tovk::cPackage many(write("count.tpk", counted.build()).c_str(), Tovk::ePackageMode::HeaderInMemory);
     EXPECT_EQ(many.getEntryCount(), 0u);
+
+    TestArchive named;
+    named.stored("fine", {1, 2, 3, 4, 5});
+    named.entry(std::string(2048, 'n'), 0, kInline); // one byte over the longest name
+    Tovk::cPackage longName(write("name.tpk", named.build()).c_str(), Tovk::ePackageMode::HeaderInMemory);
+    EXPECT_EQ(longName.getEntryCount(), 0u);
 }
 
 TEST_F(Archive, LaterEntriesReplaceEarlierOnesOfTheSameName)
