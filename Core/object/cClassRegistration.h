@@ -35,15 +35,6 @@ namespace Tovk
 template <class Class> class cClassRegistration
 {
 public:
-    /// The factory: a new object with the default constructor, or null for a class that has none.
-    static cObject* construct()
-    {
-        if constexpr (std::is_default_constructible_v<Class> && !std::is_abstract_v<Class>)
-            return new Class();
-        else
-            return nullptr;
-    }
-
     /// Registers the class under its parent's name and keeps the record in Class::mClassInfo.
     static cClassInfo* begin()
     {

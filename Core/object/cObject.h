@@ -2,12 +2,24 @@
 
 #include "Core/object/cSmartPtrBase.h"
 
+#include <type_traits>
+
 namespace Tovk
 {
 
 class cClassInfo;
 class cProperty;
 template <class Class> class cClassRegistration;
+
+/// The factory of a reflected class: a new object with the default constructor, or null for a class
+/// that has none (an abstract base).
+template <class Class> Class* newReflectedInstance()
+{
+    if constexpr (std::is_default_constructible_v<Class> && !std::is_abstract_v<Class>)
+        return new Class();
+    else
+        return nullptr;
+}
 
 /// The reflection boilerplate of a registered class, written first in its body:
 ///
@@ -18,7 +30,8 @@ template <class Class> class cClassRegistration;
 ///         static void registerClass(); // Reflect::begin(); then one Reflect::property(...) a line
 ///
 /// It gives the class its record `mClassInfo`, its factory `newInstance()`, the `getClass()` override
-/// and `Reflect`, the registration helpers for its `registerClass()`.
+/// and `Reflect`, the registration helpers for its `registerClass()` (whose source includes
+/// "Core/object/cClassRegistration.h").
 #define TOVK_OBJECT(Class, Parent)                                                                           \
 public:                                                                                                      \
     static inline ::Tovk::cClassInfo* mClassInfo = nullptr;                                                  \
@@ -27,7 +40,7 @@ public:                                                                         
     using Reflect = ::Tovk::cClassRegistration<Class>;                                                       \
     static ::Tovk::cObject* newInstance()                                                                    \
     {                                                                                                        \
-        return Reflect::construct();                                                                         \
+        return ::Tovk::newReflectedInstance<Class>();                                                        \
     }                                                                                                        \
     ::Tovk::cClassInfo* getClass() const override                                                            \
     {                                                                                                        \

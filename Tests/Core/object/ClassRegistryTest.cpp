@@ -25,6 +25,13 @@ struct tLateB : cObject
 {
     TOVK_OBJECT(tLateB, cObject)
 };
+/// An abstract base can be registered; it has no instances to make.
+struct tAbstract : cObject
+{
+    TOVK_OBJECT(tAbstract, cObject)
+public:
+    virtual void act() = 0;
+};
 /// Declared for reflection but never registered: its record stays null.
 struct tNeverRegistered : tBase
 {
@@ -187,6 +194,8 @@ TEST_F(ClassRegistry, ZZ_ClassesRegisteredAfterTheNumberingAreCastSoundly)
 {
     tLateA::Reflect::begin();
     tLateB::Reflect::begin();
+    tAbstract::Reflect::begin();
+    EXPECT_EQ(cClassManager::create("tAbstract"), nullptr);
     ASSERT_FALSE(cClassManager::isCastInfoCurrent());
     // Unnumbered records would all read as the same class; the language's cast answers instead.
     tLateA a;
