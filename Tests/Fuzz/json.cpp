@@ -1,6 +1,8 @@
-// The relaxed JSON reader from outside bytes: the parse itself, then every accessor over the tree
-// it yields. The buffer holds exactly the input's bytes, so a read past the end is caught.
+// The relaxed JSON reader and the stack-based one from outside bytes: the parse itself, then every
+// accessor over the tree it yields. The buffer holds exactly the input's bytes, so a read past the end is
+// caught.
 
+#include "Core/files/JsonDoc.h"
 #include "Core/files/block_allocator.h"
 #include "Core/files/json_doc.h"
 #include "Core/files/json_node.h"
@@ -31,6 +33,18 @@ unsigned walk(json_node node, int depth)
     return sum + node.child(1).is_valid();
 }
 
+unsigned walkStack(const JsonValue* value)
+{
+    unsigned sum = value->tag == eJsonTag::String ? static_cast<unsigned>(std::strlen(value->string)) : 0u;
+    for (const JsonValue* c = value->first; c; c = c->next)
+    {
+        if (c->key)
+            sum += value->child(c->key) != nullptr;
+        sum += walkStack(c); // depth is bounded by the reader's own nesting limit
+    }
+    return sum;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -54,6 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* message = nullptr;
     json_value* again = json_parse(text.data(), nullptr, &message, nullptr, &allocator);
     sink = sink + (again ? walk(again, 0) : 0);
+
+    // The stack-based reader over another copy.
+    std::vector<char> stackText(data, data + size);
+    stackText.push_back(0);
+    JsonDoc stackDoc;
+    if (stackDoc.parse(stackText.data()) == eJsonError::Ok)
+        sink = sink + walkStack(&stackDoc.root());
+    else if (stackDoc.errorPos() < stackText.data() ||
+             stackDoc.errorPos() >= stackText.data() + stackText.size())
+        __builtin_trap();
     (void)sink;
     return 0;
 }
