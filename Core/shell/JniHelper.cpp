@@ -89,6 +89,57 @@ std::string utf16ToUtf8(const jchar* units, jsize length)
     return out;
 }
 
+// Decodes standard UTF-8 into UTF-16; a malformed or overlong sequence gives one U+FFFD.
+std::u16string utf8ToUtf16(const char* text)
+{
+    std::u16string out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    while (*bytes)
+    {
+        const unsigned char lead = *bytes;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
+        char32_t codePoint = length == 1   ? lead
+                             : length == 2 ? lead & 0x1F
+                             : length == 3 ? lead & 0x0F
+                                           : lead & 0x07;
+        bool valid = length > 0;
+        for (int i = 1; valid && i < length; ++i)
+        {
+            if ((bytes[i] & 0xC0) != 0x80)
+                valid = false;
+            else
+                codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (valid && (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
+                      (codePoint >= 0xD800 && codePoint <= 0xDFFF)))
+            valid = false;
+        if (!valid)
+        {
+            out += static_cast<char16_t>(kReplacementCharacter);
+            ++bytes; // resynchronise on the next byte
+            while (*bytes && (*bytes & 0xC0) == 0x80)
+                ++bytes;
+            continue;
+        }
+        if (codePoint >= 0x10000)
+        {
+            out += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        }
+        else
+        {
+            out += static_cast<char16_t>(codePoint);
+        }
+        bytes += length;
+    }
+    return out;
+}
+
 } // namespace
 
 void JniHelper::setJavaVM(JavaVM* vm)
@@ -205,6 +256,19 @@ std::string JniHelper::jstring2string(JNIEnv* env, jstring text)
     }
     std::string result = utf16ToUtf8(units, length);
     env->ReleaseStringChars(text, units);
+    return result;
+}
+
+jstring JniHelper::string2jstring(JNIEnv* env, const char* text)
+{
+    if (!env || !text)
+        return nullptr;
+    // NewStringUTF takes the VM's modified UTF-8, which differs from UTF-8 beyond the first plane.
+    const std::u16string units = utf8ToUtf16(text);
+    jstring result =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (!result)
+        env->ExceptionClear();
     return result;
 }
 

@@ -44,6 +44,10 @@ public:
     static std::string jstring2string(jstring text);
     static std::string jstring2string(JNIEnv* env, jstring text);
 
+    /// A new Java string (a local reference) holding the UTF-8 text; bytes that are no UTF-8 become
+    /// U+FFFD. Null for a null text.
+    static jstring string2jstring(JNIEnv* env, const char* text);
+
     /// Logs and clears a Java exception left by the last call; true when there was one. Later JNI
     /// calls on a thread with a pending exception are undefined.
     static bool clearException(JNIEnv* env, const char* context);

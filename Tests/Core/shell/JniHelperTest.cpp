@@ -87,6 +87,7 @@ TEST(JniHelper, StringsComeOutAsStandardUtf8)
 
 TEST(JniHelperThreaded, OtherThreadsAreAttached)
 {
+    JavaVm::env();
     JNIEnv* mainEnv = JniHelper::getJNIEnv();
     JNIEnv* workerEnv = nullptr;
     bool found = false;

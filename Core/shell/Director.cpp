@@ -1,0 +1,195 @@
+#include "Core/shell/Director.h"
+
+#include "Core/engine/cLogger.h"
+#include "Core/engine/cTimer.h"
+#include "Core/shell/Application.h"
+#include "Core/shell/ControllerDispatcher.h"
+#include "Core/shell/EGLViewProtocol.h"
+#include "Core/shell/JniWrappers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace shell
+{
+
+namespace
+{
+Director* gSharedDirector = nullptr;
+constexpr const char* kCategory = "game";
+} // namespace
+
+float Director::msOlderDelta = 0.0f;
+float Director::msPreviousDelta = 0.0f;
+
+Director* Director::sharedDirector()
+{
+    if (!gSharedDirector)
+    {
+        gSharedDirector = new Director();
+        // After the director exists: the dispatcher's Java side may report controllers at once.
+        ControllerDispatcher::create();
+    }
+    return gSharedDirector;
+}
+
+Director::Director() = default;
+
+Director::~Director()
+{
+    delete mView;
+}
+
+float Director::getDeltaTime() const
+{
+    return mDeltaTime;
+}
+
+void Director::frame()
+{
+    calculateDeltaTime();
+    if (Application* application = Application::sharedApplication())
+        application->step(mDeltaTime);
+    updateStatistics();
+    submitFrame();
+    if (mView && mRenderingEnabled)
+        mView->swapBuffers();
+    // Tovk::ProfileNextFrame() closes the profiler's frame here once the frame profiler is built.
+}
+
+void Director::calculateDeltaTime()
+{
+    Tovk::cTimer* timer = Tovk::cTimer::mSingleton;
+    const long long now = timer ? Tovk::cTimer::getPC() : 0;
+    float delta = 0.0f;
+    if (mNextDeltaTimeZero)
+        mNextDeltaTimeZero = false;
+    else if (timer)
+        delta = std::max(0.0f, static_cast<float>(Tovk::cTimer::getPCDifference(mLastFrameTime, now)));
+    if (timer)
+        timer->setRawDeltaTime(delta);
+    delta = std::min(delta, kMaxDeltaTime);
+    if (mDeltaTimeSmoothing)
+    {
+        const float current = delta;
+        delta = (msOlderDelta + msPreviousDelta + current) * kSmoothingWeight;
+        msOlderDelta = msPreviousDelta;
+        msPreviousDelta = current;
+    }
+    if (timer)
+        timer->setDeltaTime(delta);
+    mDeltaTime = delta;
+    mLastFrameTime = now;
+}
+
+void Director::updateStatistics()
+{
+    if (!mStatsLabel)
+        return;
+    if (!mStatistics.addFrame(mDeltaTime))
+        return;
+    // The label's text and colour are set from mStatistics here once the GUI toolkit and the
+    // renderer's statistics are in the tree (FrameStatistics::format and colourFor).
+    mStatistics.restart();
+}
+
+void Director::submitFrame()
+{
+    // bgfx::frame() runs the frame's draw commands on this thread once the renderer layer is in
+    // the tree; until then the application draws with GL directly.
+}
+
+void Director::setAnimationInterval(double seconds)
+{
+    mAnimationInterval = seconds;
+    mLastFrameTime = Tovk::cTimer::mSingleton ? Tovk::cTimer::getPC() : 0;
+    if (Application* application = Application::sharedApplication())
+        application->setAnimationInterval(seconds);
+}
+
+void Director::pause()
+{
+    mActivityState = kActivityPaused;
+    if (mPaused)
+        return;
+    mPauseEvent.raiseNow();
+    mSavedAnimationInterval = mAnimationInterval;
+    setAnimationInterval(mPausedAnimationInterval);
+    mPaused = true;
+}
+
+void Director::resume()
+{
+    mActivityState = kActivityResumed;
+    if (!mPaused)
+        return;
+    mResumeEvent.raiseNow();
+    setAnimationInterval(mSavedAnimationInterval);
+    mLastFrameTime = Tovk::cTimer::mSingleton ? Tovk::cTimer::getPC() : 0;
+    mPaused = false;
+    mDeltaTime = 0.0f;
+}
+
+void Director::activityStart()
+{
+    mActivityState = kActivityStarted;
+}
+
+void Director::activityStop()
+{
+    mActivityState = kActivityStopped;
+    if (mPauseGLThreadOnActivityPause)
+        pauseGLThreadJNI();
+}
+
+void Director::end()
+{
+    if (Application* application = Application::sharedApplication())
+        application->applicationDidEnterBackground();
+    std::exit(0);
+}
+
+void Director::setOpenGLView(EGLViewProtocol* view)
+{
+    if (view == mView)
+        return;
+    delete mView;
+    mView = view;
+}
+
+void Director::setPausedAnimationInterval(double seconds)
+{
+    if (seconds == mPausedAnimationInterval)
+        return;
+    mPausedAnimationInterval = seconds;
+    if (mActivityState == kActivityPaused)
+        setAnimationInterval(seconds);
+}
+
+void Director::setPauseGLThreadOnActivityPaused(bool pause)
+{
+    Tovk::cLogger::logInternal(Tovk::eLogSeverity::ImportantInfo, kCategory,
+                               "shell::Director::setPauseGLThreadOnActivityPaused(%s)",
+                               pause ? "true" : "false");
+    if (pause == mPauseGLThreadOnActivityPause)
+        return;
+    mPauseGLThreadOnActivityPause = pause;
+    setPauseGLThreadOnActivityPauseJNI(pause);
+}
+
+void Director::setDisplayStats(bool on)
+{
+    if (on == mDisplayStats)
+        return;
+    mDisplayStats = on;
+    if (!on)
+    {
+        // The dock leaves the GUI tree (removeFromParent) once the GUI toolkit is in the tree.
+        mStatsDock = nullptr;
+        mStatsLabel = nullptr;
+        mStatistics.restart();
+    }
+    // Switching on builds the dock and its label over the GUI root once the GUI toolkit exists.
+}
+
+} // namespace shell
