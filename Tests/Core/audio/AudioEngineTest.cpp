@@ -187,3 +187,29 @@ TEST_F(AudioEngine, UnusedBuffersAreReleasedOnlyWhenNothingElseHoldsThem)
     EXPECT_FALSE(alIsBuffer(otherId)) << "only the cache held it";
     EXPECT_EQ(engine.loadBuffer(tone.c_str()), source->getBuffer()) << "the playing one stays cached";
 }
+
+TEST_F(AudioEngine, ReverbLeavesATailOnlyForSourcesThatSendToIt)
+{
+    cAudioEngine& engine = audio.engine();
+    ASSERT_TRUE(engine.isEfxAvailable());
+    EFXEAXREVERBPROPERTIES hangar = EFX_REVERB_PRESET_HANGAR;
+    engine.setReverb(&hangar);
+    struct Case
+    {
+        bool send;
+        bool tail;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases)
+    {
+        shared_ptr<cSoundSource> source = engine.playSound2D(tone.c_str(), 0);
+        source->setReverbEnabled(c.send);
+        engine.update();
+        audio.render(11025 + 1024); // the quarter-second tone and a little more
+        const double after = AudioRig::rms(audio.render(4410), 0);
+        if (c.tail)
+            EXPECT_GT(after, 1e-3);
+        else
+            EXPECT_LT(after, 1e-6);
+        audio.render(AudioRig::kRate * 8); // lets the hangar's tail die away before the next case
+    }
+}

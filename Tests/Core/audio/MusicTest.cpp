@@ -190,3 +190,14 @@ TEST_F(MusicThreaded, OverlongNameIsRefusedAndTheTrackPlaysOn)
     EXPECT_TRUE(waitForState(eMusicPlayState::Ended));
     EXPECT_TRUE(waitForSilence());
 }
+
+TEST_F(MusicThreaded, LowPassFilterSilencesAtZeroGainUntilDetached)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    engine.setMusicLowpassFilter(1.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(waitForSilence());
+    engine.setMusicLowpassFilter(0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(waitForSound());
+}
