@@ -118,7 +118,9 @@ public:
         if (BlockJobListener listener = gBlockJobListener)
             listener(mCount);
         mFailed = false;
-        if (cTaskManager* tasks = cTaskManager::mSingleton)
+        // A job of one item would only hand the block to a worker and wait for it.
+        cTaskManager* tasks = mCount > 1 ? cTaskManager::mSingleton : nullptr;
+        if (tasks)
             tasks->wait(tasks->add(fastdelegate::MakeDelegate(this, &cBlockJob::decode), mCount));
         else
             for (unsigned i = 0; i < mCount; ++i)
