@@ -1,0 +1,246 @@
+// Runs the real launcher as a child process, headless, with small scripts.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int kExitUsage = 2;
+
+struct RunResult
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class LauncherRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "launcher-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mFolder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(mFolder, ignored);
+    }
+
+    fs::path writeScript(const std::string& text)
+    {
+        fs::path path = mFolder / "script.txt";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    /// The launcher with these arguments, its output caught in files, with JNI checks on.
+    RunResult run(const std::vector<std::string>& args)
+    {
+        std::string program = DT_BINARY_DIR "/Desktop/dusktrail-run";
+        std::vector<char*> argv{program.data()};
+        std::vector<std::string> copies(args);
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable)
+        {
+            if (std::string(*variable).rfind("JAVA_TOOL_OPTIONS=", 0) != 0)
+                environment.emplace_back(*variable);
+        }
+        environment.emplace_back("JAVA_TOOL_OPTIONS=-Xcheck:jni");
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+
+        fs::path outPath = mFolder / "stdout.txt";
+        fs::path errPath = mFolder / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult result;
+        int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+        {
+            ADD_FAILURE() << "cannot start " << program;
+            return result;
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        result.out = readFile(outPath);
+        result.err = readFile(errPath);
+        return result;
+    }
+
+    static void expectCleanJni(const RunResult& result)
+    {
+        for (const std::string* text : {&result.out, &result.err})
+        {
+            EXPECT_EQ(text->find("WARNING in native method"), std::string::npos) << *text;
+            EXPECT_EQ(text->find("FATAL ERROR"), std::string::npos) << *text;
+        }
+    }
+
+    /// One line on standard error, naming the launcher, and nothing on standard output.
+    static void expectOneLineError(const RunResult& result, const std::string& mentions)
+    {
+        EXPECT_EQ(result.status, kExitUsage);
+        EXPECT_EQ(result.out, "");
+        ASSERT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+        EXPECT_EQ(result.err.rfind("dusktrail-run: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(mentions), std::string::npos) << result.err;
+    }
+
+    fs::path mFolder;
+};
+
+TEST_F(LauncherRun, HelpListsEveryOption)
+{
+    RunResult result = run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    for (const char* option : {"--size WxH", "--save-dir DIR", "--data-dir DIR", "--headless", "--seed N",
+                               "--script FILE", "--help"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(LauncherRun, BadOptionIsOneLineAndStatusTwo)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "'--bogus'"},
+        {{"--headless", "extra"}, "'extra'"},
+        {{"--size"}, "--size"},
+        {{"--size", "640"}, "'640'"},
+        {{"--size", "0x100"}, "'0x100'"},
+        {{"--size", "64x-1"}, "'64x-1'"},
+        {{"--size", "64x48y"}, "'64x48y'"},
+        {{"--seed", "-3"}, "'-3'"},
+        {{"--seed", "12ab"}, "'12ab'"},
+        {{"--script"}, "--script"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        expectOneLineError(run(c.args), c.mentions);
+    }
+}
+
+TEST_F(LauncherRun, BadScriptLineIsOneLineNamingItAndStatusTwo)
+{
+    // Each script's mistake sits on its second line, after a good one; the window is 320x200.
+    const char* mistakes[] = {
+        "jump 3",
+        "frames",
+        "frames -1",
+        "frames 1.5",
+        "frames 2 3",
+        "tap 10",
+        "tap 320 10",
+        "tap 10 -1",
+        "tap x 10",
+        "touch sideways 0 1 1",
+        "touch down -1 1 1",
+        "touch down 0 1",
+        "key down NoSuchKey",
+        "key left A",
+        "pad down nosuchbutton",
+        "pad a",
+        "shot",
+        "quit now",
+        "pause 1",
+        "lose-context 2",
+    };
+    for (const char* mistake : mistakes)
+    {
+        SCOPED_TRACE(mistake);
+        fs::path script = writeScript(std::string("# checks\nframes 1\n") + mistake + "\nquit\n");
+        expectOneLineError(run({"--headless", "--size", "320x200", "--script", script.string()}),
+                           script.string() + ":3:");
+    }
+    expectOneLineError(run({"--headless", "--script", (mFolder / "missing.txt").string()}), "missing.txt");
+}
+
+TEST_F(LauncherRun, ShotHoldsTheClearedFrame)
+{
+    fs::path shot = mFolder / "frame.png";
+    fs::path script = writeScript("frames 1\nshot " + shot.string() + "\nquit\n");
+    RunResult result = run({"--headless", "--size", "160x96", "--save-dir", (mFolder / "save").string(),
+                            "--seed", "7", "--script", script.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    expectCleanJni(result);
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(shot.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << "no readable PNG at " << shot;
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 96);
+    // The first frame only clears the window: every pixel has that one opaque colour.
+    size_t differing = 0;
+    for (int i = 0; i < width * height; ++i)
+    {
+        for (int c = 0; c < 4; ++c)
+            differing += pixels[i * 4 + c] != pixels[c];
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(pixels[3], 255);
+    stbi_image_free(pixels);
+}
+
+TEST_F(LauncherRun, LostContextIsRebuiltBehindTheLoadingWindow)
+{
+    fs::path script =
+        writeScript("frames 2\nlose-context\nframes 2\npause\nframes 1\nresume\nframes 1\nquit\n");
+    RunResult result = run({"--headless", "--size", "160x96", "--save-dir", (mFolder / "save").string(),
+                            "--script", script.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    expectCleanJni(result);
+    // Only a second start on a new context shows the loading window, with the game's title.
+    EXPECT_NE(result.err.find("ShellActivity: Dusktrail Run"), std::string::npos) << result.err;
+}
+
+} // namespace
