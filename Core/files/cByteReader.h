@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -63,16 +64,9 @@ public:
     bool seek(size_t offset);
 
     /// Little-endian decoding of bytes that the caller has checked already.
-    static uint16_t loadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-    static uint32_t loadU32(const uint8_t* p)
-    {
-        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    }
-    static uint64_t loadU64(const uint8_t* p)
-    {
-        return loadU32(p) | (static_cast<uint64_t>(loadU32(p + 4)) << 32);
-    }
+    static uint16_t loadU16(const uint8_t* p) { return load<uint16_t>(p); }
+    static uint32_t loadU32(const uint8_t* p) { return load<uint32_t>(p); }
+    static uint64_t loadU64(const uint8_t* p) { return load<uint64_t>(p); }
     static float loadFloat(const uint8_t* p);
 
 private:
@@ -89,15 +83,19 @@ private:
         return at;
     }
 
+    template <class T> static T load(const uint8_t* p)
+    {
+        // Every device the game runs on is little-endian, so a file's bytes are the value's bytes.
+        static_assert(std::endian::native == std::endian::little);
+        T value;
+        std::memcpy(&value, p, sizeof(T));
+        return value;
+    }
+
     template <class T> T fetch()
     {
         const uint8_t* p = take(sizeof(T));
-        if (!p)
-            return 0;
-        T value = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            value |= static_cast<T>(static_cast<T>(p[i]) << (8 * i));
-        return value;
+        return p ? load<T>(p) : T(0);
     }
 
     const uint8_t* mData = nullptr;

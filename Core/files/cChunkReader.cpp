@@ -1,7 +1,6 @@
 #include "Core/files/cChunkReader.h"
 
 #include "Core/engine/cLogger.h"
-#include "Core/files/cByteReader.h"
 
 #include <cstring>
 
@@ -31,7 +30,7 @@ cChunkReader::cChunkReader(const void* data, unsigned size, bool reportOverruns)
     : mData(data ? static_cast<const uint8_t*>(data) : kNoBytes), mSize(data ? size : 0),
       mReportOverruns(reportOverruns)
 {
-    mEnds.push_back(mSize);
+    pushEnd(mSize);
 }
 
 bool cChunkReader::readChunkBegin(unsigned* id, unsigned* size)
@@ -57,7 +56,7 @@ bool cChunkReader::readChunkBegin(unsigned* id, unsigned* size)
         end = mSize;
     }
     // Cut at the buffer end, not at the enclosing chunk's end: older writers sized some parents short.
-    mEnds.push_back(end);
+    pushEnd(end);
     return true;
 }
 
@@ -65,8 +64,8 @@ void cChunkReader::readChunkEnd()
 {
     if (!hasOpenChunk())
         return;
-    mPosition = mEnds.back();
-    mEnds.pop_back();
+    mPosition = mEnd;
+    popEnd();
 }
 
 unsigned cChunkReader::getChunkRemaining() const
@@ -92,47 +91,11 @@ bool cChunkReader::readRaw(void* dest, int n)
     return true;
 }
 
-int cChunkReader::readInt32(int defaultValue)
+const uint8_t* cChunkReader::refuseValue() const
 {
-    return static_cast<int>(readUInt32(static_cast<unsigned>(defaultValue)));
-}
-
-unsigned cChunkReader::readUInt32(unsigned defaultValue)
-{
-    if (!hasOpenChunk())
-        return defaultValue;
-    const uint8_t* p = claim(sizeof(uint32_t), mReportOverruns);
-    if (!p)
-        return defaultValue;
-    mPosition += sizeof(uint32_t);
-    return cByteReader::loadU32(p);
-}
-
-long long cChunkReader::readInt64(long long defaultValue)
-{
-    return static_cast<long long>(readUInt64(static_cast<unsigned long long>(defaultValue)));
-}
-
-unsigned long long cChunkReader::readUInt64(unsigned long long defaultValue)
-{
-    if (!hasOpenChunk())
-        return defaultValue;
-    const uint8_t* p = claim(sizeof(uint64_t), mReportOverruns);
-    if (!p)
-        return defaultValue;
-    mPosition += sizeof(uint64_t);
-    return cByteReader::loadU64(p);
-}
-
-float cChunkReader::readFloat(float defaultValue)
-{
-    if (!hasOpenChunk())
-        return defaultValue;
-    const uint8_t* p = claim(sizeof(float), mReportOverruns);
-    if (!p)
-        return defaultValue;
-    mPosition += sizeof(float);
-    return cByteReader::loadFloat(p);
+    if (hasOpenChunk() && mReportOverruns)
+        reportOverrun();
+    return nullptr;
 }
 
 const char* cChunkReader::readString(const char* defaultValue)
@@ -174,6 +137,18 @@ bool cChunkReader::hasOpenChunk() const
         return true;
     cLogger::logInternal(eLogSeverity::CodeError, kCategory, "cConfigChunkReader error: no active chunk");
     return false;
+}
+
+void cChunkReader::pushEnd(size_t end)
+{
+    mEnds.push_back(end);
+    mEnd = end;
+}
+
+void cChunkReader::popEnd()
+{
+    mEnds.pop_back();
+    mEnd = mEnds.empty() ? 0 : mEnds.back();
 }
 
 size_t cChunkReader::remainingInChunk() const

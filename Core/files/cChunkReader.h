@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/files/cByteReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,20 +34,56 @@ public:
     unsigned getChunkRemaining() const;
 
     bool readRaw(void* dest, int n);
-    int readInt32(int defaultValue);
-    unsigned readUInt32(unsigned defaultValue);
-    long long readInt64(long long defaultValue);
-    unsigned long long readUInt64(unsigned long long defaultValue);
-    float readFloat(float defaultValue);
+    int readInt32(int defaultValue)
+    {
+        const uint8_t* p = takeValue(sizeof(uint32_t));
+        return p ? static_cast<int>(cByteReader::loadU32(p)) : defaultValue;
+    }
+    unsigned readUInt32(unsigned defaultValue)
+    {
+        const uint8_t* p = takeValue(sizeof(uint32_t));
+        return p ? cByteReader::loadU32(p) : defaultValue;
+    }
+    long long readInt64(long long defaultValue)
+    {
+        const uint8_t* p = takeValue(sizeof(uint64_t));
+        return p ? static_cast<long long>(cByteReader::loadU64(p)) : defaultValue;
+    }
+    unsigned long long readUInt64(unsigned long long defaultValue)
+    {
+        const uint8_t* p = takeValue(sizeof(uint64_t));
+        return p ? cByteReader::loadU64(p) : defaultValue;
+    }
+    float readFloat(float defaultValue)
+    {
+        const uint8_t* p = takeValue(sizeof(float));
+        return p ? cByteReader::loadFloat(p) : defaultValue;
+    }
     /// A zero-terminated string that ends inside the current chunk, or the default.
     const char* readString(const char* defaultValue);
     /// n bytes inside the buffer, or null; a missing block is logged whatever the report flag says.
     const void* readData(int n);
 
 private:
+    /// Where a value of n bytes starts, moving past it, when it fits in the current chunk; else null.
+    const uint8_t* takeValue(size_t n)
+    {
+        // The position may lie past the end when a child chunk reached beyond its parent.
+        if (mPosition < mEnd && n <= mEnd - mPosition)
+        {
+            const uint8_t* at = mData + mPosition;
+            mPosition += n;
+            return at;
+        }
+        return refuseValue();
+    }
+    /// Logs why a value could not be read; null.
+    const uint8_t* refuseValue() const;
     /// False, after logging, when even the stream's own outermost chunk has been left.
     bool hasOpenChunk() const;
-    size_t currentEnd() const { return mEnds.back(); }
+    size_t currentEnd() const { return mEnd; }
+    void pushEnd(size_t end);
+    void popEnd();
     size_t remainingInChunk() const;
     /// Where the next n bytes start when they fit in the current chunk, else null (and logged).
     const uint8_t* claim(size_t n, bool report);
@@ -57,6 +95,7 @@ private:
     size_t mSize = 0;
     size_t mPosition = 0;
     std::vector<size_t> mEnds; ///< Ends of the open chunks; the bottom one is the buffer end.
+    size_t mEnd = 0;           ///< The current chunk's end, the top of mEnds (0 when it is empty).
     bool mReportOverruns = true;
 };
 
