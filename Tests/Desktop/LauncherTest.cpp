@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int kExitUsage = 2;
+constexpr useconds_t kRunBeforeClosingMicroseconds = 500000;
 
 struct RunResult
 {
@@ -62,8 +64,8 @@ protected:
         return path;
     }
 
-    /// The launcher with these arguments, its output caught in files, with JNI checks on.
-    RunResult run(const std::vector<std::string>& args)
+    /// Starts the launcher with these arguments, its output caught in files, with JNI checks on.
+    pid_t start(const std::vector<std::string>& args)
     {
         std::string program = DT_BINARY_DIR "/Desktop/dusktrail-run";
         std::vector<char*> argv{program.data()};
@@ -84,30 +86,38 @@ protected:
             envp.push_back(variable.data());
         envp.push_back(nullptr);
 
-        fs::path outPath = mFolder / "stdout.txt";
-        fs::path errPath = mFolder / "stderr.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath().c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath().c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        RunResult result;
         int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
         {
             ADD_FAILURE() << "cannot start " << program;
-            return result;
+            return -1;
         }
+        return pid;
+    }
+
+    RunResult finish(pid_t pid)
+    {
+        RunResult result;
         int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
+        if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
+            result.status = WEXITSTATUS(wstatus);
+        result.out = readFile(outPath());
+        result.err = readFile(errPath());
         return result;
     }
+
+    RunResult run(const std::vector<std::string>& args) { return finish(start(args)); }
+
+    fs::path outPath() const { return mFolder / "stdout.txt"; }
+    fs::path errPath() const { return mFolder / "stderr.txt"; }
 
     static void expectCleanJni(const RunResult& result)
     {
@@ -241,6 +251,34 @@ TEST_F(LauncherRun, LostContextIsRebuiltBehindTheLoadingWindow)
     expectCleanJni(result);
     // Only a second start on a new context shows the loading window, with the game's title.
     EXPECT_NE(result.err.find("ShellActivity: Dusktrail Run"), std::string::npos) << result.err;
+}
+
+TEST_F(LauncherRun, ScriptedInputGoesThroughCheckedJni)
+{
+    fs::path script = writeScript("frames 1\n"
+                                  "tap 10 20\n"
+                                  "touch down 3 5 6\ntouch move 3 50 60\nframes 1\ntouch up 3 50 60\n"
+                                  "key down Escape\nkey up Escape\nkey down A\nkey up A\n"
+                                  "pad down a\npad up a\npad down dpleft\npad up dpleft\n"
+                                  "frames 2\n");
+    RunResult result = run({"--headless", "--size", "160x96", "--save-dir", (mFolder / "save").string(),
+                            "--script", script.string()});
+    EXPECT_EQ(result.status, 0) << result.err;
+    expectCleanJni(result);
+    EXPECT_EQ(result.err.find("Java exception"), std::string::npos) << result.err;
+}
+
+TEST_F(LauncherRun, TerminationClosesTheGameInOrder)
+{
+    // Without a script the game runs on the wall clock until the window is closed; SIGTERM closes
+    // it the same way, so the game pauses (and saves) before the process ends.
+    pid_t pid = start({"--headless", "--size", "160x96", "--save-dir", (mFolder / "save").string()});
+    ASSERT_GT(pid, 0);
+    usleep(kRunBeforeClosingMicroseconds);
+    kill(pid, SIGTERM);
+    RunResult result = finish(pid);
+    EXPECT_EQ(result.status, 0) << result.err;
+    expectCleanJni(result);
 }
 
 } // namespace
