@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace testsupport
 {
@@ -15,27 +17,80 @@ namespace testsupport
 namespace
 {
 
-// HotSpot writes these at the start of every -Xcheck:jni complaint; ordinary output (and its
-// "Warning:" lines about signal handlers) does not contain them.
-constexpr const char* kFailureMarkers[] = {"WARNING", "FATAL ERROR"};
+// HotSpot starts every -Xcheck:jni complaint with one of these; ordinary output (and its
+// "Warning:" lines about signal handlers) has neither.
+constexpr const char* kWarningMarker = "WARNING in native method";
+constexpr const char* kFatalMarker = "FATAL ERROR";
+// After a warning the VM prints where it happened: the Java frame that made the call, or, for a
+// call from a native thread with no Java frame (our C++ in a test), the native frames. The
+// desktop JDK's own font code makes unchecked calls from its natives; those are not ours.
+constexpr const char* kJavaFrame = "\tat ";
+constexpr const char* kNativeFrames = "Native frames:";
+constexpr const char* kJdkPackages[] = {"java.", "javax.", "sun.", "jdk.", "com.sun."};
 
 std::mutex gOutputMutex;
 std::string gOutput;
+std::string gLine;           ///< The VM's current output line, until its newline.
+std::string gPendingWarning; ///< A warning whose origin has not been printed yet.
+
+bool fromJdk(const std::string& frame)
+{
+    const std::string method = frame.substr(std::strlen(kJavaFrame));
+    for (const char* package : kJdkPackages)
+        if (method.rfind(package, 0) == 0)
+            return true;
+    return false;
+}
+
+/// Looks at one whole line of VM output; returns the warning to fail the test with, if any.
+std::string judgeLine(const std::string& line)
+{
+    if (line.find(kFatalMarker) != std::string::npos)
+        return line;
+    if (line.find(kWarningMarker) != std::string::npos)
+    {
+        std::string earlier;
+        earlier.swap(gPendingWarning); // a warning without an origin line counts as ours
+        gPendingWarning = line;
+        return earlier;
+    }
+    if (gPendingWarning.empty())
+        return {};
+    if (line.rfind(kNativeFrames, 0) == 0 || (line.rfind(kJavaFrame, 0) == 0 && !fromJdk(line)))
+    {
+        std::string warning;
+        warning.swap(gPendingWarning);
+        return warning;
+    }
+    if (line.rfind(kJavaFrame, 0) == 0)
+        gPendingWarning.clear();
+    return {};
+}
 
 jint JNICALL catchVmOutput(FILE* stream, const char* format, va_list args)
 {
     char text[4096];
     const int length = std::vsnprintf(text, sizeof(text), format, args);
     std::fputs(text, stream ? stream : stderr);
+    std::vector<std::string> failures;
     {
         std::lock_guard<std::mutex> lock(gOutputMutex);
         gOutput += text;
+        for (const char* c = text; *c; ++c)
+        {
+            if (*c != '\n')
+            {
+                gLine += *c;
+                continue;
+            }
+            std::string failure = judgeLine(gLine);
+            if (!failure.empty())
+                failures.push_back(failure);
+            gLine.clear();
+        }
     }
-    for (const char* marker : kFailureMarkers)
-    {
-        if (std::strstr(text, marker))
-            ADD_FAILURE() << "Java VM: " << text;
-    }
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << "Java VM: " << failure;
     return length;
 }
 

@@ -2,8 +2,13 @@
 // The one real Java VM of a test program, started with -Xcheck:jni on the shell's jar.
 //
 // The VM's own output goes through a hook: it is copied to standard error and kept, and a JNI
-// warning or fatal error in it fails the test that is running. The VM is also handed to the
-// library's JNI bridge (shell::JniHelper), as the library's JNI_OnLoad would.
+// warning or fatal error in it fails the test that is running. The one exception is a warning
+// whose calling frame lies in the JDK's own packages: the desktop JDK's font natives make
+// unchecked calls of their own, which no code of ours can cause or mend.
+//
+// The VM starts on first use of JavaVm::env(), so call it before any engine code that reaches
+// Java. The VM is also handed to the library's JNI bridge (shell::JniHelper), as the library's
+// JNI_OnLoad would.
 //
 // The test program is no shared library the VM could load, so the Java classes' native methods
 // are bound by RegisterNatives from a table (registerNatives below): each test folder lists the
