@@ -46,6 +46,9 @@ public final class FileHelper {
 
     /** The blob stored under the key; an empty array when there is none or it cannot be read. */
     public byte[] readPersistentData(String key) {
+        if (key == null) {
+            return new byte[0];
+        }
         try {
             Path path = blobPath(key);
             if (!Files.isRegularFile(path)) {
@@ -85,6 +88,9 @@ public final class FileHelper {
     }
 
     public void erasePersistentData(String key) {
+        if (key == null) {
+            return;
+        }
         try {
             Files.deleteIfExists(blobPath(key));
         } catch (IOException | SecurityException e) {
