@@ -92,6 +92,8 @@ TEST_F(MusicThreaded, TrackThatReachesItsEndReportsEnded)
         }));
     audio.render(AudioRig::kRate);
     EXPECT_EQ(loudness(), 0.0) << "silence after the end";
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), false);
+    EXPECT_TRUE(waitForSound()) << "the same track asked for again starts over";
 }
 
 TEST_F(MusicThreaded, PauseIsSilentAndResumePlaysOn)
