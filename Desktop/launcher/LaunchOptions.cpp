@@ -1,6 +1,7 @@
 #include "LaunchOptions.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace launcher
 {
@@ -89,7 +90,16 @@ bool LaunchOptions::parse(const std::vector<std::string>& args, LaunchOptions& o
         if (name == "--save-dir")
             options.saveDir = value;
         else if (name == "--data-dir")
+        {
+            // The save folder is made when needed; a missing data folder is a typing mistake.
+            std::error_code ignored;
+            if (!std::filesystem::is_directory(value, ignored))
+            {
+                error = "--data-dir wants an existing folder, not '" + value + "'";
+                return false;
+            }
             options.dataDir = value;
+        }
         else if (name == "--script")
             options.scriptPath = value;
     }

@@ -170,6 +170,7 @@ TEST_F(LauncherRun, BadOptionIsOneLineAndStatusTwo)
         {{"--seed", "-3"}, "'-3'"},
         {{"--seed", "12ab"}, "'12ab'"},
         {{"--script"}, "--script"},
+        {{"--data-dir", "/no/such/folder"}, "'/no/such/folder'"},
     };
     for (const Case& c : cases)
     {
