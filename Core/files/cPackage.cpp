@@ -283,7 +283,8 @@ bool cPackage::loadFile(cFile* file, const char* name)
         file->setState(eFileState::Failed);
         return true;
     }
-    obfuscate(buffer, int(std::min<uint32_t>(entry->length, 16)));
+    // Only the leading words are scrambled; the cap keeps a length beyond an int meaningful.
+    obfuscate(buffer, int(std::min<uint32_t>(entry->length, tpk::kScrambledBytes)));
     unsigned size = entry->length;
     if (entry->flags & tpk::kEntryCompressed)
     {

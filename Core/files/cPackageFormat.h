@@ -41,5 +41,6 @@ constexpr uint32_t kMaxNameLength = 2047;
 constexpr uint32_t kScrambleWord = 0x6B2D9A47u;
 /// At most this many leading words of a region are scrambled.
 constexpr unsigned kScrambledWords = 4;
+constexpr unsigned kScrambledBytes = 4 * kScrambledWords;
 
 } // namespace Tovk::tpk

@@ -30,7 +30,7 @@ void padTo16(std::vector<uint8_t>& out)
 
 std::vector<uint8_t> brotli(const uint8_t* bytes, size_t size, int quality)
 {
-    std::vector<uint8_t> out(BrotliEncoderMaxCompressedSize(size) + 16);
+    std::vector<uint8_t> out(BrotliEncoderMaxCompressedSize(size));
     size_t outSize = out.size();
     BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, size, bytes, &outSize,
                           out.data());
@@ -145,7 +145,7 @@ std::vector<uint8_t> cTpkWriter::build() const
         storedByFingerprint.emplace(fingerprint, sStored{i, flags});
         putWord(directory, uint32_t(stored.size()));
         directory.push_back(flags);
-        Tovk::cPackage::obfuscate(stored.data(), int(std::min<size_t>(stored.size(), 16)));
+        Tovk::cPackage::obfuscate(stored.data(), int(std::min<size_t>(stored.size(), tpk::kScrambledBytes)));
         data.insert(data.end(), stored.begin(), stored.end());
         if (mOptions.aligned)
             padTo16(data);
@@ -161,7 +161,8 @@ std::vector<uint8_t> cTpkWriter::build() const
         putWord(out, mOptions.blockSize);
     std::vector<uint8_t> compressed = compress(directory, mOptions.blockSize, mOptions.quality);
     putWord(out, uint32_t(compressed.size()) ^ tpk::kScrambleWord);
-    Tovk::cPackage::obfuscate(compressed.data(), int(std::min<size_t>(compressed.size(), 16)));
+    Tovk::cPackage::obfuscate(compressed.data(),
+                              int(std::min<size_t>(compressed.size(), tpk::kScrambledBytes)));
     out.insert(out.end(), compressed.begin(), compressed.end());
     if (mOptions.aligned)
         padTo16(out);
