@@ -3,8 +3,8 @@
 #include "Core/engine/cTaskManager.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLView.h"
-#include "Core/shell/ShellExports.h"
 #include "Support/JavaVm.h"
+#include "Support/ShellNatives.h"
 
 #include <cstdarg>
 
@@ -19,63 +19,12 @@ namespace
 jobject gActivity = nullptr;
 jobject gView = nullptr;
 
-#define NATIVE(name, signature, function)                                                                    \
-    JNINativeMethod                                                                                          \
-    {                                                                                                        \
-        const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(&function)            \
-    }
-
 // The stand-in of the game's start-up: the view gets a landscape frame and goes to the director.
 void JNICALL initStandIn(JNIEnv*, jclass, jint, jint)
 {
     shell::EGLView* view = shell::EGLView::sharedOpenGLView();
     view->setFrameSize(kFrameWidth, kFrameHeight);
     shell::Director::sharedDirector()->setOpenGLView(view);
-}
-
-void bindShellNatives()
-{
-    JavaVm::registerNatives(
-        "com/velmoragames/shell/ShellRenderer",
-        {
-            NATIVE("nativeInit", "(II)V", initStandIn),
-            NATIVE("nativeRender", "()V", Java_com_velmoragames_shell_ShellRenderer_nativeRender),
-            NATIVE("nativeOnPause", "()V", Java_com_velmoragames_shell_ShellRenderer_nativeOnPause),
-            NATIVE("nativeOnResume", "()V", Java_com_velmoragames_shell_ShellRenderer_nativeOnResume),
-            NATIVE("nativeOnStart", "()V", Java_com_velmoragames_shell_ShellRenderer_nativeOnStart),
-            NATIVE("nativeOnStop", "()V", Java_com_velmoragames_shell_ShellRenderer_nativeOnStop),
-            NATIVE("nativeTouchesBegin", "(IFFI)V",
-                   Java_com_velmoragames_shell_ShellRenderer_nativeTouchesBegin),
-            NATIVE("nativeTouchesEnd", "(IFFI)V", Java_com_velmoragames_shell_ShellRenderer_nativeTouchesEnd),
-            NATIVE("nativeTouchesMove", "([I[F[FI)V",
-                   Java_com_velmoragames_shell_ShellRenderer_nativeTouchesMove),
-            NATIVE("nativeTouchesCancel", "([I[F[F)V",
-                   Java_com_velmoragames_shell_ShellRenderer_nativeTouchesCancel),
-            NATIVE("nativeKeyDown", "(I)Z", Java_com_velmoragames_shell_ShellRenderer_nativeKeyDown),
-            NATIVE("nativeKeyUp", "(I)Z", Java_com_velmoragames_shell_ShellRenderer_nativeKeyUp),
-            NATIVE("nativeMouseWheelMoved", "(I)V",
-                   Java_com_velmoragames_shell_ShellRenderer_nativeMouseWheelMoved),
-            NATIVE("nativeInsertText", "(Ljava/lang/String;)V",
-                   Java_com_velmoragames_shell_ShellRenderer_nativeInsertText),
-            NATIVE("nativeDeleteBackward", "()V",
-                   Java_com_velmoragames_shell_ShellRenderer_nativeDeleteBackward),
-            NATIVE("nativeGetContentText", "()Ljava/lang/String;",
-                   Java_com_velmoragames_shell_ShellRenderer_nativeGetContentText),
-        });
-    JavaVm::registerNatives("com/velmoragames/shell/ShellActivity",
-                            {NATIVE("nativeCutoutChanged", "(FFFF)V",
-                                    Java_com_velmoragames_shell_ShellActivity_nativeCutoutChanged)});
-    JavaVm::registerNatives("com/velmoragames/shell/ShellHelper",
-                            {NATIVE("nativeSetApkPath", "(Ljava/lang/String;)V",
-                                    Java_com_velmoragames_shell_ShellHelper_nativeSetApkPath),
-                             NATIVE("nativeSetEditTextDialogResult", "([B)V",
-                                    Java_com_velmoragames_shell_ShellHelper_nativeSetEditTextDialogResult)});
-    JavaVm::registerNatives("com/velmoragames/shell/ShellBitmap",
-                            {NATIVE("nativeInitBitmapDC", "(II[B)V",
-                                    Java_com_velmoragames_shell_ShellBitmap_nativeInitBitmapDC)});
-    JavaVm::registerNatives("com/velmoragames/shell/ShellAccelerometer",
-                            {NATIVE("onSensorChanged", "(FFFJ)V",
-                                    Java_com_velmoragames_shell_ShellAccelerometer_onSensorChanged)});
 }
 
 jobject newGlobal(JNIEnv* env, jobject local)
@@ -121,7 +70,7 @@ void ShellTest::SetUpTestSuite()
         return;
     sStarted = true;
     JavaVm::env();
-    bindShellNatives();
+    testsupport::bindShellNatives(&initStandIn);
     static RecordingApplication sApplication;
     // Reported while the library is not started: GameControllerInput keeps it for init().
     JNIEnv* env = JavaVm::env();

@@ -1,0 +1,230 @@
+#include "Core/engine/cTaskManager.h"
+#include "Core/shell/Director.h"
+#include "Core/shell/EGLViewProtocol.h"
+#include "Core/shell/JniHelper.h"
+#include "Game/App/AppExports.h"
+#include "Game/App/MyApplication.h"
+#include "Support/GlContext.h"
+#include "Support/JavaVm.h"
+#include "Support/ShellNatives.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <thread>
+
+using testsupport::GlContext;
+using testsupport::JavaVm;
+using testsupport::LocalRef;
+
+namespace
+{
+
+constexpr const char* kActivityClass = "com/velmoragames/shell/ShellActivity";
+// A running frame's colour in bytes: 0.06, 0.07 and 0.12 of 255.
+constexpr int kDarkRed = 15, kDarkGreen = 18, kDarkBlue = 31;
+
+/// The game started as the launcher starts it: activity, surface and frames through Java.
+class AppTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        JavaVm::env();
+        ASSERT_NE(GlContext::get(), nullptr);
+        testsupport::bindShellNatives(&Java_com_velmoragames_shell_ShellRenderer_nativeInit);
+        JNIEnv* env = JavaVm::env();
+        LocalRef<jclass> activityClass(env->FindClass(kActivityClass));
+        jobject created = env->NewObject(activityClass, env->GetMethodID(activityClass, "<init>", "()V"));
+        JavaVm::expectNoException("new ShellActivity");
+        sActivity = env->NewGlobalRef(created);
+        env->DeleteLocalRef(created);
+        call(sActivity, "onCreate", "()V");
+        jobject view = env->CallObjectMethod(
+            sActivity, env->GetMethodID(activityClass, "getGLSurfaceView",
+                                        "()Lcom/velmoragames/shell/ShellGLSurfaceView;"));
+        JavaVm::expectNoException("getGLSurfaceView");
+        sView = env->NewGlobalRef(view);
+        env->DeleteLocalRef(view);
+    }
+
+    static void call(jobject target, const char* method, const char* signature, ...)
+    {
+        JNIEnv* env = JavaVm::env();
+        LocalRef<jclass> type(env->GetObjectClass(target));
+        va_list args;
+        va_start(args, signature);
+        env->CallVoidMethodV(target, env->GetMethodID(type, method, signature), args);
+        va_end(args);
+        JavaVm::expectNoException(method);
+    }
+    static bool drawFrame()
+    {
+        JNIEnv* env = JavaVm::env();
+        LocalRef<jclass> type(env->GetObjectClass(sView));
+        const jboolean drawn = env->CallBooleanMethod(sView, env->GetMethodID(type, "onDrawFrame", "()Z"));
+        JavaVm::expectNoException("onDrawFrame");
+        return drawn != JNI_FALSE;
+    }
+    static bool staticBoolean(const char* className, const char* method)
+    {
+        JNIEnv* env = JavaVm::env();
+        LocalRef<jclass> type(env->FindClass(className));
+        const jboolean value =
+            env->CallStaticBooleanMethod(type, env->GetStaticMethodID(type, method, "()Z"));
+        JavaVm::expectNoException(method);
+        return value != JNI_FALSE;
+    }
+    static double javaInterval()
+    {
+        JNIEnv* env = JavaVm::env();
+        LocalRef<jclass> type(env->FindClass("com/velmoragames/shell/ShellRenderer"));
+        const double value =
+            env->CallStaticDoubleMethod(type, env->GetStaticMethodID(type, "getAnimationInterval", "()D"));
+        JavaVm::expectNoException("getAnimationInterval");
+        return value;
+    }
+    static void expectPixel(int red, int green, int blue)
+    {
+        const auto pixel = GlContext::get()->readPixel(1, 1);
+        EXPECT_NEAR(pixel[0], red, 1);
+        EXPECT_NEAR(pixel[1], green, 1);
+        EXPECT_NEAR(pixel[2], blue, 1);
+    }
+    /// The surface is created: the first time this starts the game.
+    static void createSurface(int width, int height)
+    {
+        call(sView, "onSurfaceCreated", "(II)V", width, height);
+    }
+    /// Starts the game unless an earlier test of this process did.
+    static void ensureStarted()
+    {
+        if (!getMyApplication())
+            createSurface(800, 480);
+    }
+
+    static jobject sActivity;
+    static jobject sView;
+};
+
+jobject AppTest::sActivity = nullptr;
+jobject AppTest::sView = nullptr;
+
+TEST_F(AppTest, OnLoadKeepsTheVm)
+{
+    shell::JniHelper::setJavaVM(nullptr);
+    EXPECT_EQ(JNI_OnLoad(JavaVm::vm(), nullptr), JNI_VERSION_1_4);
+    EXPECT_EQ(shell::JniHelper::getJavaVM(), JavaVm::vm());
+}
+
+TEST_F(AppTest, NothingRunsBeforeTheFirstInit)
+{
+    if (getMyApplication())
+        GTEST_SKIP() << "started by an earlier test of this process";
+    call(sActivity, "onResume", "()V");
+    call(sActivity, "onPause", "()V");
+    EXPECT_EQ(getMyApplication(), nullptr);
+    EXPECT_FALSE(drawFrame()); // the renderer has no surface yet
+}
+
+TEST_F(AppTest, FirstInitStartsTheGameInLandscape)
+{
+    if (getMyApplication())
+        GTEST_SKIP() << "started by an earlier test of this process";
+    createSurface(480, 800);
+    MyApplication* application = getMyApplication();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(shell::Application::sharedApplication(), application);
+    shell::EGLViewProtocol* view = shell::Director::sharedDirector()->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getFrameSize().width, 800.0f);
+    EXPECT_EQ(view->getFrameSize().height, 480.0f);
+    EXPECT_TRUE(application->isCloudSyncDisabled()); // a desktop has no cloud saves
+    EXPECT_DOUBLE_EQ(javaInterval(), 1.0 / 60.0);
+
+    EXPECT_TRUE(drawFrame());
+    expectPixel(kDarkRed, kDarkGreen, kDarkBlue);
+}
+
+TEST_F(AppTest, FrameTakesTheQueuedInput)
+{
+    ensureStarted();
+    MyApplication* application = getMyApplication();
+    const unsigned before = application->getEventCount();
+    call(sView, "onTouchBegan", "(IFFI)V", 1, 10.0, 20.0, 1);
+    call(sView, "onMouseWheel", "(I)V", 2);
+    // A cutout reported by the activity waits for the frame's main-thread calls.
+    call(sActivity, "onCutoutChanged", "(FFFF)V", 0.05, 0.0, 0.0, 0.0);
+    EXPECT_TRUE(drawFrame());
+    EXPECT_EQ(application->getEventCount(), before + 2);
+    shell::Event event;
+    EXPECT_FALSE(shell::Director::sharedDirector()->getEvent(event));
+    float left = 0.0f;
+    shell::Director::sharedDirector()->getOpenGLView()->getFrameSafeAreaInset(&left, nullptr, nullptr,
+                                                                              nullptr);
+    EXPECT_EQ(left, 40.0f); // ceil(0.05 × 800)
+}
+
+TEST_F(AppTest, PausedFramesComeSlowlyAndBlack)
+{
+    ensureStarted();
+    call(sActivity, "onPause", "()V");
+    EXPECT_TRUE(shell::Director::sharedDirector()->isPaused());
+    EXPECT_DOUBLE_EQ(javaInterval(), 0.25);
+    EXPECT_TRUE(drawFrame());
+    expectPixel(0, 0, 0);
+
+    call(sActivity, "onResume", "()V");
+    EXPECT_FALSE(shell::Director::sharedDirector()->isPaused());
+    EXPECT_DOUBLE_EQ(javaInterval(), 1.0 / 60.0);
+    EXPECT_TRUE(drawFrame());
+    expectPixel(kDarkRed, kDarkGreen, kDarkBlue);
+}
+
+TEST_F(AppTest, SecondInitRebuildsBehindTheLoadingWindow)
+{
+    ensureStarted();
+    MyApplication* application = getMyApplication();
+    EXPECT_FALSE(staticBoolean(kActivityClass, "isLoadingWindowShown"));
+
+    // The context is lost on another thread's watch; the new one makes this the main thread again.
+    std::thread([] { Tovk::cTaskManager::setCurrentThreadAsMainThread(); }).join();
+    createSurface(800, 480);
+    EXPECT_EQ(getMyApplication(), application); // the game lives on
+    EXPECT_TRUE(application->isGraphicsResetPending());
+    EXPECT_EQ(Tovk::cTaskManager::getThreadID(), 0);
+    EXPECT_TRUE(staticBoolean(kActivityClass, "isLoadingWindowShown"));
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> activityClass(env->FindClass(kActivityClass));
+    LocalRef<jstring> text(static_cast<jstring>(env->CallStaticObjectMethod(
+        activityClass,
+        env->GetStaticMethodID(activityClass, "getLoadingWindowText", "()Ljava/lang/String;"))));
+    JavaVm::expectNoException("getLoadingWindowText");
+    EXPECT_EQ(shell::JniHelper::jstring2string(text), "Dusktrail Run");
+
+    EXPECT_TRUE(drawFrame());
+    EXPECT_FALSE(application->isGraphicsResetPending());
+    EXPECT_FALSE(staticBoolean(kActivityClass, "isLoadingWindowShown"));
+    EXPECT_TRUE(drawFrame());
+    expectPixel(kDarkRed, kDarkGreen, kDarkBlue);
+}
+
+TEST_F(AppTest, CloudSyncQuestionGoesToTheActivity)
+{
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> system(env->FindClass("java/lang/System"));
+    jmethodID setProperty = env->GetStaticMethodID(
+        system, "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    LocalRef<jstring> key(env->NewStringUTF("dusktrail.cloudSyncDisabled"));
+    LocalRef<jstring> off(env->NewStringUTF("false"));
+    LocalRef<jobject> previous(env->CallStaticObjectMethod(system, setProperty, key.get(), off.get()));
+    JavaVm::expectNoException("setProperty");
+    EXPECT_FALSE(isCloudSyncDisabled());
+    LocalRef<jstring> on(env->NewStringUTF("true"));
+    LocalRef<jobject> again(env->CallStaticObjectMethod(system, setProperty, key.get(), on.get()));
+    JavaVm::expectNoException("setProperty");
+    EXPECT_TRUE(isCloudSyncDisabled());
+}
+
+} // namespace
