@@ -4,7 +4,7 @@
 // while the game's keyboard is open, captured-mouse motion, and game controllers.
 
 #include "GlWindow.h"
-#include "ShellBridge.h"
+#include "InputSink.h"
 
 #include <SDL.h>
 
@@ -17,7 +17,7 @@ namespace launcher
 class InputTranslator
 {
 public:
-    InputTranslator(ShellBridge& shell, GlWindow& window) : mShell(shell), mWindow(window) {}
+    InputTranslator(InputSink& shell, GlWindow& window) : mShell(shell), mWindow(window) {}
     ~InputTranslator();
     InputTranslator(const InputTranslator&) = delete;
     InputTranslator& operator=(const InputTranslator&) = delete;
@@ -47,7 +47,7 @@ private:
     void moveTouch(int pointer, float windowX, float windowY);
     void endTouch(int pointer, float windowX, float windowY);
 
-    ShellBridge& mShell;
+    InputSink& mShell;
     GlWindow& mWindow;
 
     std::set<int> mPointers;              ///< Android pointer ids of the touches that are down.

@@ -3,6 +3,7 @@
 // frames and input, the controllers, and the desktop's clock and properties. Every call checks for
 // a Java exception; after one, the run has failed and the calls do nothing.
 
+#include "InputSink.h"
 #include "JavaRuntime.h"
 
 #include <jni.h>
@@ -12,12 +13,7 @@
 namespace launcher
 {
 
-// Android's numbering, as the Java view expects it.
-constexpr int kSourceTouchscreen = 1;
-constexpr int kSourceCapturedMouse = 2;
-constexpr int kSourceMouse = 3;
-
-class ShellBridge
+class ShellBridge : public InputSink
 {
 public:
     explicit ShellBridge(JavaRuntime& runtime) : mRuntime(runtime) {}
@@ -47,26 +43,26 @@ public:
     bool onDrawFrame();
     double animationInterval();
     bool isGLThreadPaused();
-    bool isMouseCaptured();
-    bool isIMEKeyboardOpen();
+    bool isMouseCaptured() override;
+    bool isIMEKeyboardOpen() override;
     bool isTerminateRequested();
 
     // Input.
-    void onTouchBegan(int id, float x, float y, int source);
-    void onTouchEnded(int id, float x, float y, int source);
-    void onTouchMoved(int id, float x, float y, int source);
-    void onTouchCancelled(int id, float x, float y);
-    bool onKeyDown(int androidKeyCode);
-    bool onKeyUp(int androidKeyCode);
-    void onMouseWheel(int delta);
-    void onInsertText(const char* utf8);
-    void onDeleteBackward();
+    void onTouchBegan(int id, float x, float y, int source) override;
+    void onTouchEnded(int id, float x, float y, int source) override;
+    void onTouchMoved(int id, float x, float y, int source) override;
+    void onTouchCancelled(int id, float x, float y) override;
+    bool onKeyDown(int androidKeyCode) override;
+    bool onKeyUp(int androidKeyCode) override;
+    void onMouseWheel(int delta) override;
+    void onInsertText(const char* utf8) override;
+    void onDeleteBackward() override;
 
     // Controllers, in Android's key codes and axis numbers.
-    void onControllerConnected(int id, int type, int layout);
-    void onControllerDisconnected(int id);
-    void onControllerButton(int id, int androidKeyCode, bool down);
-    void onControllerAxis(int id, int androidAxis, float value);
+    void onControllerConnected(int id, int type, int layout) override;
+    void onControllerDisconnected(int id) override;
+    void onControllerButton(int id, int androidKeyCode, bool down) override;
+    void onControllerAxis(int id, int androidAxis, float value) override;
 
     bool failed() const { return mRuntime.failed(); }
 
