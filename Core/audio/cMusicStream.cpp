@@ -292,11 +292,7 @@ void cMusicStream::keepPlaying()
 void cMusicStream::stopAndUnqueue()
 {
     ALuint unqueued[kBufferCount] = {};
-    alSourceStop(mSource);
-    ALint queued = 0;
-    alGetSourcei(mSource, AL_BUFFERS_QUEUED, &queued);
-    if (queued > 0)
-        alSourceUnqueueBuffers(mSource, std::min<ALint>(queued, kBufferCount), unqueued);
+    alxSourceStopAndUnqueueBuffers(mSource, kBufferCount, unqueued);
 }
 
 } // namespace Tovk
