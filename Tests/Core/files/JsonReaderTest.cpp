@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -428,4 +429,29 @@ TEST(JsonReader, NumbersReadTheSameUnderADecimalCommaLocale)
     std::setlocale(LC_ALL, previous.c_str());
     unsetenv("LOCPATH");
     std::filesystem::remove_all(folder);
+}
+
+TEST(JsonReaderThreaded, ParsesOnSeveralThreadsAtOnce)
+{
+    // Each parse owns its document and buffer; the number conversions share only the "C" locale,
+    // made on first use, which the threads race to create here.
+    const std::string text = R"({speed: 12.5, gears: [1, 2, 3], name: "caf\u00e9"})";
+    std::vector<std::thread> threads;
+    std::vector<int> good(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                {
+                    sParse p(text);
+                    if (p.root && p.root.child("speed").value_float(0) == 12.5f &&
+                        p.root.child("gears").child(2).value_int(0) == 3 &&
+                        std::strcmp(p.root.child("name").text(), "caf\xC3\xA9") == 0)
+                        ++good[t];
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(good, std::vector<int>(4, 200));
 }
