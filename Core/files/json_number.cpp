@@ -1,27 +1,19 @@
 #include "Core/files/json_number.h"
 
+#include "Core/object/cClassicLocale.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
-
-namespace
-{
-locale_t classicLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-} // namespace
 
 double json_strtod(const char* text, char** end)
 {
-    return strtod_l(text, end, classicLocale());
+    return strtod_l(text, end, Tovk::cClassicLocale::get());
 }
 
 int json_atoi(const char* text)
 {
-    const long long value = strtoll_l(text, nullptr, 10, classicLocale());
+    const long long value = strtoll_l(text, nullptr, 10, Tovk::cClassicLocale::get());
     if (value > INT_MAX)
         return INT_MAX;
     if (value < INT_MIN)
