@@ -769,6 +769,10 @@ TEST(ConfigCrash, SurvivesKillsWhileSaving)
             break;
         }
 
+        // Every kill comes once saving is under way, however slowly the machine runs.
+        std::string firstSave = readLineStartingWith(fds[0], pending, 'S', nullptr);
+        ASSERT_FALSE(firstSave.empty()) << "child " << run << " died before it saved";
+        std::sscanf(firstSave.c_str(), "S %d", &lastStarted);
         std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
         kill(child, SIGKILL);
         int status = 0;
@@ -786,7 +790,6 @@ TEST(ConfigCrash, SurvivesKillsWhileSaving)
         if (HasFailure())
             break;
     }
-    EXPECT_GT(lastStarted, kKills) << "the children saved too little for the kills to mean much";
     EXPECT_GT(interrupted, 0) << "no kill landed inside a save";
     std::printf("%d of %d kills interrupted a save; %d saves in all\n", interrupted, kKills, lastStarted);
 }
