@@ -55,7 +55,7 @@ bool cChunkReader::readChunkBegin(unsigned* id, unsigned* size)
                              printable(chunk, 3), static_cast<int>(payload));
         end = mSize;
     }
-    // Cut at the buffer end, not at the enclosing chunk's end: older writers sized some parents short.
+    // Limited by the buffer only: a child may reach past its parent, which then has nothing left to read.
     pushEnd(end);
     return true;
 }
