@@ -140,7 +140,7 @@ protected:
         ASSERT_FALSE(mFolder.path().empty());
         setJavaProperty("dusktrail.saveDir", mFolder.path().c_str());
         mFiles = std::make_unique<cFileManager>();
-        ASSERT_EQ(mFiles->getSaveDir(), fs::canonical(mFolder.path()).string() + "/");
+        ASSERT_EQ(mFiles->getSaveDir(), mFolder.path() + "/");
     }
 
     /// The copies where the store keeps them: 'A' and 'B' the Java blobs, 'C' the save-folder file.
