@@ -21,7 +21,7 @@ bool ShellBridge::bind(std::string& error)
 {
     if (bindClasses() && bindActivity() && bindView() && bindServices())
         return true;
-    error = "the game's Java classes do not fit this launcher";
+    error = "cannot load the game's Java classes and library";
     return false;
 }
 
