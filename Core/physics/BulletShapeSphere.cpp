@@ -1,0 +1,15 @@
+#include "Core/physics/BulletShapeSphere.h"
+
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+namespace Tovk
+{
+
+void BulletShapeSphere::init(const btTransform& local, void* params, float mass)
+{
+    const float* values = static_cast<const float*>(params);
+    setPlacement(local, mass);
+    mShape = new btSphereShape(values[0]);
+}
+
+} // namespace Tovk
