@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -197,6 +199,35 @@ TEST_F(FileManager, AnArchiveEntryWinsOverALooseFile)
     EXPECT_EQ(text(mManager->load("levels/maps.json")), "from the archive");
     EXPECT_EQ(text(mManager->load("Levels/Maps.JSON")), "from the archive");
     EXPECT_EQ(text(mManager->load("levels/other.json")), "only loose");
+}
+
+class FileManagerThreaded : public FileManager
+{
+};
+
+TEST_F(FileManagerThreaded, TheMusicThreadLoadsWhileTheMainThreadDoes)
+{
+    writeFile(mRoot / "data/music/Track1.ogg", "music bytes");
+    const std::string entry = "level bytes";
+    const fs::path path = mRoot / "data.tpk";
+    writeBytes(path, oneEntryArchive("levels/level1.lvl", uint32_t(entry.size()), 0x40, entry));
+    ASSERT_NE(mManager->loadPackage(path.c_str(), Tovk::ePackageMode::HeaderInMemory), nullptr);
+
+    constexpr int kRounds = 200;
+    std::atomic<int> wrong{0};
+    std::thread music(
+        [&]
+        {
+            for (int i = 0; i < kRounds; ++i)
+                if (text(mManager->load("music/track1.ogg")) != "music bytes")
+                    ++wrong;
+        });
+    for (int i = 0; i < kRounds; ++i)
+        if (text(mManager->load("Levels/Level1.lvl")) != entry ||
+            text(mManager->load("music/Track1.ogg")) != "music bytes")
+            ++wrong;
+    music.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(FileManager, AnEntryThatCannotBeReadHidesTheLooseFile)
