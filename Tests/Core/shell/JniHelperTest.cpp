@@ -1,4 +1,5 @@
 #include "Core/shell/JniHelper.h"
+#include "Core/shell/UnicodeText.h"
 #include "Support/JavaVm.h"
 
 #include <gtest/gtest-spi.h>
@@ -105,4 +106,40 @@ TEST(JniHelperThreaded, OtherThreadsAreAttached)
     EXPECT_NE(workerEnv, nullptr);
     EXPECT_NE(workerEnv, mainEnv);
     EXPECT_TRUE(found);
+}
+
+TEST(UnicodeText, MalformedUtf8BecomesReplacementCharacters)
+{
+    struct Case
+    {
+        const char* utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"", u""},
+        {"PLAY", u"PLAY"},
+        {"\xf0\x9f\x98\x80", u"\U0001F600"},
+        {"\xef\xbf\xbf", u"\uFFFF"},
+        {"\xff", u"\uFFFD"},         // no lead byte
+        {"\x80x", u"\uFFFDx"},       // a stray continuation byte
+        {"\xc0\x80", u"\uFFFD"},     // overlong NUL (the VM's own form)
+        {"\xed\xa0\x80", u"\uFFFD"}, // an encoded surrogate
+        {"a\xe4\xb8"
+         "b",
+         u"a\uFFFDb"},                         // cut short
+        {"\xf4\x90\x80\x80", u"\uFFFD"},       // beyond U+10FFFF
+        {"\xe4\xb8\xad\xe4", u"\u4e2d\uFFFD"}, // cut at the end, as a text record may be
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::UnicodeText::utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+}
+
+TEST(JniHelper, MalformedTextReachesJavaSafely)
+{
+    JNIEnv* env = JavaVm::env();
+    // Handed to the VM's own UTF-8 reader these bytes would be refused (-Xcheck:jni) or misread.
+    LocalRef<jstring> text(JniHelper::string2jstring(env, "\xc0\x80\xff drive \xf0\x9f\x9a\x97"));
+    ASSERT_NE(text.get(), nullptr);
+    EXPECT_EQ(JniHelper::jstring2string(text), "\xef\xbf\xbd\xef\xbf\xbd drive \xf0\x9f\x9a\x97");
+    EXPECT_EQ(JniHelper::string2jstring(env, nullptr), nullptr);
 }
