@@ -344,6 +344,72 @@ TEST_F(FileManager, CacheEntriesReportAShortWrite)
     EXPECT_FALSE(mManager->saveCacheData("sh_2f", "program", 7));
 }
 
+void clearJavaProperty(const char* name)
+{
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> system(env->FindClass("java/lang/System"));
+    jmethodID clear =
+        env->GetStaticMethodID(system, "clearProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    LocalRef<jstring> key(env->NewStringUTF(name));
+    LocalRef<jobject> old(env->CallStaticObjectMethod(system, clear, key.get()));
+    JavaVm::expectNoException("System.clearProperty");
+}
+
+std::string javaString(jstring text)
+{
+    JNIEnv* env = JavaVm::env();
+    if (!text)
+        return {};
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string copy = chars;
+    env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
+std::string javaProperty(const char* name)
+{
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> system(env->FindClass("java/lang/System"));
+    jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    LocalRef<jstring> key(env->NewStringUTF(name));
+    LocalRef<jstring> value(static_cast<jstring>(env->CallStaticObjectMethod(system, get, key.get())));
+    JavaVm::expectNoException("System.getProperty");
+    return javaString(value);
+}
+
+std::string callFileHelper(const char* method)
+{
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> type(env->FindClass("com/utils/FileHelper"));
+    jmethodID getInstance = env->GetStaticMethodID(type, "getInstance", "()Lcom/utils/FileHelper;");
+    LocalRef<jobject> helper(env->CallStaticObjectMethod(type, getInstance));
+    JavaVm::expectNoException("FileHelper.getInstance");
+    jmethodID id = env->GetMethodID(type, method, "()Ljava/lang/String;");
+    LocalRef<jstring> text(static_cast<jstring>(env->CallObjectMethod(helper, id)));
+    JavaVm::expectNoException(method);
+    return javaString(text);
+}
+
+TEST(FileManagerJavaFolders, WithoutTheLauncherTheXdgFoldersUnderHomeAreUsed)
+{
+    if (std::getenv("XDG_DATA_HOME") || std::getenv("XDG_CACHE_HOME"))
+        GTEST_SKIP() << "the XDG folders are set for this process";
+    const fs::path home = fs::temp_directory_path() / ("file-helper-home-" + std::to_string(::getpid()));
+    const std::string oldHome = javaProperty("user.home");
+    setJavaProperty("user.home", home.string());
+    clearJavaProperty("dusktrail.saveDir");
+    clearJavaProperty("dusktrail.cacheDir");
+    EXPECT_EQ(callFileHelper("getSaveDir"), (home / ".local/share/dusktrail-run").string());
+    EXPECT_EQ(callFileHelper("getCacheDir"), (home / ".cache/dusktrail-run").string());
+    EXPECT_TRUE(fs::is_directory(home / ".local/share/dusktrail-run"));
+
+    // A save folder given by the launcher takes the cache with it.
+    setJavaProperty("dusktrail.saveDir", (home / "save").string());
+    EXPECT_EQ(callFileHelper("getCacheDir"), (home / "save/cache").string());
+    fs::remove_all(home);
+    setJavaProperty("user.home", oldHome);
+}
+
 struct CleanCase
 {
     const char* in;
