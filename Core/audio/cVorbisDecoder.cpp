@@ -1,7 +1,10 @@
 #include "Core/audio/cVorbisDecoder.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 // The decoder is compiled here, once, with its own warnings kept out of ours.
 #pragma GCC diagnostic push
@@ -22,6 +25,86 @@
 namespace Tovk
 {
 
+namespace
+{
+constexpr size_t kOggPageHeaderSize = 27;
+constexpr size_t kOggSegmentCountOffset = 26;
+constexpr size_t kLastLacingValue = 255; ///< A segment this long continues its packet.
+constexpr int kCommentPacket = 1;        ///< After the identification packet.
+constexpr unsigned char kCommentPacketType = 3;
+constexpr size_t kVorbisTagSize = 7; ///< Packet type and "vorbis".
+
+uint32_t readU32(const unsigned char* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+/// The stream's comment packet, gathered from its pages; false when the pages end before it does.
+bool findCommentPacket(const unsigned char* data, size_t size, std::vector<unsigned char>& comments)
+{
+    int packet = 0;
+    for (size_t page = 0; page + kOggPageHeaderSize <= size;)
+    {
+        if (std::memcmp(data + page, "OggS", 4) != 0)
+            return false;
+        const size_t segments = data[page + kOggSegmentCountOffset];
+        const size_t lacing = page + kOggPageHeaderSize;
+        if (lacing + segments > size)
+            return false;
+        size_t body = lacing + segments;
+        for (size_t i = 0; i < segments; ++i)
+        {
+            const size_t length = data[lacing + i];
+            if (body + length > size)
+                return false;
+            if (packet == kCommentPacket)
+                comments.insert(comments.end(), data + body, data + body + length);
+            body += length;
+            if (length < kLastLacingValue && ++packet > kCommentPacket)
+                return true;
+        }
+        page = body;
+    }
+    return false;
+}
+
+/// The decoder trusts the comment packet's counts, and one that claims more than the packet holds
+/// makes it free memory it never had; such a stream is refused before the decoder sees it.
+bool commentsFitTheirPacket(const void* data, unsigned size)
+{
+    std::vector<unsigned char> packet;
+    if (!findCommentPacket(static_cast<const unsigned char*>(data), size, packet))
+        return false;
+    if (packet.size() < kVorbisTagSize + 4 || packet[0] != kCommentPacketType)
+        return false;
+    size_t at = kVorbisTagSize;
+    const uint64_t vendor = readU32(packet.data() + at);
+    at += 4;
+    if (vendor + 4 > packet.size() - at)
+        return false;
+    at += static_cast<size_t>(vendor);
+    const uint64_t count = readU32(packet.data() + at);
+    at += 4;
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        if (packet.size() - at < 4)
+            return false;
+        const uint64_t length = readU32(packet.data() + at);
+        at += 4;
+        if (length > packet.size() - at)
+            return false;
+        at += static_cast<size_t>(length);
+    }
+    return true;
+}
+
+bool acceptable(const void* data, unsigned size)
+{
+    return data && size > 0 && size <= static_cast<unsigned>(INT_MAX) && commentsFitTheirPacket(data, size);
+}
+} // namespace
+
 cVorbisDecoder::~cVorbisDecoder()
 {
     close();
@@ -30,7 +113,7 @@ cVorbisDecoder::~cVorbisDecoder()
 bool cVorbisDecoder::open(const void* data, unsigned size)
 {
     close();
-    if (!data || size == 0 || size > static_cast<unsigned>(INT_MAX))
+    if (!acceptable(data, size))
         return false;
     int error = 0;
     mStream = stb_vorbis_open_memory(static_cast<const unsigned char*>(data), static_cast<int>(size), &error,
@@ -70,7 +153,7 @@ bool cVorbisDecoder::decodeAll(const void* data, unsigned size, int& channels, u
 {
     samples = nullptr;
     frames = 0;
-    if (!data || size == 0 || size > static_cast<unsigned>(INT_MAX))
+    if (!acceptable(data, size))
         return false;
     int rate = 0;
     short* decoded = nullptr;

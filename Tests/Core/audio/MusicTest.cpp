@@ -161,6 +161,8 @@ TEST_F(MusicThreaded, UnplayableTracksAreLoggedAndEndAtOnce)
         std::string logged;
     } cases[] = {{missing, "I/ravlo: File not found:" + missing + "\n"},
                  {notOgg, "I/ravlo: Invalid ogg/vorbis file:" + notOgg + "\n"},
+                 {fixture("corrupt-comments.ogg"),
+                  "I/ravlo: Invalid ogg/vorbis file:" + fixture("corrupt-comments.ogg") + "\n"},
                  {fixture("tone-3ch.ogg"), "I/ravlo: unsupported format\n"}};
     cAudioEngine& engine = audio.engine();
     for (const Case& c : cases)

@@ -152,6 +152,9 @@ TEST(SoundBufferVorbis, DecodesMonoAndStereoAndRefusesMoreChannels)
         EXPECT_TRUE(d.mustFree);
         std::free(d.samples);
     }
+    std::vector<unsigned char> corrupt = readFixture("corrupt-comments.ogg");
+    ASSERT_FALSE(corrupt.empty());
+    EXPECT_FALSE(decodeVorbis(corrupt).accepted) << "refused, not crashed on";
     std::vector<unsigned char> threeChannels = readFixture("tone-3ch.ogg");
     ASSERT_FALSE(threeChannels.empty());
     EXPECT_FALSE(decodeVorbis(threeChannels).accepted);

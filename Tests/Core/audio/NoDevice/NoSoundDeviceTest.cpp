@@ -10,16 +10,11 @@
 
 using namespace Tovk;
 
-namespace
-{
-// OpenAL reads its driver list when it first opens a device, so naming only a driver that does not
-// exist before any test runs leaves this program without a sound device.
-const bool kNoDriver = setenv("ALSOFT_DRIVERS", "no-such-driver", 1) == 0;
-} // namespace
-
 TEST(NoSoundDevice, EveryCallDoesNothingAndTheGameRunsMute)
 {
-    ASSERT_TRUE(kNoDriver);
+    // OpenAL reads its driver list when it first opens a device, and this program opens no other:
+    // naming only a driver that does not exist leaves it without a sound device.
+    ASSERT_EQ(setenv("ALSOFT_DRIVERS", "no-such-driver", 1), 0);
     cLogger logger;
     cFileManager files;
     cAudioEngine engine;

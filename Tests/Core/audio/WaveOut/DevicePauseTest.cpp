@@ -29,8 +29,8 @@ constexpr auto kListen = std::chrono::milliseconds(300);
 const fs::path kFolder = fs::temp_directory_path() / ("dusktrail-waveout-" + std::to_string(getpid()));
 const fs::path kOutput = kFolder / "out.wav";
 
-/// OpenAL's wave-file driver mixes the default device in real time into a file; it is chosen by the
-/// environment before OpenAL first opens a device, so before any test runs.
+/// OpenAL's wave-file driver mixes the default device in real time into a file. It is chosen through
+/// the environment, which OpenAL reads when it first opens a device: this program opens no other.
 bool chooseWaveDriver()
 {
     fs::create_directories(kFolder);
@@ -38,7 +38,6 @@ bool chooseWaveDriver()
     std::ofstream(config) << "[wave]\nfile = " << kOutput.string() << "\n";
     return setenv("ALSOFT_DRIVERS", "wave", 1) == 0 && setenv("ALSOFT_CONF", config.c_str(), 1) == 0;
 }
-const bool kWaveDriver = chooseWaveDriver();
 
 std::vector<unsigned char> toneWav()
 {
@@ -120,7 +119,7 @@ bool soundSince(uintmax_t from)
 
 TEST(DevicePause, PausedDeviceMixesNothingUntilResumed)
 {
-    ASSERT_TRUE(kWaveDriver);
+    ASSERT_TRUE(chooseWaveDriver());
     {
         cLogger logger;
         cFileManager files;
