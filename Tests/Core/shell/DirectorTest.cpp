@@ -139,6 +139,39 @@ TEST_F(DirectorTest, LifeCycleNativesFollowTheActivity)
     EXPECT_TRUE(callViewBoolean("onDrawFrame", "()Z"));
 }
 
+TEST_F(DirectorTest, GLThreadStaysUpWhenTheSettingSaysSo)
+{
+    director()->setPauseGLThreadOnActivityPaused(false);
+    EXPECT_FALSE(callViewBoolean("isPauseGLThreadOnActivityPause", "()Z"));
+    callActivity("onStop", "()V");
+    EXPECT_FALSE(callViewBoolean("isGLThreadPaused", "()Z"));
+    director()->setPauseGLThreadOnActivityPaused(true);
+    EXPECT_TRUE(callViewBoolean("isPauseGLThreadOnActivityPause", "()Z"));
+    callActivity("onResume", "()V");
+}
+
+TEST_F(DirectorTest, PausedIntervalChangeAppliesAtOnceWhilePaused)
+{
+    director()->setPausedAnimationInterval(0.5);
+    EXPECT_DOUBLE_EQ(javaInterval(), 1.0 / 60.0); // running: kept for the next pause
+    director()->pause();
+    EXPECT_DOUBLE_EQ(javaInterval(), 0.5);
+    director()->setPausedAnimationInterval(0.25);
+    EXPECT_DOUBLE_EQ(javaInterval(), 0.25);
+    director()->resume();
+    EXPECT_DOUBLE_EQ(javaInterval(), 1.0 / 60.0);
+}
+
+TEST_F(DirectorTest, NextDeltaTimeZeroSkipsOneFrame)
+{
+    director()->setNextDeltaTimeZero(true);
+    stepAndDraw(0.1);
+    stepAndDraw(0.1);
+    ASSERT_EQ(application().steps.size(), 2u);
+    EXPECT_EQ(application().steps[0], 0.0f);
+    EXPECT_FLOAT_EQ(application().steps[1], 0.1f);
+}
+
 TEST_F(DirectorTest, ResumeBeforeAViewExistsDoesNothing)
 {
     director()->setOpenGLView(nullptr);

@@ -1,6 +1,7 @@
 #include "Core/shell/JniWrappers.h"
 #include "Core/shell/BitmapDC.h"
 #include "Core/shell/Device.h"
+#include "Core/shell/EGLView.h"
 #include "Core/shell/Image.h"
 #include "Core/shell/JniHelper.h"
 #include "Core/shell/MessageBox.h"
@@ -254,6 +255,25 @@ TEST_F(JniWrappersTest, AccelerometerSampleIsInUnitsOfG)
     EXPECT_FALSE(shell::MotionManager::sharedMotionManager()->isAccelerometerAvailable());
     shell::MotionManager::sharedMotionManager()->startAccelerometerUpdate(0.05f);
     shell::MotionManager::sharedMotionManager()->stopAccelerometerUpdate();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(JniWrappersTest, ViewRequestsReachTheJavaView)
+{
+    shell::EGLView* view = shell::EGLView::sharedOpenGLView();
+    view->captureMouse(true);
+    EXPECT_TRUE(callViewBoolean("isMouseCaptured", "()Z"));
+    view->captureMouse(false);
+    EXPECT_FALSE(callViewBoolean("isMouseCaptured", "()Z"));
+    view->setIMEKeyboardState(true);
+    EXPECT_TRUE(callViewBoolean("isIMEKeyboardOpen", "()Z"));
+    view->setIMEKeyboardState(false);
+    EXPECT_FALSE(callViewBoolean("isIMEKeyboardOpen", "()Z"));
+    EXPECT_TRUE(view->isOpenGLReady());
 }
 
 } // namespace
