@@ -265,6 +265,10 @@ btSoftRigidDynamicsWorld* PhysicsWorld::getBulletSoftBodyWorld() const
 
 void PhysicsWorld::removeManifoldsForBody(btRigidBody* body)
 {
+    // A pair's collision algorithm owns its manifold and releases it when it goes, so releasing that
+    // manifold here as well would free it twice: the body's pairs drop their algorithms first.
+    if (btBroadphaseProxy* proxy = body->getBroadphaseHandle())
+        mBroadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, mDispatcher);
     // Releasing a manifold moves the last one into its slot, so the same index is looked at again.
     int i = 0;
     while (i < mDispatcher->getNumManifolds())
