@@ -19,7 +19,7 @@ namespace
 
 // HotSpot starts every -Xcheck:jni complaint with one of these; ordinary output (and its
 // "Warning:" lines about signal handlers) has neither.
-constexpr const char* kWarningMarker = "WARNING in native method";
+constexpr const char* kWarningMarkers[] = {"WARNING in native method", "WARNING: JNI"};
 constexpr const char* kFatalMarker = "FATAL ERROR";
 // After a warning the VM prints where it happened: the Java frame that made the call, or, for a
 // call from a native thread with no Java frame (our C++ in a test), the native frames. The
@@ -47,7 +47,10 @@ std::string judgeLine(const std::string& line)
 {
     if (line.find(kFatalMarker) != std::string::npos)
         return line;
-    if (line.find(kWarningMarker) != std::string::npos)
+    bool warning = false;
+    for (const char* marker : kWarningMarkers)
+        warning = warning || line.find(marker) != std::string::npos;
+    if (warning)
     {
         std::string earlier;
         earlier.swap(gPendingWarning); // a warning without an origin line counts as ours
