@@ -40,8 +40,8 @@ public:
 protected:
     using GenericInvoker = void (*)();
 
-    void* mObject = nullptr;            ///< Already adjusted to the class that declares the method.
-    GenericInvoker mInvoker = nullptr;  ///< Typed trampoline, stored untyped.
+    void* mObject = nullptr;           ///< Already adjusted to the class that declares the method.
+    GenericInvoker mInvoker = nullptr; ///< Typed trampoline, stored untyped.
     alignas(std::max_align_t) unsigned char mMethod[kMethodStorage] = {};
 };
 

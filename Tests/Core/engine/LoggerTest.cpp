@@ -1,5 +1,6 @@
 #include "Core/engine/cLogger.h"
 #include "Core/engine/cTimer.h"
+#include "Core/object/cClassicLocale.h"
 #include "Platform/PlatformClock.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,25 @@ TEST(Logger, CutsLongMessagesAndIsSilentWithoutALogger)
     cLogger logger;
     EXPECT_EQ(logged(eLogSeverity::CodeError, "cat", longMessage),
               "I/ravlo: " + std::string(4095, 'x') + "\n");
+}
+
+TEST(Logger, AFormattingErrorWritesTheFixedText)
+{
+    // A wide character that the "C" locale cannot convert makes the formatting itself fail.
+    cLogger logger;
+    cClassicLocale::cScope classic;
+    const wchar_t unconvertible[] = {0x100, 0};
+    testing::internal::CaptureStderr();
+    cLogger::logInternal(eLogSeverity::ImportantInfo, "cat", "name %ls", unconvertible);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I/ravlo: Error Log message is too long...\n");
+}
+
+TEST(Logger, WriteIgnoresTheSeverity)
+{
+    cLogger logger;
+    testing::internal::CaptureStderr();
+    logger.write(eLogSeverity::AssetInfo, "plain");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "I/ravlo: plain\n");
 }
 
 TEST(Logger, SeverityNames)
