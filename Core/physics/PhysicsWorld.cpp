@@ -326,13 +326,22 @@ void PhysicsWorld::setGlobalErpCfmType(eGlobalERPCFMType::Enum type)
 bool PhysicsWorld::detachBody(btRigidBody* body)
 {
     bool named = false;
-    // Taking a constraint out of the world drops it from the body's list, so the list is read from its end.
+    // The world keeps no per-body list of the constraints it solves (bodies list only those added with
+    // their collisions off), so every constraint is looked at; taking one out shifts the later ones.
+    for (int i = mDynamicsWorld->getNumConstraints() - 1; i >= 0; --i)
+    {
+        btTypedConstraint* constraint = mDynamicsWorld->getConstraint(i);
+        if (&constraint->getRigidBodyA() != body && &constraint->getRigidBodyB() != body)
+            continue;
+        constraint->setEnabled(false);
+        mDynamicsWorld->removeConstraint(constraint);
+        named = true;
+    }
+    // Constraints the world does not hold may still be listed on the body.
     while (body->getNumConstraintRefs() > 0)
     {
         btTypedConstraint* constraint = body->getConstraintRef(body->getNumConstraintRefs() - 1);
         constraint->setEnabled(false);
-        mDynamicsWorld->removeConstraint(constraint);
-        // A constraint the world never held would keep the reference; drop it here.
         body->removeConstraintRef(constraint);
         named = true;
     }
