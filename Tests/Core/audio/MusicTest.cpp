@@ -205,3 +205,23 @@ TEST_F(MusicThreaded, LowPassFilterSilencesAtZeroGainUntilDetached)
     engine.setMusicLowpassFilter(0.0f, 0.0f, 0.0f);
     EXPECT_TRUE(waitForSound());
 }
+
+TEST_F(MusicThreaded, PositionalMusicIsPlacedInTheWorld)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    engine.setMusic3D(true, 1.0f, 10.0f);
+    engine.setMusicSourcePosition(-3.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            std::vector<float> out = audio.render(kChunk);
+            return AudioRig::rms(out, 0) > 2.0 * AudioRig::rms(out, 1);
+        }))
+        << "to the left, louder on the left";
+    engine.setMusicSourcePosition(-12.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(waitForSilence()) << "beyond its range";
+    engine.setListenerPosition(-12.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(waitForSound()) << "heard again where it stands";
+}
