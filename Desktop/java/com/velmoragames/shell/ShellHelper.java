@@ -2,10 +2,11 @@ package com.velmoragames.shell;
 
 import com.utils.FileHelper;
 
+import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.OutputStream;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.AtomicMoveNotSupportedException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -275,10 +276,16 @@ public final class ShellHelper {
         Path temporary = path.resolveSibling(PREFERENCES_FILE + "~tmp");
         try {
             Files.createDirectories(path.getParent());
-            try (OutputStream out = Files.newOutputStream(temporary)) {
+            try (FileOutputStream out = new FileOutputStream(temporary.toFile())) {
                 sPreferences.store(out, null);
+                out.getFD().sync();
             }
-            Files.move(temporary, path, StandardCopyOption.REPLACE_EXISTING);
+            // The rename replaces the old file whole, so a failed write keeps the last good one.
+            try {
+                Files.move(temporary, path, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            } catch (AtomicMoveNotSupportedException e) {
+                Files.move(temporary, path, StandardCopyOption.REPLACE_EXISTING);
+            }
         } catch (IOException | SecurityException e) {
             System.err.println("ShellHelper: cannot write " + path + ": " + e.getMessage());
         }
