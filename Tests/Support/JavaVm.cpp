@@ -104,8 +104,7 @@ JavaVM* startVm()
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>("-Xcheck:jni"), nullptr},
         {const_cast<char*>("-Djava.awt.headless=true"), nullptr},
-        // The library parses and prints numbers itself; the VM must not change the C locale's
-        // meaning under it, and tests must not depend on the machine's language.
+        // The Java side answers in the user's language; tests must not depend on the machine's.
         {const_cast<char*>("-Duser.language=en"), nullptr},
         {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&catchVmOutput)},
     };
