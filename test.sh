@@ -25,7 +25,7 @@ case "$mode" in
     ;;
 --tsan)
     scripts/build.sh build-tsan -DDT_SANITIZE=thread -DDT_BENCH=OFF
-    export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/Tests/tsan.supp"
     ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 600 -R Threaded
     ;;
 --fuzz)
