@@ -1,0 +1,190 @@
+#include "Core/world/cGameWorld.h"
+
+#include "Core/engine/cLogger.h"
+#include "Core/object/cClassManager.h"
+#include "Core/physics/cPhysicsMeshManager.h"
+#include "Core/world/cWorldEngineServices.h"
+
+#include <algorithm>
+
+namespace Tovk
+{
+
+namespace
+{
+constexpr const char* kLogCategory = "GameWorld";
+
+void logRefused(const char* what)
+{
+    cLogger::logInternal(eLogSeverity::CodeError, kLogCategory, "Cannot %s: GameWorld already destroyed",
+                         what);
+}
+
+/// Removes the first entry that holds the actor; the rest shift down. False when there is none.
+bool eraseFirst(std::vector<shared_ptr<cActor>>& list, const cActor* actor)
+{
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [actor](const shared_ptr<cActor>& entry) { return entry == actor; });
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}
+} // namespace
+
+void cGameWorld::registerClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // A world is never made by name: its record makes a plain object.
+    mClassInfo = cClassManager::addClass(kClassName, cObject::kClassName, &cObject::newInstance);
+    cActor::registerClass();
+    // The mesh, second mesh and particle actors register here once they exist.
+}
+
+cGameWorld::cGameWorld(bool continuousPhysics, bool softBodies, bool withPhysics)
+{
+    if (withPhysics)
+    {
+        mPhysicsWorld = new PhysicsWorld();
+        mPhysicsWorld->init(vec3(0.0f, -9.81f, 0.0f), kSolverIterations, continuousPhysics, softBodies);
+    }
+    // The render world (Tovk::cRenderWorld) is made here once the render-node layer exists.
+    if (cEventQueue* afterTasks = cWorldEngineServices::getAfterTasksQueue())
+        afterTasks->schedule(this, &cGameWorld::purgeActorsSchedule, 0.0f, false);
+    else
+        cLogger::logInternal(eLogSeverity::CodeWarning, kLogCategory,
+                             "No after-tasks queue: released actors wait for the world's end");
+}
+
+cGameWorld::~cGameWorld()
+{
+    if (!mDestroyed)
+        destroy();
+    // The cache keeps every shape that a live body of another world still collides with.
+    if (mPhysicsWorld)
+        if (cPhysicsMeshManager* cache = cPhysicsMeshManager::mSingleton)
+            cache->flush();
+}
+
+bool cGameWorld::destroy()
+{
+    purgeActors();
+    destroyLiveActors();
+    mActors.clear();
+    purgeActors();
+    mDestroyed = true;
+    return true;
+}
+
+void cGameWorld::destroyLiveActors()
+{
+    // By index: a destroy step may add or release actors.
+    for (std::size_t i = 0; i < mActors.size(); ++i)
+    {
+        const shared_ptr<cActor> actor = mActors[i];
+        if (!actor || actor->getWorldState() != eActorWorldState::InWorld)
+            continue;
+        actor->destroy();
+        // An actor that someone else still holds must not keep pointing at a world that ends.
+        actor->setWorldState(eActorWorldState::Purged);
+        actor->setWorld(nullptr);
+    }
+}
+
+cActor* cGameWorld::getActorByUID(int uid)
+{
+    for (const shared_ptr<cActor>& actor : mActors)
+        if (actor && actor->getUID() == uid)
+            return actor.get();
+    return nullptr;
+}
+
+void cGameWorld::addActor(cActor* actor)
+{
+    if (mDestroyed)
+    {
+        logRefused("add actor");
+        return;
+    }
+    if (!actor)
+        return;
+    mActors.push_back(actor);
+    actor->create(this);
+    actor->setWorldState(eActorWorldState::InWorld);
+}
+
+void cGameWorld::releaseActor(cActor* actor)
+{
+    if (!actor || actor->getWorldState() == eActorWorldState::Released)
+        return;
+    actor->setWorldState(eActorWorldState::Released);
+    mReleasedActors.push_back(actor);
+}
+
+void cGameWorld::reviveActor(cActor* actor)
+{
+    if (mDestroyed)
+    {
+        logRefused("revive actor");
+        return;
+    }
+    if (actor && eraseFirst(mReleasedActors, actor))
+        actor->setWorldState(eActorWorldState::InWorld);
+}
+
+void cGameWorld::purgeActors()
+{
+    // By index: a destroy step may release further actors, which this same purge takes.
+    for (std::size_t i = 0; i < mReleasedActors.size(); ++i)
+    {
+        const shared_ptr<cActor> actor = mReleasedActors[i];
+        actor->destroy();
+        actor->setWorldState(eActorWorldState::Purged);
+        actor->setWorld(nullptr);
+        eraseFirst(mActors, actor.get());
+    }
+    mReleasedActors.clear();
+}
+
+void cGameWorld::purgeActorsSchedule(float)
+{
+    purgeActors();
+}
+
+void cGameWorld::update(float dt)
+{
+    if (mDestroyed)
+    {
+        logRefused("update");
+        return;
+    }
+    const float frame = std::min(dt, kMaxFrameTime);
+    mLastDeltaTime = frame;
+    mPhysicsAccumulator += frame;
+    const bool background = cWorldEngineServices::runsTasks();
+    if (mPhysicsWorld && !background)
+        physicsTask(0);
+    // By index: an update may add actors, which are then updated in this frame too.
+    const float actorTime = frame * mPhysicsTimeScale;
+    for (std::size_t i = 0; i < mActors.size(); ++i)
+    {
+        const shared_ptr<cActor> actor = mActors[i];
+        if (actor)
+            actor->update(actorTime);
+    }
+    mEventQueue.process(frame);
+    if (mPhysicsWorld && background)
+        cWorldEngineServices::registerTask(eGameEngineTask::Background, this,
+                                           cWorldEngineServices::tTask(this, &cGameWorld::physicsTask));
+}
+
+void cGameWorld::physicsUpdate(float)
+{
+    if (mDestroyed)
+        logRefused("physicsUpdate");
+}
+
+} // namespace Tovk

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Core/math/bbox.h"
+#include "Core/object/cEventQueue.h"
+#include "Core/object/cObject.h"
+#include "Core/object/shared_ptr.h"
+#include "Core/physics/PhysicsWorld.h"
+#include "Core/world/cActor.h"
+
+#include <vector>
+
+namespace Tovk
+{
+
+/// The base of every world. It owns its actors through shared pointers: adds them, updates them each
+/// frame in list order, and removes released ones at the frame's safe point, the engine's after-tasks
+/// queue. It owns an event queue and, when asked for, a physics world, which it steps in fixed steps
+/// of 0.01 s as a background engine task on the job system while the frame draws.
+///
+/// Main thread only, but for the physics task. The engine joins that task at the start of the next
+/// frame, before any world update, so update, the actor lists and the purge never overlap with it.
+class cGameWorld : public cObject
+{
+public:
+    static inline cClassInfo* mClassInfo = nullptr;
+    static constexpr const char* kClassName = "cGameWorld";
+
+    static constexpr float kMaxFrameTime = 0.1f;    ///< s; a longer frame is cut to this.
+    static constexpr float kFixedStep = 0.01f;      ///< s of one physics step.
+    static constexpr float kEarlyStepShare = 0.8f;  ///< Of a step: the least remainder for an early step.
+    static constexpr float kAverageWeight = 0.1f;   ///< How fast the running step average follows.
+    static constexpr int kFixedStepSubSteps = 1;    ///< Internal physics steps allowed per fixed step.
+    static constexpr int kVariableStepSubSteps = 5; ///< Internal physics steps allowed per variable step.
+    static constexpr int kSolverIterations = 10;
+    static constexpr float kWorldExtent = 5000.0f; ///< m from the origin to each side of the world box.
+
+    /// Registers "cGameWorld" and the engine's actor classes, once.
+    static void registerClasses();
+
+    /// `continuousPhysics` and `softBodies` configure the physics world that `withPhysics` asks for.
+    cGameWorld(bool continuousPhysics, bool softBodies, bool withPhysics);
+    ~cGameWorld() override;
+    cGameWorld(const cGameWorld&) = delete;
+    cGameWorld& operator=(const cGameWorld&) = delete;
+
+    cClassInfo* getClass() const override { return mClassInfo; }
+
+    /// Ends the world: destroys every actor and empties the lists; adding, reviving, updating and
+    /// physics are refused afterwards.
+    virtual bool destroy();
+    /// The first actor in the actor list with that unique id, or null.
+    virtual cActor* getActorByUID(int uid);
+    /// The frame's update: accumulates physics time, updates the actors, runs the event queue and
+    /// registers the physics task.
+    virtual void update(float dt);
+    /// After each physics step, following the actors' physics updates.
+    virtual void physicsUpdate(float dt);
+    virtual void onPhysicsTaskFinished() {}
+    virtual void onTriggerHit(cActor*, cActor*) {}
+    virtual void onActorHit(cActor*, cActor*, float*, float*) {}
+    virtual void setupMaterials() {}
+    virtual void updateMaterials(float) {}
+    /// Destroys every released actor and takes it out of the world.
+    virtual void purgeActors();
+
+    /// The world owns the actor from now on and creates it.
+    void addActor(cActor* actor);
+    /// Marks the actor for removal at the next purge; it stays in the actor list until then.
+    void releaseActor(cActor* actor);
+    /// Takes a released actor back before the purge.
+    void reviveActor(cActor* actor);
+    /// The after-tasks queue's call.
+    void purgeActorsSchedule(float dt);
+    /// Steps the physics by the accumulated time; a background engine task, or called by update.
+    void physicsTask(int invocation);
+
+    bool isDestroyed() const { return mDestroyed; }
+    const std::vector<shared_ptr<cActor>>& getActors() const { return mActors; }
+    const std::vector<shared_ptr<cActor>>& getReleasedActors() const { return mReleasedActors; }
+    PhysicsWorld* getPhysicsWorld() const { return mPhysicsWorld.get(); }
+    cEventQueue& getEventQueue() { return mEventQueue; }
+    float getTimeScale() const { return mPhysicsTimeScale; }
+    void setTimeScale(float scale) { mPhysicsTimeScale = scale; }
+    float getLastDeltaTime() const { return mLastDeltaTime; }
+    int getLastPhysicsSteps() const { return mLastPhysicsSteps; }
+    float getAveragePhysicsSteps() const { return mAveragePhysicsSteps; }
+    float getPhysicsTaskSeconds() const { return mPhysicsTaskSeconds; }
+    const bbox& getWorldBox() const { return mWorldBox; }
+
+protected:
+    void takeFixedSteps();
+    void takeVariableStep();
+    void stepPhysicsWorld(float dt, int maxSubSteps);
+    void destroyLiveActors();
+
+    bool mDestroyed = false;
+    // Declared before the physics world and the queue, which are released first.
+    std::vector<shared_ptr<cActor>> mActors;
+    std::vector<shared_ptr<cActor>> mReleasedActors; ///< Waiting for the purge; each actor once.
+    // The render world (Tovk::cRenderWorld) joins here with the render-node layer: made in the
+    // constructor, released after the physics world.
+    shared_ptr<PhysicsWorld> mPhysicsWorld; ///< Null for a world without physics.
+    float mFixedStep = kFixedStep;          ///< s.
+    float mPhysicsAccumulator = 0.0f;       ///< s not yet stepped; negative after an early step.
+    float mPhysicsTimeScale = 1.0f;         ///< Scales the actors' frame time and the physics steps.
+    bool mFixedStepMode = true;
+    float mLastDeltaTime = 0.0f; ///< s, after the cut to kMaxFrameTime.
+    int mLastPhysicsSteps = 0;
+    float mAveragePhysicsSteps = 1.0f; ///< Running average of steps per physics task.
+    float mPhysicsTaskSeconds = 0.0f;  ///< How long the last physics task ran.
+    cEventQueue mEventQueue;
+    bbox mWorldBox{vec3(0.0f, 0.0f, 0.0f), vec3(kWorldExtent, kWorldExtent, kWorldExtent)};
+};
+
+} // namespace Tovk
