@@ -9,6 +9,7 @@ void BulletShapeCylinder::init(const btTransform& local, void* params, float mas
 {
     const float* values = static_cast<const float*>(params);
     setPlacement(local, mass);
+    delete mShape; // a second init replaces the first shape
     mShape = new btCylinderShape(btVector3(values[0], values[1] * 0.5f, values[0]));
 }
 

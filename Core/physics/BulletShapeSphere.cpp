@@ -9,6 +9,7 @@ void BulletShapeSphere::init(const btTransform& local, void* params, float mass)
 {
     const float* values = static_cast<const float*>(params);
     setPlacement(local, mass);
+    delete mShape; // a second init replaces the first shape
     mShape = new btSphereShape(values[0]);
 }
 

@@ -1,5 +1,7 @@
 #include "Core/physics/PhysicsWorld.h"
 
+#include "Core/engine/cLogger.h"
+
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletSoftBody.h"
 #include "Core/physics/TovkMotionState.h"
@@ -372,9 +374,12 @@ void PhysicsWorld::retireBody(btRigidBody* body)
     mRetiredBodies.push_back(body);
 }
 
-btThreadSupportInterface* PhysicsWorld::createSolverThreadSupport(int)
+btThreadSupportInterface* PhysicsWorld::createSolverThreadSupport(int numThreads)
 {
-    // The library build on this platform exports no thread support of its own to build on.
+    // The library build on this platform exports no thread support of its own to build on; the
+    // sequential solver is used, as it is everywhere in the game.
+    cLogger::logInternal(eLogSeverity::CodeWarning, "physics",
+                         "No solver thread support for %d threads in this physics library", numThreads);
     return nullptr;
 }
 
