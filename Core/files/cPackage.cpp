@@ -213,7 +213,8 @@ bool cPackage::parseDirectory(uint64_t dataStart)
             entry.place = reader.position();
             if (!reader.readSpan(value))
                 return false;
-            entry.flags = tpk::kEntryInline | (flags & tpk::kEntryCompressed);
+            // Inline bytes are served as they stand, whatever the compressed bit says.
+            entry.flags = tpk::kEntryInline;
         }
         else if (flags & tpk::kEntryShared)
         {

@@ -286,6 +286,12 @@ TEST_F(Archive, SharedEntriesTakeTheBytesOfTheEntryTheyName)
     a.entry("raw-copy", 0, kShared); // the same stored bytes, taken as they are
     a.entry("forward", 7, kShared);  // names no earlier entry
     a.entry("itself", 6, kShared);
+    // Inline bytes stand as they are, even with the compressed bit; a copy of them decides for itself.
+    const Bytes small = pattern(40, 6);
+    const Bytes smallStream = singleStream(small);
+    a.entry("inline-stream", uint32_t(smallStream.size()), kInline | kCompressed, smallStream);
+    a.entry("unpacked-inline-copy", 7, kShared | kCompressed);
+    a.entry("raw-inline-copy", 7, kShared);
     Tovk::cPackage package(write("shared.tpk", a.build()).c_str(), Tovk::ePackageMode::HeaderInMemory);
 
     EXPECT_EQ(load(package, "copy-of-compressed").bytes, text);
@@ -294,6 +300,9 @@ TEST_F(Archive, SharedEntriesTakeTheBytesOfTheEntryTheyName)
     EXPECT_FALSE(load(package, "forward").listed);
     EXPECT_FALSE(load(package, "itself").listed);
     EXPECT_EQ(load(package, "compressed").bytes, text);
+    EXPECT_EQ(load(package, "inline-stream").bytes, smallStream);
+    EXPECT_EQ(load(package, "unpacked-inline-copy").bytes, small);
+    EXPECT_EQ(load(package, "raw-inline-copy").bytes, smallStream);
 }
 
 TEST_F(Archive, BrokenEntriesFailButCountAsFound)

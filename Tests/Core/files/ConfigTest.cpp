@@ -615,7 +615,7 @@ namespace
 {
 constexpr const char* kCrashFolderVariable = "DT_CONFIG_CRASH_DIR";
 constexpr int kCrashPipeFd = 100; ///< Where the child finds the write end of the report pipe.
-constexpr const char* kCrashChildFilter = "--gtest_filter=ConfigCrash.DISABLED_ChildSavesUntilKilled";
+constexpr const char* kCrashChildFilter = "--gtest_filter=ConfigCrash.SurvivesKillsWhileSaving";
 
 Bytes dataOfState(int step)
 {
@@ -676,15 +676,11 @@ std::string readLineStartingWith(int fd, std::string& pending, char prefix, std:
         pending.append(buffer, static_cast<size_t>(got));
     }
 }
-} // namespace
 
-// Run only as the child of SurvivesKillsWhileSaving: loads, reports what it found, then saves state
-// after state until it is killed.
-TEST(ConfigCrash, DISABLED_ChildSavesUntilKilled)
+/// The child's side of the kill test, in a process of its own started by the test: loads, reports
+/// what it found, then saves state after state until it is killed.
+[[noreturn]] void saveUntilKilled(const char* folder)
 {
-    const char* folder = std::getenv(kCrashFolderVariable);
-    if (!folder)
-        GTEST_SKIP() << "run by ConfigCrash.SurvivesKillsWhileSaving";
     setJavaProperty("dusktrail.saveDir", folder);
     cFileManager files;
     cConfig config(kStoreName, kKey);
@@ -704,10 +700,17 @@ TEST(ConfigCrash, DISABLED_ChildSavesUntilKilled)
         fillState(config, step);
         config.save();
     }
+    // The parent is gone; nothing is left to report to.
+    _exit(0);
 }
+} // namespace
 
 TEST(ConfigCrash, SurvivesKillsWhileSaving)
 {
+    // The same test, started again by itself below with the folder in the environment, is the child.
+    if (const char* folder = std::getenv(kCrashFolderVariable))
+        saveUntilKilled(folder);
+
     constexpr int kKills = 200;
     constexpr int kLongestWaitMicroseconds = 60000;
     TempSaveFolder folder;
@@ -727,8 +730,7 @@ TEST(ConfigCrash, SurvivesKillsWhileSaving)
     envp.push_back(nullptr);
     std::string self = fs::read_symlink("/proc/self/exe").string();
     std::string filter = kCrashChildFilter;
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    char* argv[] = {self.data(), filter.data(), nullptr};
 
     int lastStarted = 0; // the newest save a child had begun when it was killed
     int interrupted = 0; // kills after which the save last begun was not kept
