@@ -1,4 +1,5 @@
 #include "Core/math/quat.h"
+#include "Core/math/vec2.h"
 
 #include "MathTestHelpers.h"
 
@@ -14,6 +15,11 @@ TEST(Vec3, NormalizeReturnsTheOldLength)
     expectNear(v, vec3(3.0f / 13, 4.0f / 13, 12.0f / 13));
     expectNear(vec3(0, 0, -5).normalized(), vec3(0, 0, -1));
     expectNear(Lerp(vec3(1, 2, 3), vec3(3, 6, -1), 0.25f), vec3(1.5f, 3.0f, 2.0f));
+
+    vec2 flat(-6.0f, 8.0f);
+    EXPECT_FLOAT_EQ(flat.normalize(), 10.0f);
+    EXPECT_FLOAT_EQ(flat.x, -0.6f);
+    EXPECT_FLOAT_EQ(flat.y, 0.8f);
 }
 
 TEST(Quat, AxisAngleRotatesByTheRightHandRule)
