@@ -1,5 +1,6 @@
 #include "Core/physics/BulletSoftBody.h"
 
+#include "Core/physics/BulletFilterCallback.h"
 #include "Core/physics/PhysicsWorld.h"
 
 #include <BulletSoftBody/btSoftBodyHelpers.h>
@@ -26,7 +27,8 @@ void BulletSoftBody::initRope(const btVector3& from, const btVector3& to, int re
     mSoftBody = btSoftBodyHelpers::CreateRope(*mWorld->mSoftBodyWorldInfo, from, to, resolution, fixeds);
     mSoftBody->setTotalMass(mass);
     if (btSoftRigidDynamicsWorld* world = mWorld->getBulletSoftBodyWorld())
-        world->addSoftBody(mSoftBody, kRopeGroup, PhysicsWorld::kAllGroups);
+        world->addSoftBody(mSoftBody, BulletFilterCallback::toFilterBits(kRopeGroup),
+                           BulletFilterCallback::toFilterBits(PhysicsWorld::kAllGroups));
 }
 
 void BulletSoftBody::setBulletBody(btSoftBody* body)

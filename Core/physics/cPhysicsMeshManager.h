@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/object/cSingleton.h"
+#include "Core/physics/cPhysicsMeshEntry.h"
 #include "Core/physics/sPivotOffsetInfo.h"
 
 #include <LinearMath/btVector3.h>
@@ -15,7 +16,6 @@ namespace Tovk
 {
 
 class BulletShape;
-class cPhysicsMeshEntry;
 
 /// Surface values of a physics description, with the defaults a description may replace.
 struct sPhysicsBodyInfo
