@@ -149,7 +149,8 @@ bool httpGetAndroid(const char* url, unsigned index, const void* postData, int p
     if (!gJava.instance && !setUpJava(env))
         return false;
     const jsize length = (postData && postSize > 0) ? static_cast<jsize>(postSize) : 0;
-    jstring text = env->NewStringUTF(url ? url : "");
+    // The VM's own string form differs from UTF-8, so a URL of any bytes goes through the helper.
+    jstring text = shell::JniHelper::string2jstring(env, url ? url : "");
     jbyteArray post = env->NewByteArray(length);
     if (clearException(env) || !text || !post)
     {

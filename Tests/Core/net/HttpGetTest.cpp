@@ -154,3 +154,18 @@ TEST_F(HttpGet, DeadOwnerIsSkippedAndItsSlotFreed)
     EXPECT_EQ(delivery.calls, 0);
     EXPECT_EQ(server.requests().size(), 1u);
 }
+
+TEST_F(HttpGet, UrlReachesJavaAsItsUtf8Text)
+{
+    // U+1F600 lies beyond the first plane, where the VM's own string form differs from UTF-8; Java
+    // sends a non-ASCII query as the percent-escaped UTF-8 bytes.
+    server.respond("/news.json", nettest::LoopbackHttpServer::ok("x"));
+    sDelivery delivery;
+    Receiver receiver(delivery);
+    const std::string url = server.url("/news.json") + "?m=\xF0\x9F\x98\x80";
+    ASSERT_TRUE(httpGet(url.c_str(), receiver.delegate(), &receiver, nullptr, 0));
+    ASSERT_TRUE(pumpUntil([&] { return delivery.calls > 0; }));
+    EXPECT_EQ(delivery.url, url);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].rfind("GET /news.json?m=%F0%9F%98%80 ", 0), 0u) << server.requests()[0];
+}
