@@ -184,7 +184,7 @@ void cGameWorld::update(float dt)
 void cGameWorld::physicsUpdate(float)
 {
     if (mDestroyed)
-        logRefused("physicsUpdate");
+        logRefused("do physicsUpdate");
 }
 
 } // namespace Tovk
