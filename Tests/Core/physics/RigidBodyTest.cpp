@@ -217,22 +217,27 @@ TEST_F(Rope, HangsFromItsPinAndAddsToTheSoftWorld)
 
 TEST_F(Rope, SurvivesTheDeathOfItsAnchor)
 {
-    // Run under the address sanitizer, any touch of the dead anchor shows as a use after free.
+    // Under the address sanitizer our own code touching the dead anchor shows as a use after free; the
+    // physics library is not instrumented, so the end must also be seen to come loose: a stale anchor
+    // would go on holding it up where the dead body was.
     std::unique_ptr<BulletSoftBody> rope(
-        mWorld.createSoftBodyRope(btVector3(0, 10, 0), btVector3(0, 5, 0), 6, 1, 1.0f));
-    auto* anchor = mWorld.createRigidBody(mHeavy.get(), at(0, 4, 0), 1, -1);
+        mWorld.createSoftBodyRope(btVector3(0, 10, 0), btVector3(4, 10, 0), 6, 1, 1.0f));
+    auto* anchor = mWorld.createRigidBody(mStatic.get(), at(4, 10, 0), 1, -1);
     btSoftBody* soft = rope->getBulletBody();
-    soft->appendAnchor(soft->m_nodes.size() - 1, anchor->getBody());
+    const int end = soft->m_nodes.size() - 1;
+    soft->appendAnchor(end, anchor->getBody());
     for (int i = 0; i < 20; ++i)
         mWorld.step(1.0f / 60.0f, 1);
     ASSERT_EQ(soft->m_anchors.size(), 1);
+    EXPECT_NEAR(soft->m_nodes[end].m_x.y(), 10.0f, 0.05f); // held up by the anchor
 
     delete anchor;
     EXPECT_EQ(soft->m_anchors.size(), 0);
-    EXPECT_EQ(soft->m_nodes[soft->m_nodes.size() - 1].m_battach, 0);
+    EXPECT_EQ(soft->m_nodes[end].m_battach, 0);
     for (int i = 0; i < 60; ++i)
         mWorld.step(1.0f / 60.0f, 1);
     EXPECT_EQ(soft->m_nodes[0].m_x, btVector3(0, 10, 0));
+    EXPECT_LT(soft->m_nodes[end].m_x.y(), 8.0f); // a second of free swing drops it well below the pin
     rope.reset();
 }
 
