@@ -119,7 +119,7 @@ void cMusicStream::execute(const MusicCommand& command)
         break;
     case eMusicCommand::Resume:
         mPaused = false;
-        alSourcePlay(mSource);
+        playUnlessPlaying();
         break;
     case eMusicCommand::Stop:
         stop();
@@ -160,6 +160,8 @@ void cMusicStream::play(const MusicCommand& command)
         closeTrack();
         if (openTrack(command.path))
             startStream();
+        else
+            stopAndUnqueue(); // the old track is closed, so what is left of it queued must not play on
     }
     else if (mDecoder.isOpen() && mEnded)
     {
@@ -175,10 +177,7 @@ void cMusicStream::play(const MusicCommand& command)
     mQueue.publishEnded(mRequestId);
     mRequestId = command.requestId;
     mPaused = false;
-    ALint state = AL_STOPPED;
-    alGetSourcei(mSource, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING)
-        alSourcePlay(mSource);
+    playUnlessPlaying();
     mPath = command.path;
     alSourcef(mSource, AL_GAIN, command.volume);
 }
@@ -286,6 +285,15 @@ void cMusicStream::keepPlaying()
     ALint state = AL_STOPPED;
     alGetSourcei(mSource, AL_SOURCE_STATE, &state);
     if (state == AL_STOPPED)
+        alSourcePlay(mSource);
+}
+
+void cMusicStream::playUnlessPlaying()
+{
+    // OpenAL starts a playing source over from its first queued buffer, which would repeat music.
+    ALint state = AL_STOPPED;
+    alGetSourcei(mSource, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING)
         alSourcePlay(mSource);
 }
 

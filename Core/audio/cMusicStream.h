@@ -45,6 +45,7 @@ private:
     int decodeBuffer();
     void stopAndUnqueue();
     void keepPlaying();
+    void playUnlessPlaying();
 
     cMusicQueue& mQueue;
     sEfxFunctions mEfx;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +57,33 @@ protected:
         return eventually([&] { return audio.engine().getMusicPlayState() == state; });
     }
 
+    /// Mixes `frames` frames of the test tone in steps that leave the music thread time to refill;
+    /// the first frame where the tone breaks, or -1. A gap shows as a quiet window, and also as a
+    /// step: the tone of amplitude 0.5 at 441 Hz moves at most 0.5 * 2 pi * 441 / 44100 = 0.031
+    /// from one sample to the next. The step into the first frame mixed here is not counted.
+    int firstFault(int frames)
+    {
+        constexpr int kWindow = 441; // a hundredth of a second
+        constexpr double kLargestStep = 0.05;
+        float previous = 0.0f;
+        for (int mixed = 0; mixed < frames; mixed += kChunk)
+        {
+            std::vector<float> out = audio.render(kChunk);
+            for (int start = 0; start + kWindow <= kChunk; start += kWindow)
+                if (AudioRig::rms(out, 0, start, kWindow) <= kAudible)
+                    return mixed + start;
+            for (int frame = 0; frame < kChunk; ++frame)
+            {
+                const float sample = out[static_cast<size_t>(frame) * 2];
+                if (mixed + frame > 0 && std::abs(sample - previous) >= kLargestStep)
+                    return mixed + frame;
+                previous = sample;
+            }
+            std::this_thread::sleep_for(kStepPause);
+        }
+        return -1;
+    }
+
     AudioRig::LoopbackAudio audio;
 };
 } // namespace
@@ -65,17 +93,21 @@ TEST_F(MusicThreaded, LoopingTrackWrapsWithoutAGap)
     cAudioEngine& engine = audio.engine();
     engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
     ASSERT_TRUE(waitForSound());
-    // Three wraps of the one-second track, mixed in steps that leave the thread time to refill.
-    constexpr int kWindow = 441; // ten periods of the tone
-    for (int mixed = 0; mixed < 3 * AudioRig::kRate; mixed += kChunk)
-    {
-        std::vector<float> out = audio.render(kChunk);
-        for (int start = 0; start + kWindow <= kChunk; start += kWindow)
-            ASSERT_GT(AudioRig::rms(out, 0, start, kWindow), kAudible)
-                << "gap after " << mixed + start << " frames";
-        std::this_thread::sleep_for(kStepPause);
-    }
+    // Three wraps of the one-second track.
+    EXPECT_EQ(firstFault(3 * AudioRig::kRate), -1);
     EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Playing);
+}
+
+TEST_F(MusicThreaded, ResumeOfPlayingMusicDoesNotRestartIt)
+{
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    for (int i = 0; i < 5; ++i)
+    {
+        engine.resumeMusic();
+        EXPECT_EQ(firstFault(AudioRig::kRate / 5), -1) << "resume " << i;
+    }
 }
 
 TEST_F(MusicThreaded, TrackThatReachesItsEndReportsEnded)
@@ -175,6 +207,21 @@ TEST_F(MusicThreaded, UnplayableTracksAreLoggedAndEndAtOnce)
         EXPECT_TRUE(ended) << c.path;
         EXPECT_EQ(loudness(), 0.0) << c.path;
     }
+}
+
+TEST_F(MusicThreaded, UnplayableTrackSilencesTheOneBefore)
+{
+    AudioRig::TempFolder folder;
+    cAudioEngine& engine = audio.engine();
+    engine.playMusic(fixture("tone-mono.ogg").c_str(), true);
+    ASSERT_TRUE(waitForSound());
+    testing::internal::CaptureStderr();
+    engine.playMusic(folder.path("missing.ogg").c_str(), true);
+    ASSERT_TRUE(waitForState(eMusicPlayState::Ended));
+    testing::internal::GetCapturedStderr();
+    // A chunk for the mixer's fade; what the stream buffers still held must not follow.
+    audio.render(kChunk);
+    EXPECT_EQ(loudness(), 0.0);
 }
 
 TEST_F(MusicThreaded, OverlongNameIsRefusedAndTheTrackPlaysOn)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace Tovk;
 
@@ -20,9 +21,11 @@ TEST(NoSoundDevice, EveryCallDoesNothingAndTheGameRunsMute)
     cAudioEngine engine;
     EXPECT_FALSE(engine.hasDevice());
 
-    cSoundBuffer* buffer = engine.loadBuffer("sounds/missing.wav");
+    // A real, decodable file: without a device there is nothing to upload it to.
+    const std::string track = std::string(DT_SOURCE_DIR) + "/Tests/data/audio/tone-mono.ogg";
+    cSoundBuffer* buffer = engine.loadBuffer(track.c_str());
     EXPECT_EQ(buffer->getBufferID(), 0u);
-    shared_ptr<cSoundSource> source = engine.playSound3D("sounds/missing.wav", eSoundFlags::Loop);
+    shared_ptr<cSoundSource> source = engine.playSound3D(track.c_str(), eSoundFlags::Loop);
     EXPECT_EQ(source->getSourceID(), 0u);
     source->setPosition(1.0f, 2.0f, 3.0f);
     source->setVolume(0.5f);
@@ -39,7 +42,7 @@ TEST(NoSoundDevice, EveryCallDoesNothingAndTheGameRunsMute)
     engine.setReverb(nullptr);
     engine.handleApplicationPause();
     engine.handleApplicationResume();
-    engine.playMusic("music/missing.ogg", true);
+    engine.playMusic(track.c_str(), true);
     engine.setMusicVolume(0.3f);
     EXPECT_EQ(engine.getMusicPlayState(), eMusicPlayState::Ended);
     engine.releaseUnusedBuffers();
