@@ -223,7 +223,8 @@ sPhysicsRayResult PhysicsWorld::castRay(const btVector3& from, const btVector3& 
         result.hitPoint = ray.m_hitPointWorld;
         result.hitNormal = ray.m_hitNormalWorld;
         result.hit = true;
-        result.object = ray.m_collisionObject;
+        // The game pushes what its rays hit, so the object comes back writable.
+        result.object = const_cast<btCollisionObject*>(ray.m_collisionObject);
     }
     return result;
 }

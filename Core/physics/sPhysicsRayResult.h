@@ -14,7 +14,7 @@ struct sPhysicsRayResult
     btVector3 hitPoint{0.0f, 0.0f, 0.0f};  ///< World space.
     btVector3 hitNormal{0.0f, 1.0f, 0.0f}; ///< World space, unit length.
     bool hit = false;
-    const btCollisionObject* object = nullptr; ///< The object hit.
+    btCollisionObject* object = nullptr; ///< The object hit.
 };
 
 /// How stiffly contacts and joints correct their errors.
