@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace Tovk;
 
@@ -212,4 +213,25 @@ TEST_F(AudioEngine, ReverbLeavesATailOnlyForSourcesThatSendToIt)
             EXPECT_LT(after, 1e-6);
         audio.render(AudioRig::kRate * 8); // lets the hangar's tail die away before the next case
     }
+}
+
+TEST_F(AudioEngine, ReverbThatOpenAlRefusesIsLoggedAndTakenOff)
+{
+    cAudioEngine& engine = audio.engine();
+    ASSERT_TRUE(engine.isEfxAvailable());
+    EFXEAXREVERBPROPERTIES hangar = EFX_REVERB_PRESET_HANGAR;
+    engine.setReverb(&hangar);
+    EFXEAXREVERBPROPERTIES broken = hangar;
+    broken.flDensity = 5.0f; // the density runs from 0 to 1
+    testing::internal::CaptureStderr();
+    engine.setReverb(&broken);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("I/ravlo: OpenAL error: ", 0), 0u) << log;
+
+    // The slot no longer holds the hangar that was set before, so a send leaves no tail.
+    shared_ptr<cSoundSource> source = engine.playSound2D(tone.c_str(), 0);
+    source->setReverbEnabled(true);
+    engine.update();
+    audio.render(11025 + 1024);
+    EXPECT_LT(AudioRig::rms(audio.render(4410), 0), 1e-6);
 }
