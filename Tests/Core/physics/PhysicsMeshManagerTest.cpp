@@ -168,6 +168,25 @@ TEST_F(MeshCache, KeyIsMurmurHashOfLowerCaseNameAndTwelveDecimals)
     EXPECT_EQ(murmurHash2A("abcd", 4), 0x5c193c47u);
 }
 
+TEST_F(MeshCache, NamesWhoseKeysCollideKeepTheirOwnEntries)
+{
+    // These two keys hash alike (found by a search with a separate implementation of the hash).
+    const char* first = "physics/c33634.xml";
+    const char* second = "physics/c92417.xml";
+    ASSERT_EQ(cPhysicsMeshManager::getHash(first, 1.0f), cPhysicsMeshManager::getHash(second, 1.0f));
+    write(first, R"(<Body friction="0.2"><Shape type="sphere" mass="1" radius="1"/></Body>)");
+    write(second, R"(<Body friction="0.9"><Shape type="box" mass="1" a="1" b="1" c="1"/></Body>)");
+    cPhysicsMeshEntry* a = mCache.loadMesh(first, 1.0f, false);
+    cPhysicsMeshEntry* b = mCache.loadMesh(second, 1.0f, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_FLOAT_EQ(b->mFriction, 0.9f);
+    EXPECT_EQ(b->getShape()->getKind(), eShapeKind::Box);
+    EXPECT_EQ(mCache.loadMesh(first, 1.0f, false), a);
+    EXPECT_EQ(mCache.loadMesh(second, 1.0f, false), b);
+}
+
 TEST_F(MeshCache, PlacementDecidesBetweenABareShapeAndACompound)
 {
     write("physics/centred.xml", R"(<Body><Shape type="box" mass="1" a="1" b="1" c="1"/></Body>)");
