@@ -1,0 +1,298 @@
+#include "Core/vehicle/BulletSimpleVehicle.h"
+
+#include "Core/physics/BulletRigidBody.h"
+#include "Core/physics/BulletShape.h"
+#include "Core/vehicle/BulletWheel.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovk
+{
+
+namespace
+{
+
+constexpr float kPushedBodyMass = 1000.0f; ///< kg: a body the wheels stand on moves as if it weighed this.
+constexpr float kBrakeThreshold = 0.001f;
+constexpr float kSlipStart = 0.2f;     ///< m/s of slip where the grip starts to fall.
+constexpr float kSlipEnd = 0.4f;       ///< m/s where it reaches the floor.
+constexpr float kSlipFloor = 0.7f;     ///< Grip factor beyond the slip end.
+constexpr float kFullGripSpeed = 3.0f; ///< m/s of slip below which the force ramps down, both ways.
+constexpr float kForceScale = 7000.0f; ///< N a friction coefficient of 1 stands for.
+constexpr float kMinSlipRatioSpeed = 0.01f;
+constexpr float kFrictionHeight = 0.5f; ///< m above the contact where the tyre pushes.
+
+/// The friction coefficient after the falloff with slip, carrying the slip's sign.
+float falloff(float slip, float friction)
+{
+    const float speed = std::fabs(slip);
+    float factor = friction;
+    if (speed > kSlipEnd)
+        factor = friction * kSlipFloor;
+    else if (speed > kSlipStart)
+        factor = friction * (1.0f - (1.0f - kSlipFloor) * (speed - kSlipStart) / (kSlipEnd - kSlipStart));
+    if (speed < kFullGripSpeed)
+        factor *= speed / kFullGripSpeed;
+    return slip < 0.0f ? -factor : factor;
+}
+
+} // namespace
+
+BulletSimpleVehicle::BulletSimpleVehicle(PhysicsWorld* world) : mWorld(world) {}
+
+BulletSimpleVehicle::~BulletSimpleVehicle()
+{
+    // Wheels refer to the chassis and the chassis to its shape, so they go in that order.
+    mWheels.clear();
+    mChassis.reset();
+    mShapes.clear();
+}
+
+void BulletSimpleVehicle::update(float dt)
+{
+    if (!mChassis || !mChassis->getBody())
+        return;
+    updateWheels(dt);
+    handleFriction(dt);
+    handleBrake(dt, mBrake);
+    updateSlipEffect(dt);
+}
+
+void BulletSimpleVehicle::updateSlipEffect(float dt)
+{
+    if (!mSlipEffectActive)
+        return;
+    mSlipEffectTime -= dt;
+    if (mSlipEffectTime > 0.0f)
+        return;
+    mSlipEffectActive = false;
+    mSideFriction = mSlipRestoreValue;
+}
+
+void BulletSimpleVehicle::slipEffect(float duration, float value)
+{
+    // The restore value is the effect's own, so the new grip stays after the effect ends; callers
+    // that want the old grip back start a second effect with it.
+    mSlipEffectActive = true;
+    mSlipEffectTime = duration;
+    mSideFriction = value;
+    mSlipRestoreValue = value;
+}
+
+void BulletSimpleVehicle::stepWheels(float dt)
+{
+    if (mChassis && mChassis->getBody())
+        updateWheels(dt);
+}
+
+void BulletSimpleVehicle::simpleUpdateWheels()
+{
+    if (!mChassis || !mChassis->getBody())
+        return;
+    for (const auto& wheel : mWheels)
+        wheel->calcPositionsNow();
+}
+
+void BulletSimpleVehicle::updateWheels(float dt)
+{
+    const btVector3 centreOfMass = mChassis->getMatrixNow().getOrigin();
+    for (const auto& wheel : mWheels)
+    {
+        if (!wheel->mEnabled)
+        {
+            wheel->mSpin = 0.0f;
+            continue;
+        }
+        wheel->update(dt);
+        const RaycastInfo& info = wheel->mRaycastInfo;
+        const btVector3 impulse = info.contactNormalWS * (wheel->mWheelsSuspensionForce * dt);
+        mChassis->applyImpulseAtPos(impulse, info.contactPointWS - centreOfMass);
+        pushGround(*wheel, impulse);
+        wheel->applyTorques(dt, mStopped);
+    }
+}
+
+void BulletSimpleVehicle::pushGround(const BulletWheel& wheel, const btVector3& impulse)
+{
+    const RaycastInfo& info = wheel.mRaycastInfo;
+    if (!info.isInContact || !info.groundObject)
+        return;
+    btRigidBody* ground = btRigidBody::upcast(const_cast<btCollisionObject*>(info.groundObject));
+    if (!ground)
+        return;
+    const float inverseMass = ground->getInvMass();
+    const float mass = inverseMass == 0.0f ? 1.0f : 1.0f / inverseMass;
+    ground->applyImpulse(-impulse * (mass / kPushedBodyMass),
+                         info.contactPointWS - ground->getCenterOfMassPosition());
+}
+
+void BulletSimpleVehicle::handleFriction(float)
+{
+    const btTransform chassis = mChassis->getMatrix();
+    for (const auto& wheel : mWheels)
+        if (wheel->mEnabled && wheel->mRaycastInfo.isInContact)
+            wheelFriction(*wheel, chassis);
+}
+
+void BulletSimpleVehicle::wheelFriction(BulletWheel& wheel, const btTransform& chassis)
+{
+    const RaycastInfo& info = wheel.mRaycastInfo;
+    const btMatrix3x3& basis = chassis.getBasis();
+    const btVector3 up = basis * btVector3(0.0f, 1.0f, 0.0f);
+    const btMatrix3x3 steered =
+        basis * btMatrix3x3(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), wheel.mSteerAngle));
+    const btVector3 forwardAxis = steered.getColumn(2);
+    const btVector3 axle = up.cross(forwardAxis).normalized();
+    const btVector3& normal = info.contactNormalWS;
+    const btVector3 side = normal.cross(forwardAxis).normalized();
+    const btVector3 forward = side.cross(normal);
+    const btVector3& contact = info.contactPointWS;
+    const btVector3 centreOfMass = mChassis->getMatrixNow().getOrigin();
+    const float spin = wheel.mSpin;
+    const float radius = wheel.mWheelsRadius * wheel.mWheelScale;
+
+    const btVector3 hub = chassis * wheel.getHubPosLocal();
+    const btVector3 slip = mChassis->getPointVel(contact - centreOfMass) + axle.cross(contact - hub) * spin;
+    const float load = std::min(wheel.mWheelsSuspensionForce, BulletWheel::kMaxLoad);
+
+    const btVector3 lateralForce = side * (-falloff(slip.dot(side), mSideFriction) * kForceScale);
+
+    const float speed = getSignedVehicleSpeed();
+    wheel.mSlipRatio =
+        std::fabs(speed) > kMinSlipRatioSpeed ? (spin * radius - speed) / std::fabs(speed) : 1.0f;
+
+    const float longitudinalForce = -falloff(slip.dot(forward), mForwardFriction) * kForceScale;
+
+    wheel.mLoad = load;
+    const btVector3 connection = basis * wheel.getChassisConnectionPoint();
+    const btVector3 chassisVelocity =
+        mChassis->getLinearVelocity() + mChassis->getAngularVelocity().cross(connection);
+    wheel.mFreeRollingSpin = forward.dot(chassisVelocity) / radius;
+
+    const btVector3 hubVelocity = mChassis->getPointVel(basis * wheel.getHubPosLocal());
+    wheel.mPendingWheelTorque -=
+        radius * longitudinalForce + radius * forward.dot(hubVelocity) * load * mRollingDrag;
+
+    const btVector3 at = contact - centreOfMass + forwardAxis.cross(axle) * kFrictionHeight;
+    mChassis->addForceAtPos(lateralForce + forward * longitudinalForce, at);
+}
+
+void BulletSimpleVehicle::handleBrake(float dt, float brake)
+{
+    if (brake < kBrakeThreshold)
+        return;
+    const float torque = mBrakeTorque * brake;
+    for (const auto& wheel : mWheels)
+    {
+        // A wheel spinning backwards stops at once: the brake only ever acts against forward spin.
+        if (wheel->mSpin - torque * dt / wheel->mInertia < 0.0f)
+            wheel->mSpin = 0.0f;
+        else
+            wheel->mPendingDriveTorque -= torque;
+    }
+}
+
+void BulletSimpleVehicle::addTorqueToWheels(float torque)
+{
+    for (const auto& wheel : mWheels)
+        wheel->mPendingDriveTorque += torque;
+}
+
+void BulletSimpleVehicle::setSteerAngle(float angle)
+{
+    for (const auto& wheel : mWheels)
+        if (wheel->mSteered)
+            wheel->setSteerAngle(angle);
+}
+
+btTransform BulletSimpleVehicle::getMatrix() const
+{
+    return mChassis && mChassis->getBody() ? mChassis->getMatrix() : btTransform::getIdentity();
+}
+
+btTransform BulletSimpleVehicle::getMatrixNow() const
+{
+    return mChassis && mChassis->getBody() ? mChassis->getMatrixNow() : btTransform::getIdentity();
+}
+
+void BulletSimpleVehicle::setMatrix(btTransform& transform)
+{
+    if (mChassis)
+        mChassis->setMatrixNow(transform);
+}
+
+btVector3 BulletSimpleVehicle::getLinearVelocity() const
+{
+    return mChassis && mChassis->getBody() ? mChassis->getLinearVelocity() : btVector3(0.0f, 0.0f, 0.0f);
+}
+
+float BulletSimpleVehicle::getVehicleSpeed() const
+{
+    return getLinearVelocity().length();
+}
+
+float BulletSimpleVehicle::getSignedVehicleSpeed() const
+{
+    const btVector3 forward = getMatrixNow().getBasis().getColumn(2);
+    return getLinearVelocity().dot(forward);
+}
+
+float BulletSimpleVehicle::getWheelRadius(unsigned index) const
+{
+    return index < mWheels.size() ? mWheels[index]->mWheelsRadius : 1.0f;
+}
+
+btVector3 BulletSimpleVehicle::getSize() const
+{
+    if (mShapes.empty() || !mShapes.front()->getBulletShape())
+        return btVector3(0.0f, 0.0f, 0.0f);
+    btVector3 low;
+    btVector3 high;
+    mShapes.front()->getBulletShape()->getAabb(btTransform::getIdentity(), low, high);
+    return high - low;
+}
+
+int BulletSimpleVehicle::getWheelsOnGround() const
+{
+    int count = 0;
+    for (const auto& wheel : mWheels)
+        if (wheel->mRaycastInfo.isInContact)
+            ++count;
+    return count;
+}
+
+void BulletSimpleVehicle::setGhostMode(bool ghost)
+{
+    if (!mChassis || !mChassis->getBody())
+        return;
+    if (ghost)
+        mChassis->setCollisionFiltering(kGhostGroup, kGhostMask);
+    else
+        mChassis->setCollisionFiltering(kChassisGroup, kChassisMask);
+}
+
+void BulletSimpleVehicle::reset()
+{
+    if (mChassis && mChassis->getBody())
+    {
+        mChassis->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        mChassis->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    if (mSlipEffectActive)
+    {
+        mSlipEffectActive = false;
+        mSideFriction = mSlipRestoreValue;
+    }
+    for (const auto& wheel : mWheels)
+    {
+        wheel->resetRayInfo();
+        wheel->mPendingDriveTorque = 0.0f;
+        wheel->mSpin = 0.0f;
+        wheel->mSteerAngle = 0.0f;
+    }
+}
+
+} // namespace Tovk
