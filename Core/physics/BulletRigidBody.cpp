@@ -177,7 +177,8 @@ void BulletRigidBody::addTorque(const btVector3& torque)
 
 void BulletRigidBody::setStaticObject()
 {
-    mBody->setCollisionFlags(eCollisionFlag::KinematicObject);
+    if (mBody)
+        mBody->setCollisionFlags(eCollisionFlag::KinematicObject);
 }
 
 void BulletRigidBody::setKinematic()

@@ -287,8 +287,6 @@ std::string cPhysicsMeshManager::makeKeyText(const char* name, float scale)
                                             std::chars_format::fixed, kScaleDigits);
     if (error == std::errc())
         key.append(digits, end);
-    if (key.size() > kMaxKeyLength)
-        key.resize(kMaxKeyLength);
     return key;
 }
 

@@ -35,7 +35,6 @@ class cPhysicsMeshManager : public cSingleton<cPhysicsMeshManager>
 public:
     static constexpr float kCollisionMargin = 0.04f; ///< m, given to every parsed shape.
     static constexpr float kUniqueShapeMass = 50.0f; ///< kg for massless shapes while unique.
-    static constexpr size_t kMaxKeyLength = 4095;    ///< Name plus formatted scale.
 
     cPhysicsMeshManager() = default;
     ~cPhysicsMeshManager();
