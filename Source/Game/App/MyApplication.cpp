@@ -1,7 +1,10 @@
 #include "Game/App/MyApplication.h"
 
+#include "Core/audio/cAudioEngine.h"
+#include "Core/engine/cLogger.h"
 #include "Core/engine/cTaskManager.h"
 #include "Core/shell/Director.h"
+#include "Core/shell/EGLViewProtocol.h"
 #include "Core/shell/Event.h"
 #include "Core/shell/JniWrappers.h"
 #include "Platform/android/log.h"
@@ -33,6 +36,9 @@ void MyApplication::applicationDidEnterBackground()
     shell::Director* director = shell::Director::sharedDirector();
     director->pause();
     director->setRenderingEnabled(false);
+    if (Tovk::cAudioEngine* audio = Tovk::cAudioEngine::mSingleton)
+        audio->handleApplicationPause();
+    // Saving the settings and the player's progress joins here with the game's cApplication.
 }
 
 void MyApplication::applicationWillEnterForeground()
@@ -40,6 +46,8 @@ void MyApplication::applicationWillEnterForeground()
     shell::Director* director = shell::Director::sharedDirector();
     director->setRenderingEnabled(true);
     director->resume();
+    if (Tovk::cAudioEngine* audio = Tovk::cAudioEngine::mSingleton)
+        audio->handleApplicationResume();
 }
 
 void MyApplication::startGraphicsReset()
@@ -55,9 +63,10 @@ void MyApplication::step(float)
         stepGraphicsReset();
         return;
     }
+    applySafeAreaInsets();
+    pumpEvents();
     // The engine's frame runs the posted calls; until it exists the application does.
     Tovk::cTaskManager::runMainThreadTasks();
-    pumpEvents();
     clearScreen(shell::Director::sharedDirector()->isRenderingEnabled());
 }
 
@@ -68,6 +77,24 @@ void MyApplication::stepGraphicsReset()
     // complete at once.
     mResetPending = false;
     shell::hideLoadingWindowJNI();
+}
+
+void MyApplication::applySafeAreaInsets()
+{
+    shell::EGLViewProtocol* view = shell::Director::sharedDirector()->getOpenGLView();
+    if (!view)
+        return;
+    sInsets insets;
+    view->getFrameSafeAreaInset(&insets.left, &insets.right, &insets.top, &insets.bottom);
+    if (insets == mWindowInsets)
+        return;
+    mWindowInsets = insets;
+    Tovk::cLogger::logInternal(Tovk::eLogSeverity::ImportantInfo, kTag,
+                               "Inset changed left:%d right:%d top:%d bottom:%d",
+                               static_cast<int>(insets.left), static_cast<int>(insets.right),
+                               static_cast<int>(insets.top), static_cast<int>(insets.bottom));
+    // The GUI manager's setWindow(frame size, insets, shell::Device::getDPI()) takes the new insets
+    // here once the GUI toolkit is in the tree.
 }
 
 void MyApplication::pumpEvents()

@@ -32,7 +32,19 @@ public:
     unsigned getEventCount() const { return mEventCount; }
 
 private:
+    /// Safe-area insets in pixels: left, right, top, bottom.
+    struct sInsets
+    {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+        bool operator==(const sInsets&) const = default;
+    };
+
     void stepGraphicsReset();
+    /// Follows a changed cutout: the window's insets are compared with the view's once a frame.
+    void applySafeAreaInsets();
     void pumpEvents();
     void clearScreen(bool renderingEnabled);
 
@@ -40,4 +52,5 @@ private:
     int mResetPhase = 0;
     bool mCloudSyncDisabled = false;
     unsigned mEventCount = 0;
+    sInsets mWindowInsets; ///< What the GUI window was last given; it starts without insets.
 };

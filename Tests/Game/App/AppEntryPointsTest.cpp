@@ -1,3 +1,5 @@
+#include "Core/audio/cAudioEngine.h"
+#include "Core/engine/cLogger.h"
 #include "Core/engine/cTaskManager.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLViewProtocol.h"
@@ -8,11 +10,15 @@
 #include "Support/JavaVm.h"
 #include "Support/ShellNatives.h"
 
+#include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 using testsupport::GlContext;
 using testsupport::JavaVm;
@@ -208,6 +214,72 @@ TEST_F(AppTest, SecondInitRebuildsBehindTheLoadingWindow)
     EXPECT_FALSE(staticBoolean(kActivityClass, "isLoadingWindowShown"));
     EXPECT_TRUE(drawFrame());
     expectPixel(kDarkRed, kDarkGreen, kDarkBlue);
+}
+
+TEST_F(AppTest, CutoutChangeReachesTheWindowOnce)
+{
+    ensureStarted();
+    Tovk::cLogger logger;
+    // No cutout, as the window starts; two frames so that an earlier test's change is followed.
+    call(sActivity, "onCutoutChanged", "(FFFF)V", 0.0, 0.0, 0.0, 0.0);
+    drawFrame();
+    drawFrame();
+
+    testing::internal::CaptureStderr();
+    // Fractions that are exact in binary, of the 800 × 480 frame: 100, 50, 120 and 0 pixels.
+    call(sActivity, "onCutoutChanged", "(FFFF)V", 0.125, 0.0625, 0.25, 0.0);
+    drawFrame(); // the change waits in the main-thread queue until this frame's end
+    drawFrame();
+    drawFrame(); // unchanged: nothing more
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string line = "Inset changed left:100 right:50 top:120 bottom:0";
+    const size_t first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("Inset changed", first + 1), std::string::npos) << log;
+}
+
+/// The play position of a source, in samples.
+ALint sampleOffset(ALuint source)
+{
+    ALint offset = 0;
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    return offset;
+}
+
+TEST_F(AppTest, BackgroundPausesTheSoundDevice)
+{
+    ensureStarted();
+    Tovk::cAudioEngine audio;
+    if (!audio.hasDevice())
+        GTEST_SKIP() << "no sound device, not even the null one";
+    constexpr int kRate = 22050;
+    constexpr auto kListen = std::chrono::milliseconds(200);
+    const std::vector<short> silence(kRate, 0); // one second, looped
+    ALuint buffer = 0;
+    ALuint source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, silence.data(),
+                 static_cast<ALsizei>(silence.size() * sizeof(short)), kRate);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, AL_TRUE);
+    alSourcePlay(source);
+    ASSERT_EQ(alGetError(), AL_NO_ERROR);
+
+    call(sActivity, "onPause", "()V");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a mix already under way ends
+    const ALint paused = sampleOffset(source);
+    std::this_thread::sleep_for(kListen);
+    EXPECT_EQ(sampleOffset(source), paused);
+
+    call(sActivity, "onResume", "()V");
+    std::this_thread::sleep_for(kListen);
+    EXPECT_NE(sampleOffset(source), paused);
+
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
 }
 
 TEST_F(AppTest, CloudSyncQuestionGoesToTheActivity)
