@@ -5,7 +5,8 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletSoftBody.h"
 #include "Core/physics/TovkMotionState.h"
-#include "Core/physics/cEngineDynamicsWorlds.h"
+#include "Core/physics/cDiscreteDynamicsWorld.h"
+#include "Core/physics/cSoftRigidDynamicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>

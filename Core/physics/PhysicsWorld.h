@@ -4,6 +4,7 @@
 #include "Core/object/cSmartPtrBase.h"
 #include "Core/physics/BulletFilterCallback.h"
 #include "Core/physics/cPhysicsMaterial.h"
+#include "Core/physics/eGlobalERPCFMType.h"
 #include "Core/physics/sPhysicsRayResult.h"
 
 #include <LinearMath/btTransform.h>

@@ -2,7 +2,7 @@
 
 #include "Core/object/cSingleton.h"
 #include "Core/physics/cPhysicsMeshEntry.h"
-#include "Core/physics/sPivotOffsetInfo.h"
+#include "Core/physics/sPhysicsBodyInfo.h"
 
 #include <LinearMath/btVector3.h>
 
@@ -16,16 +16,6 @@ namespace Tovk
 {
 
 class BulletShape;
-
-/// Surface values of a physics description, with the defaults a description may replace.
-struct sPhysicsBodyInfo
-{
-    bool walkable = false;
-    float friction = 0.5f;
-    float restitution = 0.1f;
-    float rollingFriction = 0.0f;
-    sPivotOffsetInfo pivot;
-};
 
 /// Turns physics descriptions (XML, with triangle data in a ".phy" file beside them) into collision
 /// shapes and caches them by file name and scale, so that every actor using one model at one scale

@@ -1,8 +1,9 @@
-#include "Core/physics/cEngineDynamicsWorlds.h"
+#include "Core/physics/rayTestWithEngineTerrain.h"
 
 #include "Core/physics/btHeightfieldTerrainShape.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 
 namespace Tovk
 {
