@@ -1,6 +1,7 @@
 // Stepping 500 awake bodies through the engine's world against the same bodies in a bare library world
 // built with the library's defaults; compare the two as a ratio within one run.
 
+#include "Core/engine/cTimer.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShapeBox.h"
 #include "Core/physics/PhysicsWorld.h"
@@ -119,5 +120,33 @@ void BM_BareWorldStep500(benchmark::State& state)
         scene.world.stepSimulation(kStep, 1, kStep);
 }
 BENCHMARK(BM_BareWorldStep500)->Unit(benchmark::kMicrosecond);
+
+/// Both worlds stepped in turn, so that a change in the machine's load falls on both alike; the
+/// counter "ratio" is the engine world's time over the bare world's.
+void BM_EngineOverBareStep500(benchmark::State& state)
+{
+    EngineScene engine;
+    BareScene bare;
+    bare.world.getSolverInfo().m_numIterations = 10;
+    for (int i = 0; i < kWarmUpSteps; ++i)
+    {
+        engine.world.step(kStep, 1);
+        bare.world.stepSimulation(kStep, 1, kStep);
+    }
+    double engineSeconds = 0.0;
+    double bareSeconds = 0.0;
+    for (auto _ : state)
+    {
+        long long start = Tovk::cTimer::getPC();
+        engine.world.step(kStep, 1);
+        long long middle = Tovk::cTimer::getPC();
+        bare.world.stepSimulation(kStep, 1, kStep);
+        long long end = Tovk::cTimer::getPC();
+        engineSeconds += Tovk::cTimer::getPCDifference(start, middle);
+        bareSeconds += Tovk::cTimer::getPCDifference(middle, end);
+    }
+    state.counters["ratio"] = bareSeconds > 0.0 ? engineSeconds / bareSeconds : 0.0;
+}
+BENCHMARK(BM_EngineOverBareStep500)->Unit(benchmark::kMicrosecond);
 
 } // namespace

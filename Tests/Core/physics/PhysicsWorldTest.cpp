@@ -86,6 +86,27 @@ TEST(SoftWorld, RopeGravityStaysTenWhateverTheWorldGravity)
     EXPECT_EQ(world.mDynamicsWorld, nullptr);
 }
 
+TEST(SoftWorld, RaysHitTheEngineHeightfieldToo)
+{
+    PhysicsWorld world;
+    world.init(vec3(0.0f, -9.81f, 0.0f), 10, false, true);
+    float heights[9] = {0, 0, 0, 0, 2, 0, 0, 0, 0}; // a peak of 2 m in the middle of a 3 × 3 grid
+    BulletShapeHeightField field;
+    field.init(btTransform::getIdentity(), nullptr, 0.0f);
+    field.setData(heights, 3, 3, 0.0f, 2.0f, 1.0f);
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(btVector3(0, 1, 0)); // bounds centred: the body sits halfway up
+    std::unique_ptr<BulletRigidBody> body(world.createRigidBody(&field, at, 16, -1));
+    const sPhysicsRayResult peak = world.castRay(btVector3(0, 10, 0), btVector3(0, -10, 0), -1);
+    ASSERT_TRUE(peak.hit);
+    EXPECT_NEAR(peak.hitPoint.y(), 2.0f, 1e-4f);
+    // Halfway down the slope from the peak (0, 2, 0) to the border sample (1, 0, 0), on a cell edge.
+    const sPhysicsRayResult slope = world.castRay(btVector3(0.5f, 10, 0), btVector3(0.5f, -10, 0), -1);
+    ASSERT_TRUE(slope.hit);
+    EXPECT_NEAR(slope.hitPoint.y(), 1.0f, 1e-4f);
+    body.reset();
+}
+
 int gTicks = 0;
 void countTick(btDynamicsWorld*, btScalar)
 {
