@@ -23,7 +23,11 @@ public:
     {
         Reflect::begin();
         Reflect::action("open", &tLinkTarget::open);
+        Reflect::event<&tLinkTarget::opened>("Opened");
+        Reflect::link("Next", &tLinkTarget::addNext);
     }
+
+    void addNext(const cActorRef& target) { next = target; }
 
     void open(int type, const void* parameter)
     {
@@ -33,10 +37,24 @@ public:
             journal->push_back(name);
     }
 
+    /// An action that adds links to the event being raised, and only then reads its parameter.
+    void openAndGrow(int type, const void* parameter)
+    {
+        if (growing && !grown)
+            for (int i = 0; i < 16; ++i)
+                growing->add(growing->getLinks()[0]); // the list moves while its first link is raised
+        grown = true;
+        open(type, parameter);
+    }
+
     std::vector<int> types;
     std::vector<std::string> texts;
     std::vector<std::string>* journal = nullptr;
     std::string name;
+    cActorEvent opened;
+    cActorRef next;
+    cActorEvent* growing = nullptr;
+    bool grown = false;
 };
 
 class Links : public testing::Test
@@ -97,6 +115,36 @@ TEST_F(Links, ALinkNeedsAnActionToBeKept)
     ASSERT_EQ(other.getLinks().size(), 4u);
     EXPECT_EQ(other.getLinks()[1].parameter, "a");
     EXPECT_EQ(other.getLinks()[3].parameter, "a");
+}
+
+TEST_F(Links, LevelPropertiesAddLinksAndSetReferences)
+{
+    tLinkTarget* source = addTarget(1);
+    tLinkTarget* target = addTarget(2);
+    void* object = static_cast<cObject*>(source);
+    sActorLink toTarget = link(2, "via level");
+    source->getProperty("Opened")->set(object, &toTarget);
+    cActorRef reference(2);
+    source->getProperty("Next")->set(object, &reference);
+    EXPECT_EQ(source->next.get(&mWorld), target);
+    ASSERT_EQ(source->opened.getLinks().size(), 1u);
+    source->opened.raise(&mWorld);
+    EXPECT_EQ(target->texts, (std::vector<std::string>{"via level"}));
+}
+
+TEST_F(Links, AnActionMayAddLinksToTheEventThatCallsIt)
+{
+    tLinkTarget* target = addTarget(4);
+    cActorEvent event;
+    sActorLink growing = link(4, "still readable");
+    static cPropertyActorAction grow(
+        "openAndGrow", cPropertyActorAction::tAction::of<tLinkTarget>(&tLinkTarget::openAndGrow));
+    growing.action = &grow;
+    event.add(growing);
+    target->growing = &event;
+    event.raise(&mWorld); // the links added are raised in this same pass
+    EXPECT_EQ(target->texts, std::vector<std::string>(17, "still readable"));
+    EXPECT_EQ(event.getLinks().size(), 17u);
 }
 
 TEST_F(Links, AnImmediateActionGetsTheLinkTextUnlessTheRaiserGivesOne)
