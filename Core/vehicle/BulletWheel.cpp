@@ -32,8 +32,13 @@ constexpr float kBumpSpin = 5.0f; ///< rad/s above which small bumps show.
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-/// Owner of ground bodies that carry no user object; lives for the whole process.
-cWeakPtrBase gNoOwner;
+/// Owner of ground bodies that carry no user object; lives for the whole process. Its weak record is
+/// made at start-up, before any physics worker runs, rather than on first use by one of them.
+struct sNoOwner
+{
+    sNoOwner() { object.get_weak_ref(); }
+    cWeakPtrBase object;
+} gNoOwner;
 
 btMatrix3x3 rotationAbout(const btVector3& axis, float angle)
 {
@@ -241,7 +246,7 @@ void BulletWheel::recordGround(const sGroundHit& hit)
     info.contactPointWS = hit.ray.hitPoint + hit.ray.hitNormal * bump;
     info.groundObject = body;
     auto* owner = static_cast<cWeakPtrBase*>(body->getUserPointer());
-    info.groundOwner = owner ? owner : &gNoOwner;
+    info.groundOwner = owner ? owner : &gNoOwner.object;
 
     // The contact's offset from the body's centre stays in world space, where the body's angular
     // velocity is given, so that a turning platform moves the contact correctly.

@@ -22,7 +22,8 @@ struct RaycastInfo
     btVector3 wheelAxleWS{1.0f, 0.0f, 0.0f};
     bool isInContact = false;
     const btCollisionObject* groundObject = nullptr;
-    /// The ground body's owner (its user object), or the wheel's placeholder when it has none.
+    /// The ground body's owner, or the wheel's placeholder when it has none. Owners of bodies in the
+    /// ground group store a cWeakPtrBase pointer as the body's user data.
     weak_ptr<cWeakPtrBase> groundOwner;
     float hitFraction = 0.0f;
     float suspensionRestLength = 1.0f; ///< m, a copy of the wheel's rest length.
