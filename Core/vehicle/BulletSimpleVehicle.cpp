@@ -197,6 +197,9 @@ void BulletSimpleVehicle::handleBrake(float dt, float brake)
 
 void BulletSimpleVehicle::addTorqueToWheels(float torque)
 {
+    // The chassis may sleep while parked; a sleeping body takes no force, so driving wakes it.
+    if (torque != 0.0f && mChassis && mChassis->getBody())
+        mChassis->wake();
     for (const auto& wheel : mWheels)
         wheel->mPendingDriveTorque += torque;
 }

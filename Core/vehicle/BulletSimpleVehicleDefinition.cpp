@@ -31,7 +31,8 @@ WheelConstructionInfo readWheel(const pugi::xml_node& node)
         Reader::readValue(node, "SUSPENSIONTRAVEL", info.maxSuspensionTravelCm / kTravelToCentimetres) *
         kTravelToCentimetres;
     info.suspensionStiffness = Reader::readValue(node, "STIFFNESS", info.suspensionStiffness);
-    info.wheelsDampingCompression = Reader::readValue(node, "DAMPINGCOMPRESSION", info.wheelsDampingCompression);
+    info.wheelsDampingCompression =
+        Reader::readValue(node, "DAMPINGCOMPRESSION", info.wheelsDampingCompression);
     info.wheelsDampingRelaxation = Reader::readValue(node, "DAMPINGRELAXATION", info.wheelsDampingRelaxation);
     info.steeringFactor = Reader::readValue(node, "STEERED", info.steeringFactor);
     info.steered = node.child("STEERED") && info.steeringFactor != 0.0f;
