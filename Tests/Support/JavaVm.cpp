@@ -23,24 +23,40 @@ constexpr const char* kWarningMarkers[] = {"WARNING in native method", "WARNING:
 constexpr const char* kFatalMarker = "FATAL ERROR";
 // After a warning the VM prints where it happened: the Java frame that made the call, or, for a
 // call from a native thread with no Java frame (our C++ in a test), the native frames. The
-// desktop JDK's own font code makes unchecked calls from its natives; those are not ours.
+// desktop JDK's font natives make unchecked calls of their own; only a warning whose calling
+// frame is such a native method is let pass. Any other JDK frame still counts: the library's
+// JNI_OnLoad, for one, runs under the JDK's library loader.
 constexpr const char* kJavaFrame = "\tat ";
-constexpr const char* kNativeFrames = "Native frames:";
-constexpr const char* kJdkPackages[] = {"java.", "javax.", "sun.", "jdk.", "com.sun."};
+constexpr const char* kJdkFontPackages[] = {"sun.font.", "sun.java2d.", "sun.awt."};
+constexpr const char* kJdkDesktopModule = "(java.desktop@";
+constexpr const char* kNativeMethodEnd = "Native Method)";
 
 std::mutex gOutputMutex;
 std::string gOutput;
 std::string gLine;           ///< The VM's current output line, until its newline.
 std::string gPendingWarning; ///< A warning whose origin has not been printed yet.
 
-bool fromJdk(const std::string& frame)
+bool endsWith(const std::string& text, const std::string& end)
 {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+bool JavaVm::isJdkFontNativeFrame(const std::string& frame)
+{
+    if (frame.rfind(kJavaFrame, 0) != 0 || frame.find(kJdkDesktopModule) == std::string::npos ||
+        !endsWith(frame, kNativeMethodEnd))
+        return false;
     const std::string method = frame.substr(std::strlen(kJavaFrame));
-    for (const char* package : kJdkPackages)
+    for (const char* package : kJdkFontPackages)
         if (method.rfind(package, 0) == 0)
             return true;
     return false;
 }
+
+namespace
+{
 
 /// Looks at one whole line of VM output; returns the warning to fail the test with, if any.
 std::string judgeLine(const std::string& line)
@@ -59,15 +75,12 @@ std::string judgeLine(const std::string& line)
     }
     if (gPendingWarning.empty())
         return {};
-    if (line.rfind(kNativeFrames, 0) == 0 || (line.rfind(kJavaFrame, 0) == 0 && !fromJdk(line)))
-    {
-        std::string warning;
-        warning.swap(gPendingWarning);
-        return warning;
-    }
-    if (line.rfind(kJavaFrame, 0) == 0)
-        gPendingWarning.clear();
-    return {};
+    // The line after a warning names its origin; whatever else it says, the warning is ours.
+    std::string pending;
+    pending.swap(gPendingWarning);
+    if (JavaVm::isJdkFontNativeFrame(line))
+        return {};
+    return pending;
 }
 
 jint JNICALL catchVmOutput(FILE* stream, const char* format, va_list args)

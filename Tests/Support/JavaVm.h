@@ -3,8 +3,8 @@
 //
 // The VM's own output goes through a hook: it is copied to standard error and kept, and a JNI
 // warning or fatal error in it fails the test that is running. The one exception is a warning
-// whose calling frame lies in the JDK's own packages: the desktop JDK's font natives make
-// unchecked calls of their own, which no code of ours can cause or mend.
+// whose calling frame is a native method of the desktop JDK's font code, which makes unchecked
+// calls of its own that no code of ours can cause or mend.
 //
 // The VM starts on first use of JavaVm::env(), so call it before any engine code that reaches
 // Java. The VM is also handed to the library's JNI bridge (shell::JniHelper), as the library's
@@ -34,6 +34,10 @@ public:
 
     /// The VM output since the last call, and clears it.
     static std::string takeOutput();
+
+    /// True for a stack line of the VM that names a native method of the JDK's font code, the one
+    /// origin of a JNI warning that is let pass.
+    static bool isJdkFontNativeFrame(const std::string& frame);
 
     /// Fails the running test (and clears the exception) when a Java exception is pending.
     static void expectNoException(const char* context);

@@ -34,6 +34,29 @@ TEST(JavaVmFixture, JniWarningFailsTheTest)
         "exception pending");
 }
 
+TEST(JavaVmFixture, OnlyTheJdkFontNativesAreExcused)
+{
+    struct Case
+    {
+        const char* frame;
+        bool excused;
+    };
+    // Stack lines as HotSpot prints them after a JNI warning.
+    const Case cases[] = {
+        {"\tat sun.font.FreetypeFontScaler.initNativeScaler(java.desktop@17.0.21.1/Native Method)", true},
+        {"\tat sun.java2d.loops.Blit.Blit(java.desktop@17.0.21.1/Native Method)", true},
+        // The JDK's library loader runs the library's JNI_OnLoad: a warning there is ours.
+        {"\tat jdk.internal.loader.NativeLibraries.load(java.base@17.0.21.1/Native Method)", false},
+        // Java code of the font packages makes no JNI calls; a warning under it came from elsewhere.
+        {"\tat sun.font.FontScaler.getScaler(java.desktop@17.0.21.1/FontScaler.java:102)", false},
+        {"\tat com.velmoragames.shell.ShellRenderer.nativeRender(Native Method)", false},
+        {"\tat sun.font.Fake.call(Native Method)", false}, // not from the JDK's module
+        {"Native frames: (J=compiled Java code, j=interpreted, Vv=VM code, C=native code)", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JavaVm::isJdkFontNativeFrame(c.frame), c.excused) << c.frame;
+}
+
 TEST(JniHelper, FailedLookUpsLeaveNoExceptionPending)
 {
     JNIEnv* env = JavaVm::env();
