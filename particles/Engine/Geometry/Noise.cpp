@@ -1,0 +1,99 @@
+#include "particles/Engine/Geometry/Noise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace Engine::Geometry::Noise
+{
+
+namespace
+{
+constexpr int kMask = kCells - 1;
+constexpr long kGradientSteps = 1024;
+constexpr float kGradientUnit = 1.0f / 512.0f;
+constexpr float kWholeCell = 0.15f; ///< Integral of a whole cell per unit of (g0 - g1).
+
+float NoiseTable[kTableSize];
+int NoisePermTable[kTableSize];
+bool g_bReady = false;
+
+void EnsureReady()
+{
+    if (!g_bReady)
+        Init();
+}
+
+/// The antiderivative of the noise within one cell at fraction f, for gradients g0 and g1.
+float NoiseIntFunc(float f, float g0, float g1)
+{
+    const float f2 = f * f, f3 = f2 * f, f4 = f3 * f, f5 = f4 * f;
+    return g0 * f2 / 2.0f + (g1 - g0) * (3.0f * f4 / 4.0f - 2.0f * f5 / 5.0f) - g1 * f3 + g1 * f4 / 2.0f;
+}
+
+/// From f to the end of the cell.
+float NoiseIntFuncStart(float f, float g0, float g1)
+{
+    return kWholeCell * (g0 - g1) - NoiseIntFunc(f, g0, g1);
+}
+
+/// From the start of the cell to f.
+float NoiseIntFuncEnd(float f, float g0, float g1)
+{
+    return NoiseIntFunc(f, g0, g1);
+}
+} // namespace
+
+void Init()
+{
+    for (int i = 0; i < kCells; ++i)
+    {
+        NoisePermTable[i] = i;
+        NoiseTable[i] = static_cast<float>((lrand48() % kGradientSteps) - kCells) * kGradientUnit;
+    }
+    for (int i = kCells - 1; i > 0; --i)
+        std::swap(NoisePermTable[i], NoisePermTable[lrand48() % kCells]);
+    for (int i = kCells; i < kTableSize; ++i)
+    {
+        NoisePermTable[i] = NoisePermTable[i - kCells];
+        NoiseTable[i] = NoiseTable[i - kCells];
+    }
+    g_bReady = true;
+}
+
+float Gradient(int cell)
+{
+    EnsureReady();
+    return NoiseTable[NoisePermTable[cell & kMask]];
+}
+
+float Noise11(float x)
+{
+    const float shifted = x + kOffset;
+    const float whole = std::floor(shifted);
+    const int i = static_cast<int>(whole);
+    const float f = shifted - whole;
+    const float g0 = Gradient(i), g1 = Gradient(i + 1);
+    const float s = f * f * (3.0f - 2.0f * f);
+    return g0 * f + s * (g1 * (f - 1.0f) - g0 * f);
+}
+
+float Noise11Int(float a, float b)
+{
+    const float lo = std::min(a, b) + kOffset;
+    const float hi = std::max(a, b) + kOffset;
+    const float loWhole = std::floor(lo), hiWhole = std::floor(hi);
+    const int ilo = static_cast<int>(loWhole), ihi = static_cast<int>(hiWhole);
+    const float flo = lo - loWhole, fhi = hi - hiWhole;
+    if (ilo == ihi)
+        return NoiseIntFunc(fhi, Gradient(ilo), Gradient(ilo + 1)) -
+               NoiseIntFunc(flo, Gradient(ilo), Gradient(ilo + 1));
+    // The whole cells between telescope: each adds 0.15 (g(i) - g(i + 1)), so together they add
+    // 0.15 (g(ilo + 1) - g(ihi)), whatever the length of the range.
+    const float start = NoiseIntFuncStart(flo, Gradient(ilo), Gradient(ilo + 1));
+    const float middle = kWholeCell * (Gradient(ilo + 1) - Gradient(ihi));
+    return start + middle + NoiseIntFuncEnd(fhi, Gradient(ihi), Gradient(ihi + 1));
+}
+
+} // namespace Engine::Geometry::Noise
