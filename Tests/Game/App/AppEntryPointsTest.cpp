@@ -250,6 +250,8 @@ ALint sampleOffset(ALuint source)
 TEST_F(AppTest, BackgroundPausesTheSoundDevice)
 {
     ensureStarted();
+    // OpenAL's null output mixes in real time without a sound card; the first device reads this.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     Tovk::cAudioEngine audio;
     if (!audio.hasDevice())
         GTEST_SKIP() << "no sound device, not even the null one";
