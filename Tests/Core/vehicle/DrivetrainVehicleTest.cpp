@@ -1,0 +1,198 @@
+// The drivetrain simulation over real physics, with its definition read through the real file
+// manager from a temporary folder: what a definition builds, and a car that settles on its springs,
+// pulls away through its gears, turns and brakes.
+
+#include "Core/engine/cLogger.h"
+#include "Core/files/cFileManager.h"
+#include "Core/physics/BulletRigidBody.h"
+#include "Core/physics/PhysicsWorld.h"
+#include "Core/vehicle/BulletVehicleSim.h"
+#include "Support/JavaVm.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace Tovk;
+using testsupport::JavaVm;
+using testsupport::LocalRef;
+
+constexpr float kStep = PhysicsWorld::kFixedStep; // one internal step of the world per update
+
+// The test car: four springs of stiffness 25 under a 1000 kg chassis, so that at rest each wheel
+// carries a quarter of the weight at a compression of g / (4 × 25) = 0.0981 m; rear-wheel drive.
+constexpr float kGravity = 9.81f;
+constexpr float kRestLength = 0.5f;
+constexpr float kRadius = 0.35f;
+constexpr float kConnectionY = -0.3f;
+constexpr float kStiffness = 25.0f;
+
+std::string wheel(float x, float z, bool front)
+{
+    return "<WHEEL><CONNECTIONPOINT x=\"" + std::to_string(x) + "\" y=\"-0.3\" z=\"" + std::to_string(z) +
+           "\"/><SUSPENSION_RESTLENGTH value=\"0.5\"/><SUSPENSIONTRAVEL value=\"0.03\"/>"
+           "<STIFFNESS value=\"25\"/><DAMPINGCOMPRESSION value=\"3\"/><DAMPINGRELAXATION value=\"4\"/>"
+           "<RADIUS value=\"0.35\"/>" +
+           std::string(front ? "<STEERED value=\"1\"/><DRIVERATIO value=\"0\"/><BRAKEFORCE value=\"6000\"/>"
+                             : "<DRIVERATIO value=\"1\"/><BRAKEFORCE value=\"4000\"/>") +
+           "</WHEEL>";
+}
+
+const char* const kEngineXml = R"(
+  <ENGINE idlerpm="800" inertia="0.2" torquemul="1">
+    <GEARBOX gears="5" reverseratio="-3.2" rearendratio="3.5">
+      <RATIO id="1" value="3.3"/><RATIO id="2" value="2.1"/><RATIO id="3" value="1.5"/>
+      <RATIO id="4" value="1.15"/><RATIO id="5" value="0.9"/>
+    </GEARBOX>
+    <BRAKETORQUE a="900" b="900" c="900" d="900"/>
+    <TORQUETABLE><ENTRY rpm="0" torque="150"/><ENTRY rpm="1000" torque="200"/>
+      <ENTRY rpm="3000" torque="320"/><ENTRY rpm="5000" torque="300"/><ENTRY rpm="7000" torque="200"/>
+    </TORQUETABLE>
+    <DRIVETRAIN clutchforce="5000">
+      <DIFFERENTIAL><FRONT type="OPEN"/>
+        <REAR type="LSD" torquemin="-800" torquemax="800"><DRIVE><ENTRY input="0" output="0"/>
+          <ENTRY input="10" output="0.5"/></DRIVE></REAR>
+        <CENTER type="AVG"/></DIFFERENTIAL>
+    </DRIVETRAIN>
+  </ENGINE>)";
+
+std::string carXml(const std::string& wheels)
+{
+    return "<VEHICLESIM><CHASSIS airdrag=\"0.3\"><SHAPE type=\"box\" mass=\"1000\"><SIZE x=\"1.8\" y=\"0.6\" "
+           "z=\"4\"/></SHAPE></CHASSIS><WHEELS>" +
+           wheels + "</WHEELS>" + kEngineXml + "</VEHICLESIM>";
+}
+
+const std::string kCarXml = carXml(wheel(-0.8f, 1.3f, true) + wheel(0.8f, 1.3f, true) +
+                                   wheel(-0.8f, -1.3f, false) + wheel(0.8f, -1.3f, false));
+
+void setJavaProperty(const char* name, const std::string& value)
+{
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> system(env->FindClass("java/lang/System"));
+    jmethodID set = env->GetStaticMethodID(system, "setProperty",
+                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    LocalRef<jstring> key(env->NewStringUTF(name));
+    LocalRef<jstring> text(env->NewStringUTF(value.c_str()));
+    LocalRef<jobject> old(env->CallStaticObjectMethod(system, set, key.get(), text.get()));
+    JavaVm::expectNoException("System.setProperty");
+}
+
+btTransform at(float x, float y, float z)
+{
+    btTransform transform = btTransform::getIdentity();
+    transform.setOrigin(btVector3(x, y, z));
+    return transform;
+}
+
+bool finite(const btVector3& v)
+{
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+class DrivetrainVehicle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot = fs::temp_directory_path() / ("drivetrain-vehicle-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot / "data");
+        setJavaProperty("dusktrail.saveDir", (mRoot / "save").string());
+        setJavaProperty("dusktrail.cacheDir", (mRoot / "cache").string());
+        setJavaProperty("dusktrail.dataDir", (mRoot / "data").string());
+        mFiles = std::make_unique<cFileManager>();
+        mWorld.init(vec3(0.0f, -kGravity, 0.0f), 10, false, false);
+        mWorld.createPlane();
+    }
+    void TearDown() override
+    {
+        mFiles.reset();
+        fs::remove_all(mRoot);
+    }
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(mRoot / "data" / name, std::ios::binary) << text;
+    }
+    /// Runs the car for seconds; fails on the first NaN.
+    void drive(BulletVehicleSim& car, float seconds)
+    {
+        const int steps = static_cast<int>(std::lround(seconds / kStep));
+        for (int i = 0; i < steps; ++i)
+        {
+            car.update(kStep);
+            mWorld.step(kStep, 1);
+            ASSERT_TRUE(finite(car.getMatrixNow().getOrigin()) && finite(car.getLinearVelocity()))
+                << "step " << i;
+            ASSERT_TRUE(std::isfinite(car.getEngine().getAngvel())) << "step " << i;
+            for (int w = 0; w < car.getWheelCount(); ++w)
+                ASSERT_TRUE(std::isfinite(car.getWheelAngvel(w))) << "step " << i;
+        }
+    }
+
+    cLogger mLogger;
+    fs::path mRoot;
+    std::unique_ptr<cFileManager> mFiles;
+    PhysicsWorld mWorld;
+};
+
+TEST_F(DrivetrainVehicle, SettlesAcceleratesTurnsAndBrakes)
+{
+    write("car.xml", kCarXml);
+    BulletVehicleSim car(&mWorld);
+    ASSERT_TRUE(car.create("car.xml", nullptr, at(0.0f, 1.3f, 0.0f)));
+    ASSERT_EQ(car.getWheelCount(), 4);
+
+    drive(car, 3.0f);
+    EXPECT_EQ(car.getWheelsOnGround(), 4);
+    EXPECT_LT(car.getSpeed(), 0.05f);
+    const float expectedHeight = kRadius + (kRestLength - kGravity / (4.0f * kStiffness)) - kConnectionY;
+    EXPECT_NEAR(car.getMatrixNow().getOrigin().y(), expectedHeight, 0.01f);
+    EXPECT_EQ(car.getGearBox().getCurrentGear(), 0);
+
+    // The wheels carry the inertia of everything that turns with them (804 kg·m² each), so the car
+    // pulls away slowly in first gear with the clutch closed.
+    car.setThrottle(1.0f);
+    drive(car, 10.0f);
+    const float early = car.getSignedVehicleSpeed();
+    drive(car, 10.0f);
+    EXPECT_GT(early, 1.5f);
+    EXPECT_GT(car.getSignedVehicleSpeed(), early + 1.5f);
+    const cGearBoxSim& box = car.getGearBox();
+    EXPECT_EQ(box.getCurrentGear(), 1);
+    EXPECT_EQ(box.getClutch(), 0.0f);
+    // Closed clutch: the engine turns at the driven wheels' speed through gear and final ratio.
+    const float coupled = 3.3f * 3.5f * car.getDrivenWheelAngvel() * 9.549296f;
+    EXPECT_GT(car.getEngine().getRpm(), 800.0f);
+    EXPECT_NEAR(car.getEngine().getRpm(), coupled, 0.02f * coupled);
+    EXPECT_NEAR(car.getDrivenWheelAngvel(), -car.getWheelAngvel(2), 0.5f);
+    EXPECT_NEAR(car.getMatrixNow().getBasis().getColumn(2).x(), 0.0f, 0.05f);
+
+    // A positive axis turns towards the chassis's −x side.
+    car.setThrottle(0.3f);
+    car.setSteerAxis(1.0f);
+    drive(car, 3.0f);
+    EXPECT_LT(car.getMatrixNow().getBasis().getColumn(2).x(), -0.2f);
+
+    // Below full pedal, so that the box does not go into reverse once the car stands.
+    car.setSteerAxis(0.0f);
+    car.setThrottle(0.0f);
+    car.setBrake(0.8f);
+    drive(car, 5.0f);
+    EXPECT_LT(car.getSpeed(), 0.5f);
+    EXPECT_EQ(car.getWheelsOnGround(), 4);
+    EXPECT_GT(car.getMatrixNow().getBasis().getColumn(1).y(), 0.9f);
+}
+
+} // namespace
