@@ -195,4 +195,30 @@ TEST_F(DrivetrainVehicle, SettlesAcceleratesTurnsAndBrakes)
     EXPECT_GT(car.getMatrixNow().getBasis().getColumn(1).y(), 0.9f);
 }
 
+TEST_F(DrivetrainVehicle, FourWheelDriveWithAveragingCentreDifferential)
+{
+    std::string all;
+    for (const float z : {1.3f, -1.3f})
+        for (const float x : {-0.8f, 0.8f})
+        {
+            std::string w = wheel(x, z, false);
+            w.replace(w.find("<DRIVERATIO value=\"1\"/>"), 0, z > 0.0f ? "<STEERED value=\"1\"/>" : "");
+            all += w;
+        }
+    write("awd.xml", carXml(all));
+    BulletVehicleSim car(&mWorld);
+    ASSERT_TRUE(car.create("awd.xml", nullptr, at(0.0f, 1.3f, 0.0f)));
+    drive(car, 2.0f);
+    car.setThrottle(1.0f);
+    car.setSteerAxis(-0.5f);
+    drive(car, 10.0f);
+    EXPECT_GT(car.getSignedVehicleSpeed(), 1.5f);
+    EXPECT_GT(car.getMatrixNow().getBasis().getColumn(2).x(), 0.1f); // a negative axis turns to +x
+    // The averaging centre differential leaves all four wheels at one spin after every step.
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FLOAT_EQ(car.getWheelAngvel(i), car.getWheelAngvel(0));
+    EXPECT_LT(car.getWheelAngvel(0), 0.0f);
+    EXPECT_EQ(car.getWheelsOnGround(), 4);
+}
+
 } // namespace
