@@ -221,4 +221,25 @@ TEST_F(DrivetrainVehicle, FourWheelDriveWithAveragingCentreDifferential)
     EXPECT_EQ(car.getWheelsOnGround(), 4);
 }
 
+TEST_F(DrivetrainVehicle, MoreWheelsAndGearsThanTheTablesHoldStaySafe)
+{
+    // Nine wheels (an odd one without an axle partner) and twelve gears, of which the box keeps
+    // eight; the unset ratios stay 0 and shifting never walks into them.
+    std::string wheels;
+    for (int i = 0; i < 9; ++i)
+        wheels += wheel(i % 2 ? 0.8f : -0.8f, 1.6f - 0.4f * static_cast<float>(i), false);
+    std::string xml = carXml(wheels);
+    xml.replace(xml.find("gears=\"5\""), 9, "gears=\"12\"");
+    write("long.xml", xml);
+    BulletVehicleSim car(&mWorld);
+    ASSERT_TRUE(car.create("long.xml", nullptr, at(0.0f, 1.3f, 0.0f)));
+    ASSERT_EQ(car.getWheelCount(), 9);
+    EXPECT_EQ(car.getGearBox().getGearCount(), 8);
+    drive(car, 1.0f);
+    car.setThrottle(1.0f);
+    drive(car, 5.0f);
+    EXPECT_GT(car.getSignedVehicleSpeed(), 0.3f);
+    EXPECT_LE(car.getGearBox().getCurrentGear(), 5);
+}
+
 } // namespace
