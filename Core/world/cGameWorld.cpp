@@ -52,11 +52,10 @@ cGameWorld::cGameWorld(bool continuousPhysics, bool softBodies, bool withPhysics
         mPhysicsWorld->init(vec3(0.0f, -9.81f, 0.0f), kSolverIterations, continuousPhysics, softBodies);
     }
     // The render world (Tovk::cRenderWorld) is made here once the render-node layer exists.
+    // Without an engine there is no safe point in the frame: released actors then wait for the
+    // world's own destroy(). Worlds report nothing but refused calls, so this is not logged.
     if (cEventQueue* afterTasks = cWorldEngineServices::getAfterTasksQueue())
         afterTasks->schedule(this, &cGameWorld::purgeActorsSchedule, 0.0f, false);
-    else
-        cLogger::logInternal(eLogSeverity::CodeWarning, kLogCategory,
-                             "No after-tasks queue: released actors wait for the world's end");
 }
 
 cGameWorld::~cGameWorld()

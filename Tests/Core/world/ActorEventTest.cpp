@@ -195,6 +195,8 @@ TEST_F(Links, ADelayedActionFiresOnceItsDelayHasPassed)
     event.add(link(8, "later", 0.45f, true));
     event.raise(&mWorld);
     EXPECT_TRUE(event.getLinks().empty()); // a once link goes when it is scheduled
+    event.raise(&mWorld);                  // so raising again schedules nothing more
+    EXPECT_EQ(mWorld.getEventQueue().size(), 1u);
     EXPECT_TRUE(target->types.empty());
 
     for (int frame = 0; frame < 4; ++frame) // 0.4 s: not yet past the delay

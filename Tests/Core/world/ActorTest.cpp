@@ -3,6 +3,7 @@
 #include "WorldTestSupport.h"
 
 #include "Core/object/cClassInfo.h"
+#include "Core/object/cClassManager.h"
 #include "Core/object/cProperty.h"
 #include "Core/world/cActorRef.h"
 
@@ -54,6 +55,10 @@ TEST_F(Actors, ReflectTheirTransformAndIdThroughTheVirtualSetters)
     EXPECT_EQ(record->getName(), "cActor");
     ASSERT_NE(record->getParent(), nullptr);
     EXPECT_EQ(record->getParent()->getName(), "cObject");
+    cObject* made = cClassManager::create("cActor");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getClass(), record);
+    delete made;
 
     tMovingActor actor;
     void* object = static_cast<cObject*>(&actor);

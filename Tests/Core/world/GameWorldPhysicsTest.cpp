@@ -169,8 +169,16 @@ TEST_F(PhysicsThreaded, WithBackgroundTasksTheStepRunsAsAnEngineTaskAfterTheFram
 
 TEST_F(Physics, AWorldThatEndsLeavesSharedShapesToTheBodiesThatStillUseThem)
 {
+    /// Tells when the cache finally frees it.
+    struct tWatchedBox : BulletShapeBox
+    {
+        explicit tWatchedBox(bool* freed) : mFreed(freed) {}
+        ~tWatchedBox() override { *mFreed = true; }
+        bool* mFreed;
+    };
     cPhysicsMeshManager cache;
-    auto* shape = new BulletShapeBox();
+    bool freed = false;
+    auto* shape = new tWatchedBox(&freed);
     float extents[3] = {1.0f, 1.0f, 1.0f};
     shape->init(btTransform::getIdentity(), extents, 2.0f);
     cPhysicsMeshEntry* entry = cache.addMesh(shape, "crate", false);
@@ -187,10 +195,16 @@ TEST_F(Physics, AWorldThatEndsLeavesSharedShapesToTheBodiesThatStillUseThem)
         own.reset(); // as the actors' destroy steps do before their world goes
     }
     EXPECT_EQ(cache.getEntryCount(), 0u);
+    EXPECT_FALSE(freed);
     ASSERT_EQ(shape->getUserCount(), 1);
     EXPECT_NE(shape->getBulletShape(), nullptr);
     for (int frame = 0; frame < 5; ++frame) // the body still collides with the shape it was made from
         road.frame(staying, 0.02f);
     EXPECT_LT(body->getMatrixNow().getOrigin().y(), 0.0f);
+
     body.reset();
+    { // the next world to end finds the shape unused and frees it
+        tWorld later(true);
+    }
+    EXPECT_TRUE(freed);
 }
