@@ -27,7 +27,7 @@ constexpr const char* kFatalMarker = "FATAL ERROR";
 // frame is such a native method is let pass. Any other JDK frame still counts: the library's
 // JNI_OnLoad, for one, runs under the JDK's library loader.
 constexpr const char* kJavaFrame = "\tat ";
-constexpr const char* kJdkFontPackages[] = {"sun.font.", "sun.java2d.", "sun.awt."};
+constexpr const char* kJdkFontPackages[] = {"sun.font."};
 constexpr const char* kJdkDesktopModule = "(java.desktop@";
 constexpr const char* kNativeMethodEnd = "Native Method)";
 

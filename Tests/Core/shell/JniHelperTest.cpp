@@ -44,7 +44,7 @@ TEST(JavaVmFixture, OnlyTheJdkFontNativesAreExcused)
     // Stack lines as HotSpot prints them after a JNI warning.
     const Case cases[] = {
         {"\tat sun.font.FreetypeFontScaler.initNativeScaler(java.desktop@17.0.21.1/Native Method)", true},
-        {"\tat sun.java2d.loops.Blit.Blit(java.desktop@17.0.21.1/Native Method)", true},
+        {"\tat sun.java2d.loops.Blit.Blit(java.desktop@17.0.21.1/Native Method)", false}, // no font code
         // The JDK's library loader runs the library's JNI_OnLoad: a warning there is ours.
         {"\tat jdk.internal.loader.NativeLibraries.load(java.base@17.0.21.1/Native Method)", false},
         // Java code of the font packages makes no JNI calls; a warning under it came from elsewhere.
