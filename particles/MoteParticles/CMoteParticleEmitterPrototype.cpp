@@ -24,6 +24,16 @@ CMoteParticleEmitterPrototype::CMoteParticleEmitterPrototype(CMoteParticleLibrar
 
 CMoteParticleEmitterPrototype::~CMoteParticleEmitterPrototype() = default;
 
+CMoteParticleLayerPrototype& CMoteParticleEmitterPrototype::GetLayer(int index)
+{
+    return m_Layers[index];
+}
+
+const CMoteParticleLayerPrototype& CMoteParticleEmitterPrototype::GetLayer(int index) const
+{
+    return m_Layers[index];
+}
+
 bool CMoteParticleEmitterPrototype::Deserialize(Engine::CArchive& ar, int version, int depth)
 {
     if (depth > kMaxEmitterNesting)

@@ -51,8 +51,8 @@ public:
     float GetContainerRadius() const { return m_fContainerRadius; }
     bool IsVolumeEmitter() const { return (m_nFlags & FLAG_VOLUME) != 0; }
     int GetLayerCount() const { return m_Layers.GetCount(); }
-    CMoteParticleLayerPrototype& GetLayer(int index) { return m_Layers[index]; }
-    const CMoteParticleLayerPrototype& GetLayer(int index) const { return m_Layers[index]; }
+    CMoteParticleLayerPrototype& GetLayer(int index);
+    const CMoteParticleLayerPrototype& GetLayer(int index) const;
     CMoteObjectArray<CMoteParticleLayerPrototype>& GetLayers() { return m_Layers; }
     CMoteParticleLayerPrototype* GetOwnerLayer() const { return m_pOwnerLayer; }
     CMoteParticleLibrary* GetLibrary() const { return m_pLibrary; }

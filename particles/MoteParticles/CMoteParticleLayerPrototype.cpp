@@ -22,6 +22,16 @@ CMoteParticleLayerPrototype::CMoteParticleLayerPrototype(CMoteParticleLibrary* l
 
 CMoteParticleLayerPrototype::~CMoteParticleLayerPrototype() = default;
 
+CMoteParticleEmitterPrototype& CMoteParticleLayerPrototype::GetSubEmitter(int index)
+{
+    return m_SubEmitters[index];
+}
+
+const CMoteParticleEmitterPrototype& CMoteParticleLayerPrototype::GetSubEmitter(int index) const
+{
+    return m_SubEmitters[index];
+}
+
 int CMoteParticleLayerPrototype::GetMeshTotalWeight() const
 {
     int total = 0;

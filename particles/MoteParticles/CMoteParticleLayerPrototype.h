@@ -16,7 +16,6 @@ namespace MoteParticles
 class CMoteFile;
 class CMoteParticleEmitterPrototype;
 class CMoteParticleLibrary;
-class CMoteParticleShape;
 
 class CMoteParticleLayerPrototype
 {
@@ -64,13 +63,15 @@ public:
     bool HasFlag(EFlags flag) const { return (m_nFlags & flag) != 0; }
     const Engine::CString& GetName() const { return m_Name; }
     int GetSubEmitterCount() const { return m_SubEmitters.GetCount(); }
-    CMoteParticleEmitterPrototype& GetSubEmitter(int index) { return m_SubEmitters[index]; }
-    const CMoteParticleEmitterPrototype& GetSubEmitter(int index) const { return m_SubEmitters[index]; }
+    CMoteParticleEmitterPrototype& GetSubEmitter(int index);
+    const CMoteParticleEmitterPrototype& GetSubEmitter(int index) const;
     CMoteParticleEmitterPrototype* GetOwnerEmitter() const { return m_pOwnerEmitter; }
     CMoteParticleLibrary* GetLibrary() const { return m_pLibrary; }
     CMoteFile* GetFile() const { return m_pFile; }
-    /// The shape slot that the file fills from the shape id after loading (null: untextured).
-    CMoteParticleShape*& GetShapeSlot() { return m_pShape; }
+    /// The index of the file's shape that the layer draws, filled from the shape id after loading;
+    /// -1 draws untextured.
+    int& GetShapeSlot() { return m_nShapeIndex; }
+    int GetShapeIndex() const { return m_nShapeIndex; }
     int GetMeshTotalWeight() const;
 
     bool m_bHasShape = false;
@@ -144,7 +145,7 @@ private:
     CMoteParticleLibrary* m_pLibrary;
     CMoteFile* m_pFile;
     CMoteParticleEmitterPrototype* m_pOwnerEmitter;
-    CMoteParticleShape* m_pShape = nullptr;
+    int m_nShapeIndex = -1;
     CMoteObjectArray<CMoteParticleEmitterPrototype> m_SubEmitters;
 };
 

@@ -1,0 +1,308 @@
+#include "particles/Engine/CMemoryFile.h"
+#include "particles/MoteParticles/CMoteFile.h"
+#include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
+#include "particles/MoteParticles/CMoteParticleLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace MoteParticles;
+
+namespace
+{
+/// An effect file laid out by hand from the format's tables, field by field.
+class HandFile
+{
+public:
+    explicit HandFile(int version) : v(version) {}
+
+    HandFile& Int(int value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<unsigned char>(static_cast<unsigned>(value) >> (8 * i)));
+        return *this;
+    }
+    HandFile& Float(float value)
+    {
+        int bits = 0;
+        std::memcpy(&bits, &value, 4);
+        return Int(bits);
+    }
+    HandFile& Byte(unsigned char value)
+    {
+        bytes.push_back(value);
+        return *this;
+    }
+    HandFile& Text(const std::string& text)
+    {
+        Byte(static_cast<unsigned char>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    HandFile& Empty(int lists = 1)
+    {
+        for (int i = 0; i < lists; ++i)
+            Int(0).Int(0);
+        return *this;
+    }
+    HandFile& OneKey(float value)
+    {
+        Int(1).Float(0.0f).Float(value);
+        if (v >= 0x16000)
+            Int(0).Float(0).Float(0).Float(0).Float(0);
+        return Int(0);
+    }
+
+    HandFile& Shape(int id, const std::string& name, const std::string& image)
+    {
+        if (v < 0x28000)
+            Int(1);
+        Text(name).Int(id);
+        if (v >= 0x28000)
+            Int(0).Int(1);
+        Int(static_cast<int>(image.size()));
+        bytes.insert(bytes.end(), image.begin(), image.end());
+        Float(2.0f).Float(1.0f);
+        Int(0).Float(5.0f).Byte(0).Byte(1);
+        if (v >= 0x25000)
+            Byte(1);
+        return *this;
+    }
+
+    HandFile& Layer()
+    {
+        Int(1).Int(7).Text("Glow").Int(0).Int(2).Int(45).Int(1).Int(0).Int(0x21);
+        Int(1).Float(0).Float(1).Float(0).Float(0).Float(1).Int(1).Int(0);
+        OneKey(50.0f).OneKey(2.0f).Empty(14);
+        if (v >= 0x26000)
+            OneKey(9.0f).Empty(2);
+        Empty(7);
+        if (v >= 0x27000)
+            Empty();
+        Float(0.75f).Int(1).Empty(3);
+        Int(0);
+        Int(2).Float(0.1f).Float(0.2f).Float(0.3f);
+        Empty(9);
+        Int(1).Int(3).Int(2).Float(1.5f).Int(1);
+        Int(0).Int(12).Empty(3).Float(0.5f).Float(-0.5f);
+        return *this;
+    }
+
+    HandFile& Emitter()
+    {
+        OneKey(1.0f).Empty(11).OneKey(3.0f);
+        if (v >= 0x25000)
+            OneKey(5.0f);
+        Empty(2).Float(0.5f).Float(-0.25f).Empty();
+        Int(1).Layer();
+        Text("Fire").Float(1).Float(0.5f).Float(0.25f).Float(1).Int(1).Int(3);
+        if (v >= 0x25000)
+            Int(4);
+        Int(0).Int(1).Int(4).Int(1).Empty(3);
+        if (v >= 0x16000)
+            Int(1);
+        if (v >= 0x24000)
+            Float(50.0f);
+        return *this;
+    }
+
+    HandFile& Whole()
+    {
+        Int(0x45544F4D).Int(v);
+        Int(0).Int(0).Int(0).Int(0);
+        Int(2).Shape(7, "dot", "abc").Shape(9, "unused", "xy");
+        Int(1).Emitter();
+        if (v >= 0x16000)
+            Int(0);
+        if (v >= 0x23000)
+            for (int i = 0; i < 12; ++i)
+                Int(0);
+        return *this;
+    }
+
+    int v;
+    std::vector<unsigned char> bytes;
+};
+
+/// The host's byte source over bytes in memory.
+class MemoryIO : public IMoteFileIO
+{
+public:
+    explicit MemoryIO(std::vector<unsigned char> data) : mData(std::move(data)), mFile(mData.data(), Size())
+    {
+    }
+    long Read(void* buffer, long size) override { return mFile.Read(buffer, size); }
+    long Write(const void*, long) override { return 0; }
+    long Seek(long offset, int origin) override { return mFile.Seek(offset, origin); }
+    long Tell() override { return mFile.Tell(); }
+
+private:
+    long Size() const { return static_cast<long>(mData.size()); }
+    std::vector<unsigned char> mData;
+    Engine::CMemoryFile mFile;
+};
+
+std::unique_ptr<CMoteFile> Load(CMoteParticleLibrary& library, std::vector<unsigned char> bytes)
+{
+    MemoryIO io(std::move(bytes));
+    return std::unique_ptr<CMoteFile>(library.LoadMoteFile(&io));
+}
+
+const int kVersions[] = {0x15000, 0x16000, 0x23000, 0x24FFF, 0x28000};
+} // namespace
+
+TEST(FileFormat, HandLaidFilesLoadAtEveryVersion)
+{
+    CMoteParticleLibrary library(0);
+    for (int version : kVersions)
+    {
+        SCOPED_TRACE(version);
+        const std::unique_ptr<CMoteFile> file = Load(library, HandFile(version).Whole().bytes);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(file->GetFileEmitters(), 1);
+        CMoteParticleEmitterPrototype* fire = file->FindEmitter("Fire");
+        ASSERT_NE(fire, nullptr);
+        EXPECT_EQ(file->FindEmitter("fire"), nullptr) << "names match byte for byte";
+        EXPECT_EQ(file->FindEmitter("Fir"), nullptr);
+
+        const bool shapeHeight = version >= 0x25000;
+        EXPECT_FLOAT_EQ(fire->m_ShapeWidth.GetValue(0), shapeHeight ? 3.0f : 6.0f);
+        EXPECT_FLOAT_EQ(fire->m_ShapeHeight.GetValue(0), shapeHeight ? 5.0f : 6.0f);
+        EXPECT_EQ(fire->m_nCountAlong, 3);
+        EXPECT_EQ(fire->m_nCountAcross, shapeHeight ? 4 : 3);
+        EXPECT_EQ(fire->m_nSubEmitterSpawn, version >= 0x16000 ? 1 : 0);
+        EXPECT_EQ(fire->GetContainerRadius(), version >= 0x24000 ? 50.0f : 100.0f);
+        EXPECT_EQ(fire->m_fAirY, -0.25f);
+        EXPECT_EQ(fire->m_Tint[2], 0.25f);
+        EXPECT_TRUE(fire->m_bOrderedPlacement);
+        EXPECT_FALSE(fire->m_bReverseDirection);
+        EXPECT_EQ(fire->m_nShapeKind, CMoteParticleEmitterPrototype::SHAPE_RECTANGLE);
+        EXPECT_TRUE(fire->IsVolumeEmitter());
+
+        ASSERT_EQ(fire->GetLayerCount(), 1);
+        CMoteParticleLayerPrototype& glow = fire->GetLayer(0);
+        EXPECT_STREQ(glow.GetName().c_str(), "Glow");
+        EXPECT_EQ(glow.GetOwnerEmitter(), fire);
+        EXPECT_FALSE(glow.m_bAdditive);
+        EXPECT_EQ(glow.m_nRotationOffset, 45);
+        EXPECT_TRUE(glow.HasFlag(CMoteParticleLayerPrototype::FLAG_SEPARATE_HEIGHT));
+        EXPECT_EQ(glow.m_Life.GetValue(0), 50.0f);
+        EXPECT_EQ(glow.m_Height.GetValue(0), version >= 0x26000 ? 9.0f : 2.0f) << "old files copy the size";
+        EXPECT_EQ(glow.m_VisibilityVariation.GetKeyCount(), version >= 0x27000 ? 0 : 1)
+            << "old files: one key of 0";
+        EXPECT_EQ(glow.m_VisibilityVariation.GetValue(0), 0.0f);
+        EXPECT_EQ(glow.m_fAttachToEmitter, 0.75f);
+        EXPECT_EQ(glow.m_nOrientationMode, CMoteParticleLayerPrototype::ORIENTATION_LOOK_AT);
+        EXPECT_EQ(glow.m_fOrientation[2], 0.3f);
+        ASSERT_EQ(glow.m_MeshSet.size(), 1u);
+        EXPECT_EQ(glow.m_MeshSet[0].meshId, 3u);
+        EXPECT_EQ(glow.GetMeshTotalWeight(), 2);
+        EXPECT_TRUE(glow.m_MeshSet[0].randomAxis);
+        EXPECT_FALSE(glow.m_bSourceAlpha);
+        EXPECT_EQ(glow.m_nBurstCount, 12);
+        EXPECT_EQ(glow.m_fPivot[1], -0.5f);
+
+        ASSERT_EQ(file->GetShapeCount(), 2);
+        EXPECT_EQ(glow.GetShapeIndex(), 0);
+        EXPECT_EQ(file->GetShape(0).frames.size(), 1u);
+        EXPECT_EQ(file->GetShape(0).frames[0].image.bytes.size(), 3u);
+        EXPECT_TRUE(file->GetShape(0).pingPong);
+        EXPECT_EQ(file->GetShape(0).randomStartFrame, version >= 0x25000);
+        EXPECT_TRUE(file->GetShape(1).frames.empty()) << "a shape no layer uses drops its frames";
+    }
+}
+
+TEST(FileFormat, OneByteTooManyOrTooFewLoadsAsNull)
+{
+    CMoteParticleLibrary library(0);
+    for (int version : kVersions)
+    {
+        SCOPED_TRACE(version);
+        std::vector<unsigned char> longer = HandFile(version).Whole().bytes;
+        longer.push_back(0);
+        EXPECT_EQ(Load(library, longer), nullptr);
+        std::vector<unsigned char> shorter = HandFile(version).Whole().bytes;
+        shorter.pop_back();
+        EXPECT_EQ(Load(library, shorter), nullptr);
+        // Cut anywhere, the file never loads.
+        const std::vector<unsigned char> whole = HandFile(version).Whole().bytes;
+        for (size_t cut = 0; cut < whole.size(); cut += 7)
+            ASSERT_EQ(Load(library, std::vector<unsigned char>(whole.begin(), whole.begin() + cut)), nullptr)
+                << cut;
+    }
+}
+
+TEST(FileFormat, TrailerFollowsTheVersion)
+{
+    // The same body read as the neighbouring version has the wrong trailer and is refused.
+    CMoteParticleLibrary library(0);
+    HandFile old(0x15FFF);
+    old.Whole();
+    std::vector<unsigned char> asNewer = old.bytes;
+    asNewer[4] = 0x00, asNewer[5] = 0x60, asNewer[6] = 0x01;
+    EXPECT_NE(Load(library, old.bytes), nullptr);
+    EXPECT_EQ(Load(library, asNewer), nullptr) << "0x16000 expects the key extras and the trailer word";
+
+    std::vector<unsigned char> block = HandFile(0x23000).Whole().bytes;
+    block.resize(block.size() - 48);
+    EXPECT_EQ(Load(library, block), nullptr) << "0x23000 needs the 48-byte block";
+    std::vector<unsigned char> word = HandFile(0x22FFF).Whole().bytes;
+    EXPECT_NE(Load(library, word), nullptr);
+}
+
+TEST(FileFormat, LibraryFlagKeepsUnusedShapes)
+{
+    CMoteParticleLibrary keeping(CMoteParticleLibrary::FLAG_KEEP_UNUSED_SHAPES);
+    const std::unique_ptr<CMoteFile> file = Load(keeping, HandFile(0x28000).Whole().bytes);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->GetShape(1).frames.size(), 1u);
+    EXPECT_TRUE(file->IsShapeUsed(0));
+    EXPECT_FALSE(file->IsShapeUsed(1));
+    file->RemoveShape(0);
+    EXPECT_FALSE(file->IsShapeUsed(0));
+    EXPECT_EQ(file->GetShapeCount(), 2) << "the shape itself stays";
+}
+
+TEST(FileFormat, HostileCountsAreRefused)
+{
+    CMoteParticleLibrary library(0);
+    struct Case
+    {
+        const char* what;
+        size_t offset; ///< Of the count in the hand-laid file.
+    };
+    // Signature, version, then the four counts of the empty mesh block; the shape count follows.
+    const Case cases[] = {{"bitmap count", 8},
+                          {"material count", 12},
+                          {"object count", 16},
+                          {"particle mesh count", 20},
+                          {"shape count", 24}};
+    for (const Case& c : cases)
+    {
+        for (int count : {-1, 0x7FFFFFFF, 100000})
+        {
+            std::vector<unsigned char> bytes = HandFile(0x28000).Whole().bytes;
+            for (int i = 0; i < 4; ++i)
+                bytes[c.offset + static_cast<size_t>(i)] =
+                    static_cast<unsigned char>(static_cast<unsigned>(count) >> (8 * i));
+            EXPECT_EQ(Load(library, bytes), nullptr) << c.what << " " << count;
+        }
+    }
+}
+
+TEST(FileFormat, LibrariesAreCountedAndNullIsIgnored)
+{
+    const int before = CMoteParticleLibrary::GetLiveLibraries();
+    CMoteParticleLibrary* library = CreateParticleLibrary(0x1010F, 0);
+    EXPECT_EQ(CMoteParticleLibrary::GetLiveLibraries(), before + 1);
+    EXPECT_EQ(library->GetMaxRenderParticleQuads(), 512);
+    EXPECT_EQ(library->LoadMoteFile(static_cast<IMoteFileIO*>(nullptr)), nullptr);
+    EXPECT_EQ(library->LoadMoteFile("/nonexistent/effect.mote"), nullptr);
+    DestroyParticleLibrary(library);
+    DestroyParticleLibrary(nullptr);
+    EXPECT_EQ(CMoteParticleLibrary::GetLiveLibraries(), before);
+}

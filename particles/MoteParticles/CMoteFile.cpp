@@ -1,0 +1,205 @@
+#include "particles/MoteParticles/CMoteFile.h"
+
+#include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
+#include "particles/MoteParticles/CMoteParticleLibrary.h"
+#include "particles/MoteParticles/MoteFileVersions.h"
+
+#include <cstring>
+#include <functional>
+
+namespace MoteParticles
+{
+
+namespace
+{
+/// The fewest bytes of a shape record and of an emitter record, to check counts against the data.
+constexpr long kLeastShapeBytes = 16;
+constexpr long kLeastEmitterBytes = 200;
+constexpr int kTrailerBlockWords = 12;
+
+void VisitEmitter(CMoteParticleEmitterPrototype& emitter,
+                  const std::function<void(CMoteParticleLayerPrototype&)>& fn)
+{
+    for (int i = 0; i < emitter.GetLayerCount(); ++i)
+    {
+        CMoteParticleLayerPrototype& layer = emitter.GetLayer(i);
+        fn(layer);
+        for (int j = 0; j < layer.GetSubEmitterCount(); ++j)
+            VisitEmitter(layer.GetSubEmitter(j), fn);
+    }
+}
+
+class CUsageVisitor : public IMoteParticleShapeVisitor
+{
+public:
+    explicit CUsageVisitor(int shape) : m_nShape(shape) {}
+    void Visit(int& shapeIndex) override { m_bUsed = m_bUsed || shapeIndex == m_nShape; }
+    bool IsUsed() const { return m_bUsed; }
+
+private:
+    int m_nShape;
+    bool m_bUsed = false;
+};
+
+class CRemoveVisitor : public IMoteParticleShapeVisitor
+{
+public:
+    explicit CRemoveVisitor(int shape) : m_nShape(shape) {}
+    void Visit(int& shapeIndex) override
+    {
+        if (shapeIndex == m_nShape)
+            shapeIndex = -1;
+    }
+
+private:
+    int m_nShape;
+};
+} // namespace
+
+CMoteFile::~CMoteFile()
+{
+    m_Emitters.Clear();
+    m_Shapes.clear();
+}
+
+void CMoteFile::Reset(int signature, int version)
+{
+    m_Emitters.Clear();
+    m_Shapes.clear();
+    m_Meshes = SMoteMeshScene();
+    m_nSignature = signature;
+    m_nVersion = version;
+}
+
+bool CMoteFile::Deserialize(Engine::CArchive& ar)
+{
+    ar >> m_nSignature >> m_nVersion;
+    if (!m_Meshes.Deserialize(ar, m_nVersion) || !ReadShapes(ar) || !ReadEmitters(ar))
+    {
+        ar.SetFailed();
+        return false;
+    }
+    if (m_nVersion >= kVersionTrailerWord)
+    {
+        int trailer = 0;
+        ar >> trailer;
+    }
+    if (m_nVersion >= kVersionTrailerBlock)
+    {
+        unsigned block[kTrailerBlockWords];
+        for (unsigned& word : block)
+            ar >> word;
+    }
+    if (ar.IsFailed())
+        return false;
+    ResolveShapes();
+    const bool keepAll =
+        m_pLibrary && (m_pLibrary->GetFlags() & CMoteParticleLibrary::FLAG_KEEP_UNUSED_SHAPES);
+    if (!keepAll)
+        DropUnusedShapeFrames();
+    return true;
+}
+
+bool CMoteFile::ReadShapes(Engine::CArchive& ar)
+{
+    int count = 0;
+    ar >> count;
+    if (!ar.CheckCount(count, kLeastShapeBytes))
+        return false;
+    m_Shapes.resize(static_cast<size_t>(count));
+    for (SMoteShapeRecord& shape : m_Shapes)
+        if (!shape.Deserialize(ar, m_nVersion))
+            return false;
+    return true;
+}
+
+bool CMoteFile::ReadEmitters(Engine::CArchive& ar)
+{
+    int count = 0;
+    ar >> count;
+    if (!ar.CheckCount(count, kLeastEmitterBytes) || !m_Emitters.CreateNoConstruct(count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        CMoteParticleEmitterPrototype& emitter = m_Emitters.ConstructAt(i, m_pLibrary, this, nullptr);
+        if (!emitter.Deserialize(ar, m_nVersion, 0))
+            return false;
+    }
+    return true;
+}
+
+void CMoteFile::Serialize(Engine::CArchive& ar, int version) const
+{
+    ar << m_nSignature << version;
+    m_Meshes.Serialize(ar, version);
+    ar << static_cast<int>(m_Shapes.size());
+    for (const SMoteShapeRecord& shape : m_Shapes)
+        shape.Serialize(ar, version);
+    ar << m_Emitters.GetCount();
+    for (int i = 0; i < m_Emitters.GetCount(); ++i)
+        m_Emitters[i].Serialize(ar, version);
+    if (version >= kVersionTrailerWord)
+        ar << 0;
+    if (version >= kVersionTrailerBlock)
+        for (int i = 0; i < kTrailerBlockWords; ++i)
+            ar << 0u;
+}
+
+void CMoteFile::ResolveShapes()
+{
+    for (int i = 0; i < m_Emitters.GetCount(); ++i)
+        VisitEmitter(m_Emitters[i], [this](CMoteParticleLayerPrototype& layer)
+                     { layer.GetShapeSlot() = layer.m_bHasShape ? FindShape(layer.m_nShapeId) : -1; });
+}
+
+void CMoteFile::DropUnusedShapeFrames()
+{
+    for (int i = 0; i < GetShapeCount(); ++i)
+        if (!IsShapeUsed(i))
+            m_Shapes[static_cast<size_t>(i)].frames.clear();
+}
+
+CMoteParticleEmitterPrototype* CMoteFile::FindEmitter(const char* name)
+{
+    if (!name)
+        return nullptr;
+    const size_t length = std::strlen(name);
+    for (int i = 0; i < m_Emitters.GetCount(); ++i)
+    {
+        const Engine::CString& candidate = m_Emitters[i].GetName();
+        if (static_cast<size_t>(candidate.GetLength()) == length &&
+            std::memcmp(candidate.c_str(), name, length) == 0)
+            return &m_Emitters[i];
+    }
+    return nullptr;
+}
+
+int CMoteFile::FindShape(int id) const
+{
+    for (size_t i = 0; i < m_Shapes.size(); ++i)
+        if (m_Shapes[i].id == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool CMoteFile::IsShapeUsed(int shapeIndex)
+{
+    CUsageVisitor visitor(shapeIndex);
+    VisitShapes(visitor);
+    return visitor.IsUsed();
+}
+
+void CMoteFile::RemoveShape(int shapeIndex)
+{
+    CRemoveVisitor visitor(shapeIndex);
+    VisitShapes(visitor);
+}
+
+void CMoteFile::VisitShapes(IMoteParticleShapeVisitor& visitor)
+{
+    for (int i = 0; i < m_Emitters.GetCount(); ++i)
+        VisitEmitter(m_Emitters[i],
+                     [&visitor](CMoteParticleLayerPrototype& layer) { visitor.Visit(layer.GetShapeSlot()); });
+}
+
+} // namespace MoteParticles

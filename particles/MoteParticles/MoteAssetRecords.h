@@ -1,0 +1,109 @@
+#pragma once
+// The embedded assets of an effect file as the file holds them: the mesh scene with its bitmaps,
+// materials and objects, the particle meshes, and the shapes with their image frames. The drawing
+// side builds its textures and vertex buffers from these records.
+
+#include "particles/Engine/CArchive.h"
+#include "particles/Engine/CStringBase.h"
+
+#include <vector>
+
+namespace MoteParticles
+{
+
+struct SMoteImageBytes
+{
+    std::vector<unsigned char> bytes; ///< An image file (TGA, PSD, DDS, PNG or JPEG).
+};
+
+struct SMoteSceneBitmap
+{
+    unsigned id = 0;
+    Engine::CString name;
+    SMoteImageBytes image;
+};
+
+struct SMoteSceneTexture
+{
+    float values[5] = {};
+    unsigned bitmapId = 0;
+    int bitmapIndex = -1; ///< Index among the scene's bitmaps; -1 when no bitmap has the id.
+};
+
+struct SMoteSceneMaterial
+{
+    unsigned id = 0;
+    float values[13] = {};
+    bool hasFirstTexture = false;
+    SMoteSceneTexture firstTexture;
+    bool hasSecondTexture = false;
+    SMoteSceneTexture secondTexture;
+};
+
+struct SMoteMappingChannel
+{
+    std::vector<float> textureVertices; ///< u, v pairs.
+    std::vector<int> textureFaces;      ///< Three indices per face.
+};
+
+struct SMoteSceneObject
+{
+    static constexpr int kGeometricObject = 1; ///< The only object kind.
+    static constexpr int kMaxMappingChannels = 128;
+
+    unsigned id = 0;
+    Engine::CString name;
+    float transform[3][4] = {};
+    std::vector<float> vertices; ///< x, y, z triples.
+    std::vector<int> faces;      ///< Three vertex indices per face.
+    std::vector<SMoteMappingChannel> channels;
+    unsigned materialId = 0; ///< 0: none.
+    int materialIndex = -1;
+};
+
+struct SMoteParticleMeshRecord
+{
+    unsigned id = 0;
+    unsigned objectId = 0;
+    int objectIndex = -1; ///< -1 when no object has the id.
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+};
+
+struct SMoteMeshScene
+{
+    std::vector<SMoteSceneBitmap> bitmaps;
+    std::vector<SMoteSceneMaterial> materials;
+    std::vector<SMoteSceneObject> objects;
+    std::vector<SMoteParticleMeshRecord> particleMeshes;
+
+    bool Deserialize(Engine::CArchive& ar, int version);
+    void Serialize(Engine::CArchive& ar, int version) const;
+};
+
+struct SMoteShapeFrame
+{
+    SMoteImageBytes image;
+    float width = 1.0f;
+    float height = 1.0f;
+};
+
+struct SMoteShapeRecord
+{
+    static constexpr unsigned kFlagExternalBitmap = 1u << 0;
+
+    Engine::CString name;
+    int id = -1;
+    unsigned flags = 0;
+    Engine::CString externalPath; ///< Only with the external-bitmap flag.
+    std::vector<SMoteShapeFrame> frames;
+    int loopCount = 0; ///< 0: endless.
+    float frameRate = 5.0f;
+    bool reverse = false;
+    bool pingPong = false;
+    bool randomStartFrame = false;
+
+    bool Deserialize(Engine::CArchive& ar, int version);
+    void Serialize(Engine::CArchive& ar, int version) const;
+};
+
+} // namespace MoteParticles
