@@ -207,12 +207,13 @@ TEST(FileFormat, HandLaidFilesLoadAtEveryVersion)
         EXPECT_EQ(glow.m_fPivot[1], -0.5f);
 
         ASSERT_EQ(file->GetShapeCount(), 2);
-        EXPECT_EQ(glow.GetShapeIndex(), 0);
-        EXPECT_EQ(file->GetShape(0).frames.size(), 1u);
-        EXPECT_EQ(file->GetShape(0).frames[0].image.bytes.size(), 3u);
-        EXPECT_TRUE(file->GetShape(0).pingPong);
-        EXPECT_EQ(file->GetShape(0).randomStartFrame, version >= 0x25000);
-        EXPECT_TRUE(file->GetShape(1).frames.empty()) << "a shape no layer uses drops its frames";
+        EXPECT_EQ(glow.GetShape(), &file->GetShape(0));
+        EXPECT_EQ(file->GetShape(0).GetFrameCount(), 1);
+        EXPECT_EQ(file->GetShape(0).GetFrame(0).GetImageBytes().size(), 3u);
+        EXPECT_EQ(file->GetShape(0).GetFrame(0).mWidth, 2.0f);
+        EXPECT_TRUE(file->GetShape(0).mPingPong);
+        EXPECT_EQ(file->GetShape(0).mRandomStartFrame, version >= 0x25000);
+        EXPECT_EQ(file->GetShape(1).GetFrameCount(), 0) << "a shape no layer uses drops its frames";
     }
 }
 
@@ -259,11 +260,13 @@ TEST(FileFormat, LibraryFlagKeepsUnusedShapes)
     CMoteParticleLibrary keeping(CMoteParticleLibrary::FLAG_KEEP_UNUSED_SHAPES);
     const std::unique_ptr<CMoteFile> file = Load(keeping, HandFile(0x28000).Whole().bytes);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->GetShape(1).frames.size(), 1u);
-    EXPECT_TRUE(file->IsShapeUsed(0));
-    EXPECT_FALSE(file->IsShapeUsed(1));
-    file->RemoveShape(0);
-    EXPECT_FALSE(file->IsShapeUsed(0));
+    EXPECT_EQ(file->GetShape(1).GetFrameCount(), 1);
+    EXPECT_TRUE(file->IsShapeUsed(&file->GetShape(0)));
+    EXPECT_FALSE(file->IsShapeUsed(&file->GetShape(1)));
+    EXPECT_EQ(file->FindShape(9), &file->GetShape(1));
+    EXPECT_EQ(file->FindShape(8), nullptr);
+    file->RemoveShape(&file->GetShape(0));
+    EXPECT_FALSE(file->IsShapeUsed(&file->GetShape(0)));
     EXPECT_EQ(file->GetShapeCount(), 2) << "the shape itself stays";
 }
 

@@ -32,40 +32,40 @@ void VisitEmitter(CMoteParticleEmitterPrototype& emitter,
 class CUsageVisitor : public IMoteParticleShapeVisitor
 {
 public:
-    explicit CUsageVisitor(int shape) : m_nShape(shape) {}
-    void Visit(int& shapeIndex) override { m_bUsed = m_bUsed || shapeIndex == m_nShape; }
+    explicit CUsageVisitor(const CMoteParticleShape* shape) : m_pShape(shape) {}
+    void Visit(CMoteParticleShape*& shape) override { m_bUsed = m_bUsed || shape == m_pShape; }
     bool IsUsed() const { return m_bUsed; }
 
 private:
-    int m_nShape;
+    const CMoteParticleShape* m_pShape;
     bool m_bUsed = false;
 };
 
 class CRemoveVisitor : public IMoteParticleShapeVisitor
 {
 public:
-    explicit CRemoveVisitor(int shape) : m_nShape(shape) {}
-    void Visit(int& shapeIndex) override
+    explicit CRemoveVisitor(const CMoteParticleShape* shape) : m_pShape(shape) {}
+    void Visit(CMoteParticleShape*& shape) override
     {
-        if (shapeIndex == m_nShape)
-            shapeIndex = -1;
+        if (shape == m_pShape)
+            shape = nullptr;
     }
 
 private:
-    int m_nShape;
+    const CMoteParticleShape* m_pShape;
 };
 } // namespace
 
 CMoteFile::~CMoteFile()
 {
     m_Emitters.Clear();
-    m_Shapes.clear();
+    m_Shapes.Clear();
 }
 
 void CMoteFile::Reset(int signature, int version)
 {
     m_Emitters.Clear();
-    m_Shapes.clear();
+    m_Shapes.Clear();
     m_Meshes = SMoteMeshScene();
     m_nSignature = signature;
     m_nVersion = version;
@@ -104,11 +104,10 @@ bool CMoteFile::ReadShapes(Engine::CArchive& ar)
 {
     int count = 0;
     ar >> count;
-    if (!ar.CheckCount(count, kLeastShapeBytes))
+    if (!ar.CheckCount(count, kLeastShapeBytes) || !m_Shapes.CreateNoConstruct(count))
         return false;
-    m_Shapes.resize(static_cast<size_t>(count));
-    for (SMoteShapeRecord& shape : m_Shapes)
-        if (!shape.Deserialize(ar, m_nVersion))
+    for (int i = 0; i < count; ++i)
+        if (!m_Shapes.ConstructAt(i, this).Deserialize(ar, m_nVersion))
             return false;
     return true;
 }
@@ -132,9 +131,9 @@ void CMoteFile::Serialize(Engine::CArchive& ar, int version) const
 {
     ar << m_nSignature << version;
     m_Meshes.Serialize(ar, version);
-    ar << static_cast<int>(m_Shapes.size());
-    for (const SMoteShapeRecord& shape : m_Shapes)
-        shape.Serialize(ar, version);
+    ar << m_Shapes.GetCount();
+    for (int i = 0; i < m_Shapes.GetCount(); ++i)
+        m_Shapes[i].Serialize(ar, version);
     ar << m_Emitters.GetCount();
     for (int i = 0; i < m_Emitters.GetCount(); ++i)
         m_Emitters[i].Serialize(ar, version);
@@ -149,14 +148,14 @@ void CMoteFile::ResolveShapes()
 {
     for (int i = 0; i < m_Emitters.GetCount(); ++i)
         VisitEmitter(m_Emitters[i], [this](CMoteParticleLayerPrototype& layer)
-                     { layer.GetShapeSlot() = layer.m_bHasShape ? FindShape(layer.m_nShapeId) : -1; });
+                     { layer.GetShapeSlot() = layer.m_bHasShape ? FindShape(layer.m_nShapeId) : nullptr; });
 }
 
 void CMoteFile::DropUnusedShapeFrames()
 {
     for (int i = 0; i < GetShapeCount(); ++i)
-        if (!IsShapeUsed(i))
-            m_Shapes[static_cast<size_t>(i)].frames.clear();
+        if (!IsShapeUsed(&m_Shapes[i]))
+            m_Shapes[i].DestroyFrames();
 }
 
 CMoteParticleEmitterPrototype* CMoteFile::FindEmitter(const char* name)
@@ -174,24 +173,24 @@ CMoteParticleEmitterPrototype* CMoteFile::FindEmitter(const char* name)
     return nullptr;
 }
 
-int CMoteFile::FindShape(int id) const
+CMoteParticleShape* CMoteFile::FindShape(int id)
 {
-    for (size_t i = 0; i < m_Shapes.size(); ++i)
-        if (m_Shapes[i].id == id)
-            return static_cast<int>(i);
-    return -1;
+    for (int i = 0; i < m_Shapes.GetCount(); ++i)
+        if (m_Shapes[i].mId == id)
+            return &m_Shapes[i];
+    return nullptr;
 }
 
-bool CMoteFile::IsShapeUsed(int shapeIndex)
+bool CMoteFile::IsShapeUsed(const CMoteParticleShape* shape)
 {
-    CUsageVisitor visitor(shapeIndex);
+    CUsageVisitor visitor(shape);
     VisitShapes(visitor);
     return visitor.IsUsed();
 }
 
-void CMoteFile::RemoveShape(int shapeIndex)
+void CMoteFile::RemoveShape(const CMoteParticleShape* shape)
 {
-    CRemoveVisitor visitor(shapeIndex);
+    CRemoveVisitor visitor(shape);
     VisitShapes(visitor);
 }
 

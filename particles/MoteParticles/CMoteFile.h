@@ -4,6 +4,7 @@
 #include "particles/Engine/CArchive.h"
 #include "particles/MoteParticles/CMoteObjectArray.h"
 #include "particles/MoteParticles/CMoteParticleEmitterPrototype.h"
+#include "particles/MoteParticles/CMoteParticleShape.h"
 #include "particles/MoteParticles/IMoteParticleShapeVisitor.h"
 #include "particles/MoteParticles/MoteAssetRecords.h"
 
@@ -36,14 +37,14 @@ public:
     CMoteParticleEmitterPrototype* GetFileEmitter(int index) { return &m_Emitters[index]; }
     CMoteObjectArray<CMoteParticleEmitterPrototype>& GetEmitters() { return m_Emitters; }
 
-    int GetShapeCount() const { return static_cast<int>(m_Shapes.size()); }
-    SMoteShapeRecord& GetShape(int index) { return m_Shapes[static_cast<size_t>(index)]; }
-    std::vector<SMoteShapeRecord>& GetShapes() { return m_Shapes; }
-    /// The index of the first shape with that id, or -1.
-    int FindShape(int id) const;
-    bool IsShapeUsed(int shapeIndex);
+    int GetShapeCount() const { return m_Shapes.GetCount(); }
+    CMoteParticleShape& GetShape(int index) { return m_Shapes[index]; }
+    CMoteObjectArray<CMoteParticleShape>& GetShapes() { return m_Shapes; }
+    /// The first shape with that id, or null.
+    CMoteParticleShape* FindShape(int id);
+    bool IsShapeUsed(const CMoteParticleShape* shape);
     /// Clears every layer reference to the shape; the shape itself stays.
-    void RemoveShape(int shapeIndex);
+    void RemoveShape(const CMoteParticleShape* shape);
     /// Every layer prototype of every file emitter, depth first through sub-emitters.
     void VisitShapes(IMoteParticleShapeVisitor& visitor);
 
@@ -64,7 +65,7 @@ private:
     int m_nSignature = 0;
     int m_nVersion = 0;
     SMoteMeshScene m_Meshes;
-    std::vector<SMoteShapeRecord> m_Shapes;
+    CMoteObjectArray<CMoteParticleShape> m_Shapes;
     CMoteObjectArray<CMoteParticleEmitterPrototype> m_Emitters;
     void* m_pUserData = nullptr;
 };

@@ -16,6 +16,7 @@ namespace MoteParticles
 class CMoteFile;
 class CMoteParticleEmitterPrototype;
 class CMoteParticleLibrary;
+class CMoteParticleShape;
 
 class CMoteParticleLayerPrototype
 {
@@ -68,10 +69,10 @@ public:
     CMoteParticleEmitterPrototype* GetOwnerEmitter() const { return m_pOwnerEmitter; }
     CMoteParticleLibrary* GetLibrary() const { return m_pLibrary; }
     CMoteFile* GetFile() const { return m_pFile; }
-    /// The index of the file's shape that the layer draws, filled from the shape id after loading;
-    /// -1 draws untextured.
-    int& GetShapeSlot() { return m_nShapeIndex; }
-    int GetShapeIndex() const { return m_nShapeIndex; }
+    /// The file's shape that the layer draws, filled from the shape id after loading; null draws
+    /// untextured.
+    CMoteParticleShape*& GetShapeSlot() { return m_pShape; }
+    CMoteParticleShape* GetShape() const { return m_pShape; }
     int GetMeshTotalWeight() const;
 
     bool m_bHasShape = false;
@@ -145,7 +146,7 @@ private:
     CMoteParticleLibrary* m_pLibrary;
     CMoteFile* m_pFile;
     CMoteParticleEmitterPrototype* m_pOwnerEmitter;
-    int m_nShapeIndex = -1;
+    CMoteParticleShape* m_pShape = nullptr;
     CMoteObjectArray<CMoteParticleEmitterPrototype> m_SubEmitters;
 };
 

@@ -4,12 +4,14 @@
 namespace MoteParticles
 {
 
+class CMoteParticleShape;
+
 class IMoteParticleShapeVisitor
 {
 public:
     virtual ~IMoteParticleShapeVisitor() = default;
-    /// `shapeIndex` is the layer's reference into the file's shapes (-1: none); it may be changed.
-    virtual void Visit(int& shapeIndex) = 0;
+    /// `shape` is the layer's reference to one of the file's shapes (null: none); it may be changed.
+    virtual void Visit(CMoteParticleShape*& shape) = 0;
 };
 
 } // namespace MoteParticles

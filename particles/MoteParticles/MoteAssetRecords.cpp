@@ -13,7 +13,6 @@ constexpr long kLeastMaterialBytes = 4 + 13 * 4 + 4 + 4;
 constexpr long kLeastObjectBytes = 4 + 4 + 1 + 12 * 4 + 4 * 4;
 constexpr long kParticleMeshBytes = 4 + 4 + 3 * 4;
 constexpr long kLeastChannelBytes = 8;
-constexpr long kLeastFrameBytes = 4 + 4 + 4;
 
 bool ReadImage(Engine::CArchive& ar, SMoteImageBytes& image)
 {
@@ -211,71 +210,6 @@ void SMoteMeshScene::Serialize(Engine::CArchive& ar, int) const
     ar << static_cast<int>(particleMeshes.size());
     for (const SMoteParticleMeshRecord& mesh : particleMeshes)
         ar << mesh.id << mesh.objectId << mesh.scale[0] << mesh.scale[1] << mesh.scale[2];
-}
-
-bool SMoteShapeRecord::Deserialize(Engine::CArchive& ar, int version)
-{
-    int frameCount = 0;
-    if (version < kVersionShapeFlags)
-        ar >> frameCount;
-    ar >> name >> id;
-    if (version >= kVersionShapeFlags)
-    {
-        ar >> flags;
-        if (flags & kFlagExternalBitmap)
-            ar >> externalPath;
-        else
-            ar >> frameCount;
-    }
-    if (!ar.CheckCount(frameCount, kLeastFrameBytes))
-        return false;
-    frames.resize(static_cast<size_t>(frameCount));
-    for (SMoteShapeFrame& frame : frames)
-    {
-        if (!ReadImage(ar, frame.image))
-            return false;
-        ar >> frame.width >> frame.height;
-    }
-    ar >> loopCount >> frameRate;
-    unsigned char flag = 0;
-    ar >> flag;
-    reverse = flag != 0;
-    ar >> flag;
-    pingPong = flag != 0;
-    if (version >= kVersionShapeHeight)
-    {
-        ar >> flag;
-        randomStartFrame = flag != 0;
-    }
-    return !ar.IsFailed();
-}
-
-void SMoteShapeRecord::Serialize(Engine::CArchive& ar, int version) const
-{
-    const bool external = version >= kVersionShapeFlags && (flags & kFlagExternalBitmap);
-    if (version < kVersionShapeFlags)
-        ar << static_cast<int>(frames.size());
-    ar << name << id;
-    if (version >= kVersionShapeFlags)
-    {
-        ar << flags;
-        if (external)
-            ar << externalPath;
-        else
-            ar << static_cast<int>(frames.size());
-    }
-    if (!external)
-    {
-        for (const SMoteShapeFrame& frame : frames)
-        {
-            WriteImage(ar, frame.image);
-            ar << frame.width << frame.height;
-        }
-    }
-    ar << loopCount << frameRate;
-    ar << static_cast<unsigned char>(reverse ? 1 : 0) << static_cast<unsigned char>(pingPong ? 1 : 0);
-    if (version >= kVersionShapeHeight)
-        ar << static_cast<unsigned char>(randomStartFrame ? 1 : 0);
 }
 
 } // namespace MoteParticles

@@ -1,7 +1,6 @@
 #pragma once
-// The embedded assets of an effect file as the file holds them: the mesh scene with its bitmaps,
-// materials and objects, the particle meshes, and the shapes with their image frames. The drawing
-// side builds its textures and vertex buffers from these records.
+// The embedded mesh scene of an effect file as the file holds it: bitmaps, materials, objects and
+// the particle meshes that refer to them. The drawing side builds its vertex buffers from these.
 
 #include "particles/Engine/CArchive.h"
 #include "particles/Engine/CStringBase.h"
@@ -75,32 +74,6 @@ struct SMoteMeshScene
     std::vector<SMoteSceneMaterial> materials;
     std::vector<SMoteSceneObject> objects;
     std::vector<SMoteParticleMeshRecord> particleMeshes;
-
-    bool Deserialize(Engine::CArchive& ar, int version);
-    void Serialize(Engine::CArchive& ar, int version) const;
-};
-
-struct SMoteShapeFrame
-{
-    SMoteImageBytes image;
-    float width = 1.0f;
-    float height = 1.0f;
-};
-
-struct SMoteShapeRecord
-{
-    static constexpr unsigned kFlagExternalBitmap = 1u << 0;
-
-    Engine::CString name;
-    int id = -1;
-    unsigned flags = 0;
-    Engine::CString externalPath; ///< Only with the external-bitmap flag.
-    std::vector<SMoteShapeFrame> frames;
-    int loopCount = 0; ///< 0: endless.
-    float frameRate = 5.0f;
-    bool reverse = false;
-    bool pingPong = false;
-    bool randomStartFrame = false;
 
     bool Deserialize(Engine::CArchive& ar, int version);
     void Serialize(Engine::CArchive& ar, int version) const;
