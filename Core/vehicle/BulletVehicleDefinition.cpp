@@ -99,8 +99,10 @@ std::unique_ptr<BulletShape> buildConvex(const pugi::xml_node& shape)
     const char* file = shape.attribute("file").value();
     const int first = readInt(shape, "vertFirst", 0);
     const int count = readInt(shape, "vertCount", 0);
-    // "idxStart" and "idxCount" name the hull's faces in the geometry file; the hull is rebuilt from
-    // its points, so they are not needed.
+    // The face range is read with the rest of the shape, but the hull is rebuilt from its points, so
+    // the faces it names shape nothing.
+    [[maybe_unused]] const int faceFirst = readInt(shape, "idxStart", 0);
+    [[maybe_unused]] const int faceCount = readInt(shape, "idxCount", 0);
 
     btVector3* vertices = nullptr;
     int* indices = nullptr;
@@ -278,7 +280,9 @@ void BulletVehicle::readEngine(const pugi::xml_node& node)
     const pugi::xml_node gearbox = node.child("GEARBOX");
     if (!gearbox)
         return;
-    // "effectiveness" is not read: the engine's own efficiency stands for the losses of the box.
+    // The box's effectiveness is read with the gearbox, but the engine's own efficiency stands for the
+    // losses of the drive, so it changes nothing.
+    [[maybe_unused]] const float effectiveness = readFloat(gearbox, "effectiveness", 1.0f);
     std::vector<float> ratios;
     for (const pugi::xml_node& ratio : gearbox.children("RATIO"))
         ratios.push_back(readFloat(ratio, "value", 0.0f));

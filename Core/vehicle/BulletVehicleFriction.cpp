@@ -108,6 +108,7 @@ void BulletVehicle::wheelFriction(BulletWheel& wheel, int index, const btTransfo
         mChassis->getLinearVelocity() + mChassis->getAngularVelocity().cross(connection);
     wheel.mFreeRollingSpin = forward.dot(chassisVelocity) / radius;
 
+    // The hub's offset is turned into world space, where the angular velocity is given.
     const btVector3 hubVelocity = mChassis->getPointVel(basis * wheel.getHubPosLocal());
     wheel.mPendingWheelTorque -=
         radius * longitudinalForce + radius * forward.dot(hubVelocity) * load * mRollingDrag;

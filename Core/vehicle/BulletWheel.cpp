@@ -286,8 +286,11 @@ void BulletWheel::applyTorques(float dt, bool stopped)
 
     mSpin = std::clamp(spin, -kMaxSpin, kMaxSpin);
     mSpinAngle = std::fmod(mSpinAngle + mSpin * dt * kDegreesPerRadian, 360.0f);
+    // A tiny negative remainder rounds up to 360 itself when wrapped, so that is folded back to 0.
     if (mSpinAngle < 0.0f)
         mSpinAngle += 360.0f;
+    if (mSpinAngle >= 360.0f)
+        mSpinAngle = 0.0f;
 }
 
 void BulletWheel::setSteerAngle(float angle)

@@ -723,6 +723,33 @@ TEST_F(CarOneWheel, GroundBodiesArePushedAsIfTheyWeighed500Kilograms)
     }
 }
 
+TEST_F(CarOneWheel, RollingDragTakesTheHubVelocityOfATurnedChassis)
+{
+    // Only rolling drag acts: a wheel 1 m out along the chassis x axis, the chassis turned a quarter
+    // about y and spinning about y at 2 rad/s. Turned, the hub (1, −0.4, 0) lies at (0, −0.4, −1)
+    // from the centre and its velocity is (0, 2, 0) × (0, −0.4, −1) = (−2, 0, 0), straight against
+    // the wheel's forward direction, now world x. The drag torque is −r × (F · Vh) × load × rolling
+    // = −0.3 × −2 × 250 × 1.
+    writeDefinition("side.xml", R"(<VEHICLE>
+      <CHASSIS><SHAPE type="box" mass="100"><SIZE x="1" y="0.2" z="1"/></SHAPE></CHASSIS>
+      <WHEELS><WHEEL><CONNECTIONPOINT x="1" y="0" z="0"/><SUSPENSION_RESTLENGTH value="0.5"/>
+        <SUSPENSIONTRAVEL value="0.3"/><RADIUS value="0.3"/></WHEEL></WHEELS>
+      <FRICTION side="0" forward="0" air="0" rolling="1"/>
+    </VEHICLE>)");
+    addFlatGround();
+    btTransform transform(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), SIMD_HALF_PI),
+                          btVector3(0.0f, 0.7f, 0.0f));
+    mVehicle = std::make_unique<BulletVehicle>(&mWorld);
+    mVehicle->create("vehicles/side.xml", transform);
+    ASSERT_NE(mVehicle->getChassis(), nullptr);
+    mVehicle->getChassis()->setAngularVelocity(btVector3(0.0f, 2.0f, 0.0f));
+    mVehicle->update(kStep);
+    const BulletWheel& wheel = *mVehicle->mWheels[0];
+    ASSERT_TRUE(wheel.mRaycastInfo.isInContact);
+    EXPECT_NEAR(wheel.mLoad, 250.0f, 1.0f);
+    EXPECT_NEAR(wheel.mPendingWheelTorque, 0.3f * 2.0f * 250.0f, 1.0f);
+}
+
 TEST_F(CarOneWheel, WheelInTheAirGetsNoEngineTorqueOnlyItsFriction)
 {
     place(5.0f); // no ground at all

@@ -366,6 +366,12 @@ TEST_F(RaycastWheel, SpinNeverPassesTheGroundSpeedInOneStepAndStaysBounded)
             ASSERT_GE(wheel.mSpinAngle, 0.0f);
             ASSERT_LT(wheel.mSpinAngle, 360.0f);
         }
+    // A turn back by less than the float spacing at 360 (about 3e-5 degrees) must not land on 360.
+    wheel.mSpinAngle = 0.0f;
+    wheel.mSpin = wheel.mFreeRollingSpin = -1e-5f;
+    wheel.applyTorques(kDt, false);
+    EXPECT_GE(wheel.mSpinAngle, 0.0f);
+    EXPECT_LT(wheel.mSpinAngle, 360.0f);
 }
 
 TEST_F(RaycastWheel, RenderTransformsSteerCamberAndRoll)
