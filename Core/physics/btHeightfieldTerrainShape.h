@@ -80,6 +80,19 @@ public:
     {
         return m_localOrigin;
     }
+    float getMinHeight() const
+    {
+        return m_minHeight;
+    }
+    float getMaxHeight() const
+    {
+        return m_maxHeight;
+    }
+    /// 1 / cell size as the terrain gives it; float samples need no scaling by it.
+    float getHeightScale() const
+    {
+        return m_heightScale;
+    }
 
 private:
     btVector3 toGrid(const btVector3& point) const;

@@ -190,6 +190,10 @@ TEST_F(Terrain, SamplesArePlacedAroundTheCentreInCells)
     EXPECT_EQ(terrain().getShapeType(), TERRAIN_SHAPE_PROXYTYPE);
     EXPECT_STREQ(terrain().getName(), "HEIGHTFIELD");
     EXPECT_FLOAT_EQ(mShape.getMass(), 0.0f);
+    EXPECT_FLOAT_EQ(terrain().getHeightScale(), 0.5f); // 1 / cell size
+    EXPECT_FLOAT_EQ(terrain().getMinHeight(), 0.0f);
+    EXPECT_FLOAT_EQ(terrain().getMaxHeight(), 8.0f);
+    EXPECT_EQ(mShape.getWidth(), 3);
     // Local origin at ((3 − 1) / 2, (0 + 8) / 2, (3 − 1) / 2) = (1, 4, 1), scaled by (2, 1, 2).
     btVector3 corner;
     terrain().getVertex(2, 1, corner);
