@@ -25,8 +25,8 @@ int __android_log_write(int priority, const char* tag, const char* text)
     if (priority == ANDROID_LOG_SILENT)
         return 0;
     std::lock_guard<std::mutex> lock(logMutex());
-    int written = std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "",
-                               text ? text : "");
+    int written =
+        std::fprintf(stderr, "%c/%s: %s\n", priorityLetter(priority), tag ? tag : "", text ? text : "");
     std::fflush(stderr);
     return written < 0 ? -1 : 1;
 }
