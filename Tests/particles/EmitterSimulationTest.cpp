@@ -1,0 +1,145 @@
+// Live emitters over several steps: how many particles are born, how they age and die, how
+// sub-emitters keep a dead particle, and how particles move.
+#include "EmitterTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace MoteTest;
+
+TEST(EmitterSimulation, RateCarriesTheFractionToTheNextStep)
+{
+    auto prototype = MakePrototype();
+    CMoteParticleEmitter emitter(prototype.get());
+    // 10 a second at dt 0.25: 2.5 a step, born as 2, 3, 2, 3.
+    const int expectedTotals[] = {2, 5, 7, 10};
+    for (int step = 0; step < 4; ++step)
+    {
+        const float t = 0.25f * static_cast<float>(step + 1);
+        emitter.Move(t, 0.25f);
+        emitter.Prepare(t, 0.25f, 0, 0, 0, 1);
+        EXPECT_EQ(emitter.GetNumParticles(), expectedTotals[step]) << step;
+    }
+    // Not emitting, or a rate of 0, gives nothing more; the emission rate multiplies.
+    emitter.Prepare(1.25f, 0.25f, 0, 0, 0, 0);
+    EXPECT_EQ(emitter.GetNumParticles(), 10);
+    emitter.SetEmissionRate(2.0f);
+    emitter.Prepare(1.5f, 0.25f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 15);
+}
+
+TEST(EmitterSimulation, BurstOnceOnAnOrderedLineAndAgainAfterReset)
+{
+    auto prototype = MakePrototype();
+    prototype->m_bOrderedPlacement = true;
+    prototype->m_nCountAlong = 3;
+    prototype->m_nShapeKind = CMoteParticleEmitterPrototype::SHAPE_LINE;
+    prototype->m_ShapeWidth.CreateOneKey(2.0f);
+    CMoteParticleLayerPrototype& layer = prototype->GetLayer(0);
+    layer.m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    layer.m_nBurstCount = 5;
+    CMoteParticleEmitter emitter(prototype.get());
+    emitter.Prepare(0.0f, 0.02f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 15);
+    emitter.Prepare(0.02f, 0.02f, 0, 0, 0, 1);
+    emitter.Prepare(0.04f, 0.02f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 15);
+    // Each event places its three particles at x = -1, 0, 1.
+    int atEachPlace[3] = {0, 0, 0};
+    for (auto* item = emitter.GetLayer(0).GetFirst(); item; item = item->next)
+        ++atEachPlace[static_cast<int>(std::lround(item->particle.position[0])) + 1];
+    EXPECT_EQ(atEachPlace[0], 5);
+    EXPECT_EQ(atEachPlace[1], 5);
+    EXPECT_EQ(atEachPlace[2], 5);
+    emitter.Reset();
+    EXPECT_FALSE(emitter.HasParticles());
+    emitter.Prepare(0.06f, 0.02f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 15);
+}
+
+TEST(EmitterSimulation, ParticleAgesOverItsLifeAndIsRemovedAfterIt)
+{
+    auto prototype = MakePrototype();
+    CMoteParticleLayerPrototype& layer = prototype->GetLayer(0);
+    layer.m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    layer.m_Life.CreateOneKey(50.0f);
+    // Size over life from 1 to 3: the relative age shows in the drawn half width.
+    CMoteParticleParam& sizeOverLife = layer.m_SizeOverLife;
+    sizeOverLife.CreateKeyList(2);
+    sizeOverLife.GetKey(0) = {0.0f, 1.0f};
+    sizeOverLife.GetKey(1) = {1.0f, 3.0f};
+    CMoteParticleEmitter emitter(prototype.get());
+    emitter.Prepare(1.0f, 0.02f, 0, 0, 0, 1);
+    ASSERT_EQ(emitter.GetNumParticles(), 1);
+    const auto& particle = emitter.GetLayer(0).GetFirst()->particle;
+    EXPECT_FLOAT_EQ(particle.halfWidth, 1.0f);
+    emitter.Prepare(1.5f, 0.02f, 0, 0, 0, 1);
+    EXPECT_FLOAT_EQ(particle.halfWidth, 2.0f);
+    EXPECT_TRUE(particle.alive);
+    emitter.Prepare(2.0f, 0.02f, 0, 0, 0, 1);
+    EXPECT_FALSE(particle.alive); // no longer drawn, still held for this step
+    EXPECT_EQ(emitter.GetNumParticles(), 1);
+    emitter.Prepare(2.02f, 0.02f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 0);
+    EXPECT_FALSE(emitter.HasParticles());
+}
+
+TEST(EmitterSimulation, MotionVelocityAirOrbitAndWeight)
+{
+    auto prototype = MakePrototype();
+    prototype->m_fAirY = 3.0f;
+    CMoteParticleLayerPrototype& layer = prototype->GetLayer(0);
+    layer.m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    layer.m_Velocity.CreateOneKey(2.0f);
+    layer.m_AirInfluence.CreateOneKey(1.0f);
+    CMoteParticleEmitter emitter(prototype.get());
+    emitter.Prepare(0.0f, 0.5f, 0, 0, 0, 1);
+    auto& particle = emitter.GetLayer(0).GetFirst()->particle;
+    // Emission angle 0 on a point: direction (1, 0, 0); air (0, 3, 0).
+    emitter.Move(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(particle.position[0], 1.0f);
+    EXPECT_FLOAT_EQ(particle.position[1], 1.5f);
+    EXPECT_EQ(particle.position[2], 0.0f);
+
+    // A quarter turn of orbit about the birth place in one second, which also turns the quad.
+    auto orbiting = MakePrototype();
+    CMoteParticleLayerPrototype& orbitLayer = orbiting->GetLayer(0);
+    orbitLayer.m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    orbitLayer.m_Orbit.CreateOneKey(1.5707964f);
+    orbitLayer.m_Weight.CreateOneKey(0.001f);
+    CMoteParticleEmitter orbit(orbiting.get());
+    orbit.Prepare(0.0f, 1.0f, 5, 0, 0, 1);
+    auto& p = orbit.GetLayer(0).GetFirst()->particle;
+    p.position[0] = 6.0f; // one unit east of the birth place
+    const float angleBefore = p.angle;
+    // Weight bends the direction: 50 x dt x 0.001 x 25 = 1.25 per second for a 2D emitter.
+    EXPECT_FLOAT_EQ(p.direction[1], 50.0f * 1.0f * 0.001f * 25.0f);
+    orbit.Move(1.0f, 1.0f);
+    EXPECT_NEAR(p.position[0], 5.0f, 1e-5f);
+    EXPECT_NEAR(p.position[1], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(p.angle, angleBefore + 1.5707964f);
+}
+
+TEST(EmitterSimulation, CreationCallbackChangesTheBirthPlace)
+{
+    auto prototype = MakePrototype();
+    prototype->GetLayer(0).m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    CMoteParticleEmitter emitter(prototype.get());
+    int calls = 0;
+    emitter.SetParticleCreationCallback(
+        [](CMoteCreatedParticle* created, void* data)
+        {
+            created->x = 7.0f;
+            created->emitterX = 4.0f;
+            ++*static_cast<int*>(data);
+        },
+        &calls);
+    emitter.Prepare(0.0f, 0.02f, 1, 2, 3, 1);
+    const auto& particle = emitter.GetLayer(0).GetFirst()->particle;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(particle.position[0], 7.0f);
+    EXPECT_EQ(particle.position[1], 2.0f);
+    EXPECT_EQ(particle.birthEmitterPosition[0], 4.0f);
+    EXPECT_EQ(particle.relativePosition[0], 6.0f); // against the emitter's own position
+}
