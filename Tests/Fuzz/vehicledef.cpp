@@ -33,10 +33,16 @@ struct sHarness
 {
     sHarness()
     {
-        char folder[] = "/tmp/vehicledef-XXXXXX";
-        if (!mkdtemp(folder) || chdir(folder) != 0)
+        if (!mkdtemp(mFolder) || chdir(mFolder) != 0)
             __builtin_trap();
     }
+    ~sHarness()
+    {
+        std::remove(kDefinition);
+        std::remove(kGeometry);
+        rmdir(mFolder);
+    }
+    char mFolder[32] = "/tmp/vehicledef-XXXXXX";
     Tovk::cLogger logger;
     Tovk::cFileManager files;
 };
