@@ -126,9 +126,16 @@ TEST_F(Body, TransformsVelocitiesAndForces)
     body->setLinearVelocity(btVector3(1, 0, 0));
     // linear + angular × r = (1, 0, 0) + (0, 2, 0) × (0, 0, 1) = (3, 0, 0).
     EXPECT_EQ(body->getPointVel(btVector3(0, 0, 1)), btVector3(3, 0, 0));
+    // A force at r adds the torque r × F: (1, 0, 0) × (0, 6, 0) = (0, 0, 6); then (1, 0, 0) of torque.
+    body->addForceAtPos(btVector3(0, 6, 0), btVector3(1, 0, 0));
+    body->addTorque(btVector3(1, 0, 0));
+    EXPECT_EQ(body->getBody()->getTotalForce(), btVector3(0, 6, 0));
+    EXPECT_EQ(body->getBody()->getTotalTorque(), btVector3(1, 0, 6));
     body->reset();
     EXPECT_EQ(body->getLinearVelocity(), btVector3(0, 0, 0));
     EXPECT_EQ(body->getAngularVelocity(), btVector3(0, 0, 0));
+    EXPECT_EQ(body->getBody()->getTotalForce(), btVector3(0, 0, 0));
+    EXPECT_EQ(body->getBody()->getTotalTorque(), btVector3(0, 0, 0));
 
     body->setGravity(btVector3(0, 0, 0));
     body->applyImpulseAtPos(btVector3(6, 0, 0), btVector3(0, 0, 0)); // 6 N s on 6 kg: 1 m/s
