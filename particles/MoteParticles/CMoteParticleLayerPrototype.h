@@ -64,6 +64,7 @@ public:
     bool HasFlag(EFlags flag) const { return (m_nFlags & flag) != 0; }
     const Engine::CString& GetName() const { return m_Name; }
     int GetSubEmitterCount() const { return m_SubEmitters.GetCount(); }
+    CMoteObjectArray<CMoteParticleEmitterPrototype>& GetSubEmitters() { return m_SubEmitters; }
     CMoteParticleEmitterPrototype& GetSubEmitter(int index);
     const CMoteParticleEmitterPrototype& GetSubEmitter(int index) const;
     CMoteParticleEmitterPrototype* GetOwnerEmitter() const { return m_pOwnerEmitter; }
