@@ -167,7 +167,8 @@ bool CMoteParticleLayer::IsVolume() const
 
 void CMoteParticleLayer::Prepare(float t, float dt, float rate)
 {
-    if (IsVolume())
+    m_bVolume = IsVolume();
+    if (m_bVolume)
         UpdateOrientation();
     const CMoteParticleLayerPrototype& p = *m_pPrototype;
     const bool burst = p.HasFlag(CMoteParticleLayerPrototype::FLAG_BURST);
@@ -295,7 +296,7 @@ void CMoteParticleLayer::EmitParticle(const SBirthValues& values, float t, int i
     particle.birthEmitterPosition[1] = created.emitterY;
     particle.birthEmitterPosition[2] = created.emitterZ;
     const float d[3] = {created.dx, created.dy, created.dz};
-    if (IsVolume())
+    if (m_bVolume)
     {
         const float(*m)[3] = m_pEmitter->GetDirectionMatrix();
         for (int c = 0; c < 3; ++c)

@@ -135,6 +135,13 @@ private:
     float m_fFrameHeight = 64.0f;
     float m_Pivot[2] = {0.0f, 0.0f};
     CMoteParticleLayerMeshSet m_MeshSet;
+    bool m_bVolume = false; ///< Of the root emitter, taken at the start of each Prepare and Move.
+    // What every quad of a run shares, taken when the rendering data is refreshed.
+    bool m_bRenderRgba = true;
+    bool m_bRenderFlat = true;
+    float m_RenderOffset[3] = {0.0f, 0.0f, 0.0f};
+    float m_fRenderScale = 1.0f;
+    CMoteParticleEmitter* m_pRenderRoot = nullptr;
 };
 
 } // namespace MoteParticles

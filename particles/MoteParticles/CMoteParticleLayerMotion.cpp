@@ -98,7 +98,7 @@ bool CMoteParticleLayer::AgeParticle(CParticleListItem* item, float t, float dt)
         shape && shape->GetFrameCount() >= 2 ? shape->ComputeFrameNumber(age / fps, particle.startFrame) : 0;
 
     const float weight = p.m_WeightOverLife.GetValue(relativeAge) * particle.baseWeight;
-    const float side = IsVolume() ? -1.0f : 1.0f;
+    const float side = m_bVolume ? -1.0f : 1.0f;
     particle.direction[1] += side * fps * dt * weight * kWeightFactor;
 
     for (int i = 0; i < particle.subEmitterCount; ++i)
@@ -111,6 +111,7 @@ bool CMoteParticleLayer::AgeParticle(CParticleListItem* item, float t, float dt)
 
 void CMoteParticleLayer::Move(float t, float dt)
 {
+    m_bVolume = IsVolume();
     for (CParticleListItem* item = m_pFirst; item; item = item->next)
         MoveParticle(item->particle, t, dt);
 }
@@ -126,7 +127,7 @@ void CMoteParticleLayer::MoveParticle(CParticle& particle, float t, float dt)
         const float amount = kNoiseAmount * particle.motionRandomness;
         noise[0] = amount * Noise::Noise11Int(w, w + e);
         noise[1] = amount * Noise::Noise11Int(w + kNoiseOffsetY, w + kNoiseOffsetY + e);
-        noise[2] = IsVolume() ? amount * Noise::Noise11Int(w + kNoiseOffsetZ, w + kNoiseOffsetZ + e) : 0.0f;
+        noise[2] = m_bVolume ? amount * Noise::Noise11Int(w + kNoiseOffsetZ, w + kNoiseOffsetZ + e) : 0.0f;
     }
     const float* air = m_pEmitter->GetAirValues();
     float v[3];

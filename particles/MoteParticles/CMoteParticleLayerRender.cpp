@@ -21,7 +21,21 @@ namespace
 constexpr float kLeastVisibility = 0.01f;
 constexpr float kDefaultFrameSide = 64.0f;
 
-using Matrix3 = float[3][3];
+/// The two vertex forms as the device reads them.
+struct SVertexWithW
+{
+    float x, y, z, w;
+    uint32_t colour;
+    float u, v;
+};
+struct SVertexWithoutW
+{
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(SVertexWithW) == CMoteQuadBatch::kVertexSizeWithW);
+static_assert(sizeof(SVertexWithoutW) == CMoteQuadBatch::kVertexSizeWithoutW);
 
 /// Rows of `a` combined with the rows of `b`: result row i = sum over k of a[i][k] x b row k.
 void Multiply(const float a[3][3], const float b[3][3], float out[3][3])
@@ -116,6 +130,16 @@ void CMoteParticleLayer::UpdateParticleRenderingData(int frame)
     m_TexRect[3] = bottom;
     m_Pivot[0] = p.m_fPivot[0];
     m_Pivot[1] = p.m_fPivot[1];
+
+    CMoteParticleEmitter& root = *m_pEmitter->GetRoot();
+    m_bRenderRgba = m_pEmitter->GetQuadBatch() && m_pEmitter->GetQuadBatch()->GetDevice()->IsRGBA();
+    m_bRenderFlat = !root.IsVolumeEmitter() ||
+                    (!m_bOwnOrientation &&
+                     p.m_nOrientationMode != CMoteParticleLayerPrototype::ORIENTATION_FACING_CAMERA &&
+                     p.m_nOrientationMode != CMoteParticleLayerPrototype::ORIENTATION_LOOK_AT);
+    root.GetOffset(m_RenderOffset[0], m_RenderOffset[1], m_RenderOffset[2]);
+    m_fRenderScale = root.GetScale();
+    m_pRenderRoot = &root;
 }
 
 int CMoteParticleLayer::Render()
@@ -238,7 +262,6 @@ template <bool WithW>
 void CMoteParticleLayer::RenderParticle(const CParticle& particle, unsigned char* vertices) const
 {
     CMoteParticleEmitter& emitter = *m_pEmitter;
-    CMoteParticleEmitter& root = *emitter.GetRoot();
     const CMoteParticleLayerPrototype& p = *m_pPrototype;
 
     const float k = particle.tintStrength;
@@ -252,7 +275,7 @@ void CMoteParticleLayer::RenderParticle(const CParticle& particle, unsigned char
     const unsigned green = ToByte(c[1] * ec[1]);
     const unsigned blue = ToByte(c[2] * ec[2]);
     const unsigned alpha = ToByte(c[3] * ec[3] * particle.visibility);
-    const bool rgba = emitter.GetQuadBatch()->GetDevice()->IsRGBA();
+    const bool rgba = m_bRenderRgba;
     const uint32_t colour =
         rgba ? (red | green << 8 | blue << 16 | alpha << 24) : (blue | green << 8 | red << 16 | alpha << 24);
 
@@ -269,10 +292,7 @@ void CMoteParticleLayer::RenderParticle(const CParticle& particle, unsigned char
     const float f = m_fFrameWidth * particle.halfWidth;
     const float g = m_fFrameHeight * particle.halfHeight;
     float a[3], b[3];
-    const bool flat = !emitter.IsVolumeEmitter() ||
-                      (!m_bOwnOrientation &&
-                       p.m_nOrientationMode != CMoteParticleLayerPrototype::ORIENTATION_FACING_CAMERA &&
-                       p.m_nOrientationMode != CMoteParticleLayerPrototype::ORIENTATION_LOOK_AT);
+    const bool flat = m_bRenderFlat;
     if (flat)
     {
         const float cs = std::cos(particle.angle), sn = std::sin(particle.angle);
@@ -307,11 +327,10 @@ void CMoteParticleLayer::RenderParticle(const CParticle& particle, unsigned char
                             {m_TexRect[2], m_TexRect[1]},
                             {m_TexRect[2], m_TexRect[3]},
                             {m_TexRect[0], m_TexRect[3]}};
-    float offset[3];
-    root.GetOffset(offset[0], offset[1], offset[2]);
-    const float scale = root.GetScale();
-    const bool local = flat && !root.IsLocalIdentity();
-    const float(*m)[4] = root.GetLocalMatrix();
+    const float* offset = m_RenderOffset;
+    const float scale = m_fRenderScale;
+    const bool local = flat && !m_pRenderRoot->IsLocalIdentity();
+    const float(*m)[4] = m_pRenderRoot->GetLocalMatrix();
     const int vertexSize = WithW ? CMoteQuadBatch::kVertexSizeWithW : CMoteQuadBatch::kVertexSizeWithoutW;
     for (int v = 0; v < 4; ++v)
     {
@@ -327,11 +346,16 @@ void CMoteParticleLayer::RenderParticle(const CParticle& particle, unsigned char
             for (int i = 0; i < 3; ++i)
                 corner[i] = m[i][3] + m[i][0] * x + m[i][1] * y + m[i][2] * z;
         }
-        unsigned char* out = vertices + v * vertexSize;
-        float position[4] = {corner[0], corner[1], corner[2], 1.0f};
-        std::memcpy(out, position, WithW ? 16 : 12);
-        std::memcpy(out + (WithW ? 16 : 12), &colour, 4);
-        std::memcpy(out + (WithW ? 20 : 16), uv[v], 8);
+        if constexpr (WithW)
+        {
+            const SVertexWithW vertex = {corner[0], corner[1], corner[2], 1.0f, colour, uv[v][0], uv[v][1]};
+            std::memcpy(vertices + v * vertexSize, &vertex, sizeof(vertex));
+        }
+        else
+        {
+            const SVertexWithoutW vertex = {corner[0], corner[1], corner[2], colour, uv[v][0], uv[v][1]};
+            std::memcpy(vertices + v * vertexSize, &vertex, sizeof(vertex));
+        }
     }
     if (!flat && particle.mesh)
     {
