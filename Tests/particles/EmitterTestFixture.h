@@ -78,6 +78,32 @@ inline std::unique_ptr<CMoteParticleEmitterPrototype> MakePrototype(int layers =
     return prototype;
 }
 
+/// A texture that remembers the bitmap it was made from.
+class FakeTexture : public MoteGraphics::ITexture
+{
+public:
+    FakeTexture(unsigned w, unsigned h, unsigned f, int* alive) : width(w), height(h), format(f), live(alive)
+    {
+        ++*live;
+    }
+    void Release() override
+    {
+        --*live;
+        delete this;
+    }
+    void Invalidate() override { invalidated = true; }
+    void GetMemoryUsage(unsigned& first, unsigned& second) override
+    {
+        first += width * height * 4;
+        second += 1;
+    }
+    unsigned width, height, format;
+    bool invalidated = false;
+
+private:
+    int* live;
+};
+
 /// Records uploads and draws; keeps the uploaded vertex bytes where the buffer would.
 class RecordingDevice : public MoteGraphics::IDevice, public MoteGraphics::IVertexBuffer2
 {
@@ -100,6 +126,8 @@ public:
     unsigned askedStride = 0;
     unsigned askedFormat = 0;
     bool rgba = true;
+    int liveTextures = 0;
+    std::vector<unsigned char*> bitmapPixels;
 
     // IVertexBuffer2
     int CopyBufferSubData(const void* data, unsigned offset, unsigned size, int discard) override
@@ -136,15 +164,17 @@ public:
         *out = nullptr;
         return 0;
     }
-    int CreateTexture(MoteGraphics::ITexture** out, MoteGraphics::CBitmap*, unsigned) override
+    int CreateTexture(MoteGraphics::ITexture** out, MoteGraphics::CBitmap* bitmap, unsigned) override
     {
-        *out = nullptr;
+        *out = new FakeTexture(bitmap->width, bitmap->height, bitmap->format, &liveTextures);
         return 0;
     }
-    int CreateBitmap(MoteGraphics::CBitmap** out, unsigned char*, unsigned, unsigned, unsigned) override
+    int CreateBitmap(MoteGraphics::CBitmap** out, unsigned char* pixels, unsigned width, unsigned height,
+                     unsigned format) override
     {
-        *out = nullptr;
-        return -1;
+        bitmapPixels.push_back(pixels);
+        *out = new MoteGraphics::CBitmap{pixels, width, height, format};
+        return 0;
     }
     int SetWorldMatrix(const float[3][4]) override { return 0; }
     int SetTexture(unsigned, MoteGraphics::ITexture* texture) override

@@ -18,6 +18,11 @@ class CMoteParticleLibrary;
 class IMoteBitmapsFileLoader;
 class IMoteExternalBitmaps;
 
+namespace MoteGraphics
+{
+class IDevice;
+}
+
 /// An animated image that layers draw on their quads: frames embedded in the effect file, or kept
 /// outside it and handed out by the host's bitmaps loader.
 class CMoteParticleShape
@@ -38,7 +43,7 @@ public:
     /// Empty frames, one per frame the external bitmaps hold for this shape's name.
     void CreateFrames();
     /// Stops at the first frame whose device bitmap cannot be made.
-    void CreateTextures();
+    void CreateTextures(MoteGraphics::IDevice& device, unsigned libraryFlags);
     void DestroyTextures();
     void InvalidateTextures();
     void DestroyFrames();

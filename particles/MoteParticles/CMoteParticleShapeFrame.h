@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace Engine
@@ -14,7 +15,8 @@ class CMoteParticleShape;
 
 namespace MoteGraphics
 {
-class CBitmap;
+struct CBitmap;
+class IDevice;
 class ITexture;
 } // namespace MoteGraphics
 
@@ -33,7 +35,11 @@ public:
     void Serialize(Engine::CArchive& archive) const;
 
     /// 1 unless the device bitmap could not be made (then 0, and the frame has no texture).
-    int CreateTexture(int index);
+    /// `libraryFlags` bit 0 hands the image bytes to the device undecoded.
+    int CreateTexture(int index, MoteGraphics::IDevice& device, unsigned libraryFlags);
+    /// A device bitmap from image file bytes: 0 on success, negative on failure.
+    static int CreateDeviceBitmap(MoteGraphics::IDevice& device, unsigned libraryFlags,
+                                  MoteGraphics::CBitmap** out, unsigned char* data, int size);
     void DestroyTexture();
     void InvalidateTexture();
     /// The quad size unit from a pixel size: the longer side becomes 64.
@@ -42,6 +48,7 @@ public:
 
     MoteGraphics::ITexture* GetTexture() const { return mTexture; }
     const std::vector<unsigned char>& GetImageBytes() const { return mImage; }
+    void SetImageBytes(std::vector<unsigned char> bytes) { mImage = std::move(bytes); }
     void SetShape(CMoteParticleShape* shape) { mShape = shape; }
 
     float mWidth = 1.0f;
