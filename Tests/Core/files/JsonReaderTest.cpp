@@ -3,6 +3,8 @@
 #include "Core/files/json_node.h"
 #include "Core/files/json_parse.h"
 
+#include "Support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -402,18 +404,8 @@ TEST(JsonReader, BlockAllocatorChainsBlocks)
 
 TEST(JsonReader, NumbersReadTheSameUnderADecimalCommaLocale)
 {
-    // The Java VM may switch the process to a locale that writes 1,5; build one to prove it.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("dusktrail-json-locale-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(folder / "de_DE.UTF-8"))
-        GTEST_SKIP() << "localedef cannot build a German locale here";
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    setenv("LOCPATH", folder.c_str(), 1);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "the German locale does not load";
+    testsupport::CommaLocale locale(LC_ALL); // the Java VM may switch to one that writes 1,5
+    ASSERT_TRUE(locale.active());
     EXPECT_EQ(std::strtod("1.5", nullptr), 1.0); // the locale is really in force
 
     sParse p(R"({f: 1.5, s: "2.75", i: 1e1})");
@@ -425,10 +417,6 @@ TEST(JsonReader, NumbersReadTheSameUnderADecimalCommaLocale)
     float value = 0;
     atof(range.data(), range.data() + range.size(), &value);
     EXPECT_FLOAT_EQ(value, 3.5f);
-
-    std::setlocale(LC_ALL, previous.c_str());
-    unsetenv("LOCPATH");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(JsonReaderThreaded, ParsesOnSeveralThreadsAtOnce)

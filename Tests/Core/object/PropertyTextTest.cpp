@@ -1,5 +1,7 @@
 #include "Core/object/PropertyText.h"
 
+#include "Support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -122,32 +124,18 @@ TEST(PropertyText, TheLargestVectorsAreWrittenWhole)
 
 TEST(PropertyText, NumbersIgnoreTheProcessLocale)
 {
-    // The Java VM may set a locale that writes a decimal comma. Build one in a temporary folder.
-    char folder[] = "/tmp/dt-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string command =
-        std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-    {
-        std::filesystem::remove_all(folder);
-        GTEST_SKIP() << "localedef cannot build de_DE here";
-    }
-    setenv("LOCPATH", folder, 1);
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-    char localised[32];
-    std::snprintf(localised, sizeof(localised), "%.1f", 1.5);
-
     float value = 0.0f;
-    PropertyFromString("1.5", value);
     float3 vector;
-    PropertyFromString("0.5 1.25 -2.75", vector);
-    const std::string written = PropertyToString(float2{0.5f, 1.25f});
-
-    std::setlocale(LC_ALL, previous.c_str());
-    unsetenv("LOCPATH");
-    std::filesystem::remove_all(folder);
-
+    std::string written;
+    char localised[32];
+    {
+        testsupport::CommaLocale locale(LC_ALL); // the Java VM may set one that writes a decimal comma
+        ASSERT_TRUE(locale.active());
+        std::snprintf(localised, sizeof(localised), "%.1f", 1.5);
+        PropertyFromString("1.5", value);
+        PropertyFromString("0.5 1.25 -2.75", vector);
+        written = PropertyToString(float2{0.5f, 1.25f});
+    }
     EXPECT_STREQ(localised, "1,5"); // the locale really writes a comma
     EXPECT_EQ(value, 1.5f);
     EXPECT_EQ(vector.y, 1.25f);

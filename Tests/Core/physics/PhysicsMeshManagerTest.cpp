@@ -10,6 +10,7 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/physics/cPhysicsMeshEntry.h"
 #include "Core/physics/cPhysicsMeshManager.h"
+#include "Support/CommaLocale.h"
 #include "Support/JavaVm.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -146,12 +147,14 @@ TEST_F(MeshCache, DefaultsAndNumbersUnderADecimalCommaLocale)
     EXPECT_FALSE(plain->mHasPivotOffset);
     EXPECT_EQ(plain->getShape()->getMaterial(), ePhysicsMaterial::None);
 
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
-    const uint32_t commaHash = cPhysicsMeshManager::getHash("a", 0.5f);
-    cPhysicsMeshEntry* comma = mCache.loadMesh("physics/comma.xml", 1.5f, false);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    uint32_t commaHash = 0;
+    cPhysicsMeshEntry* comma = nullptr;
+    {
+        testsupport::CommaLocale locale(LC_NUMERIC);
+        ASSERT_TRUE(locale.active());
+        commaHash = cPhysicsMeshManager::getHash("a", 0.5f);
+        comma = mCache.loadMesh("physics/comma.xml", 1.5f, false);
+    }
     ASSERT_NE(comma, nullptr);
     EXPECT_FLOAT_EQ(comma->mFriction, 0.75f);
     EXPECT_FLOAT_EQ(comma->getShape()->getMass(), 3.75f);
