@@ -1,9 +1,12 @@
 // Live emitters over several steps: how many particles are born, how they age and die, how
 // sub-emitters keep a dead particle, and how particles move.
 #include "EmitterTestFixture.h"
+#include "particles/Engine/CArchive.h"
+#include "particles/Engine/CMemoryFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MoteTest;
@@ -142,4 +145,89 @@ TEST(EmitterSimulation, CreationCallbackChangesTheBirthPlace)
     EXPECT_EQ(particle.position[1], 2.0f);
     EXPECT_EQ(particle.birthEmitterPosition[0], 4.0f);
     EXPECT_EQ(particle.relativePosition[0], 6.0f); // against the emitter's own position
+}
+
+namespace
+{
+
+std::vector<unsigned char> Bytes(const CMoteParticleEmitterPrototype& prototype, int version)
+{
+    Engine::CMemoryFile file;
+    Engine::CArchive writer(file);
+    prototype.Serialize(writer, version);
+    return std::vector<unsigned char>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+/// `parent` with `sub` as the one sub-emitter of its first layer, through the file records: the
+/// sub-emitter count sits right before the orientation mode, which is given a value to find it by.
+std::unique_ptr<CMoteParticleEmitterPrototype> WithSubEmitter(CMoteParticleEmitterPrototype& parent,
+                                                              const CMoteParticleEmitterPrototype& sub)
+{
+    constexpr int kVersion = 0x28000;
+    constexpr int kMarker = 0x5A5A5A5A;
+    parent.GetLayer(0).m_nOrientationMode = kMarker;
+    std::vector<unsigned char> bytes = Bytes(parent, kVersion);
+    const unsigned char pattern[8] = {0, 0, 0, 0, 0x5A, 0x5A, 0x5A, 0x5A};
+    auto at = std::search(bytes.begin(), bytes.end(), pattern, pattern + 8);
+    EXPECT_NE(at, bytes.end());
+    *at = 1;
+    const std::vector<unsigned char> subBytes = Bytes(sub, kVersion);
+    bytes.insert(at + 4, subBytes.begin(), subBytes.end());
+    Engine::CMemoryFile file(bytes.data(), static_cast<long>(bytes.size()));
+    Engine::CArchive reader(file);
+    auto loaded = std::make_unique<CMoteParticleEmitterPrototype>(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(loaded->Deserialize(reader, kVersion));
+    loaded->GetLayer(0).m_nOrientationMode = CMoteParticleLayerPrototype::ORIENTATION_FIXED;
+    return loaded;
+}
+
+} // namespace
+
+TEST(EmitterSimulation, DeathSubEmitterKeepsItsParticleUntilItIsDone)
+{
+    auto parent = MakePrototype();
+    parent->GetLayer(0).m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    parent->GetLayer(0).m_Life.CreateOneKey(50.0f);
+    // Spawned at the parent particle's death, bursting one particle of two seconds.
+    auto death = MakePrototype();
+    death->m_nSubEmitterSpawn = CMoteParticleEmitterPrototype::SPAWN_AT_PARENT_DEATH;
+    death->GetLayer(0).m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    death->GetLayer(0).m_Life.CreateOneKey(100.0f);
+    auto prototype = WithSubEmitter(*parent, *death);
+    ASSERT_EQ(prototype->GetLayer(0).GetSubEmitterCount(), 1);
+
+    CMoteParticleEmitter emitter(prototype.get());
+    emitter.Prepare(0.0f, 0.1f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 1);
+    emitter.Prepare(1.0f, 0.1f, 0, 0, 0, 1); // dies; its sub-emitter bursts at once
+    EXPECT_EQ(emitter.GetLayer(0).GetParticleCount(), 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 2);
+    EXPECT_EQ(emitter.Render(), 0); // no quad batch: nothing is drawn, nothing breaks
+    emitter.Prepare(1.5f, 0.1f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetLayer(0).GetParticleCount(), 1);
+    emitter.Prepare(3.0f, 0.1f, 0, 0, 0, 1); // the sub-emitter's particle has lived its two seconds
+    emitter.Prepare(3.1f, 0.1f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetLayer(0).GetParticleCount(), 1);
+    emitter.Prepare(3.2f, 0.1f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetNumParticles(), 0);
+    EXPECT_FALSE(emitter.HasParticles());
+}
+
+TEST(EmitterSimulation, ParticleWithoutSubEmittersGoesAtTheNextStep)
+{
+    auto parent = MakePrototype();
+    parent->GetLayer(0).m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    parent->GetLayer(0).m_Life.CreateOneKey(50.0f);
+    // A death sub-emitter whose own layer never emits still holds its particle for 0.1 s.
+    auto death = MakePrototype();
+    death->m_nSubEmitterSpawn = CMoteParticleEmitterPrototype::SPAWN_AT_PARENT_DEATH;
+    death->GetLayer(0).m_Number.CreateOneKey(0.0f);
+    auto prototype = WithSubEmitter(*parent, *death);
+    CMoteParticleEmitter emitter(prototype.get());
+    emitter.Prepare(0.0f, 0.05f, 0, 0, 0, 1);
+    emitter.Prepare(1.0f, 0.05f, 0, 0, 0, 1);
+    emitter.Prepare(1.05f, 0.05f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetLayer(0).GetParticleCount(), 1);
+    emitter.Prepare(1.15f, 0.05f, 0, 0, 0, 1);
+    EXPECT_EQ(emitter.GetLayer(0).GetParticleCount(), 0);
 }
