@@ -2,6 +2,9 @@
 // The particle library: loads effect files and holds what all of their emitters share.
 
 #include "particles/MoteParticles/IMoteFileIO.h"
+#include "particles/MoteParticles/MoteGraphics.h"
+
+#include <vector>
 
 namespace Engine
 {
@@ -12,6 +15,7 @@ namespace MoteParticles
 {
 
 class CMoteFile;
+class IMoteBitmapsFileLoader;
 
 class CMoteParticleLibrary
 {
@@ -23,6 +27,9 @@ public:
         FLAG_KEEP_UNUSED_SHAPES = 1u << 2, ///< Shapes no layer uses keep their frames.
     };
     static constexpr int kMaxQuads = 512;
+    static constexpr unsigned kVertexSize = 28;         ///< x, y, z, w, colour, u, v.
+    static constexpr unsigned kVertexSizeWithoutW = 24; ///< x, y, z, colour, u, v.
+    static constexpr int kVerticesPerQuad = 4;
 
     explicit CMoteParticleLibrary(unsigned flags);
     ~CMoteParticleLibrary();
@@ -34,7 +41,27 @@ public:
     /// A file read from the host's byte source, or null. The caller owns the file.
     CMoteFile* LoadMoteFile(IMoteFileIO* io);
 
+    /// Keeps both (neither is owned) and makes the shared vertex buffer and its staging copy;
+    /// false when the device refuses the buffer.
+    bool Init(MoteGraphics::IDevice* device, IMoteBitmapsFileLoader* loader);
+    /// Frees the staging vertices and releases the vertex buffer; call before the device goes.
+    void Done();
+
     int GetMaxRenderParticleQuads() const { return kMaxQuads; }
+    MoteGraphics::IDevice* GetGraphicsDevice() const { return m_pDevice; }
+    IMoteBitmapsFileLoader* GetBitmapsFileLoader() const { return m_pLoader; }
+    MoteGraphics::IVertexBuffer2* GetVertexBuffer() const { return m_pVertexBuffer; }
+    int GetVertexBufferMaxQuads() const { return m_pVertexBuffer ? kMaxQuads : 0; }
+    unsigned GetVertexSize() const;
+    unsigned char* GetStagingVertices()
+    {
+        return m_StagingVertices.empty() ? nullptr : m_StagingVertices.data();
+    }
+    /// The next free vertex of the shared buffer; layer drawing moves it on.
+    int& GetVertexCursor() { return m_nVertexCursor; }
+    /// A device bitmap from an embedded image file: 0 on success, -1 when the image does not decode,
+    /// or the device's own negative result.
+    int CreateBitmap(MoteGraphics::CBitmap** out, unsigned char* data, int size);
     unsigned GetFlags() const { return m_nFlags; }
     /// Libraries alive in the process; they share the particle free list.
     static int GetLiveLibraries();
@@ -44,6 +71,11 @@ private:
     CMoteFile* LoadFrom(Engine::CAbstractFile& source);
 
     unsigned m_nFlags;
+    MoteGraphics::IDevice* m_pDevice = nullptr;
+    IMoteBitmapsFileLoader* m_pLoader = nullptr;
+    MoteGraphics::IVertexBuffer2* m_pVertexBuffer = nullptr;
+    std::vector<unsigned char> m_StagingVertices;
+    int m_nVertexCursor = 0;
 };
 
 } // namespace MoteParticles
