@@ -1,5 +1,6 @@
 #include "particles/Engine/CMemoryFile.h"
 #include "particles/MoteParticles/CMoteFile.h"
+#include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
 #include "particles/MoteParticles/CMoteParticleLibrary.h"
 
@@ -196,4 +197,26 @@ TEST(FileFormat, LibrariesAreCountedAndNullIsIgnored)
     DestroyParticleLibrary(library);
     DestroyParticleLibrary(nullptr);
     EXPECT_EQ(CMoteParticleLibrary::GetLiveLibraries(), before);
+}
+
+TEST(FileFormat, EmittersAreMadeByExactName)
+{
+    CMoteParticleLibrary library(0);
+    const std::unique_ptr<CMoteFile> file = Load(library, HandFile(0x28000).Whole().bytes);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->CreateEmitter("FIRE"), nullptr);
+    EXPECT_EQ(file->CreateEmitter(nullptr), nullptr);
+    CMoteParticleEmitter* emitter = file->CreateEmitter("Fire", 1.0f);
+    ASSERT_NE(emitter, nullptr);
+    file->RemoveEmitter(emitter);
+    file->RemoveEmitter(nullptr);
+
+    // Without a device nothing is made, and the file reports no texture memory.
+    file->CreateTextures();
+    unsigned first = 9, second = 9;
+    file->GetMemoryUsage(first, second);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(second, 0u);
+    file->InvalidateTextures();
+    file->DestroyTextures();
 }

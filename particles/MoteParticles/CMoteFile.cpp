@@ -1,5 +1,6 @@
 #include "particles/MoteParticles/CMoteFile.h"
 
+#include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
 #include "particles/MoteParticles/CMoteParticleLibrary.h"
 #include "particles/MoteParticles/MoteFileVersions.h"
@@ -156,6 +157,52 @@ void CMoteFile::DropUnusedShapeFrames()
     for (int i = 0; i < GetShapeCount(); ++i)
         if (!IsShapeUsed(&m_Shapes[i]))
             m_Shapes[i].DestroyFrames();
+}
+
+void CMoteFile::CreateTextures()
+{
+    if (!m_pLibrary || !m_pLibrary->GetGraphicsDevice())
+        return;
+    const bool all = (m_pLibrary->GetFlags() & CMoteParticleLibrary::FLAG_KEEP_UNUSED_SHAPES) != 0;
+    for (int i = 0; i < m_Shapes.GetCount(); ++i)
+        if (all || IsShapeUsed(&m_Shapes[i]))
+            m_Shapes[i].CreateTextures(*m_pLibrary->GetGraphicsDevice(), m_pLibrary->GetFlags());
+}
+
+void CMoteFile::DestroyTextures()
+{
+    for (int i = 0; i < m_Shapes.GetCount(); ++i)
+        m_Shapes[i].DestroyTextures();
+}
+
+void CMoteFile::InvalidateTextures()
+{
+    for (int i = 0; i < m_Shapes.GetCount(); ++i)
+        m_Shapes[i].InvalidateTextures();
+}
+
+void CMoteFile::GetMemoryUsage(unsigned& first, unsigned& second) const
+{
+    first = 0;
+    second = 0;
+    for (int i = 0; i < m_Shapes.GetCount(); ++i)
+    {
+        unsigned a = 0, b = 0;
+        m_Shapes[i].GetMemoryUsage(a, b);
+        first += a;
+        second += b;
+    }
+}
+
+CMoteParticleEmitter* CMoteFile::CreateEmitter(const char* name)
+{
+    CMoteParticleEmitterPrototype* prototype = FindEmitter(name);
+    return prototype ? new CMoteParticleEmitter(prototype) : nullptr;
+}
+
+void CMoteFile::RemoveEmitter(CMoteParticleEmitter* emitter)
+{
+    delete emitter;
 }
 
 CMoteParticleEmitterPrototype* CMoteFile::FindEmitter(const char* name)

@@ -13,6 +13,7 @@
 namespace MoteParticles
 {
 
+class CMoteParticleEmitter;
 class CMoteParticleLibrary;
 
 class CMoteFile
@@ -28,6 +29,20 @@ public:
     bool Deserialize(Engine::CArchive& ar);
     /// Writes the file at `version` (the format's newest unless a tool asks for an older one).
     void Serialize(Engine::CArchive& ar, int version) const;
+
+    /// Frame textures for every shape a layer uses (every shape with the library's keep flag).
+    void CreateTextures();
+    void DestroyTextures();
+    /// The device lost its textures: forget them without releasing them.
+    void InvalidateTextures();
+    /// Sums the two figures every frame texture reports; both start at 0.
+    void GetMemoryUsage(unsigned& first, unsigned& second) const;
+
+    /// A live emitter of the named file emitter, or null; the caller owns it.
+    CMoteParticleEmitter* CreateEmitter(const char* name);
+    CMoteParticleEmitter* CreateEmitter(const char* name, float) { return CreateEmitter(name); }
+    /// Deletes an emitter made by CreateEmitter; null is ignored.
+    void RemoveEmitter(CMoteParticleEmitter* emitter);
 
     int GetVersion() const { return m_nVersion; }
     int GetFileEmitters() const { return m_Emitters.GetCount(); }
