@@ -176,7 +176,8 @@ void BulletSimpleVehicle::wheelFriction(BulletWheel& wheel, const btTransform& c
     wheel.mPendingWheelTorque -=
         radius * longitudinalForce + radius * forward.dot(hubVelocity) * load * mRollingDrag;
 
-    const btVector3 at = contact - centreOfMass + forwardAxis.cross(axle) * kFrictionHeight;
+    // Placed from the interpolated chassis, like the axes the force was built on.
+    const btVector3 at = contact - chassis.getOrigin() + forwardAxis.cross(axle) * kFrictionHeight;
     mChassis->addForceAtPos(lateralForce + forward * longitudinalForce, at);
 }
 

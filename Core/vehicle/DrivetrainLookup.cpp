@@ -73,7 +73,9 @@ float calcHorner(float x, const float* coefficients, int count)
 
 float clampf(float value, float limit)
 {
-    return std::clamp(value, -limit, limit);
+    // A negative limit (a negative clutch force in a definition) must not invert the bounds.
+    const float bound = std::fabs(limit);
+    return std::clamp(value, -bound, bound);
 }
 
 bool calcClutchForce(float limit, float& force, float& low, float& high, float sign, float& lowError,

@@ -28,6 +28,8 @@ using testsupport::JavaVm;
 using testsupport::LocalRef;
 
 constexpr float kStep = PhysicsWorld::kFixedStep; // one internal step of the world per update
+// The game's fixed step: the world then runs its 1/60 s step on only some of the calls.
+constexpr float kGameStep = 0.01f;
 
 // The test car: four springs of stiffness 25 under a 1000 kg chassis, so that at rest each wheel
 // carries a quarter of the weight at a compression of g / (4 × 25) = 0.0981 m; rear-wheel drive.
@@ -126,13 +128,13 @@ protected:
         std::ofstream(mRoot / "data" / name, std::ios::binary) << text;
     }
     /// Runs the car for seconds; fails on the first NaN.
-    void drive(BulletVehicleSim& car, float seconds)
+    void drive(BulletVehicleSim& car, float seconds, float step = kStep)
     {
-        const int steps = static_cast<int>(std::lround(seconds / kStep));
+        const int steps = static_cast<int>(std::lround(seconds / step));
         for (int i = 0; i < steps; ++i)
         {
-            car.update(kStep);
-            mWorld.step(kStep, 1);
+            car.update(step);
+            mWorld.step(step, 1);
             ASSERT_TRUE(finite(car.getMatrixNow().getOrigin()) && finite(car.getLinearVelocity()))
                 << "step " << i;
             ASSERT_TRUE(std::isfinite(car.getEngine().getAngvel())) << "step " << i;
@@ -193,6 +195,20 @@ TEST_F(DrivetrainVehicle, SettlesAcceleratesTurnsAndBrakes)
     EXPECT_LT(car.getSpeed(), 0.5f);
     EXPECT_EQ(car.getWheelsOnGround(), 4);
     EXPECT_GT(car.getMatrixNow().getBasis().getColumn(1).y(), 0.9f);
+}
+
+TEST_F(DrivetrainVehicle, DrivesAtTheGameStep)
+{
+    write("car.xml", kCarXml);
+    BulletVehicleSim car(&mWorld);
+    ASSERT_TRUE(car.create("car.xml", nullptr, at(0.0f, 1.3f, 0.0f)));
+    drive(car, 2.0f, kGameStep);
+    EXPECT_EQ(car.getWheelsOnGround(), 4);
+    car.setThrottle(1.0f);
+    drive(car, 10.0f, kGameStep);
+    EXPECT_GT(car.getSignedVehicleSpeed(), 1.0f);
+    EXPECT_EQ(car.getGearBox().getCurrentGear(), 1);
+    EXPECT_GT(car.getEngine().getRpm(), 800.0f);
 }
 
 TEST_F(DrivetrainVehicle, FourWheelDriveWithAveragingCentreDifferential)

@@ -31,6 +31,8 @@ using testsupport::JavaVm;
 using testsupport::LocalRef;
 
 constexpr float kStep = PhysicsWorld::kFixedStep; // one internal step of the world per update
+// The game's fixed step: the world then runs its 1/60 s step on only some of the calls.
+constexpr float kGameStep = 0.01f;
 
 // The test car: 2000 kg on four springs of stiffness 25, so that at rest each wheel carries a quarter
 // of the weight at a compression of g / (4 × 25) = 0.0981 m.
@@ -106,12 +108,12 @@ protected:
     /// Runs the car for seconds, each step through the given input; fails on the first NaN.
     template <typename Input> void drive(BulletSimpleVehicle& car, float seconds, Input input)
     {
-        const int steps = static_cast<int>(std::lround(seconds / kStep));
+        const int steps = static_cast<int>(std::lround(seconds / mStep));
         for (int i = 0; i < steps; ++i)
         {
             input(car);
-            car.update(kStep);
-            mWorld.step(kStep, 1);
+            car.update(mStep);
+            mWorld.step(mStep, 1);
             const btTransform place = car.getMatrixNow();
             ASSERT_TRUE(finite(place.getOrigin()) && finite(car.getLinearVelocity())) << "step " << i;
             for (const auto& w : car.mWheels)
@@ -119,6 +121,7 @@ protected:
         }
     }
 
+    float mStep = kStep;
     cLogger mLogger;
     fs::path mRoot;
     std::unique_ptr<cFileManager> mFiles;
@@ -159,13 +162,33 @@ TEST_F(SimpleVehicle, SettlesAcceleratesTurnsAndBrakes)
     EXPECT_EQ(car.mWheels[0]->mSteerAngle, 0.3f);
     EXPECT_EQ(car.mWheels[2]->mSteerAngle, 0.0f);
 
+    // The full brake stops any wheel it would turn backwards, so the wheels stand still and the
+    // tyres wear the car's speed away; the last stretch decays slowly, hence the long run.
     const float before = car.getVehicleSpeed();
     car.setSteerAngle(0.0f);
     car.setBrake(1.0f);
-    drive(car, 6.0f, [](BulletSimpleVehicle&) {});
-    EXPECT_LT(car.getVehicleSpeed(), 0.5f);
-    EXPECT_LT(car.getVehicleSpeed(), before);
+    drive(car, 1.0f, [](BulletSimpleVehicle&) {});
+    EXPECT_LT(car.getVehicleSpeed(), before - 1.0f);
+    drive(car, 7.0f, [](BulletSimpleVehicle&) {});
+    EXPECT_LT(car.getVehicleSpeed(), 0.1f);
+    for (const auto& w : car.mWheels)
+        EXPECT_EQ(w->mSpin, 0.0f);
     EXPECT_EQ(car.getWheelsOnGround(), 4);
+}
+
+TEST_F(SimpleVehicle, DrivesAtTheGameStep)
+{
+    write("car.xml", kCarXml);
+    BulletSimpleVehicle car(&mWorld);
+    btTransform start = at(0.0f, 1.3f, 0.0f);
+    car.create("car.xml", start);
+    ASSERT_NE(car.getChassis(), nullptr);
+    mStep = kGameStep;
+    drive(car, 2.0f, [](BulletSimpleVehicle&) {});
+    EXPECT_EQ(car.getWheelsOnGround(), 4);
+    drive(car, 3.0f, [](BulletSimpleVehicle& c) { c.addTorqueToWheels(300.0f); });
+    EXPECT_GT(car.getSignedVehicleSpeed(), 2.0f);
+    EXPECT_NEAR(car.getMatrixNow().getBasis().getColumn(2).x(), 0.0f, 0.05f);
 }
 
 TEST_F(SimpleVehicle, SlipEffectHoldsItsOwnValueAfterItEnds)
