@@ -394,3 +394,22 @@ TEST(BitmapIO, SavedTgaAndDdsLoadBack)
     CBitmapIO::CMemoryFile target;
     EXPECT_FALSE(image.Save(target, {CBitmapIO::FORMAT_PNG, CBitmapIO::DDS_DXT1}));
 }
+
+TEST(BitmapIO, HeadersPromisingMoreThanTheDataAreRefusedBeforeDecoding)
+{
+    // A PNG chunk declaring 0x5D000000 bytes in a file of 75: refused before any buffer is sized.
+    Bytes png = {0x89, 'P',  'N',  'G',  13,   10,   26, 10, 0,    0,   0,   13,  'I', 'H',
+                 'D',  'R',  0,    0,    0,    2,    0,  0,  0,    1,   8,   2,   0,   0,
+                 0,    0x7B, 0x40, 0xE8, 0xDD, 0x5D, 0,  0,  0x0F, 'I', 'D', 'A', 'T'};
+    png.resize(75, 0);
+    CBitmapIO image;
+    EXPECT_FALSE(LoadBytes(image, png));
+    // A JPEG Huffman table with 17 x 16 codes, more than a table holds.
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F',  'I',  'F',  0,    1,   1,
+                  0,    0,    1,    0,    1, 0,  0,   0xFF, 0xC4, 0x01, 0x23, 0x00};
+    jpeg.insert(jpeg.end(), 16, 17);
+    jpeg.resize(jpeg.size() + 272, 0);
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    EXPECT_FALSE(LoadBytes(image, jpeg));
+    EXPECT_EQ(image.GetPixels(), nullptr);
+}
