@@ -11,6 +11,11 @@ namespace Engine
 class CRandom;
 }
 
+namespace Engine
+{
+class CArchive;
+}
+
 namespace MoteParticles
 {
 
@@ -97,6 +102,8 @@ public:
     int GetFPS() override { return kFramesPerSecond; }
 
     void SetLookatDirection(float x, float y, float z);
+    /// Live state is never stored: files hold only prototypes.
+    void Deserialize(Engine::CArchive&, int) {}
 
     /// Where particle `index` of an emission event is born on this emitter's shape.
     void CreateParticle(float& x, float& y, float& z, float& dx, float& dy, float& dz, float& angle,

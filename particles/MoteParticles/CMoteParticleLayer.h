@@ -4,6 +4,11 @@
 
 #include <vector>
 
+namespace Engine
+{
+class CArchive;
+}
+
 namespace MoteParticles
 {
 
@@ -75,6 +80,8 @@ public:
     int Render();
     int Render(int count, int random);
     void RenderMesh(CMoteParticleMesh*) {}
+    /// Live state is never stored: files hold only prototypes.
+    void Deserialize(Engine::CArchive&, int) {}
 
     int GetNumParticles() const;
     int GetNumSubEmitterParticles() const;
