@@ -162,6 +162,19 @@ TEST_F(DrivetrainVehicle, SettlesAcceleratesTurnsAndBrakes)
     const float expectedHeight = kRadius + (kRestLength - kGravity / (4.0f * kStiffness)) - kConnectionY;
     EXPECT_NEAR(car.getMatrixNow().getOrigin().y(), expectedHeight, 0.01f);
     EXPECT_EQ(car.getGearBox().getCurrentGear(), 0);
+    // The rays half a radius ahead and behind start higher by the sagitta of the tyre's round face,
+    // s = 0.35 − √(0.35² − 0.175²) = 0.046891 m, so each reports where the hub would hang if the
+    // ground met the tyre there: on flat ground s lower than the centre ray's, which stays the best.
+    const float sagitta = kRadius - std::sqrt(kRadius * kRadius - 0.25f * kRadius * kRadius);
+    for (int w = 0; w < car.getWheelCount(); ++w)
+    {
+        const BulletWheelSim& each = *car.getWheel(w);
+        ASSERT_TRUE(each.mRays[0].hit && each.mRays[1].hit && each.mRays[2].hit) << w;
+        EXPECT_EQ(each.getBestRay(), &each.mRays[BulletWheelSim::kCentreRay]) << w;
+        for (const int side : {0, 2})
+            EXPECT_NEAR(each.mRays[side].suspensionLength - each.mRays[1].suspensionLength, sagitta, 0.002f)
+                << w;
+    }
 
     // The wheels carry the inertia of everything that turns with them (804 kg·m² each), so the car
     // pulls away slowly in first gear with the clutch closed.
