@@ -35,9 +35,9 @@ case "$mode" in
     for target in build-fuzz/Tests/fuzz-*; do
         [ -x "$target" ] || continue
         name="$(basename "$target")"
-        corpus="build-fuzz/corpus/$name"
+        corpus="$root/build-fuzz/corpus/$name"
         mkdir -p "$corpus"
-        seeds="Tests/Fuzz/seeds/${name#fuzz-}"
+        seeds="$root/Tests/Fuzz/seeds/${name#fuzz-}"
         [ -d "$seeds" ] || seeds=""
         echo "== $name for ${seconds}s"
         "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 \
