@@ -55,12 +55,15 @@ void ParticleStepAndFill(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     Effect effect(count);
+    double seconds = 0.0;
     for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
         effect.Frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns_per_particle"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_particle"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * count);
 }
 BENCHMARK(ParticleStepAndFill)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
