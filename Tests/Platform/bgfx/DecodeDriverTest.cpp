@@ -2,11 +2,15 @@
 // image is uploaded compressed, drawn texel for texel into an RGBA8 target and read back.
 
 #include "Platform/bgfx/TextureFormat.h"
+#include "Platform/bgfx/decode/DecodeAstc.h"
 #include "Platform/bgfx/decode/DecodeBc.h"
 #include "Platform/bgfx/decode/DecodeEtc.h"
 #include "Support/GlContext.h"
 
 #include <GLES2/gl2.h>
+// The shared codec library exports C names, which its header declares only when told so.
+#define ASTCENC_DYNAMIC_LIBRARY
+#include <astcenc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +142,35 @@ void makeValidEtc1(std::vector<uint8_t>& blocks)
     }
 }
 
+/// Random ASTC bytes are nearly all error blocks, so the blocks are encoded from random texels
+/// (with runs of one colour for void-extent and few-partition blocks); the driver, not the
+/// encoder, then says what they hold.
+std::vector<uint8_t> encodeAstc(TextureFormat::Enum format, int width, int height, std::mt19937& random)
+{
+    const bgfx::TextureFormatInfo& info = bgfx::getTextureFormatInfo(format);
+    std::vector<uint8_t> texels(size_t(width) * height * 4);
+    for (size_t i = 0; i < texels.size(); i += 4)
+    {
+        const bool repeat = i >= 4 && random() % 3 == 0;
+        for (int ch = 0; ch < 4; ++ch)
+            texels[i + ch] = repeat ? texels[i + ch - 4] : uint8_t(random());
+    }
+    astcenc_config config{};
+    astcenc_context* context = nullptr;
+    std::vector<uint8_t> blocks(bgfx::getImageSize(format, width, height));
+    if (astcenc_config_init(ASTCENC_PRF_LDR, info.blockWidth, info.blockHeight, 1, ASTCENC_PRE_FAST, 0,
+                            &config) != ASTCENC_SUCCESS ||
+        astcenc_context_alloc(&config, 1, &context) != ASTCENC_SUCCESS)
+        return {};
+    void* slices[] = {texels.data()};
+    astcenc_image image{uint32_t(width), uint32_t(height), 1, ASTCENC_TYPE_U8, slices};
+    const astcenc_swizzle identity{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
+    const bool ok = astcenc_compress_image(context, &image, &identity, blocks.data(), blocks.size(), 0) ==
+                    ASTCENC_SUCCESS;
+    astcenc_context_free(context);
+    return ok ? blocks : std::vector<uint8_t>{};
+}
+
 struct DriverCase
 {
     const char* name;
@@ -169,6 +202,9 @@ TEST_P(DecodeDriver, SoftwareMatchesDriverOnRandomBlocks)
         std::vector<uint8_t> blocks(bgfx::getImageSize(c.format, width, height));
         for (uint8_t& byte : blocks)
             byte = uint8_t(random());
+        if (c.format >= TextureFormat::ASTC4x4 && c.format <= TextureFormat::ASTC6x6)
+            blocks = encodeAstc(c.format, width, height, random);
+        ASSERT_FALSE(blocks.empty());
         if (c.format == TextureFormat::ETC1)
             makeValidEtc1(blocks);
         const std::vector<uint8_t> driver = reader.read(info.glInternalFormat, width, height, blocks);
@@ -195,7 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DriverCase{"ETC1", TextureFormat::ETC1, bgfx::decode::decodeEtc, 0},
                       DriverCase{"ETC2", TextureFormat::ETC2, bgfx::decode::decodeEtc, 0},
                       DriverCase{"ETC2A", TextureFormat::ETC2A, bgfx::decode::decodeEtc, 0},
-                      DriverCase{"ETC2A1", TextureFormat::ETC2A1, bgfx::decode::decodeEtc, 0}),
+                      DriverCase{"ETC2A1", TextureFormat::ETC2A1, bgfx::decode::decodeEtc, 0},
+                      DriverCase{"ASTC4x4", TextureFormat::ASTC4x4, bgfx::decode::decodeAstc, 1},
+                      DriverCase{"ASTC5x5", TextureFormat::ASTC5x5, bgfx::decode::decodeAstc, 1},
+                      DriverCase{"ASTC6x5", TextureFormat::ASTC6x5, bgfx::decode::decodeAstc, 1},
+                      DriverCase{"ASTC6x6", TextureFormat::ASTC6x6, bgfx::decode::decodeAstc, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
