@@ -209,7 +209,9 @@ TEST_P(DecodeDriver, SoftwareMatchesDriverOnRandomBlocks)
             makeValidEtc1(blocks);
         const std::vector<uint8_t> driver = reader.read(info.glInternalFormat, width, height, blocks);
         if (driver.empty())
-            GTEST_SKIP() << c.name << " is listed, but this context refuses its upload";
+            GTEST_SKIP() << c.name
+                         << " is listed, but this context refuses its upload (an ES 2.0 context takes no "
+                            "ETC2; run without MESA_GLES_VERSION_OVERRIDE to compare it)";
         std::vector<uint8_t> bgra(driver.size());
         ASSERT_TRUE(c.decode(c.format, width, height, blocks.data(), blocks.size(), bgra.data()));
         int worst = 0;
