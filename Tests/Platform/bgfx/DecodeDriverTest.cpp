@@ -211,7 +211,7 @@ TEST_P(DecodeDriver, SoftwareMatchesDriverOnRandomBlocks)
         if (driver.empty())
             GTEST_SKIP() << c.name
                          << " is listed, but this context refuses its upload (an ES 2.0 context takes no "
-                            "ETC2; run without MESA_GLES_VERSION_OVERRIDE to compare it)";
+                            "ETC2; run with MESA_GLES_VERSION_OVERRIDE=3.2 to compare it)";
         std::vector<uint8_t> bgra(driver.size());
         ASSERT_TRUE(c.decode(c.format, width, height, blocks.data(), blocks.size(), bgra.data()));
         int worst = 0;
