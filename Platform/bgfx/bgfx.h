@@ -461,15 +461,8 @@ UniformHandle createUniform(const char* name, UniformType::Enum type, uint16_t n
 void destroyUniform(UniformHandle handle);
 
 // Textures and frame buffers.
-TextureHandle createTexture(const Memory* mem, uint32_t flags = BGFX_TEXTURE_NONE, uint8_t skip = 0,
-                            TextureInfo* info = nullptr);
 TextureHandle createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, TextureFormat::Enum format,
                               uint32_t flags = BGFX_TEXTURE_NONE, const Memory* mem = nullptr);
-TextureHandle createTexture3D(uint16_t width, uint16_t height, uint16_t depth, uint8_t numMips,
-                              TextureFormat::Enum format, uint32_t flags = BGFX_TEXTURE_NONE,
-                              const Memory* mem = nullptr);
-TextureHandle createTextureCube(uint16_t size, uint8_t numMips, TextureFormat::Enum format,
-                                uint32_t flags = BGFX_TEXTURE_NONE, const Memory* mem = nullptr);
 void updateTexture2D(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t width,
                      uint16_t height, const Memory* mem, uint16_t pitch = UINT16_MAX);
 /// Copies the texture's level 0 as RGBA8 into data (width x height x 4 bytes); the copy is
