@@ -69,6 +69,8 @@ public:
     void reset(uint32_t width, uint32_t height, uint32_t flags);
     const Caps& caps() const { return mCaps; }
     uint64_t salt() const { return mSalt; }
+    /// The program-cache salt of a device; a null string counts as hash 0.
+    static uint64_t saltOf(const char* renderer, const char* version, const char* vendor, const char* sdk);
     CallbackI* callback() const { return mCallback; }
     /// Reports through the callback's fatal entry and the log.
     void reportError(const char* message) const;

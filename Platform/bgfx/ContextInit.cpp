@@ -208,20 +208,21 @@ void Context::detectDevice(const Options* options)
     }
 }
 
+uint64_t Context::saltOf(const char* renderer, const char* version, const char* vendor, const char* sdk)
+{
+    uint32_t versionHash = hashString(version);
+    uint32_t low = hashString(renderer) ^ (versionHash << 16) ^ hashString(sdk);
+    uint32_t high = hashString(vendor) ^ (versionHash >> 16);
+    return (uint64_t(high) << 32) | low;
+}
+
 void Context::computeSalt()
 {
-    uint32_t renderer = hashString(glString(GL_RENDERER));
-    uint32_t version = hashString(glString(GL_VERSION));
-    uint32_t vendor = hashString(glString(GL_VENDOR));
-    uint32_t low = renderer ^ (version << 16);
-    uint32_t high = vendor ^ (version >> 16);
-
     // A system update changes the SDK level, and with it every cache id.
     char sdk[PROP_VALUE_MAX] = {};
     __system_property_get("ro.build.version.sdk", sdk);
     __android_log_print(ANDROID_LOG_INFO, kEngineTag, "GL os version:%s", sdk);
-    low ^= hashString(sdk);
-    mSalt = (uint64_t(high) << 32) | low;
+    mSalt = saltOf(glString(GL_RENDERER), glString(GL_VERSION), glString(GL_VENDOR), sdk);
 }
 
 void Context::reset(uint32_t width, uint32_t height, uint32_t flags)

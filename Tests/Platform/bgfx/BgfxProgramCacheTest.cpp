@@ -60,3 +60,50 @@ TEST_F(BgfxTest, ASecondStartCompilesNothingAndACorruptEntryIsCompiled)
     {
     }
 }
+
+#include "Platform/android/system_properties.h"
+
+namespace
+{
+uint32_t hashOf(const char* text)
+{
+    return text ? bx::hashMurmur2A(text, uint32_t(std::strlen(text))) : 0;
+}
+} // namespace
+
+TEST_F(BgfxTest, SaltComesFromTheDeviceStringsAndTheSdkLevel)
+{
+    char sdk[PROP_VALUE_MAX] = {};
+    __system_property_get("ro.build.version.sdk", sdk);
+    auto text = [](GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); };
+    uint32_t version = hashOf(text(GL_VERSION));
+    uint32_t low = hashOf(text(GL_RENDERER)) ^ (version << 16) ^ hashOf(sdk);
+    uint32_t high = hashOf(text(GL_VENDOR)) ^ (version >> 16);
+    EXPECT_EQ(bgfx::getProgramCacheSalt(), (uint64_t(high) << 32) | low);
+
+    // The same device after a system update: every cache id changes.
+    const char* renderer = text(GL_RENDERER);
+    const char* glVersion = text(GL_VERSION);
+    const char* vendor = text(GL_VENDOR);
+    EXPECT_NE(bgfx::Context::saltOf(renderer, glVersion, vendor, "33"),
+              bgfx::Context::saltOf(renderer, glVersion, vendor, "34"));
+    EXPECT_EQ(bgfx::Context::saltOf(nullptr, nullptr, nullptr, nullptr), 0u);
+}
+
+TEST(BgfxAnisotropy, OptionsLimitTheDriversCeiling)
+{
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || !std::strstr(extensions, "GL_EXT_texture_filter_anisotropic"))
+        GTEST_SKIP() << "no anisotropic filtering on this driver";
+    GLfloat driverMax = 0.0f;
+    glGetFloatv(0x84FF, &driverMax);
+    bgfx::Options options;
+    options.maxAnisotropy = 2.0f;
+    ASSERT_TRUE(bgfx::init(&options));
+    EXPECT_EQ(bgfx::getCaps()->maxAnisotropy, std::min(driverMax, 2.0f));
+    bgfx::shutdown();
+    ASSERT_TRUE(bgfx::init());
+    EXPECT_EQ(bgfx::getCaps()->maxAnisotropy, std::min(driverMax, 16.0f));
+    bgfx::shutdown();
+}
