@@ -135,8 +135,11 @@ DynamicIndexBufferHandle createDynamicIndexBuffer(const Memory* mem, uint16_t fl
 
 void updateDynamicIndexBuffer(DynamicIndexBufferHandle handle, uint32_t startIndex, const Memory* mem)
 {
-    if (Context* c = running("updateDynamicIndexBuffer"))
-        c->updateBuffer(handle.idx, startIndex * 2, mem);
+    Context* c = running("updateDynamicIndexBuffer");
+    if (c)
+        c->updateBuffer(handle.idx, startIndex * c->bufferStride(handle.idx), mem);
+    else if (mem)
+        Context::release(mem);
 }
 
 void destroyDynamicIndexBuffer(DynamicIndexBufferHandle handle)
@@ -164,10 +167,10 @@ DynamicVertexBufferHandle createDynamicVertexBuffer(const Memory* mem, const Ver
 void updateDynamicVertexBuffer(DynamicVertexBufferHandle handle, uint32_t startVertex, const Memory* mem)
 {
     Context* c = running("updateDynamicVertexBuffer");
-    if (!c)
-        return;
-    // The stride is the buffer's own; the context checks the range.
-    c->updateBuffer(handle.idx, startVertex, mem);
+    if (c)
+        c->updateBuffer(handle.idx, startVertex * c->bufferStride(handle.idx), mem);
+    else if (mem)
+        Context::release(mem);
 }
 
 void destroyDynamicVertexBuffer(DynamicVertexBufferHandle handle)

@@ -80,6 +80,8 @@ public:
                           const VertexDecl* decl);
     void updateBuffer(uint16_t idx, uint32_t offset, const Memory* mem);
     void destroyBuffer(uint16_t idx);
+    /// Bytes per element: the vertex stride, or 2 or 4 per index; 0 for a stale handle.
+    uint32_t bufferStride(uint16_t idx) const;
     uint32_t availTransientVertices(uint32_t num, uint16_t stride) const;
     uint32_t availTransientIndices(uint32_t num) const;
     bool allocTransientVertices(TransientVertexBuffer* tvb, uint32_t num, const VertexDecl& decl);

@@ -65,6 +65,16 @@ void Context::updateBuffer(uint16_t idx, uint32_t offset, const Memory* mem)
     release(mem);
 }
 
+uint32_t Context::bufferStride(uint16_t idx) const
+{
+    if (!mBufferHandles.isAlive(idx))
+        return 0;
+    const Buffer& buffer = mBuffers[idx];
+    if (buffer.index)
+        return buffer.index32 ? 4 : 2;
+    return buffer.decl.getStride();
+}
+
 void Context::destroyBuffer(uint16_t idx)
 {
     if (!mBufferHandles.isAlive(idx))

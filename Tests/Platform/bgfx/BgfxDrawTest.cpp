@@ -320,3 +320,26 @@ void main() { gl_FragColor = texture2D(s_tex, vec2(0.5, 0.5)); }
     EXPECT_FALSE(
         bgfx::isValid(bgfx::createTexture2D(4, 4, 1, bgfx::TextureFormat::BC1, 0, bgfx::copy(block, 4))));
 }
+
+TEST_F(BgfxTest, DynamicVertexBufferUpdatesFromAVertexNumber)
+{
+    // Two quads' room; the second is written by vertex number, then drawn alone.
+    bgfx::DynamicVertexBufferHandle dynamic = bgfx::createDynamicVertexBuffer(8, decl);
+    const float rightHalf[] = {0, -1, 0, 1, -1, 0, 0, 1, 0, 1, 1, 0};
+    bgfx::updateDynamicVertexBuffer(dynamic, 4, bgfx::copy(rightHalf, sizeof(rightHalf)));
+    // Past the end: refused, the buffer keeps its contents.
+    bgfx::updateDynamicVertexBuffer(dynamic, 6, bgfx::copy(rightHalf, sizeof(rightHalf)));
+    clearView(0, 0x000000FF);
+    float model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bgfx::setTransform(model);
+    bgfx::setUniform(colour, kGreen);
+    bgfx::setVertexBuffer(dynamic, 4, 4);
+    bgfx::setIndexBuffer(quadIndices);
+    bgfx::setState(kWrite);
+    bgfx::setProgram(program);
+    bgfx::submit(0);
+    bgfx::frame();
+    expectPixel(gl->readPixel(50, 16), 0, 255, 0);
+    expectPixel(gl->readPixel(10, 16), 0, 0, 0);
+    bgfx::destroyDynamicVertexBuffer(dynamic);
+}
