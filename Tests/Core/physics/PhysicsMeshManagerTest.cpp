@@ -11,6 +11,7 @@
 #include "Core/physics/cPhysicsMeshEntry.h"
 #include "Core/physics/cPhysicsMeshManager.h"
 #include "Support/CommaLocale.h"
+#include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -34,18 +35,6 @@ using namespace Tovk;
 using testsupport::JavaVm;
 using testsupport::LocalRef;
 
-void setJavaProperty(const char* name, const std::string& value)
-{
-    JNIEnv* env = JavaVm::env();
-    LocalRef<jclass> system(env->FindClass("java/lang/System"));
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    LocalRef<jstring> key(env->NewStringUTF(name));
-    LocalRef<jstring> text(env->NewStringUTF(value.c_str()));
-    LocalRef<jobject> old(env->CallStaticObjectMethod(system, set, key.get(), text.get()));
-    JavaVm::expectNoException("System.setProperty");
-}
-
 /// A ".phy" file: 8 unread bytes, the indices, the vertices.
 std::string phyBytes(const std::vector<int32_t>& indices, const std::vector<float>& xyz)
 {
@@ -68,20 +57,14 @@ class MeshCache : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mRoot = fs::temp_directory_path() / ("mesh-cache-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mRoot);
+        mFolders = std::make_unique<testsupport::GameFolders>("mesh-cache");
+        mRoot = mFolders->root();
         fs::create_directories(mRoot / "data/physics");
-        setJavaProperty("dusktrail.saveDir", (mRoot / "save").string());
-        setJavaProperty("dusktrail.cacheDir", (mRoot / "cache").string());
-        setJavaProperty("dusktrail.dataDir", (mRoot / "data").string());
-        mFiles = std::make_unique<cFileManager>();
     }
     void TearDown() override
     {
         mCache.flush();
-        mFiles.reset();
-        fs::remove_all(mRoot);
+        mFolders.reset();
     }
     void write(const std::string& name, const std::string& bytes)
     {
@@ -89,8 +72,8 @@ protected:
     }
 
     cLogger mLogger;
+    std::unique_ptr<testsupport::GameFolders> mFolders;
     fs::path mRoot;
-    std::unique_ptr<cFileManager> mFiles;
     cPhysicsMeshManager mCache;
 };
 

@@ -8,6 +8,7 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/vehicle/BulletVehicleSim.h"
 #include "Core/vehicle/DrivetrainLookup.h"
+#include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -151,18 +152,6 @@ TEST(DrivetrainTyre, ForcesOpposeTheSlip)
     EXPECT_LT(wheel.mTyreTorque, 0.0f);
 }
 
-void setJavaProperty(const char* name, const std::string& value)
-{
-    JNIEnv* env = JavaVm::env();
-    LocalRef<jclass> system(env->FindClass("java/lang/System"));
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    LocalRef<jstring> key(env->NewStringUTF(name));
-    LocalRef<jstring> text(env->NewStringUTF(value.c_str()));
-    LocalRef<jobject> old(env->CallStaticObjectMethod(system, set, key.get(), text.get()));
-    JavaVm::expectNoException("System.setProperty");
-}
-
 btTransform at(float x, float y, float z)
 {
     btTransform transform = btTransform::getIdentity();
@@ -203,27 +192,17 @@ class DrivetrainDefinition : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mRoot = fs::temp_directory_path() / ("drivetrain-parts-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot / "data");
-        setJavaProperty("dusktrail.saveDir", (mRoot / "save").string());
-        setJavaProperty("dusktrail.cacheDir", (mRoot / "cache").string());
-        setJavaProperty("dusktrail.dataDir", (mRoot / "data").string());
-        mFiles = std::make_unique<cFileManager>();
+        mFolders = std::make_unique<testsupport::GameFolders>("drivetrain-parts");
+        mRoot = mFolders->root();
         mWorld.init(vec3(0.0f, -9.81f, 0.0f), 10, false, false);
         mWorld.createPlane();
         std::ofstream(mRoot / "data" / "car.xml", std::ios::binary) << kCarXml;
     }
-    void TearDown() override
-    {
-        mFiles.reset();
-        fs::remove_all(mRoot);
-    }
+    void TearDown() override { mFolders.reset(); }
 
     cLogger mLogger;
+    std::unique_ptr<testsupport::GameFolders> mFolders;
     fs::path mRoot;
-    std::unique_ptr<cFileManager> mFiles;
     PhysicsWorld mWorld;
 };
 

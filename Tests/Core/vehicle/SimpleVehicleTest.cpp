@@ -10,6 +10,7 @@
 #include "Core/vehicle/BulletSimpleVehicle.h"
 #include "Core/vehicle/BulletWheel.h"
 #include "Core/vehicle/cSimpleVehicleTemplate.h"
+#include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -56,18 +57,6 @@ const std::string kCarXml = "<VEHICLE><CHASSIS><SHAPE type=\"BOX\" mass=\"2000\"
                             wheel(0.8f, -1.3f, false) +
                             "</WHEELS><FRICTION side=\"0.8\" forward=\"0.6\" rolling=\"0.01\"/></VEHICLE>";
 
-void setJavaProperty(const char* name, const std::string& value)
-{
-    JNIEnv* env = JavaVm::env();
-    LocalRef<jclass> system(env->FindClass("java/lang/System"));
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    LocalRef<jstring> key(env->NewStringUTF(name));
-    LocalRef<jstring> text(env->NewStringUTF(value.c_str()));
-    LocalRef<jobject> old(env->CallStaticObjectMethod(system, set, key.get(), text.get()));
-    JavaVm::expectNoException("System.setProperty");
-}
-
 btTransform at(float x, float y, float z)
 {
     btTransform transform = btTransform::getIdentity();
@@ -85,22 +74,12 @@ class SimpleVehicle : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mRoot = fs::temp_directory_path() / ("simple-vehicle-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot / "data");
-        setJavaProperty("dusktrail.saveDir", (mRoot / "save").string());
-        setJavaProperty("dusktrail.cacheDir", (mRoot / "cache").string());
-        setJavaProperty("dusktrail.dataDir", (mRoot / "data").string());
-        mFiles = std::make_unique<cFileManager>();
+        mFolders = std::make_unique<testsupport::GameFolders>("simple-vehicle");
+        mRoot = mFolders->root();
         mWorld.init(vec3(0.0f, -kGravity, 0.0f), 10, false, false);
         mWorld.createPlane();
     }
-    void TearDown() override
-    {
-        mFiles.reset();
-        fs::remove_all(mRoot);
-    }
+    void TearDown() override { mFolders.reset(); }
     void write(const std::string& name, const std::string& text)
     {
         std::ofstream(mRoot / "data" / name, std::ios::binary) << text;
@@ -123,8 +102,8 @@ protected:
 
     float mStep = kStep;
     cLogger mLogger;
+    std::unique_ptr<testsupport::GameFolders> mFolders;
     fs::path mRoot;
-    std::unique_ptr<cFileManager> mFiles;
     PhysicsWorld mWorld;
 };
 

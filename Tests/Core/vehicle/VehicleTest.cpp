@@ -13,6 +13,7 @@
 #include "Core/vehicle/BulletVehicle.h"
 #include "Core/vehicle/BulletWheel.h"
 #include "Core/vehicle/cCarEngine.h"
+#include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -80,18 +81,6 @@ const char* const kCarXml = R"(<?xml version="1.0"?>
 </VEHICLE>
 )";
 
-void setJavaProperty(const char* name, const std::string& value)
-{
-    JNIEnv* env = JavaVm::env();
-    LocalRef<jclass> system(env->FindClass("java/lang/System"));
-    jmethodID set = env->GetStaticMethodID(system, "setProperty",
-                                           "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
-    LocalRef<jstring> key(env->NewStringUTF(name));
-    LocalRef<jstring> text(env->NewStringUTF(value.c_str()));
-    LocalRef<jobject> old(env->CallStaticObjectMethod(system, set, key.get(), text.get()));
-    JavaVm::expectNoException("System.setProperty");
-}
-
 /// Data files in a temporary asset folder, read through the real file manager and Java VM, and a
 /// physics world as the game world makes it.
 class CarVehicle : public ::testing::Test
@@ -99,14 +88,9 @@ class CarVehicle : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mRoot = fs::temp_directory_path() / ("vehicle-drive-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mRoot);
+        mFolders = std::make_unique<testsupport::GameFolders>("vehicle-drive");
+        mRoot = mFolders->root();
         fs::create_directories(mRoot / "data/vehicles");
-        setJavaProperty("dusktrail.saveDir", (mRoot / "save").string());
-        setJavaProperty("dusktrail.cacheDir", (mRoot / "cache").string());
-        setJavaProperty("dusktrail.dataDir", (mRoot / "data").string());
-        mFiles = std::make_unique<cFileManager>();
         writeDefinition("car.xml", kCarXml);
         mWorld.init(vec3(0.0f, -9.81f, 0.0f), 10, false, false);
     }
@@ -116,8 +100,7 @@ protected:
         mGround.reset();
         mGroundShape.reset();
         mWorld.destroy();
-        mFiles.reset();
-        fs::remove_all(mRoot);
+        mFolders.reset();
     }
 
     void writeDefinition(const std::string& name, const std::string& xml)
@@ -168,8 +151,8 @@ protected:
     btVector3 forward() const { return mVehicle->getMatrixNow().getBasis().getColumn(2); }
 
     cLogger mLogger;
+    std::unique_ptr<testsupport::GameFolders> mFolders;
     fs::path mRoot;
-    std::unique_ptr<cFileManager> mFiles;
     PhysicsWorld mWorld;
     std::unique_ptr<BulletShape> mGroundShape;
     std::unique_ptr<BulletRigidBody> mGround;
