@@ -10,8 +10,8 @@
 #include "Core/physics/BulletShapeCylinder.h"
 #include "Core/physics/BulletShapeSphere.h"
 #include "Core/physics/BulletShapeStaticConcave.h"
-#include "Core/physics/MurmurHash2A.h"
 #include "Core/physics/cPhysicsMeshEntry.h"
+#include "Platform/MurmurHash2A.h"
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <pugixml.hpp>
@@ -293,7 +293,7 @@ std::string cPhysicsMeshManager::makeKeyText(const char* name, float scale)
 uint32_t cPhysicsMeshManager::getHash(const char* name, float scale)
 {
     const std::string key = makeKeyText(name, scale);
-    return murmurHash2A(key.data(), key.size());
+    return platform::murmurHash2A(key.data(), key.size());
 }
 
 cPhysicsMeshEntry* cPhysicsMeshManager::findEntry(uint32_t hash, const std::string& keyText) const
@@ -328,7 +328,7 @@ cPhysicsMeshEntry* cPhysicsMeshManager::loadMesh(const char* file, float scale, 
     if (!file)
         return nullptr;
     const std::string keyText = makeKeyText(file, scale);
-    const uint32_t hash = murmurHash2A(keyText.data(), keyText.size());
+    const uint32_t hash = platform::murmurHash2A(keyText.data(), keyText.size());
     if (!unique)
     {
         if (cPhysicsMeshEntry* cached = findEntry(hash, keyText))
@@ -359,7 +359,7 @@ cPhysicsMeshEntry* cPhysicsMeshManager::addMesh(BulletShape* shape, const char* 
     if (!shape || !name)
         return nullptr;
     const std::string keyText = makeKeyText(name, 1.0f);
-    const uint32_t hash = murmurHash2A(keyText.data(), keyText.size());
+    const uint32_t hash = platform::murmurHash2A(keyText.data(), keyText.size());
     if (cPhysicsMeshEntry* cached = findEntry(hash, keyText))
         return cached;
     auto entry = std::make_unique<cPhysicsMeshEntry>(name, std::unique_ptr<BulletShape>(shape), 1.0f);

@@ -6,10 +6,10 @@
 #include "Core/physics/BulletShapeBox.h"
 #include "Core/physics/BulletShapeCompound.h"
 #include "Core/physics/BulletShapeStaticConcave.h"
-#include "Core/physics/MurmurHash2A.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/physics/cPhysicsMeshEntry.h"
 #include "Core/physics/cPhysicsMeshManager.h"
+#include "Platform/MurmurHash2A.h"
 #include "Support/CommaLocale.h"
 #include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
@@ -147,11 +147,12 @@ TEST_F(MeshCache, DefaultsAndNumbersUnderADecimalCommaLocale)
 TEST_F(MeshCache, KeyIsMurmurHashOfLowerCaseNameAndTwelveDecimals)
 {
     const std::string key = "models/crate.xml1.500000000000";
-    EXPECT_EQ(cPhysicsMeshManager::getHash("Models/CRATE.xml", 1.5f), murmurHash2A(key.data(), key.size()));
+    EXPECT_EQ(cPhysicsMeshManager::getHash("Models/CRATE.xml", 1.5f),
+              platform::murmurHash2A(key.data(), key.size()));
     // Values of MurmurHash2A with seed 0 from a separate implementation of the published algorithm.
-    EXPECT_EQ(murmurHash2A("", 0), 0u);
-    EXPECT_EQ(murmurHash2A("a", 1), 0x0803888bu);
-    EXPECT_EQ(murmurHash2A("abcd", 4), 0x5c193c47u);
+    EXPECT_EQ(platform::murmurHash2A("", 0), 0u);
+    EXPECT_EQ(platform::murmurHash2A("a", 1), 0x0803888bu);
+    EXPECT_EQ(platform::murmurHash2A("abcd", 4), 0x5c193c47u);
 }
 
 TEST_F(MeshCache, NamesWhoseKeysCollideKeepTheirOwnEntries)

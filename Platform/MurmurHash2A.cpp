@@ -1,8 +1,8 @@
-#include "Core/physics/MurmurHash2A.h"
+#include "Platform/MurmurHash2A.h"
 
 #include <cstring>
 
-namespace Tovk
+namespace platform
 {
 
 namespace
@@ -58,4 +58,4 @@ uint32_t murmurHash2A(const void* data, size_t size, uint32_t seed)
     return hash;
 }
 
-} // namespace Tovk
+} // namespace platform
