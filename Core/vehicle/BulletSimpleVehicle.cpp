@@ -139,46 +139,24 @@ void BulletSimpleVehicle::handleFriction(float)
 
 void BulletSimpleVehicle::wheelFriction(BulletWheel& wheel, const btTransform& chassis)
 {
-    const RaycastInfo& info = wheel.mRaycastInfo;
-    const btMatrix3x3& basis = chassis.getBasis();
-    const btVector3 up = basis * btVector3(0.0f, 1.0f, 0.0f);
-    const btMatrix3x3 steered =
-        basis * btMatrix3x3(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), wheel.mSteerAngle));
-    const btVector3 forwardAxis = steered.getColumn(2);
-    const btVector3 axle = up.cross(forwardAxis).normalized();
-    const btVector3& normal = info.contactNormalWS;
-    const btVector3 side = normal.cross(forwardAxis).normalized();
-    const btVector3 forward = side.cross(normal);
-    const btVector3& contact = info.contactPointWS;
-    const btVector3 centreOfMass = mChassis->getMatrixNow().getOrigin();
-    const float spin = wheel.mSpin;
+    const BulletWheel::sContactFrame frame = wheel.contactFrame(chassis, *mChassis);
     const float radius = wheel.mWheelsRadius * wheel.mWheelScale;
-
-    const btVector3 hub = chassis * wheel.getHubPosLocal();
-    const btVector3 slip = mChassis->getPointVel(contact - centreOfMass) + axle.cross(contact - hub) * spin;
     const float load = std::min(wheel.mWheelsSuspensionForce, BulletWheel::kMaxLoad);
 
-    const btVector3 lateralForce = side * (-falloff(slip.dot(side), mSideFriction) * kForceScale);
+    const btVector3 lateralForce =
+        frame.side * (-falloff(frame.slip.dot(frame.side), mSideFriction) * kForceScale);
 
     const float speed = getSignedVehicleSpeed();
     wheel.mSlipRatio =
-        std::fabs(speed) > kMinSlipRatioSpeed ? (spin * radius - speed) / std::fabs(speed) : 1.0f;
+        std::fabs(speed) > kMinSlipRatioSpeed ? (wheel.mSpin * radius - speed) / std::fabs(speed) : 1.0f;
 
-    const float longitudinalForce = -falloff(slip.dot(forward), mForwardFriction) * kForceScale;
-
-    wheel.mLoad = load;
-    const btVector3 connection = basis * wheel.getChassisConnectionPoint();
-    const btVector3 chassisVelocity =
-        mChassis->getLinearVelocity() + mChassis->getAngularVelocity().cross(connection);
-    wheel.mFreeRollingSpin = forward.dot(chassisVelocity) / radius;
-
-    const btVector3 hubVelocity = mChassis->getPointVel(basis * wheel.getHubPosLocal());
-    wheel.mPendingWheelTorque -=
-        radius * longitudinalForce + radius * forward.dot(hubVelocity) * load * mRollingDrag;
+    const float longitudinalForce = -falloff(frame.slip.dot(frame.forward), mForwardFriction) * kForceScale;
+    wheel.addRollingReaction(chassis, *mChassis, frame.forward, load, longitudinalForce, mRollingDrag);
 
     // Placed from the interpolated chassis, like the axes the force was built on.
-    const btVector3 at = contact - chassis.getOrigin() + forwardAxis.cross(axle) * kFrictionHeight;
-    mChassis->addForceAtPos(lateralForce + forward * longitudinalForce, at);
+    const btVector3 at = wheel.mRaycastInfo.contactPointWS - chassis.getOrigin() +
+                         frame.forwardAxis.cross(frame.axle) * kFrictionHeight;
+    mChassis->addForceAtPos(lateralForce + frame.forward * longitudinalForce, at);
 }
 
 void BulletSimpleVehicle::handleBrake(float dt, float brake)

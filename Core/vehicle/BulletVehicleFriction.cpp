@@ -56,22 +56,14 @@ void BulletVehicle::handleFriction(float)
 void BulletVehicle::wheelFriction(BulletWheel& wheel, int index, const btTransform& chassis)
 {
     const RaycastInfo& info = wheel.mRaycastInfo;
-    const btMatrix3x3& basis = chassis.getBasis();
-    const btVector3 up = basis * btVector3(0.0f, 1.0f, 0.0f);
-    const btMatrix3x3 steered =
-        basis * btMatrix3x3(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), wheel.mSteerAngle));
-    const btVector3 forwardAxis = steered.getColumn(2);
-    const btVector3 axle = up.cross(forwardAxis).normalized();
-    const btVector3& normal = info.contactNormalWS;
-    const btVector3 side = normal.cross(forwardAxis).normalized();
-    const btVector3 forward = side.cross(normal);
+    const BulletWheel::sContactFrame frame = wheel.contactFrame(chassis, *mChassis);
+    const btVector3& side = frame.side;
+    const btVector3& forward = frame.forward;
     const btVector3& contact = info.contactPointWS;
-    const btVector3 centreOfMass = mChassis->getMatrixNow().getOrigin();
     const float spin = wheel.mSpin;
     const float radius = wheel.mWheelsRadius * wheel.mWheelScale;
 
-    const btVector3 hub = chassis * wheel.getHubPosLocal();
-    btVector3 slip = mChassis->getPointVel(contact - centreOfMass) + axle.cross(contact - hub) * spin;
+    btVector3 slip = frame.slip;
     if (const btRigidBody* ground = btRigidBody::upcast(info.groundObject))
         slip -= bodyPointVelocity(*ground, contact);
 
@@ -102,23 +94,14 @@ void BulletVehicle::wheelFriction(BulletWheel& wheel, int index, const btTransfo
         longitudinal *= std::fabs(longitudinalSlip) / kLongitudinalFullGripSpeed;
     const float longitudinalForce = -longitudinal * scale;
 
-    wheel.mLoad = load;
-    const btVector3 connection = basis * wheel.getChassisConnectionPoint();
-    const btVector3 chassisVelocity =
-        mChassis->getLinearVelocity() + mChassis->getAngularVelocity().cross(connection);
-    wheel.mFreeRollingSpin = forward.dot(chassisVelocity) / radius;
-
-    // The hub's offset is turned into world space, where the angular velocity is given.
-    const btVector3 hubVelocity = mChassis->getPointVel(basis * wheel.getHubPosLocal());
-    wheel.mPendingWheelTorque -=
-        radius * longitudinalForce + radius * forward.dot(hubVelocity) * load * mRollingDrag;
+    wheel.addRollingReaction(chassis, *mChassis, forward, load, longitudinalForce, mRollingDrag);
 
     float height = mForceOffset + kFrictionHeight;
     if (wheel.mLengthMultiplier > 1.0f)
         height += wheel.mLengthMultiplier * wheel.mSuspensionRestLength - wheel.mSuspensionRestLength;
     if (wheel.mWheelScale > 1.0f)
         height += wheel.mWheelScale * wheel.mWheelsRadius - wheel.mWheelsRadius;
-    const btVector3 at = contact - chassis.getOrigin() + forwardAxis.cross(axle) * height;
+    const btVector3 at = contact - chassis.getOrigin() + frame.forwardAxis.cross(frame.axle) * height;
     mChassis->addForceAtPos(lateralForce + forward * longitudinalForce, at);
 }
 

@@ -430,4 +430,41 @@ float BulletWheel::sampleGroundNoise(float x, float z)
     return a + (x - fx) * (b - a);
 }
 
+BulletWheel::sContactFrame BulletWheel::contactFrame(const btTransform& chassis,
+                                                     const BulletRigidBody& chassisBody) const
+{
+    const btMatrix3x3& basis = chassis.getBasis();
+    const btVector3 up = basis * btVector3(0.0f, 1.0f, 0.0f);
+    const btMatrix3x3 steered = basis * btMatrix3x3(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), mSteerAngle));
+    sContactFrame frame;
+    frame.forwardAxis = steered.getColumn(2);
+    frame.axle = up.cross(frame.forwardAxis).normalized();
+    const btVector3& normal = mRaycastInfo.contactNormalWS;
+    frame.side = normal.cross(frame.forwardAxis).normalized();
+    frame.forward = frame.side.cross(normal);
+    const btVector3& contact = mRaycastInfo.contactPointWS;
+    const btVector3 centreOfMass = chassisBody.getMatrixNow().getOrigin();
+    const btVector3 hub = chassis * getHubPosLocal();
+    frame.slip = chassisBody.getPointVel(contact - centreOfMass) + frame.axle.cross(contact - hub) * mSpin;
+    return frame;
+}
+
+void BulletWheel::addRollingReaction(const btTransform& chassis, const BulletRigidBody& chassisBody,
+                                     const btVector3& forward, float load, float longitudinalForce,
+                                     float rollingDrag)
+{
+    const btMatrix3x3& basis = chassis.getBasis();
+    const float radius = mWheelsRadius * mWheelScale;
+    mLoad = load;
+    const btVector3 connection = basis * getChassisConnectionPoint();
+    const btVector3 chassisVelocity =
+        chassisBody.getLinearVelocity() + chassisBody.getAngularVelocity().cross(connection);
+    mFreeRollingSpin = forward.dot(chassisVelocity) / radius;
+
+    // The hub's offset is turned into world space, where the angular velocity is given.
+    const btVector3 hubVelocity = chassisBody.getPointVel(basis * getHubPosLocal());
+    mPendingWheelTorque -=
+        radius * longitudinalForce + radius * forward.dot(hubVelocity) * load * rollingDrag;
+}
+
 } // namespace Tovk

@@ -13,6 +13,8 @@ namespace Tovk
 {
 
 class BulletRigidBody;
+
+class BulletRigidBody;
 class PhysicsWorld;
 
 /// One ray-cast wheel of a vehicle. Each physics step it casts its ray (up to three) from the
@@ -57,6 +59,22 @@ public:
     btVector3 getChassisConnectionPoint() const;
     /// The wheel's centre at its current suspension length, chassis space.
     btVector3 getHubPosLocal() const;
+
+    /// The wheel's axes where it touches the ground, built on the chassis transform the forces use.
+    struct sContactFrame
+    {
+        btVector3 forwardAxis; ///< The steered heading of the wheel, world space.
+        btVector3 axle;        ///< Across the wheel, square to the chassis' up axis.
+        btVector3 side;        ///< Along the ground, across the wheel.
+        btVector3 forward;     ///< Along the ground, the way the wheel rolls.
+        btVector3 slip;        ///< Velocity of the tyre at the contact over still ground (m/s).
+    };
+    /// The frame at the current contact; `chassisBody` is the chassis that carries the wheel.
+    sContactFrame contactFrame(const btTransform& chassis, const BulletRigidBody& chassisBody) const;
+    /// Books what the friction forces did to the wheel: its load, the spin it would have rolling
+    /// freely, and the torque of the longitudinal force and of rolling drag on it.
+    void addRollingReaction(const btTransform& chassis, const BulletRigidBody& chassisBody,
+                            const btVector3& forward, float load, float longitudinalForce, float rollingDrag);
 
     /// World transform to draw the wheel with: steered, cambered and rolled.
     btTransform getMatrix() const;
