@@ -29,7 +29,8 @@ volatile float g_sink = 0.0f;
 
 void Touch(MoteParticles::CMoteParticleEmitterPrototype& emitter)
 {
-    g_sink = g_sink + emitter.m_ShapeWidth.GetValue(1.0f) + static_cast<float>(emitter.GetName().GetLength());
+    g_sink =
+        g_sink + emitter.m_ShapeWidth.GetValue(1.0f) + static_cast<float>(emitter.GetNameText().GetLength());
     for (int i = 0; i < emitter.GetLayerCount(); ++i)
     {
         MoteParticles::CMoteParticleLayerPrototype& layer = emitter.GetLayer(i);

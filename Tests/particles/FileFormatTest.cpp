@@ -189,7 +189,7 @@ TEST(FileFormat, HostileCountsAreRefused)
 TEST(FileFormat, LibrariesAreCountedAndNullIsIgnored)
 {
     const int before = CMoteParticleLibrary::GetLiveLibraries();
-    CMoteParticleLibrary* library = CreateParticleLibrary(0x1010F, 0);
+    IMoteParticleLibrary* library = CreateParticleLibrary(0x1010F, 0);
     EXPECT_EQ(CMoteParticleLibrary::GetLiveLibraries(), before + 1);
     EXPECT_EQ(library->GetMaxRenderParticleQuads(), 512);
     EXPECT_EQ(library->LoadMoteFile(static_cast<IMoteFileIO*>(nullptr)), nullptr);

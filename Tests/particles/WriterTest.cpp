@@ -134,7 +134,7 @@ emitter Empty
     EXPECT_EQ(file->GetShape(0).mFrameRate, 10.0f);
     ASSERT_EQ(spark.GetSubEmitterCount(), 1);
     MoteParticles::CMoteParticleEmitterPrototype& smoke = spark.GetSubEmitter(0);
-    EXPECT_STREQ(smoke.GetName().c_str(), "Smoke");
+    EXPECT_STREQ(smoke.GetNameText().c_str(), "Smoke");
     EXPECT_EQ(smoke.GetOwnerLayer(), &spark);
     EXPECT_EQ(smoke.m_nSubEmitterSpawn, MoteParticles::CMoteParticleEmitterPrototype::SPAWN_AT_PARENT_DEATH);
     EXPECT_EQ(smoke.GetLayer(0).m_Life.GetValue(0), 80.0f);

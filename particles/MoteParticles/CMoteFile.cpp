@@ -1,6 +1,7 @@
 #include "particles/MoteParticles/CMoteFile.h"
 
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
+#include "particles/MoteParticles/CMoteParticleLayer.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
 #include "particles/MoteParticles/CMoteParticleLibrary.h"
 #include "particles/MoteParticles/MoteFileVersions.h"
@@ -67,6 +68,7 @@ void CMoteFile::Reset(int signature, int version)
 {
     m_Emitters.Clear();
     m_Shapes.Clear();
+    m_ParticleMeshes.Build(SMoteMeshScene());
     m_Meshes = SMoteMeshScene();
     m_nSignature = signature;
     m_nVersion = version;
@@ -80,6 +82,12 @@ bool CMoteFile::Deserialize(Engine::CArchive& ar)
         ar.SetFailed();
         return false;
     }
+    ResolveShapes();
+    const bool keepAll =
+        m_pLibrary && (m_pLibrary->GetFlags() & CMoteParticleLibrary::FLAG_KEEP_UNUSED_SHAPES);
+    if (!keepAll)
+        DropUnusedShapeFrames();
+    BuildParticleMeshes();
     if (m_nVersion >= kVersionTrailerWord)
     {
         int trailer = 0;
@@ -91,14 +99,7 @@ bool CMoteFile::Deserialize(Engine::CArchive& ar)
         for (unsigned& word : block)
             ar >> word;
     }
-    if (ar.IsFailed())
-        return false;
-    ResolveShapes();
-    const bool keepAll =
-        m_pLibrary && (m_pLibrary->GetFlags() & CMoteParticleLibrary::FLAG_KEEP_UNUSED_SHAPES);
-    if (!keepAll)
-        DropUnusedShapeFrames();
-    return true;
+    return !ar.IsFailed();
 }
 
 bool CMoteFile::ReadShapes(Engine::CArchive& ar)
@@ -159,6 +160,13 @@ void CMoteFile::DropUnusedShapeFrames()
             m_Shapes[i].DestroyFrames();
 }
 
+void CMoteFile::BuildParticleMeshes()
+{
+    m_ParticleMeshes.Build(m_Meshes);
+    if (m_pLibrary && m_pLibrary->GetGraphicsDevice())
+        m_ParticleMeshes.CreateVertexAndIndexBuffers(m_pLibrary->GetGraphicsDevice());
+}
+
 void CMoteFile::CreateTextures()
 {
     if (!m_pLibrary || !m_pLibrary->GetGraphicsDevice())
@@ -197,7 +205,52 @@ void CMoteFile::GetMemoryUsage(unsigned& first, unsigned& second) const
 CMoteParticleEmitter* CMoteFile::CreateEmitter(const char* name)
 {
     CMoteParticleEmitterPrototype* prototype = FindEmitter(name);
-    return prototype ? new CMoteParticleEmitter(prototype) : nullptr;
+    if (!prototype)
+        return nullptr;
+    return new CMoteParticleEmitter(prototype, m_pLibrary ? m_pLibrary->GetQuadBatch() : nullptr);
+}
+
+int CMoteFile::RenderEmitters(IMoteRenderEmitterList& list)
+{
+    std::vector<CMoteParticleEmitter*> emitters;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (CMoteParticleEmitter* emitter = dynamic_cast<CMoteParticleEmitter*>(list.GetEmitter(i)))
+            emitters.push_back(emitter);
+    if (emitters.empty())
+        return 0;
+    if (emitters.size() == 1)
+        return emitters[0]->Render();
+    int drawn = 0;
+    for (int layer = 0; layer < emitters[0]->GetLayerCount(); ++layer)
+        drawn += RenderChainedLayer(emitters, layer);
+    return drawn;
+}
+
+int CMoteFile::RenderChainedLayer(const std::vector<CMoteParticleEmitter*>& emitters, int index)
+{
+    std::vector<CMoteParticleLayer*> lists;
+    for (CMoteParticleEmitter* emitter : emitters)
+        // A caller's emitter of another file emitter may have fewer layers; it adds nothing here.
+        if (index < emitter->GetLayerCount() && emitter->GetLayer(index).GetFirst())
+            lists.push_back(&emitter->GetLayer(index));
+    if (lists.empty())
+        return 0;
+    for (size_t i = 1; i < lists.size(); ++i)
+    {
+        lists[i - 1]->GetLast()->next = lists[i]->GetFirst();
+        lists[i]->GetFirst()->prev = lists[i - 1]->GetLast();
+    }
+    CMoteParticleLayer& drawer = *lists.front();
+    CMoteParticleLayer::CParticleListItem* ownLast = drawer.GetLast();
+    drawer.SetListLinks(drawer.GetFirst(), lists.back()->GetLast());
+    const int drawn = drawer.Render();
+    drawer.SetListLinks(drawer.GetFirst(), ownLast);
+    for (size_t i = 1; i < lists.size(); ++i)
+    {
+        lists[i - 1]->GetLast()->next = nullptr;
+        lists[i]->GetFirst()->prev = nullptr;
+    }
+    return drawn;
 }
 
 void CMoteFile::RemoveEmitter(CMoteParticleEmitter* emitter)
@@ -212,7 +265,7 @@ CMoteParticleEmitterPrototype* CMoteFile::FindEmitter(const char* name)
     const size_t length = std::strlen(name);
     for (int i = 0; i < m_Emitters.GetCount(); ++i)
     {
-        const Engine::CString& candidate = m_Emitters[i].GetName();
+        const Engine::CString& candidate = m_Emitters[i].GetNameText();
         if (static_cast<size_t>(candidate.GetLength()) == length &&
             std::memcmp(candidate.c_str(), name, length) == 0)
             return &m_Emitters[i];

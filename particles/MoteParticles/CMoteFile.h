@@ -3,9 +3,13 @@
 
 #include "particles/Engine/CArchive.h"
 #include "particles/MoteParticles/CMoteObjectArray.h"
+#include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleEmitterPrototype.h"
+#include "particles/MoteParticles/CMoteParticleMeshes.h"
 #include "particles/MoteParticles/CMoteParticleShape.h"
+#include "particles/MoteParticles/IMoteFile.h"
 #include "particles/MoteParticles/IMoteParticleShapeVisitor.h"
+#include "particles/MoteParticles/IMoteRenderEmitterList.h"
 #include "particles/MoteParticles/MoteAssetRecords.h"
 
 #include <vector>
@@ -13,14 +17,13 @@
 namespace MoteParticles
 {
 
-class CMoteParticleEmitter;
 class CMoteParticleLibrary;
 
-class CMoteFile
+class CMoteFile : public IMoteFile
 {
 public:
     explicit CMoteFile(CMoteParticleLibrary* library) : m_pLibrary(library) {}
-    ~CMoteFile();
+    ~CMoteFile() override;
     CMoteFile(const CMoteFile&) = delete;
     CMoteFile& operator=(const CMoteFile&) = delete;
 
@@ -31,25 +34,30 @@ public:
     void Serialize(Engine::CArchive& ar, int version) const;
 
     /// Frame textures for every shape a layer uses (every shape with the library's keep flag).
-    void CreateTextures();
-    void DestroyTextures();
+    void CreateTextures() override;
+    void DestroyTextures() override;
     /// The device lost its textures: forget them without releasing them.
-    void InvalidateTextures();
+    void InvalidateTextures() override;
     /// Sums the two figures every frame texture reports; both start at 0.
-    void GetMemoryUsage(unsigned& first, unsigned& second) const;
+    void GetMemoryUsage(unsigned& first, unsigned& second) const override;
 
-    /// A live emitter of the named file emitter, or null; the caller owns it.
-    CMoteParticleEmitter* CreateEmitter(const char* name);
+    /// A live emitter of the named file emitter, drawing through the library's shared buffer, or
+    /// null; the caller owns it.
+    CMoteParticleEmitter* CreateEmitter(const char* name) override;
     CMoteParticleEmitter* CreateEmitter(const char* name, float) { return CreateEmitter(name); }
     /// Deletes an emitter made by CreateEmitter; null is ignored.
     void RemoveEmitter(CMoteParticleEmitter* emitter);
 
+    /// Emitters of one file emitter drawn as one run per layer: layer i of every emitter is chained
+    /// into one list for the time of the draw. The particles drawn.
+    int RenderEmitters(IMoteRenderEmitterList& list) override;
+
     int GetVersion() const { return m_nVersion; }
-    int GetFileEmitters() const { return m_Emitters.GetCount(); }
+    int GetFileEmitters() const override { return m_Emitters.GetCount(); }
     /// The first file emitter whose name equals `name` byte for byte, or null.
-    CMoteParticleEmitterPrototype* FindEmitter(const char* name);
+    CMoteParticleEmitterPrototype* FindEmitter(const char* name) override;
     /// No bound check: 0 <= index < GetFileEmitters() is the caller's duty.
-    CMoteParticleEmitterPrototype* GetFileEmitter(int index) { return &m_Emitters[index]; }
+    CMoteParticleEmitterPrototype* GetFileEmitter(int index) override { return &m_Emitters[index]; }
     CMoteObjectArray<CMoteParticleEmitterPrototype>& GetEmitters() { return m_Emitters; }
 
     int GetShapeCount() const { return m_Shapes.GetCount(); }
@@ -64,9 +72,11 @@ public:
     void VisitShapes(IMoteParticleShapeVisitor& visitor);
 
     SMoteMeshScene& GetMeshes() { return m_Meshes; }
+    /// The meshes layers give their particles, built from the mesh scene when the file is read.
+    CMoteParticleMeshes& GetParticleMeshes() { return m_ParticleMeshes; }
     CMoteParticleLibrary* GetLibrary() const { return m_pLibrary; }
-    void SetUserData(void* data) { m_pUserData = data; }
-    void* GetUserData() const { return m_pUserData; }
+    void SetUserData(void* data) override { m_pUserData = data; }
+    void* GetUserData() const override { return m_pUserData; }
     /// Makes an empty file of the given version for a tool to fill (the signature is written as is).
     void Reset(int signature, int version);
 
@@ -75,11 +85,14 @@ private:
     bool ReadEmitters(Engine::CArchive& ar);
     void ResolveShapes();
     void DropUnusedShapeFrames();
+    void BuildParticleMeshes();
+    int RenderChainedLayer(const std::vector<CMoteParticleEmitter*>& emitters, int index);
 
     CMoteParticleLibrary* m_pLibrary;
     int m_nSignature = 0;
     int m_nVersion = 0;
     SMoteMeshScene m_Meshes;
+    CMoteParticleMeshes m_ParticleMeshes; ///< Points into m_Meshes, so it goes first.
     CMoteObjectArray<CMoteParticleShape> m_Shapes;
     CMoteObjectArray<CMoteParticleEmitterPrototype> m_Emitters;
     void* m_pUserData = nullptr;

@@ -147,7 +147,7 @@ bool CMoteParticleEmitter::IsVolumeEmitter()
 
 const char* CMoteParticleEmitter::GetName()
 {
-    return m_pPrototype->GetName().c_str();
+    return m_pPrototype->GetNameText().c_str();
 }
 
 CMoteEmissionShape::SShape CMoteParticleEmitter::GetEmissionShape()

@@ -1,6 +1,9 @@
 #include "particles/MoteParticles/CMoteParticleEmitterPrototype.h"
 
+#include "particles/MoteParticles/CMoteFile.h"
+#include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
+#include "particles/MoteParticles/CMoteParticleLibrary.h"
 #include "particles/MoteParticles/MoteArchiveFields.h"
 #include "particles/MoteParticles/MoteFileVersions.h"
 
@@ -32,6 +35,87 @@ CMoteParticleLayerPrototype& CMoteParticleEmitterPrototype::GetLayer(int index)
 const CMoteParticleLayerPrototype& CMoteParticleEmitterPrototype::GetLayer(int index) const
 {
     return m_Layers[index];
+}
+
+const CMoteParticleEmitterPrototype& CMoteParticleEmitterPrototype::GetRootPrototype() const
+{
+    const CMoteParticleEmitterPrototype* prototype = this;
+    while (prototype->m_pOwnerLayer && prototype->m_pOwnerLayer->GetOwnerEmitter())
+        prototype = prototype->m_pOwnerLayer->GetOwnerEmitter();
+    return *prototype;
+}
+
+IMoteParticleEmitter* CMoteParticleEmitterPrototype::CloneEmitter()
+{
+    // A clone draws through the same shared buffer as an emitter the file makes.
+    return new CMoteParticleEmitter(this, m_pLibrary ? m_pLibrary->GetQuadBatch() : nullptr);
+}
+
+bool CMoteParticleEmitterPrototype::IsVolumeEmitter()
+{
+    return (GetRootPrototype().m_nFlags & FLAG_VOLUME) != 0;
+}
+
+void CMoteParticleEmitterPrototype::SetAirVector(float x, float y, float)
+{
+    // The stored air vector has no z: the file keeps only x and y.
+    m_fAirX = x;
+    m_fAirY = y;
+}
+
+void CMoteParticleEmitterPrototype::GetAirVector(float& x, float& y, float& z)
+{
+    x = m_fAirX;
+    y = m_fAirY;
+    z = 0.0f;
+}
+
+void CMoteParticleEmitterPrototype::SetShapeAxisVector(float x, float y, float z)
+{
+    m_ShapeAxis[0] = x;
+    m_ShapeAxis[1] = y;
+    m_ShapeAxis[2] = z;
+}
+
+void CMoteParticleEmitterPrototype::GetShapeAxisVector(float& x, float& y, float& z)
+{
+    x = m_ShapeAxis[0];
+    y = m_ShapeAxis[1];
+    z = m_ShapeAxis[2];
+}
+
+void CMoteParticleEmitterPrototype::SetTintColor(float r, float g, float b, float a)
+{
+    m_Tint[0] = r;
+    m_Tint[1] = g;
+    m_Tint[2] = b;
+    m_Tint[3] = a;
+}
+
+void CMoteParticleEmitterPrototype::GetTintColor(float& r, float& g, float& b, float& a)
+{
+    r = m_Tint[0];
+    g = m_Tint[1];
+    b = m_Tint[2];
+    a = m_Tint[3];
+}
+
+void CMoteParticleEmitterPrototype::GetColor(float& r, float& g, float& b, float& a)
+{
+    r = g = b = a = 0.0f;
+}
+
+void CMoteParticleEmitterPrototype::GetOffset(float& x, float& y, float& z)
+{
+    x = y = z = 0.0f;
+}
+
+bool CMoteParticleEmitterPrototype::HasInfiniteLife()
+{
+    for (int i = 0; i < m_Layers.GetCount(); ++i)
+        if (m_Layers[i].HasFlag(CMoteParticleLayerPrototype::FLAG_IMMORTAL))
+            return true;
+    return false;
 }
 
 bool CMoteParticleEmitterPrototype::Deserialize(Engine::CArchive& ar, int version, int depth)

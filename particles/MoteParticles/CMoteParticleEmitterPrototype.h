@@ -6,15 +6,17 @@
 #include "particles/Engine/CStringBase.h"
 #include "particles/MoteParticles/CMoteObjectArray.h"
 #include "particles/MoteParticles/CMoteParticleParam.h"
+#include "particles/MoteParticles/IMoteParticleEmitterPrototype.h"
 
 namespace MoteParticles
 {
 
 class CMoteFile;
+class CMoteParticleEmitter;
 class CMoteParticleLibrary;
 class CMoteParticleLayerPrototype;
 
-class CMoteParticleEmitterPrototype
+class CMoteParticleEmitterPrototype : public IMoteParticleEmitterPrototype
 {
 public:
     enum EShapeKind
@@ -39,7 +41,7 @@ public:
 
     CMoteParticleEmitterPrototype(CMoteParticleLibrary* library, CMoteFile* file,
                                   CMoteParticleLayerPrototype* owner);
-    ~CMoteParticleEmitterPrototype();
+    ~CMoteParticleEmitterPrototype() override;
     CMoteParticleEmitterPrototype(const CMoteParticleEmitterPrototype&) = delete;
     CMoteParticleEmitterPrototype& operator=(const CMoteParticleEmitterPrototype&) = delete;
 
@@ -47,9 +49,48 @@ public:
     bool Deserialize(Engine::CArchive& ar, int version, int depth = 0);
     void Serialize(Engine::CArchive& ar, int version) const;
 
-    const Engine::CString& GetName() const { return m_Name; }
-    float GetContainerRadius() const { return m_fContainerRadius; }
-    bool IsVolumeEmitter() const { return (m_nFlags & FLAG_VOLUME) != 0; }
+    const Engine::CString& GetNameText() const { return m_Name; }
+    /// The file emitter this prototype hangs under (itself for a file emitter).
+    const CMoteParticleEmitterPrototype& GetRootPrototype() const;
+
+    // A prototype standing where an emitter is expected: it answers what it is and what the
+    // host set on it; everything about running does nothing and answers 0.
+    IMoteParticleEmitter* CloneEmitter() override;
+    void Reset() override {}
+    int Render() override { return 0; }
+    int Render(int, int) override { return 0; }
+    void Prepare(float, float) override {}
+    void Prepare(float, float, float, float, float, int) override {}
+    void Move(float, float) override {}
+    bool IsVolumeEmitter() override;
+    const char* GetName() override { return m_Name.c_str(); }
+    void SetCameraMatrix(float[4][4]) override {}
+    void SetLocalMatrix(const float[3][4]) override {}
+    void SetDirectionMatrix(const float[3][3]) override {}
+    void SetAirVector(float x, float y, float z) override;
+    void GetAirVector(float& x, float& y, float& z) override;
+    void SetShapeAxisVector(float x, float y, float z) override;
+    void GetShapeAxisVector(float& x, float& y, float& z) override;
+    void SetTintColor(float r, float g, float b, float a) override;
+    void GetTintColor(float& r, float& g, float& b, float& a) override;
+    void SetColor(float, float, float, float) override {}
+    void GetColor(float& r, float& g, float& b, float& a) override;
+    void SetEmissionRate(float rate) override { m_fEmissionRate = rate; }
+    float GetEmissionRate() override { return m_fEmissionRate; }
+    bool HasParticles() override { return false; }
+    int GetNumParticles() override { return 0; }
+    void AddCollisionObject(IMoteCollisionObject*) override {}
+    void SetOffset(float, float, float) override {}
+    void GetOffset(float& x, float& y, float& z) override;
+    void SetScale(float) override {}
+    float GetScale() override { return 0.0f; }
+    void SetParticleCreationCallback(MoteParticleCreationCallback, void*) override {}
+    void SetUserData(void* data) override { m_pUserData = data; }
+    void* GetUserData() override { return m_pUserData; }
+    float GetContainerRadius() override { return m_fContainerRadius; }
+    bool HasInfiniteLife() override;
+    SVector GetOffset() override { return {0.0f, 0.0f, 0.0f}; }
+    int GetFPS() override { return 0; }
     int GetLayerCount() const { return m_Layers.GetCount(); }
     CMoteParticleLayerPrototype& GetLayer(int index);
     const CMoteParticleLayerPrototype& GetLayer(int index) const;
@@ -100,6 +141,9 @@ private:
     CMoteFile* m_pFile;
     CMoteParticleLayerPrototype* m_pOwnerLayer; ///< Null for a file emitter.
     CMoteObjectArray<CMoteParticleLayerPrototype> m_Layers;
+    float m_ShapeAxis[3] = {1.0f, 1.0f, 1.0f};
+    float m_fEmissionRate = 1.0f;
+    void* m_pUserData = nullptr;
 };
 
 } // namespace MoteParticles

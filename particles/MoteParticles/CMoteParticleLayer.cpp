@@ -2,6 +2,7 @@
 
 #include "particles/Engine/CAllocPlex.h"
 #include "particles/Engine/CRandom.h"
+#include "particles/MoteParticles/CMoteFile.h"
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleEmitterPrototype.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
@@ -51,8 +52,12 @@ CMoteParticleLayer::CMoteParticleLayer(CMoteParticleLayerPrototype* prototype, C
     m_Pivot[0] = prototype->m_fPivot[0];
     m_Pivot[1] = prototype->m_fPivot[1];
     // Ids that no particle mesh of the file carries leave the entry without a mesh.
+    CMoteFile* file = prototype->GetFile();
     for (const CMoteParticleLayerPrototype::SMeshSetEntry& entry : prototype->m_MeshSet)
-        m_MeshSet.AddEntry({nullptr, entry.weight, entry.scale, entry.randomAxis});
+    {
+        CMoteParticleMesh* mesh = file ? file->GetParticleMeshes().FindMesh(entry.meshId) : nullptr;
+        m_MeshSet.AddEntry({mesh, entry.weight, entry.scale, entry.randomAxis});
+    }
 }
 
 CMoteParticleLayer::~CMoteParticleLayer()

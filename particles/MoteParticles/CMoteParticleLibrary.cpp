@@ -2,9 +2,10 @@
 
 #include "particles/Engine/CArchive.h"
 #include "particles/Engine/CFile.h"
-#include "particles/MoteParticles/CBitmapIO.h"
 #include "particles/MoteParticles/CMoteFile.h"
 #include "particles/MoteParticles/CMoteFileIO.h"
+#include "particles/MoteParticles/CMoteParticleLayer.h"
+#include "particles/MoteParticles/CMoteParticleShapeFrame.h"
 
 namespace MoteParticles
 {
@@ -23,7 +24,9 @@ CMoteParticleLibrary::CMoteParticleLibrary(unsigned flags) : m_nFlags(flags)
 CMoteParticleLibrary::~CMoteParticleLibrary()
 {
     Done();
-    --g_nLiveLibraries;
+    // The particle free list is shared by every library; the last one gone returns its blocks.
+    if (--g_nLiveLibraries == 0)
+        CMoteParticleLayer::FreeParticleRecords();
 }
 
 unsigned CMoteParticleLibrary::GetVertexSize() const
@@ -38,57 +41,27 @@ bool CMoteParticleLibrary::Init(MoteGraphics::IDevice* device, IMoteBitmapsFileL
     m_pLoader = loader;
     if (!device)
         return false;
-    const bool withoutW = (m_nFlags & FLAG_VERTICES_WITHOUT_W) != 0;
-    const unsigned vertices = kVerticesPerQuad * kMaxQuads;
-    const unsigned format = withoutW ? MoteGraphics::kFormatXyzColorUv : MoteGraphics::kFormatXyzwColorUv;
-    if (device->CreateVertexBuffer2(&m_pVertexBuffer, vertices, GetVertexSize(), format, 0) < 0 ||
-        !m_pVertexBuffer)
+    if (!m_Batch.Init(device, m_nFlags))
     {
-        m_pVertexBuffer = nullptr;
+        // Without the buffer nothing can draw; no staging copy either, so layers skip drawing.
+        m_Batch.Done();
         return false;
     }
-    m_StagingVertices.assign(static_cast<size_t>(vertices) * GetVertexSize(), 0);
-    m_nVertexCursor = 0;
     return true;
 }
 
 void CMoteParticleLibrary::Done()
 {
-    m_StagingVertices.clear();
-    m_StagingVertices.shrink_to_fit();
-    if (m_pVertexBuffer)
-        m_pVertexBuffer->Release();
-    m_pVertexBuffer = nullptr;
-    m_nVertexCursor = 0;
+    m_Batch.Done();
+    m_Batch.mVertexCursor = 0;
 }
 
 int CMoteParticleLibrary::CreateBitmap(MoteGraphics::CBitmap** out, unsigned char* data, int size)
 {
-    constexpr unsigned kDecodedPixels = 0;
-    constexpr unsigned kFileBytes = 1;
-    constexpr unsigned char kOpaque = 255;
     *out = nullptr;
     if (!m_pDevice || !data || size <= 0)
         return -1;
-    if (m_nFlags & FLAG_UNDECODED_BITMAPS)
-    {
-        const int result = m_pDevice->CreateBitmap(out, data, static_cast<unsigned>(size), 0, kFileBytes);
-        return result < 0 ? result : 0;
-    }
-    CBitmapIO image;
-    if (!image.Load(data, size, kOpaque))
-        return -1;
-    const unsigned width = static_cast<unsigned>(image.GetWidth());
-    const unsigned height = static_cast<unsigned>(image.GetHeight());
-    unsigned char* pixels = image.DetachPixels();
-    const int result = m_pDevice->CreateBitmap(out, pixels, width, height, kDecodedPixels);
-    if (result < 0)
-    {
-        // The device did not take the pixels, so they are still ours to free.
-        delete[] pixels;
-        return result;
-    }
-    return 0;
+    return CMoteParticleShapeFrame::CreateDeviceBitmap(*m_pDevice, m_nFlags, out, data, size);
 }
 
 int CMoteParticleLibrary::GetLiveLibraries()
@@ -130,12 +103,12 @@ CMoteFile* CMoteParticleLibrary::LoadMoteFile(IMoteFileIO* io)
 
 } // namespace MoteParticles
 
-MoteParticles::CMoteParticleLibrary* CreateParticleLibrary(unsigned, unsigned flags)
+MoteParticles::IMoteParticleLibrary* CreateParticleLibrary(unsigned, unsigned flags)
 {
     return new MoteParticles::CMoteParticleLibrary(flags);
 }
 
-void DestroyParticleLibrary(MoteParticles::CMoteParticleLibrary* library)
+void DestroyParticleLibrary(MoteParticles::IMoteParticleLibrary* library)
 {
     delete library;
 }

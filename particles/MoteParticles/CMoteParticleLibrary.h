@@ -1,10 +1,11 @@
 #pragma once
 // The particle library: loads effect files and holds what all of their emitters share.
 
+#include "particles/MoteParticles/CMoteFile.h"
+#include "particles/MoteParticles/CMoteQuadBatch.h"
 #include "particles/MoteParticles/IMoteFileIO.h"
+#include "particles/MoteParticles/IMoteParticleLibrary.h"
 #include "particles/MoteParticles/MoteGraphics.h"
-
-#include <vector>
 
 namespace Engine
 {
@@ -14,10 +15,9 @@ class CAbstractFile;
 namespace MoteParticles
 {
 
-class CMoteFile;
 class IMoteBitmapsFileLoader;
 
-class CMoteParticleLibrary
+class CMoteParticleLibrary : public IMoteParticleLibrary
 {
 public:
     enum EFlags : unsigned
@@ -32,33 +32,32 @@ public:
     static constexpr int kVerticesPerQuad = 4;
 
     explicit CMoteParticleLibrary(unsigned flags);
-    ~CMoteParticleLibrary();
+    ~CMoteParticleLibrary() override;
     CMoteParticleLibrary(const CMoteParticleLibrary&) = delete;
     CMoteParticleLibrary& operator=(const CMoteParticleLibrary&) = delete;
 
     /// A file read through the library's file manager, or null.
-    CMoteFile* LoadMoteFile(const char* path);
+    CMoteFile* LoadMoteFile(const char* path) override;
     /// A file read from the host's byte source, or null. The caller owns the file.
-    CMoteFile* LoadMoteFile(IMoteFileIO* io);
+    CMoteFile* LoadMoteFile(IMoteFileIO* io) override;
 
     /// Keeps both (neither is owned) and makes the shared vertex buffer and its staging copy;
     /// false when the device refuses the buffer.
-    bool Init(MoteGraphics::IDevice* device, IMoteBitmapsFileLoader* loader);
+    bool Init(MoteGraphics::IDevice* device, IMoteBitmapsFileLoader* loader) override;
     /// Frees the staging vertices and releases the vertex buffer; call before the device goes.
-    void Done();
+    void Done() override;
 
-    int GetMaxRenderParticleQuads() const { return kMaxQuads; }
+    int GetMaxRenderParticleQuads() const override { return kMaxQuads; }
     MoteGraphics::IDevice* GetGraphicsDevice() const { return m_pDevice; }
     IMoteBitmapsFileLoader* GetBitmapsFileLoader() const { return m_pLoader; }
-    MoteGraphics::IVertexBuffer2* GetVertexBuffer() const { return m_pVertexBuffer; }
-    int GetVertexBufferMaxQuads() const { return m_pVertexBuffer ? kMaxQuads : 0; }
+    MoteGraphics::IVertexBuffer2* GetVertexBuffer() const { return m_Batch.GetVertexBuffer(); }
+    int GetVertexBufferMaxQuads() const { return m_Batch.GetVertexBuffer() ? kMaxQuads : 0; }
     unsigned GetVertexSize() const;
-    unsigned char* GetStagingVertices()
-    {
-        return m_StagingVertices.empty() ? nullptr : m_StagingVertices.data();
-    }
+    unsigned char* GetStagingVertices() { return m_Batch.GetStaging(); }
     /// The next free vertex of the shared buffer; layer drawing moves it on.
-    int& GetVertexCursor() { return m_nVertexCursor; }
+    int& GetVertexCursor() { return m_Batch.mVertexCursor; }
+    /// The shared buffer every emitter of this library draws through.
+    CMoteQuadBatch* GetQuadBatch() { return &m_Batch; }
     /// A device bitmap from an embedded image file: 0 on success, -1 when the image does not decode,
     /// or the device's own negative result.
     int CreateBitmap(MoteGraphics::CBitmap** out, unsigned char* data, int size);
@@ -73,14 +72,12 @@ private:
     unsigned m_nFlags;
     MoteGraphics::IDevice* m_pDevice = nullptr;
     IMoteBitmapsFileLoader* m_pLoader = nullptr;
-    MoteGraphics::IVertexBuffer2* m_pVertexBuffer = nullptr;
-    std::vector<unsigned char> m_StagingVertices;
-    int m_nVertexCursor = 0;
+    CMoteQuadBatch m_Batch;
 };
 
 } // namespace MoteParticles
 
 /// The version argument is not examined; it names the interface the caller was built for.
-MoteParticles::CMoteParticleLibrary* CreateParticleLibrary(unsigned version, unsigned flags);
+MoteParticles::IMoteParticleLibrary* CreateParticleLibrary(unsigned version, unsigned flags);
 /// Null is ignored.
-void DestroyParticleLibrary(MoteParticles::CMoteParticleLibrary* library);
+void DestroyParticleLibrary(MoteParticles::IMoteParticleLibrary* library);
