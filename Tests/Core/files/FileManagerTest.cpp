@@ -392,8 +392,9 @@ std::string callFileHelper(const char* method)
 
 TEST(FileManagerJavaFolders, WithoutTheLauncherTheXdgFoldersUnderHomeAreUsed)
 {
-    if (std::getenv("XDG_DATA_HOME") || std::getenv("XDG_CACHE_HOME"))
-        GTEST_SKIP() << "the XDG folders are set for this process";
+    // Test programs start without XDG folders in their environment (Tests/TestEnvironment.cpp).
+    ASSERT_EQ(std::getenv("XDG_DATA_HOME"), nullptr);
+    ASSERT_EQ(std::getenv("XDG_CACHE_HOME"), nullptr);
     const fs::path home = fs::temp_directory_path() / ("file-helper-home-" + std::to_string(::getpid()));
     const std::string oldHome = javaProperty("user.home");
     setJavaProperty("user.home", home.string());

@@ -126,8 +126,8 @@ TEST_F(AppTest, OnLoadKeepsTheVm)
 
 TEST_F(AppTest, NothingRunsBeforeTheFirstInit)
 {
-    if (getMyApplication())
-        GTEST_SKIP() << "started by an earlier test of this process";
+    // Declared before every test that starts the game, so it runs first in any process.
+    ASSERT_EQ(getMyApplication(), nullptr);
     call(sActivity, "onResume", "()V");
     call(sActivity, "onPause", "()V");
     EXPECT_EQ(getMyApplication(), nullptr);
@@ -136,8 +136,8 @@ TEST_F(AppTest, NothingRunsBeforeTheFirstInit)
 
 TEST_F(AppTest, FirstInitStartsTheGameInLandscape)
 {
-    if (getMyApplication())
-        GTEST_SKIP() << "started by an earlier test of this process";
+    // Declared before every test that starts the game, so it runs first in any process.
+    ASSERT_EQ(getMyApplication(), nullptr);
     createSurface(480, 800);
     MyApplication* application = getMyApplication();
     ASSERT_NE(application, nullptr);
@@ -253,8 +253,7 @@ TEST_F(AppTest, BackgroundPausesTheSoundDevice)
     // OpenAL's null output mixes in real time without a sound card; the first device reads this.
     setenv("ALSOFT_DRIVERS", "null", 0);
     Tovk::cAudioEngine audio;
-    if (!audio.hasDevice())
-        GTEST_SKIP() << "no sound device, not even the null one";
+    ASSERT_TRUE(audio.hasDevice()); // the null output needs no sound card
     constexpr int kRate = 22050;
     constexpr auto kListen = std::chrono::milliseconds(200);
     const std::vector<short> silence(kRate, 0); // one second, looped
