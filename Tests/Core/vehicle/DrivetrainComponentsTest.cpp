@@ -10,6 +10,7 @@
 #include "Core/vehicle/DrivetrainLookup.h"
 #include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
+#include "VehicleTestHelpers.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 using namespace Tovk;
 using testsupport::JavaVm;
 using testsupport::LocalRef;
+using vehicletest::at;
 
 TEST(DrivetrainLookup, TablesHoldTheirEndsAndInterpolateBetween)
 {
@@ -150,13 +152,6 @@ TEST(DrivetrainTyre, ForcesOpposeTheSlip)
     tyre.calculate(2000.0f, &wheel, basis, up);
     EXPECT_LT((wheel.mGroundBasis * wheel.mTyreForce).z(), -100.0f);
     EXPECT_LT(wheel.mTyreTorque, 0.0f);
-}
-
-btTransform at(float x, float y, float z)
-{
-    btTransform transform = btTransform::getIdentity();
-    transform.setOrigin(btVector3(x, y, z));
-    return transform;
 }
 
 const char* const kCarXml = R"(<VEHICLESIM>

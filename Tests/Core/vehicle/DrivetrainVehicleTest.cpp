@@ -9,6 +9,7 @@
 #include "Core/vehicle/BulletVehicleSim.h"
 #include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
+#include "VehicleTestHelpers.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ namespace fs = std::filesystem;
 using namespace Tovk;
 using testsupport::JavaVm;
 using testsupport::LocalRef;
+using vehicletest::at;
+using vehicletest::finite;
 
 constexpr float kStep = PhysicsWorld::kFixedStep; // one internal step of the world per update
 // The game's fixed step: the world then runs its 1/60 s step on only some of the calls.
@@ -78,18 +81,6 @@ std::string carXml(const std::string& wheels)
 
 const std::string kCarXml = carXml(wheel(-0.8f, 1.3f, true) + wheel(0.8f, 1.3f, true) +
                                    wheel(-0.8f, -1.3f, false) + wheel(0.8f, -1.3f, false));
-
-btTransform at(float x, float y, float z)
-{
-    btTransform transform = btTransform::getIdentity();
-    transform.setOrigin(btVector3(x, y, z));
-    return transform;
-}
-
-bool finite(const btVector3& v)
-{
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
 
 class DrivetrainVehicle : public ::testing::Test
 {

@@ -12,6 +12,7 @@
 #include "Core/vehicle/cSimpleVehicleTemplate.h"
 #include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
+#include "VehicleTestHelpers.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ namespace fs = std::filesystem;
 using namespace Tovk;
 using testsupport::JavaVm;
 using testsupport::LocalRef;
+using vehicletest::at;
+using vehicletest::finite;
 
 constexpr float kStep = PhysicsWorld::kFixedStep; // one internal step of the world per update
 // The game's fixed step: the world then runs its 1/60 s step on only some of the calls.
@@ -56,18 +59,6 @@ const std::string kCarXml = "<VEHICLE><CHASSIS><SHAPE type=\"BOX\" mass=\"2000\"
                             wheel(-0.8f, 1.3f, true) + wheel(0.8f, 1.3f, true) + wheel(-0.8f, -1.3f, false) +
                             wheel(0.8f, -1.3f, false) +
                             "</WHEELS><FRICTION side=\"0.8\" forward=\"0.6\" rolling=\"0.01\"/></VEHICLE>";
-
-btTransform at(float x, float y, float z)
-{
-    btTransform transform = btTransform::getIdentity();
-    transform.setOrigin(btVector3(x, y, z));
-    return transform;
-}
-
-bool finite(const btVector3& v)
-{
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
 
 class SimpleVehicle : public ::testing::Test
 {

@@ -15,6 +15,7 @@
 #include "Core/vehicle/cCarEngine.h"
 #include "Support/GameFolders.h"
 #include "Support/JavaVm.h"
+#include "VehicleTestHelpers.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ namespace fs = std::filesystem;
 using namespace Tovk;
 using testsupport::JavaVm;
 using testsupport::LocalRef;
+using vehicletest::finite;
 
 constexpr float kStep = 0.01f; // s, the game world's fixed step
 constexpr short kGroundGroup = 16;
@@ -171,11 +173,6 @@ const char* const kOneWheelXml = R"(<VEHICLE>
 float bumpHeight(float x, float z)
 {
     return 0.12f * std::sin(0.9f * x) * std::sin(0.7f * z) + 0.08f * std::sin(2.3f * x + 1.1f * z);
-}
-
-bool finite(const btVector3& v)
-{
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
 TEST_F(CarVehicle, SettlesOnItsSprings)
