@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/gui/sGuiColor3f.h"
+#include "Core/gui/geometry/sGuiColor3f.h"
 #include "Core/object/cPropertyWrapper.h"
 
 namespace Tovk

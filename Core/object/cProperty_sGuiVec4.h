@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/gui/sGuiVec4.h"
+#include "Core/gui/geometry/sGuiVec4.h"
 #include "Core/object/cPropertyWrapper.h"
 
 namespace Tovk
