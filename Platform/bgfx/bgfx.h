@@ -113,6 +113,17 @@ constexpr uint16_t BGFX_CLEAR_NONE = 0x0000;
 constexpr uint16_t BGFX_CLEAR_COLOR = 0x0001;
 constexpr uint16_t BGFX_CLEAR_DEPTH = 0x0002;
 constexpr uint16_t BGFX_CLEAR_STENCIL = 0x0004;
+// Attachments whose contents need not survive the view: the driver may drop them after it ran.
+constexpr uint16_t BGFX_CLEAR_DISCARD_COLOR_0 = 0x0008;
+constexpr uint16_t BGFX_CLEAR_DISCARD_COLOR_1 = 0x0010;
+constexpr uint16_t BGFX_CLEAR_DISCARD_COLOR_2 = 0x0020;
+constexpr uint16_t BGFX_CLEAR_DISCARD_COLOR_3 = 0x0040;
+constexpr uint16_t BGFX_CLEAR_DISCARD_DEPTH = 0x0800;
+
+// View transform flags.
+constexpr uint8_t BGFX_VIEW_NONE = 0x00;
+/// The view has a right-eye projection too; without one the left projection serves both.
+constexpr uint8_t BGFX_VIEW_STEREO = 0x01;
 
 // Texture creation and sampling flags.
 constexpr uint32_t BGFX_TEXTURE_NONE = 0x00000000;
@@ -149,12 +160,16 @@ constexpr uint64_t BGFX_CAPS_TEXTURE_3D = UINT64_C(0x0000000000000004);
 constexpr uint64_t BGFX_CAPS_VERTEX_ATTRIB_HALF = UINT64_C(0x0000000000000008);
 constexpr uint64_t BGFX_CAPS_INSTANCING = UINT64_C(0x0000000000000010);
 constexpr uint64_t BGFX_CAPS_TEXTURE_READ_BACK = UINT64_C(0x0000000000001000);
+constexpr uint64_t BGFX_CAPS_TEXTURE_2D_ARRAY = UINT64_C(0x0000000000002000);
+constexpr uint64_t BGFX_CAPS_TEXTURE_CUBE = UINT64_C(0x0000000000004000);
 
 // Per-format capability flags.
 constexpr uint8_t BGFX_CAPS_FORMAT_TEXTURE_NONE = 0x00;
 constexpr uint8_t BGFX_CAPS_FORMAT_TEXTURE_2D = 0x01;
 constexpr uint8_t BGFX_CAPS_FORMAT_TEXTURE_2D_SRGB = 0x02;
 constexpr uint8_t BGFX_CAPS_FORMAT_TEXTURE_2D_EMULATED = 0x04;
+constexpr uint8_t BGFX_CAPS_FORMAT_TEXTURE_3D = 0x08;
+constexpr uint8_t BGFX_CAPS_FORMAT_TEXTURE_CUBE = 0x10;
 constexpr uint8_t BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER = 0x20;
 
 // Reset flags (back buffer).
@@ -167,6 +182,9 @@ namespace bgfx
 
 constexpr uint16_t kInvalidHandle = 0xFFFF;
 constexpr uint16_t kMaxViews = 256;
+constexpr uint8_t kMaxPaletteColors = 16;
+/// Texture stages a draw can bind (at most what the device has).
+constexpr uint8_t kMaxTextureStages = 16;
 
 #define BGFX_HANDLE(name)                                                                                    \
     struct name                                                                                              \
@@ -321,6 +339,8 @@ struct Caps
     uint8_t formats[TextureFormat::Count];
 };
 
+/// What a texture holds; createTexture fills it from the container's header (sizes before any
+/// levels are skipped).
 struct TextureInfo
 {
     TextureFormat::Enum format;
@@ -463,8 +483,32 @@ void destroyUniform(UniformHandle handle);
 // Textures and frame buffers.
 TextureHandle createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, TextureFormat::Enum format,
                               uint32_t flags = BGFX_TEXTURE_NONE, const Memory* mem = nullptr);
+/// A 2D texture of numLayers layers; more than one layer needs BGFX_CAPS_TEXTURE_2D_ARRAY. The
+/// data holds every layer's levels, layer after layer.
+TextureHandle createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, uint16_t numLayers,
+                              TextureFormat::Enum format, uint32_t flags = BGFX_TEXTURE_NONE,
+                              const Memory* mem = nullptr);
 void updateTexture2D(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t width,
                      uint16_t height, const Memory* mem, uint16_t pitch = UINT16_MAX);
+/// A texture from a DDS, KTX 1.1 or PVR version 3 container; the skip largest levels are
+/// dropped (the smallest level always stays). An unreadable container is refused: logged, and
+/// an invalid handle. info, when given, receives what the header declares even then.
+TextureHandle createTexture(const Memory* mem, uint32_t flags = BGFX_TEXTURE_NONE, uint8_t skip = 0,
+                            TextureInfo* info = nullptr);
+/// Reads a container's header without creating anything; false when it cannot be parsed.
+bool parseTextureContainer(const void* data, uint32_t size, TextureInfo& info);
+/// A cube map of size x size per face; the data holds face after face (+x, -x, +y, -y, +z, -z),
+/// each with all its levels.
+TextureHandle createTextureCube(uint16_t size, uint8_t numMips, TextureFormat::Enum format,
+                                uint32_t flags = BGFX_TEXTURE_NONE, const Memory* mem = nullptr);
+void updateTextureCube(TextureHandle handle, uint8_t side, uint8_t mip, uint16_t x, uint16_t y,
+                       uint16_t width, uint16_t height, const Memory* mem, uint16_t pitch = UINT16_MAX);
+/// A 3D texture; needs BGFX_CAPS_TEXTURE_3D, else it is refused (logged, invalid handle).
+TextureHandle createTexture3D(uint16_t width, uint16_t height, uint16_t depth, uint8_t numMips,
+                              TextureFormat::Enum format, uint32_t flags = BGFX_TEXTURE_NONE,
+                              const Memory* mem = nullptr);
+void updateTexture3D(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t z, uint16_t width,
+                     uint16_t height, uint16_t depth, const Memory* mem);
 /// Copies the texture's level 0 as RGBA8 into data (width x height x 4 bytes); the copy is
 /// there after the frame number returned has been run.
 uint32_t readTexture(TextureHandle handle, void* data);
@@ -483,10 +527,19 @@ void setViewRect(uint8_t id, uint16_t x, uint16_t y, uint16_t width, uint16_t he
 void setViewScissor(uint8_t id, uint16_t x = 0, uint16_t y = 0, uint16_t width = 0, uint16_t height = 0);
 void setViewClear(uint8_t id, uint16_t flags, uint32_t rgba = 0x000000ff, float depth = 1.0f,
                   uint8_t stencil = 0);
+/// Clears colour attachment i with palette colour ci (255: that attachment is not cleared).
+void setViewClear(uint8_t id, uint16_t flags, float depth, uint8_t stencil, uint8_t c0 = UINT8_MAX,
+                  uint8_t c1 = UINT8_MAX, uint8_t c2 = UINT8_MAX, uint8_t c3 = UINT8_MAX,
+                  uint8_t c4 = UINT8_MAX, uint8_t c5 = UINT8_MAX, uint8_t c6 = UINT8_MAX,
+                  uint8_t c7 = UINT8_MAX);
+/// The clear-colour palette read when the views are cleared in frame().
+void setPaletteColor(uint8_t index, uint32_t rgba);
+void setPaletteColor(uint8_t index, const float rgba[4]);
 /// A view in sequential mode runs its draws in submission order instead of sorting them.
 void setViewSeq(uint8_t id, bool enabled);
 void setViewFrameBuffer(uint8_t id, FrameBufferHandle handle);
-void setViewTransform(uint8_t id, const void* view, const void* proj);
+void setViewTransform(uint8_t id, const void* view, const void* proj, uint8_t flags = BGFX_VIEW_STEREO,
+                      const void* projR = nullptr);
 void touch(uint8_t id);
 
 // The draw being recorded.
@@ -495,6 +548,9 @@ void setState(uint64_t state, uint32_t rgba = 0);
 uint16_t setScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height);
 void setScissor(uint16_t cache = UINT16_MAX);
 uint32_t setTransform(const void* matrix, uint16_t num = 1);
+/// Values of a uniform named "uview_..." belong to a view: they are taken by the next touch()
+/// or submit() and hold for all of that view's draws in the frame; other uniforms hold for the
+/// next draw (and stay until set again).
 void setUniform(UniformHandle handle, const void* value, uint16_t num = 1);
 void setIndexBuffer(IndexBufferHandle handle);
 void setIndexBuffer(IndexBufferHandle handle, uint32_t firstIndex, uint32_t numIndices);
