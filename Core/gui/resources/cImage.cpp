@@ -1,0 +1,35 @@
+#include "Core/gui/resources/cImage.h"
+
+namespace Tovk
+{
+
+cImage::cImage(const char* name)
+    : cGuiResource(name, eGuiResourceType::Image), mFilterMin(mDefaultFilterMin),
+      mFilterMag(mDefaultFilterMag)
+{
+}
+
+void cImage::setFilter(eImageFilter min, eImageFilter mag)
+{
+    mFilterMin = min;
+    mFilterMag = mag;
+}
+
+void cImage::setWrap(bool u, bool v)
+{
+    mWrapU = u;
+    mWrapV = v;
+}
+
+void cImage::setBuffered(bool buffered)
+{
+    mBuffered = buffered;
+}
+
+void cImage::setDefaultFilter(eImageFilter min, eImageFilter mag)
+{
+    mDefaultFilterMin = min;
+    mDefaultFilterMag = mag;
+}
+
+} // namespace Tovk
