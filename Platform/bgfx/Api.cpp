@@ -279,27 +279,94 @@ void destroyUniform(UniformHandle handle)
         c->destroyUniform(handle.idx);
 }
 
+namespace
+{
+/// The texture calls that take memory release it even when the layer is not running.
+Context* runningOrRelease(const char* call, const Memory* mem)
+{
+    Context* c = running(call);
+    if (!c && mem)
+        Context::release(mem);
+    return c;
+}
+} // namespace
+
 TextureHandle createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, TextureFormat::Enum format,
                               uint32_t flags, const Memory* mem)
 {
-    Context* c = running("createTexture2D");
+    return createTexture2D(width, height, numMips, 1, format, flags, mem);
+}
+
+TextureHandle createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, uint16_t numLayers,
+                              TextureFormat::Enum format, uint32_t flags, const Memory* mem)
+{
+    Context* c = runningOrRelease("createTexture2D", mem);
+    return {c ? c->createTexture2D(width, height, numMips, numLayers, format, flags, mem) : kInvalid};
+}
+
+TextureHandle createTexture(const Memory* mem, uint32_t flags, uint8_t skip, TextureInfo* info)
+{
+    Context* c = runningOrRelease("createTexture", mem);
     if (!c)
     {
-        if (mem)
-            Context::release(mem);
+        if (info)
+            *info = TextureInfo{TextureFormat::Unknown, 0, 0, 0, 0, 0, 0, false};
         return {kInvalid};
     }
-    return {c->createTexture2D(width, height, numMips, format, flags, mem)};
+    return {c->createTexture(mem, flags, skip, info)};
+}
+
+bool parseTextureContainer(const void* data, uint32_t size, TextureInfo& info)
+{
+    TextureContainer container;
+    bool parsed = container.parse(data, size);
+    info = TextureInfo{parsed ? container.format() : TextureFormat::Unknown,
+                       container.storageSize(),
+                       container.width(),
+                       container.height(),
+                       container.depth(),
+                       container.numMips(),
+                       uint8_t(parsed ? getTextureFormatInfo(container.format()).bitsPerPixel : 0),
+                       container.cubeMap()};
+    return parsed;
+}
+
+TextureHandle createTextureCube(uint16_t size, uint8_t numMips, TextureFormat::Enum format, uint32_t flags,
+                                const Memory* mem)
+{
+    Context* c = runningOrRelease("createTextureCube", mem);
+    return {c ? c->createTextureCube(size, numMips, format, flags, mem) : kInvalid};
+}
+
+TextureHandle createTexture3D(uint16_t width, uint16_t height, uint16_t depth, uint8_t numMips,
+                              TextureFormat::Enum format, uint32_t flags, const Memory* mem)
+{
+    Context* c = runningOrRelease("createTexture3D", mem);
+    return {c ? c->createTexture3D(width, height, depth, numMips, format, flags, mem) : kInvalid};
 }
 
 void updateTexture2D(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t width,
                      uint16_t height, const Memory* mem, uint16_t pitch)
 {
-    Context* c = running("updateTexture2D");
-    if (c)
-        c->updateTexture2D(handle.idx, mip, x, y, width, height, mem, pitch);
-    else if (mem)
-        Context::release(mem);
+    if (Context* c = runningOrRelease("updateTexture2D", mem))
+        c->updateTexture("updateTexture2D", GL_TEXTURE_2D, handle.idx, {0, mip, x, y, 0, width, height, 1},
+                         mem, pitch);
+}
+
+void updateTextureCube(TextureHandle handle, uint8_t side, uint8_t mip, uint16_t x, uint16_t y,
+                       uint16_t width, uint16_t height, const Memory* mem, uint16_t pitch)
+{
+    if (Context* c = runningOrRelease("updateTextureCube", mem))
+        c->updateTexture("updateTextureCube", GL_TEXTURE_CUBE_MAP, handle.idx,
+                         {side, mip, x, y, 0, width, height, 1}, mem, pitch);
+}
+
+void updateTexture3D(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t z, uint16_t width,
+                     uint16_t height, uint16_t depth, const Memory* mem)
+{
+    if (Context* c = runningOrRelease("updateTexture3D", mem))
+        c->updateTexture("updateTexture3D", GL_TEXTURE_3D_OES, handle.idx,
+                         {0, mip, x, y, z, width, height, depth}, mem, UINT16_MAX);
 }
 
 uint32_t readTexture(TextureHandle handle, void* data)
@@ -374,6 +441,27 @@ void setViewClear(uint8_t id, uint16_t flags, uint32_t rgba, float depth, uint8_
         c->setViewClear(id, flags, rgba, depth, stencil);
 }
 
+void setViewClear(uint8_t id, uint16_t flags, float depth, uint8_t stencil, uint8_t c0, uint8_t c1,
+                  uint8_t c2, uint8_t c3, uint8_t c4, uint8_t c5, uint8_t c6, uint8_t c7)
+{
+    const uint8_t colours[8] = {c0, c1, c2, c3, c4, c5, c6, c7};
+    if (Context* c = running("setViewClear"))
+        c->setViewClearPalette(id, flags, depth, stencil, colours);
+}
+
+void setPaletteColor(uint8_t index, uint32_t rgba)
+{
+    const float colour[4] = {float(rgba >> 24) / 255.0f, float((rgba >> 16) & 0xFF) / 255.0f,
+                             float((rgba >> 8) & 0xFF) / 255.0f, float(rgba & 0xFF) / 255.0f};
+    setPaletteColor(index, colour);
+}
+
+void setPaletteColor(uint8_t index, const float rgba[4])
+{
+    if (Context* c = running("setPaletteColor"))
+        c->setPaletteColor(index, rgba);
+}
+
 void setViewSeq(uint8_t id, bool enabled)
 {
     if (Context* c = running("setViewSeq"))
@@ -386,10 +474,10 @@ void setViewFrameBuffer(uint8_t id, FrameBufferHandle handle)
         c->setViewFrameBuffer(id, handle.idx);
 }
 
-void setViewTransform(uint8_t id, const void* view, const void* proj)
+void setViewTransform(uint8_t id, const void* view, const void* proj, uint8_t flags, const void* projR)
 {
     if (Context* c = running("setViewTransform"))
-        c->setViewTransform(id, view, proj);
+        c->setViewTransform(id, view, proj, flags, projR);
 }
 
 void touch(uint8_t id)

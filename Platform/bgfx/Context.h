@@ -4,9 +4,11 @@
 
 #include "Platform/bgfx/HandleAlloc.h"
 #include "Platform/bgfx/StateCache.h"
+#include "Platform/bgfx/TextureContainer.h"
 #include "Platform/bgfx/bgfx.h"
 
 #include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 
 #include <array>
 #include <cstdint>
@@ -28,11 +30,15 @@ public:
     static constexpr uint32_t kMaxDraws = 65536;
     static constexpr uint32_t kMaxMatrices = 65536;
     static constexpr uint16_t kMaxScissors = 4096;
+    static constexpr uint32_t kMaxViewCommits = 4096;
     static constexpr uint32_t kTransientVertexBytes = 6 << 20;
     static constexpr uint32_t kTransientIndexBytes = 2 << 20;
     static constexpr uint32_t kMaxUniformFloats = 1 << 18;
-    static constexpr uint8_t kMaxStages = 8;
+    static constexpr uint8_t kMaxStages = kMaxTextureStages;
     static constexpr uint8_t kMaxInstanceAttribs = 5;
+
+    /// Uniforms whose names begin so hold their values per view.
+    static constexpr const char* kViewUniformPrefix = "uview_";
 
     // Uniforms the layer fills itself from the view and the draw.
     static constexpr uint16_t kPredefinedBase = 0xF000;
@@ -99,10 +105,23 @@ public:
     void destroyUniform(uint16_t idx);
 
     // Textures and frame buffers (ContextTextures.cpp).
-    uint16_t createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, TextureFormat::Enum format,
-                             uint32_t flags, const Memory* mem);
-    void updateTexture2D(uint16_t idx, uint8_t mip, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
-                         const Memory* mem, uint16_t pitch);
+    uint16_t createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, uint16_t numLayers,
+                             TextureFormat::Enum format, uint32_t flags, const Memory* mem);
+    uint16_t createTextureCube(uint16_t size, uint8_t numMips, TextureFormat::Enum format, uint32_t flags,
+                               const Memory* mem);
+    uint16_t createTexture3D(uint16_t width, uint16_t height, uint16_t depth, uint8_t numMips,
+                             TextureFormat::Enum format, uint32_t flags, const Memory* mem);
+    uint16_t createTexture(const Memory* mem, uint32_t flags, uint8_t skip, TextureInfo* info);
+    /// One region of one level: side is the cube face (0 otherwise), z and depth are for 3D.
+    struct Region
+    {
+        uint8_t side;
+        uint8_t mip;
+        uint16_t x, y, z;
+        uint16_t width, height, depth;
+    };
+    void updateTexture(const char* call, GLenum target, uint16_t idx, const Region& region, const Memory* mem,
+                       uint16_t pitch);
     uint32_t readTexture(uint16_t idx, void* data);
     void destroyTexture(uint16_t idx);
     uint16_t createFrameBuffer(uint8_t num, const TextureHandle* handles, bool destroyTextures);
@@ -115,9 +134,12 @@ public:
     void setViewRect(uint8_t id, uint16_t x, uint16_t y, uint16_t width, uint16_t height);
     void setViewScissor(uint8_t id, uint16_t x, uint16_t y, uint16_t width, uint16_t height);
     void setViewClear(uint8_t id, uint16_t flags, uint32_t rgba, float depth, uint8_t stencil);
+    void setViewClearPalette(uint8_t id, uint16_t flags, float depth, uint8_t stencil,
+                             const uint8_t colours[8]);
+    void setPaletteColor(uint8_t index, const float rgba[4]);
     void setViewSeq(uint8_t id, bool enabled);
     void setViewFrameBuffer(uint8_t id, uint16_t fb);
-    void setViewTransform(uint8_t id, const void* view, const void* proj);
+    void setViewTransform(uint8_t id, const void* view, const void* proj, uint8_t flags, const void* projR);
     void touch(uint8_t id);
     void setState(uint64_t state, uint32_t rgba);
     uint16_t setScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height);
@@ -191,21 +213,26 @@ private:
         uint16_t num = 1;
         uint32_t refs = 0;
         uint32_t version = 0;
+        bool perView = false; ///< Named "uview_...": its values belong to a view.
         std::vector<float> value;
     };
 
     struct Texture
     {
         GLuint id = 0;
-        GLuint renderbuffer = 0; ///< Depth attachment where depth textures are missing.
-        GLenum target = GL_TEXTURE_2D;
+        GLuint renderbuffer = 0;       ///< Depth attachment where depth textures are missing.
+        GLenum target = GL_TEXTURE_2D; ///< 2D, cube map or 3D
+        GLenum internal = 0;           ///< what the levels are uploaded as
         GLenum glFormat = GL_RGBA;
         GLenum glType = GL_UNSIGNED_BYTE;
         TextureFormat::Enum format = TextureFormat::Unknown;
         uint16_t width = 0;
         uint16_t height = 0;
+        uint16_t depth = 1;
         uint8_t numMips = 1;
         uint32_t flags = 0;
+        bool compressed = false;
+        bool standIn = false;               ///< The format is missing here: one default texel stands in.
         uint32_t samplerFlags = 0xFFFFFFFF; ///< Flags last applied to the GL texture.
         bool swizzleBgra = false;
         bool decodeOnUpload = false; ///< Compressed data the GPU lacks, decoded to RGBA.
@@ -227,6 +254,7 @@ private:
         uint16_t scissor[4] = {0, 0, 0, 0};
         uint16_t clearFlags = 0;
         uint32_t clearRgba = 0x000000FF;
+        uint8_t clearPalette = UINT8_MAX; ///< Palette entry for the colour; UINT8_MAX: clearRgba.
         float clearDepth = 1.0f;
         uint8_t clearStencil = 0;
         bool sequential = false;
@@ -280,6 +308,13 @@ private:
         uint32_t offset;
     };
 
+    /// A per-view uniform value taken by a view: count floats from offset in mUniformFloats.
+    struct ViewCommit
+    {
+        uint8_t view;
+        UniformCommit commit;
+    };
+
     struct ReadBack
     {
         uint16_t texture;
@@ -308,10 +343,18 @@ private:
     void releaseShaderRef(uint16_t idx);
 
     void applySampler(Texture& texture, uint32_t flags);
-    bool describeFormat(TextureFormat::Enum format, Texture& texture, bool& compressed,
-                        GLenum& internal) const;
-    bool uploadLevel(Texture& texture, uint8_t mip, uint16_t width, uint16_t height, const uint8_t* data,
-                     uint32_t size, bool compressed, GLenum internal);
+    bool describeFormat(TextureFormat::Enum format, Texture& texture) const;
+    /// Makes the texture from the container's images from level skip on; the data is released
+    /// by the caller.
+    uint16_t makeTexture(const char* call, GLenum target, const TextureContainer& images, uint8_t skip,
+                         uint32_t flags);
+    bool uploadImage(Texture& texture, GLenum target, uint8_t mip, const ContainerImage& image);
+    void uploadStandIn(Texture& texture);
+    void texImage(GLenum target, uint8_t mip, GLenum internal, uint16_t width, uint16_t height,
+                  uint16_t depth, GLenum format, GLenum type, const void* data);
+    void takeViewUniforms(uint8_t id);
+    void applyViewUniforms(uint8_t id);
+    void discardAttachments(const View& view);
 
     void uploadTransients();
     void sortDraws();
@@ -344,12 +387,21 @@ private:
     bool mHasDepthTexture = false;
     bool mHasAnisotropy = false;
     bool mHasInstancing = false;
+    bool mHasDiscard = false;
+    GLint mTextureUnits = 8;
     GLenum mDepthInternal = 0;
     void (*mVertexAttribDivisor)(GLuint, GLuint) = nullptr;
     void (*mDrawArraysInstanced)(GLenum, GLint, GLsizei, GLsizei) = nullptr;
     void (*mDrawElementsInstanced)(GLenum, GLsizei, GLenum, const void*, GLsizei) = nullptr;
     void (*mGetProgramBinary)(GLuint, GLsizei, GLsizei*, GLenum*, void*) = nullptr;
     void (*mProgramBinary)(GLuint, GLenum, const void*, GLint) = nullptr;
+    void (*mTexImage3D)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                        const void*) = nullptr;
+    void (*mTexSubImage3D)(GLenum, GLint, GLint, GLint, GLint, GLsizei, GLsizei, GLsizei, GLenum, GLenum,
+                           const void*) = nullptr;
+    void (*mCompressedTexImage3D)(GLenum, GLint, GLenum, GLsizei, GLsizei, GLsizei, GLint, GLsizei,
+                                  const void*) = nullptr;
+    void (*mDiscardFramebuffer)(GLenum, GLsizei, const GLenum*) = nullptr;
 
     HandleAlloc mBufferHandles{kMaxBuffers};
     HandleAlloc mShaderHandles{kMaxShaders};
@@ -377,6 +429,9 @@ private:
     std::vector<float> mMatrices;
     std::vector<float> mUniformFloats;
     std::vector<UniformCommit> mCommits;
+    std::vector<UniformCommit> mPendingViewCommits; ///< per-view values not yet taken by a view
+    std::vector<ViewCommit> mViewCommits;
+    std::array<std::array<float, 4>, kMaxPaletteColors> mPalette{};
     std::vector<std::array<uint16_t, 4>> mScissors;
     std::vector<uint8_t> mTransientVertices;
     std::vector<uint8_t> mTransientIndices;

@@ -36,8 +36,30 @@ void Context::setViewClear(uint8_t id, uint16_t flags, uint32_t rgba, float dept
     View& view = mViews[id];
     view.clearFlags = flags;
     view.clearRgba = rgba;
+    view.clearPalette = UINT8_MAX;
     view.clearDepth = depth;
     view.clearStencil = stencil;
+}
+
+void Context::setViewClearPalette(uint8_t id, uint16_t flags, float depth, uint8_t stencil,
+                                  const uint8_t colours[8])
+{
+    // This device draws into one colour attachment, so only the first entry is read.
+    View& view = mViews[id];
+    view.clearFlags = flags;
+    view.clearPalette = colours[0];
+    view.clearDepth = depth;
+    view.clearStencil = stencil;
+}
+
+void Context::setPaletteColor(uint8_t index, const float rgba[4])
+{
+    if (index >= kMaxPaletteColors || !rgba)
+    {
+        reportError("setPaletteColor: index out of range");
+        return;
+    }
+    std::memcpy(mPalette[index].data(), rgba, sizeof(float) * 4);
 }
 
 void Context::setViewSeq(uint8_t id, bool enabled)
@@ -55,8 +77,9 @@ void Context::setViewFrameBuffer(uint8_t id, uint16_t fb)
     mViews[id].frameBuffer = fb;
 }
 
-void Context::setViewTransform(uint8_t id, const void* view, const void* proj)
+void Context::setViewTransform(uint8_t id, const void* view, const void* proj, uint8_t, const void*)
 {
+    // One eye only: a right projection, stereo or not, has nothing to draw into.
     View& target = mViews[id];
     if (view)
         std::memcpy(target.view, view, sizeof(target.view));
@@ -67,6 +90,21 @@ void Context::setViewTransform(uint8_t id, const void* view, const void* proj)
 void Context::touch(uint8_t id)
 {
     mViews[id].touched = true;
+    takeViewUniforms(id);
+}
+
+void Context::takeViewUniforms(uint8_t id)
+{
+    for (const UniformCommit& commit : mPendingViewCommits)
+    {
+        if (mViewCommits.size() == mViewCommits.capacity())
+        {
+            reportError("setUniform: too many per-view values this frame");
+            break;
+        }
+        mViewCommits.push_back({id, commit});
+    }
+    mPendingViewCommits.clear();
 }
 
 void Context::setState(uint64_t state, uint32_t rgba)
@@ -129,7 +167,8 @@ void Context::setUniform(uint16_t idx, const void* value, uint16_t num)
     else if (uniform.type == UniformType::Int1)
         floats = 1;
     uint32_t total = floats * count;
-    if (mUniformFloats.size() + total > mUniformFloats.capacity() || mCommits.size() == mCommits.capacity())
+    std::vector<UniformCommit>& commits = uniform.perView ? mPendingViewCommits : mCommits;
+    if (mUniformFloats.size() + total > mUniformFloats.capacity() || commits.size() == commits.capacity())
     {
         reportError("setUniform: uniform buffer full this frame");
         return;
@@ -147,8 +186,9 @@ void Context::setUniform(uint16_t idx, const void* value, uint16_t num)
         const float* floatsIn = static_cast<const float*>(value);
         mUniformFloats.insert(mUniformFloats.end(), floatsIn, floatsIn + total);
     }
-    mCommits.push_back({idx, count, offset});
-    mDraw.uniformEnd = uint32_t(mCommits.size());
+    commits.push_back({idx, count, offset});
+    if (!uniform.perView)
+        mDraw.uniformEnd = uint32_t(mCommits.size());
 }
 
 void Context::setIndex(uint8_t kind, uint16_t idx, uint32_t first, uint32_t num)
@@ -188,7 +228,7 @@ void Context::setInstanceData(const InstanceDataBuffer* idb, uint32_t num)
 
 void Context::setTexture(uint8_t stage, uint16_t sampler, uint16_t texture, uint32_t flags)
 {
-    if (stage >= kMaxStages)
+    if (stage >= kMaxStages || stage >= mTextureUnits)
     {
         reportError("setTexture: stage out of range");
         return;
@@ -213,6 +253,7 @@ uint32_t Context::submit(uint8_t id, int32_t depth)
     mDraw.depth = depth;
     mDraws.push_back(mDraw);
     mViews[id].touched = true;
+    takeViewUniforms(id);
     discard();
     return uint32_t(mDraws.size());
 }
@@ -232,6 +273,8 @@ void Context::resetRecording()
     mMatrices.clear();
     mUniformFloats.clear();
     mCommits.clear();
+    mPendingViewCommits.clear();
+    mViewCommits.clear();
     mScissors.clear();
     mInstanceBuffers.clear();
     mTransientVertexUsed = 0;

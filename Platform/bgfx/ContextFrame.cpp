@@ -209,8 +209,10 @@ void Context::runViews()
         if (!mViews[id].touched)
             continue;
         prepareView(uint8_t(id));
+        applyViewUniforms(uint8_t(id));
         for (; cursor < mSortItems.size() && mDraws[mSortItems[cursor].index].view == id; ++cursor)
             runDraw(mDraws[mSortItems[cursor].index]);
+        discardAttachments(mViews[id]);
     }
     // Leave GL as outside code expects to find it.
     mStateCache.setAttribArrays(0);
@@ -226,16 +228,24 @@ void Context::prepareView(uint8_t id)
     int rect[4];
     viewRectInTarget(view, rect);
     mStateCache.setViewport(rect[0], rect[1], rect[2], rect[3]);
-    if (view.clearFlags == BGFX_CLEAR_NONE)
+    constexpr uint16_t kClearBits = BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH | BGFX_CLEAR_STENCIL;
+    if ((view.clearFlags & kClearBits) == 0)
         return;
     // A clear covers the view's rectangle only, as the scissor limits it.
     mStateCache.setScissor(rect[0], rect[1], rect[2], rect[3]);
     GLbitfield mask = 0;
-    if (view.clearFlags & BGFX_CLEAR_COLOR)
+    if ((view.clearFlags & BGFX_CLEAR_COLOR) && view.clearPalette == UINT8_MAX)
     {
         uint32_t c = view.clearRgba;
         glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f,
                      float((c >> 8) & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    else if ((view.clearFlags & BGFX_CLEAR_COLOR) && view.clearPalette < kMaxPaletteColors)
+    {
+        const std::array<float, 4>& c = mPalette[view.clearPalette];
+        glClearColor(c[0], c[1], c[2], c[3]);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         mask |= GL_COLOR_BUFFER_BIT;
     }
@@ -252,6 +262,38 @@ void Context::prepareView(uint8_t id)
     }
     glClear(mask);
     mStateCache.forgetRenderState();
+}
+
+void Context::applyViewUniforms(uint8_t id)
+{
+    // Taken in call order, so a later value of the same view wins.
+    for (const ViewCommit& entry : mViewCommits)
+    {
+        if (entry.view != id || !mUniformHandles.isAlive(entry.commit.uniform))
+            continue;
+        Uniform& uniform = mUniforms[entry.commit.uniform];
+        uint32_t floats = floatsPerElement(uniform.type) * entry.commit.num;
+        std::memcpy(uniform.value.data(), mUniformFloats.data() + entry.commit.offset,
+                    floats * sizeof(float));
+        uniform.version = ++mUniformVersion;
+    }
+}
+
+void Context::discardAttachments(const View& view)
+{
+    constexpr uint16_t kDiscardColour = BGFX_CLEAR_DISCARD_COLOR_0 | BGFX_CLEAR_DISCARD_COLOR_1 |
+                                        BGFX_CLEAR_DISCARD_COLOR_2 | BGFX_CLEAR_DISCARD_COLOR_3;
+    if (!mHasDiscard || (view.clearFlags & (kDiscardColour | BGFX_CLEAR_DISCARD_DEPTH)) == 0)
+        return;
+    // The back buffer names its attachments apart from those of a frame buffer.
+    bool backBuffer = view.frameBuffer == kInvalidHandle || !mFrameBufferHandles.isAlive(view.frameBuffer);
+    GLenum attachments[2];
+    GLsizei count = 0;
+    if (view.clearFlags & kDiscardColour)
+        attachments[count++] = backBuffer ? GL_COLOR_EXT : GL_COLOR_ATTACHMENT0;
+    if (view.clearFlags & BGFX_CLEAR_DISCARD_DEPTH)
+        attachments[count++] = backBuffer ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT;
+    mDiscardFramebuffer(GL_FRAMEBUFFER, count, attachments);
 }
 
 void Context::runDraw(const Draw& draw)

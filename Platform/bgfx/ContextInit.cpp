@@ -109,6 +109,8 @@ bool Context::start(const Options* options, CallbackI* callback)
     mMatrices.reserve(kMaxMatrices * 16);
     mUniformFloats.reserve(kMaxUniformFloats);
     mCommits.reserve(kMaxDraws);
+    mPendingViewCommits.reserve(kMaxViewCommits);
+    mViewCommits.reserve(kMaxViewCommits);
     mScissors.reserve(kMaxScissors);
     mTransientVertices.resize(kTransientVertexBytes);
     mTransientIndices.resize(kTransientIndexBytes);
@@ -177,8 +179,19 @@ void Context::detectDevice(const Options* options)
     mDepthInternal =
         hasExtension(extensions, "GL_OES_depth24") ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16;
     // ES 2.0 has no depth-compare sampling, so the comparison caps stay clear.
+    mCaps.supported |= BGFX_CAPS_TEXTURE_CUBE;
     if (hasExtension(extensions, "GL_OES_texture_3D"))
-        mCaps.supported |= BGFX_CAPS_TEXTURE_3D;
+    {
+        mTexImage3D = loadFunction<decltype(mTexImage3D)>("glTexImage3DOES");
+        mTexSubImage3D = loadFunction<decltype(mTexSubImage3D)>("glTexSubImage3DOES");
+        mCompressedTexImage3D = loadFunction<decltype(mCompressedTexImage3D)>("glCompressedTexImage3DOES");
+        if (mTexImage3D && mTexSubImage3D && mCompressedTexImage3D)
+            mCaps.supported |= BGFX_CAPS_TEXTURE_3D;
+    }
+    if (hasExtension(extensions, "GL_EXT_discard_framebuffer"))
+        mDiscardFramebuffer = loadFunction<decltype(mDiscardFramebuffer)>("glDiscardFramebufferEXT");
+    mHasDiscard = mDiscardFramebuffer != nullptr;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &mTextureUnits);
     mCaps.supported |= BGFX_CAPS_TEXTURE_READ_BACK;
 
     if (hasExtension(extensions, "GL_EXT_instanced_arrays"))

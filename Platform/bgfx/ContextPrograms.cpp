@@ -367,6 +367,7 @@ uint16_t Context::createUniform(const char* name, UniformType::Enum type, uint16
     uniform.type = type;
     uniform.num = num;
     uniform.refs = 1;
+    uniform.perView = std::strncmp(name, kViewUniformPrefix, std::strlen(kViewUniformPrefix)) == 0;
     uniform.value.assign(size_t(num) * 16, 0.0f);
     // Programs linked earlier learn of the uniform now.
     for (uint16_t p = 0; p < kMaxPrograms; ++p)

@@ -16,38 +16,10 @@ namespace bgfx
 namespace
 {
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY_EXT
-constexpr GLenum kEtc2Rgb = 0x9274;
-constexpr GLenum kEtc2Rgba = 0x9278;
-constexpr GLenum kEtc2Rgb1 = 0x9276;
 
-/// Compressed formats: GL internal format, block size, bytes per block.
-struct CompressedFormat
-{
-    TextureFormat::Enum format;
-    GLenum internal;
-    uint8_t blockWidth;
-    uint8_t blockHeight;
-    uint8_t blockBytes;
-};
-
-constexpr CompressedFormat kCompressed[] = {
-    {TextureFormat::BC1, 0x83F1, 4, 4, 8},       {TextureFormat::BC2, 0x83F2, 4, 4, 16},
-    {TextureFormat::BC3, 0x83F3, 4, 4, 16},      {TextureFormat::ETC1, 0x8D64, 4, 4, 8},
-    {TextureFormat::ETC2, kEtc2Rgb, 4, 4, 8},    {TextureFormat::ETC2A, kEtc2Rgba, 4, 4, 16},
-    {TextureFormat::ETC2A1, kEtc2Rgb1, 4, 4, 8}, {TextureFormat::PTC12, 0x8C01, 8, 4, 8},
-    {TextureFormat::PTC14, 0x8C00, 4, 4, 8},     {TextureFormat::PTC12A, 0x8C03, 8, 4, 8},
-    {TextureFormat::PTC14A, 0x8C02, 4, 4, 8},    {TextureFormat::ASTC4x4, 0x93B0, 4, 4, 16},
-    {TextureFormat::ASTC5x5, 0x93B2, 5, 5, 16},  {TextureFormat::ASTC6x5, 0x93B3, 6, 5, 16},
-    {TextureFormat::ASTC6x6, 0x93B4, 6, 6, 16},
-};
-
-const CompressedFormat* findCompressed(TextureFormat::Enum format)
-{
-    for (const CompressedFormat& entry : kCompressed)
-        if (entry.format == format)
-            return &entry;
-    return nullptr;
-}
+constexpr const char* kLogTag = "bgfx";
+/// The texel shown where a texture's format is missing on this device.
+constexpr uint8_t kStandInTexel[4] = {255, 160, 128, 255};
 
 GLenum wrapMode(uint32_t flags, uint32_t mirror, uint32_t clamp)
 {
@@ -71,16 +43,25 @@ void Context::detectFormats()
     GLint listed[256] = {};
     if (count > 0)
         glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, listed);
-    for (const CompressedFormat& entry : kCompressed)
+    for (int f = TextureFormat::BC1; f < TextureFormat::Unknown; ++f)
     {
-        bool supported = std::find(listed, listed + count, GLint(entry.internal)) != listed + count;
-        if (entry.format == TextureFormat::ETC1 && has("GL_OES_compressed_ETC1_RGB8_texture"))
-            supported = true;
-        if (entry.format >= TextureFormat::ASTC4x4 && entry.format <= TextureFormat::ASTC6x6 &&
-            has("GL_KHR_texture_compression_astc_ldr"))
-            supported = true;
+        TextureFormat::Enum format = TextureFormat::Enum(f);
+        GLint internal = GLint(getTextureFormatInfo(format).glInternalFormat);
+        bool supported = std::find(listed, listed + count, internal) != listed + count;
+        if (format == TextureFormat::ETC1)
+            supported = supported || has("GL_OES_compressed_ETC1_RGB8_texture");
+        if (format >= TextureFormat::ASTC4x4 && format <= TextureFormat::ASTC6x6)
+            supported = supported || has("GL_KHR_texture_compression_astc_ldr");
+        if (format >= TextureFormat::BC1 && format <= TextureFormat::BC3)
+            supported = supported || has("GL_EXT_texture_compression_s3tc");
+        if (format >= TextureFormat::PTC12 && format <= TextureFormat::PTC14A)
+            supported = supported || has("GL_IMG_texture_compression_pvrtc");
+        if (format >= TextureFormat::PTC22 && format <= TextureFormat::PTC24)
+            supported = supported || has("GL_IMG_texture_compression_pvrtc2");
         if (supported)
-            mCaps.formats[entry.format] = BGFX_CAPS_FORMAT_TEXTURE_2D;
+            mCaps.formats[format] = BGFX_CAPS_FORMAT_TEXTURE_2D | BGFX_CAPS_FORMAT_TEXTURE_CUBE;
+        else if (decode::canDecode(format))
+            mCaps.formats[format] = BGFX_CAPS_FORMAT_TEXTURE_2D_EMULATED;
     }
     constexpr uint8_t kTextureAndTarget = BGFX_CAPS_FORMAT_TEXTURE_2D | BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER;
     mCaps.formats[TextureFormat::RGBA8] = kTextureAndTarget;
@@ -91,6 +72,11 @@ void Context::detectFormats()
     mCaps.formats[TextureFormat::RGB5A1] = kTextureAndTarget;
     if (has("GL_OES_texture_half_float"))
         mCaps.formats[TextureFormat::RGBA16F] = BGFX_CAPS_FORMAT_TEXTURE_2D;
+    // Every colour format that is a texture is a cube map too; a 3D texture with the extension.
+    for (int f = TextureFormat::R1; f < TextureFormat::UnknownDepth; ++f)
+        if (mCaps.formats[f] & BGFX_CAPS_FORMAT_TEXTURE_2D)
+            mCaps.formats[f] |= BGFX_CAPS_FORMAT_TEXTURE_CUBE |
+                                ((mCaps.supported & BGFX_CAPS_TEXTURE_3D) ? BGFX_CAPS_FORMAT_TEXTURE_3D : 0);
     // Depth targets: a texture with depth textures, else a render buffer (no sampling).
     mCaps.formats[TextureFormat::D16] =
         mHasDepthTexture ? kTextureAndTarget : BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER;
@@ -99,11 +85,11 @@ void Context::detectFormats()
             mHasDepthTexture ? kTextureAndTarget : BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER;
 }
 
-bool Context::describeFormat(TextureFormat::Enum format, Texture& texture, bool& compressed,
-                             GLenum& internal) const
+bool Context::describeFormat(TextureFormat::Enum format, Texture& texture) const
 {
-    compressed = false;
+    texture.compressed = false;
     texture.swizzleBgra = false;
+    texture.decodeOnUpload = false;
     switch (format)
     {
     case TextureFormat::RGBA8:
@@ -143,178 +129,195 @@ bool Context::describeFormat(TextureFormat::Enum format, Texture& texture, bool&
         break;
     default:
     {
-        const CompressedFormat* entry = findCompressed(format);
-        if (!entry)
+        if (!isCompressed(format))
             return false;
-        compressed = true;
-        internal = entry->internal;
+        texture.compressed = true;
+        texture.internal = getTextureFormatInfo(format).glInternalFormat;
         // A format the GPU lacks is decoded to 8-bit colour on upload.
         texture.decodeOnUpload = !(mCaps.formats[format] & BGFX_CAPS_FORMAT_TEXTURE_2D);
         return !texture.decodeOnUpload || decode::canDecode(format);
     }
     }
-    internal = texture.glFormat;
+    texture.internal = texture.glFormat;
     return (mCaps.formats[format] & (BGFX_CAPS_FORMAT_TEXTURE_2D | BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER)) !=
            0;
 }
 
-bool Context::uploadLevel(Texture& texture, uint8_t mip, uint16_t width, uint16_t height, const uint8_t* data,
-                          uint32_t size, bool compressed, GLenum internal)
+void Context::texImage(GLenum target, uint8_t mip, GLenum internal, uint16_t width, uint16_t height,
+                       uint16_t depth, GLenum format, GLenum type, const void* data)
 {
-    if (compressed)
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (target == GL_TEXTURE_3D_OES)
+        mTexImage3D(target, mip, internal, width, height, depth, 0, format, type, data);
+    else
+        glTexImage2D(target, mip, GLint(internal), width, height, 0, format, type, data);
+}
+
+bool Context::uploadImage(Texture& texture, GLenum target, uint8_t mip, const ContainerImage& image)
+{
+    const uint8_t* data = image.data;
+    if (!texture.compressed)
     {
-        const CompressedFormat* entry = findCompressed(texture.format);
-        uint32_t blocks = ((width + entry->blockWidth - 1) / entry->blockWidth) *
-                          ((height + entry->blockHeight - 1) / entry->blockHeight);
-        uint32_t levelSize = blocks * entry->blockBytes;
-        if (!data || size < levelSize)
+        std::vector<uint8_t> swapped;
+        if (data && texture.swizzleBgra)
         {
-            reportError("createTexture: level data shorter than its size");
+            swapped.assign(data, data + image.size);
+            for (size_t i = 0; i + 3 < swapped.size(); i += 4)
+                std::swap(swapped[i], swapped[i + 2]);
+            data = swapped.data();
+        }
+        texImage(target, mip, texture.internal, image.width, image.height, image.depth, texture.glFormat,
+                 texture.glType, data);
+        return true;
+    }
+    if (!data)
+    {
+        reportError("createTexture: a compressed level needs its data");
+        return false;
+    }
+    std::vector<uint8_t> interleaved;
+    if ((texture.flags & BGFX_TEXTURE_ETC2_PLANAR) && texture.format == TextureFormat::ETC2A)
+    {
+        interleaved.resize(image.size);
+        if (!decode::restorePlanarEtc2Eac(data, image.size, interleaved.data()))
+        {
+            reportError("createTexture: planar ETC2-EAC level is not whole blocks");
             return false;
         }
-        std::vector<uint8_t> interleaved;
-        if ((texture.flags & BGFX_TEXTURE_ETC2_PLANAR) && texture.format == TextureFormat::ETC2A)
+        data = interleaved.data();
+    }
+    if (!texture.decodeOnUpload)
+    {
+        while (glGetError() != GL_NO_ERROR)
         {
-            interleaved.resize(levelSize);
-            if (!decode::restorePlanarEtc2Eac(data, levelSize, interleaved.data()))
-            {
-                reportError("createTexture: planar ETC2-EAC level is not whole blocks");
-                return false;
-            }
-            data = interleaved.data();
         }
-        if (!texture.decodeOnUpload)
+        if (target == GL_TEXTURE_3D_OES)
+            mCompressedTexImage3D(target, mip, texture.internal, image.width, image.height, image.depth, 0,
+                                  GLsizei(image.size), data);
+        else
+            glCompressedTexImage2D(target, mip, texture.internal, image.width, image.height, 0,
+                                   GLsizei(image.size), data);
+        // Some drivers list a format they then refuse; decoding takes over from then on.
+        if (glGetError() == GL_NO_ERROR)
+            return true;
+        if (!decode::canDecode(texture.format))
         {
-            while (glGetError() != GL_NO_ERROR)
-            {
-            }
-            glCompressedTexImage2D(GL_TEXTURE_2D, mip, internal, width, height, 0, GLsizei(levelSize), data);
-            // Some drivers list a format they then refuse; decoding takes over from then on.
-            if (glGetError() == GL_NO_ERROR)
-                return true;
-            if (!decode::canDecode(texture.format))
-            {
-                reportError("createTexture: the driver refused the compressed level");
-                return false;
-            }
-            texture.decodeOnUpload = true;
+            reportError("createTexture: the driver refused the compressed level");
+            return false;
         }
-        std::vector<uint8_t> pixels(size_t(width) * height * 4);
-        if (!decode::decodeImage(texture.format, width, height, data, levelSize, pixels.data()))
+        texture.decodeOnUpload = true;
+    }
+    // Each depth slice is a plane of blocks of its own.
+    size_t sliceTexels = size_t(image.width) * image.height;
+    size_t sliceBytes = getImageSize(texture.format, image.width, image.height);
+    std::vector<uint8_t> pixels(sliceTexels * 4 * image.depth);
+    for (uint16_t z = 0; z < image.depth; ++z)
+        if (!decode::decodeImage(texture.format, image.width, image.height, data + z * sliceBytes, sliceBytes,
+                                 pixels.data() + z * sliceTexels * 4))
         {
             reportError("createTexture: the compressed level cannot be decoded");
             return false;
         }
-        for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-            std::swap(pixels[i], pixels[i + 2]); // decoded as BGRA; ES 2.0 takes RGBA
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return true;
-    }
-    uint32_t bytesPerPixel = texture.glType == GL_UNSIGNED_BYTE
-                                 ? (texture.glFormat == GL_LUMINANCE ? 1 : 4)
-                                 : (texture.glType == GL_HALF_FLOAT_OES ? 8 : 2);
-    if (texture.glFormat == GL_DEPTH_COMPONENT)
-        bytesPerPixel = texture.glType == GL_UNSIGNED_SHORT ? 2 : 4;
-    uint32_t levelSize = uint32_t(width) * height * bytesPerPixel;
-    if (data && size < levelSize)
-    {
-        reportError("createTexture: level data shorter than its size");
-        return false;
-    }
-    std::vector<uint8_t> swapped;
-    if (data && texture.swizzleBgra)
-    {
-        swapped.assign(data, data + levelSize);
-        for (uint32_t i = 0; i + 3 < levelSize; i += 4)
-            std::swap(swapped[i], swapped[i + 2]);
-        data = swapped.data();
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, mip, GLint(internal), width, height, 0, texture.glFormat, texture.glType,
-                 data);
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+        std::swap(pixels[i], pixels[i + 2]); // decoded as BGRA; ES 2.0 takes RGBA
+    texImage(target, mip, GL_RGBA, image.width, image.height, image.depth, GL_RGBA, GL_UNSIGNED_BYTE,
+             pixels.data());
     return true;
 }
 
-uint16_t Context::createTexture2D(uint16_t width, uint16_t height, uint8_t numMips,
-                                  TextureFormat::Enum format, uint32_t flags, const Memory* mem)
+void Context::uploadStandIn(Texture& texture)
 {
-    if (width == 0 || height == 0 || width > mCaps.maxTextureSize || height > mCaps.maxTextureSize)
+    texture.standIn = true;
+    texture.compressed = false;
+    texture.swizzleBgra = false;
+    texture.numMips = 1;
+    texture.glFormat = GL_RGBA;
+    texture.glType = GL_UNSIGNED_BYTE;
+    texture.internal = GL_RGBA;
+    if (texture.target == GL_TEXTURE_CUBE_MAP)
+        for (GLenum face = 0; face < 6; ++face)
+            texImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                     kStandInTexel);
+    else
+        texImage(texture.target, 0, GL_RGBA, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, kStandInTexel);
+}
+
+uint16_t Context::makeTexture(const char* call, GLenum target, const TextureContainer& images, uint8_t skip,
+                              uint32_t flags)
+{
+    skip = std::min<uint8_t>(skip, images.numMips() - 1);
+    uint16_t width = std::max<uint16_t>(images.width() >> skip, 1);
+    uint16_t height = std::max<uint16_t>(images.height() >> skip, 1);
+    uint16_t depth = std::max<uint16_t>(images.depth() >> skip, 1);
+    if (width > mCaps.maxTextureSize || height > mCaps.maxTextureSize || depth > mCaps.maxTextureSize)
     {
-        reportError("createTexture2D: size out of range");
-        if (mem)
-            release(mem);
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "%s: %ux%u is larger than this device takes", call,
+                            unsigned(width), unsigned(height));
+        return kInvalidHandle;
+    }
+    if (images.numLayers() > 1)
+    {
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "%s: this device has no texture arrays", call);
+        return kInvalidHandle;
+    }
+    if (target == GL_TEXTURE_3D_OES && !(mCaps.supported & BGFX_CAPS_TEXTURE_3D))
+    {
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "%s: this device has no 3D textures", call);
         return kInvalidHandle;
     }
     Texture texture;
-    texture.format = format;
+    texture.target = target;
+    texture.format = images.format();
     texture.width = width;
     texture.height = height;
-    texture.numMips = std::max<uint8_t>(numMips, 1);
+    texture.depth = depth;
+    texture.numMips = uint8_t(images.numMips() - skip);
     texture.flags = flags;
-    bool compressed = false;
-    GLenum internal = 0;
-    if (!describeFormat(format, texture, compressed, internal))
-    {
-        __android_log_print(ANDROID_LOG_ERROR, "bgfx", "createTexture2D: format %d not supported",
-                            int(format));
-        if (mem)
-            release(mem);
-        return kInvalidHandle;
-    }
+    bool known = describeFormat(texture.format, texture);
     uint16_t idx = mTextureHandles.alloc();
     if (idx == kInvalidHandle)
     {
-        reportError("createTexture2D: too many textures");
-        if (mem)
-            release(mem);
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "%s: too many textures", call);
         return kInvalidHandle;
     }
-    bool depth = texture.glFormat == GL_DEPTH_COMPONENT;
-    if (depth && !mHasDepthTexture)
+    if (known && texture.glFormat == GL_DEPTH_COMPONENT && !mHasDepthTexture && target == GL_TEXTURE_2D)
     {
         // Only usable as an attachment: a render buffer stands in for the texture.
         glGenRenderbuffers(1, &texture.renderbuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, texture.renderbuffer);
         glRenderbufferStorage(GL_RENDERBUFFER,
-                              format == TextureFormat::D16 ? GL_DEPTH_COMPONENT16 : mDepthInternal, width,
-                              height);
+                              texture.format == TextureFormat::D16 ? GL_DEPTH_COMPONENT16 : mDepthInternal,
+                              width, height);
         mTextures[idx] = texture;
-        if (mem)
-            release(mem);
         return idx;
     }
     glGenTextures(1, &texture.id);
-    mStateCache.bindTexture(0, GL_TEXTURE_2D, texture.id);
-    const uint8_t* data = mem ? mem->data : nullptr;
-    uint32_t remaining = mem ? mem->size : 0;
+    mStateCache.bindTexture(0, target, texture.id);
     bool ok = true;
-    for (uint8_t mip = 0; mip < texture.numMips && ok; ++mip)
+    if (!known)
     {
-        uint16_t w = std::max<uint16_t>(width >> mip, 1);
-        uint16_t h = std::max<uint16_t>(height >> mip, 1);
-        ok = uploadLevel(texture, mip, w, h, data, remaining, compressed, internal);
-        if (data)
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag,
+                            "%s: format %d is not supported on this device; the default texture stands in",
+                            call, int(texture.format));
+        uploadStandIn(texture);
+    }
+    else
+    {
+        for (uint32_t side = 0; side < images.numSides() && ok; ++side)
         {
-            GLint size = 0;
-            const CompressedFormat* entry = findCompressed(format);
-            if (entry)
-                size = GLint(((w + entry->blockWidth - 1) / entry->blockWidth) *
-                             ((h + entry->blockHeight - 1) / entry->blockHeight) * entry->blockBytes);
-            else
-                size = GLint(uint32_t(w) * h *
-                             (texture.glFormat == GL_LUMINANCE      ? 1u
-                              : texture.glType == GL_UNSIGNED_BYTE  ? 4u
-                              : texture.glType == GL_HALF_FLOAT_OES ? 8u
-                                                                    : 2u));
-            data += std::min<uint32_t>(uint32_t(size), remaining);
-            remaining -= std::min<uint32_t>(uint32_t(size), remaining);
-            if (remaining == 0 && mip + 1 < texture.numMips)
-                data = nullptr; // levels without data are allocated empty
+            GLenum imageTarget =
+                target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + side : target;
+            for (uint8_t mip = 0; mip < texture.numMips && ok; ++mip)
+            {
+                const ContainerImage* found = images.image(side, uint8_t(mip + skip));
+                ContainerImage empty;
+                empty.width = std::max<uint16_t>(width >> mip, 1);
+                empty.height = std::max<uint16_t>(height >> mip, 1);
+                empty.depth = std::max<uint16_t>(depth >> mip, 1);
+                ok = uploadImage(texture, imageTarget, mip, found ? *found : empty);
+            }
         }
     }
-    if (mem)
-        release(mem);
     if (!ok)
     {
         glDeleteTextures(1, &texture.id);
@@ -327,6 +330,85 @@ uint16_t Context::createTexture2D(uint16_t width, uint16_t height, uint8_t numMi
     return idx;
 }
 
+uint16_t Context::createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, uint16_t numLayers,
+                                  TextureFormat::Enum format, uint32_t flags, const Memory* mem)
+{
+    TextureContainer images;
+    bool laidOut = images.layOut(format, width, height, 1, numLayers, numMips, false,
+                                 mem ? mem->data : nullptr, mem ? mem->size : 0);
+    uint16_t idx = kInvalidHandle;
+    if (!laidOut)
+        reportError("createTexture2D: size out of range or data shorter than its levels");
+    else
+        idx = makeTexture("createTexture2D", GL_TEXTURE_2D, images, 0, flags);
+    if (mem)
+        release(mem);
+    return idx;
+}
+
+uint16_t Context::createTextureCube(uint16_t size, uint8_t numMips, TextureFormat::Enum format,
+                                    uint32_t flags, const Memory* mem)
+{
+    TextureContainer images;
+    bool laidOut = images.layOut(format, size, size, 1, 1, numMips, true, mem ? mem->data : nullptr,
+                                 mem ? mem->size : 0);
+    uint16_t idx = kInvalidHandle;
+    if (!laidOut)
+        reportError("createTextureCube: size out of range or data shorter than its levels");
+    else
+        idx = makeTexture("createTextureCube", GL_TEXTURE_CUBE_MAP, images, 0, flags);
+    if (mem)
+        release(mem);
+    return idx;
+}
+
+uint16_t Context::createTexture3D(uint16_t width, uint16_t height, uint16_t depth, uint8_t numMips,
+                                  TextureFormat::Enum format, uint32_t flags, const Memory* mem)
+{
+    TextureContainer images;
+    bool laidOut = images.layOut(format, width, height, depth, 1, numMips, false, mem ? mem->data : nullptr,
+                                 mem ? mem->size : 0);
+    uint16_t idx = kInvalidHandle;
+    if (!laidOut)
+        reportError("createTexture3D: size out of range or data shorter than its levels");
+    else
+        idx = makeTexture("createTexture3D", GL_TEXTURE_3D_OES, images, 0, flags);
+    if (mem)
+        release(mem);
+    return idx;
+}
+
+uint16_t Context::createTexture(const Memory* mem, uint32_t flags, uint8_t skip, TextureInfo* info)
+{
+    if (!mem)
+        return kInvalidHandle;
+    TextureContainer images;
+    bool parsed = images.parse(mem->data, mem->size);
+    if (info)
+    {
+        *info = TextureInfo{};
+        info->format = parsed ? images.format() : TextureFormat::Unknown;
+        info->storageSize = images.storageSize();
+        info->width = images.width();
+        info->height = images.height();
+        info->depth = images.depth();
+        info->numMips = images.numMips();
+        info->bitsPerPixel = getTextureFormatInfo(info->format).bitsPerPixel;
+        info->cubeMap = images.cubeMap();
+    }
+    uint16_t idx = kInvalidHandle;
+    if (!parsed)
+        reportError("createTexture: the texture container cannot be read");
+    else
+    {
+        GLenum target = images.cubeMap()     ? GL_TEXTURE_CUBE_MAP
+                        : images.depth() > 1 ? GL_TEXTURE_3D_OES
+                                             : GL_TEXTURE_2D;
+        idx = makeTexture("createTexture", target, images, skip, flags);
+    }
+    release(mem);
+    return idx;
+}
 void Context::applySampler(Texture& texture, uint32_t flags)
 {
     constexpr uint32_t kSamplerBits = 0x7FF;
@@ -339,6 +421,9 @@ void Context::applySampler(Texture& texture, uint32_t flags)
                     GLint(wrapMode(flags, BGFX_TEXTURE_U_MIRROR, BGFX_TEXTURE_U_CLAMP)));
     glTexParameteri(target, GL_TEXTURE_WRAP_T,
                     GLint(wrapMode(flags, BGFX_TEXTURE_V_MIRROR, BGFX_TEXTURE_V_CLAMP)));
+    if (target == GL_TEXTURE_3D_OES)
+        glTexParameteri(target, GL_TEXTURE_WRAP_R_OES,
+                        GLint(wrapMode(flags, BGFX_TEXTURE_W_MIRROR, BGFX_TEXTURE_W_CLAMP)));
     bool minPoint = flags & BGFX_TEXTURE_MIN_POINT;
     bool magPoint = flags & BGFX_TEXTURE_MAG_POINT;
     bool mipPoint = flags & BGFX_TEXTURE_MIP_POINT;
@@ -355,43 +440,61 @@ void Context::applySampler(Texture& texture, uint32_t flags)
     }
 }
 
-void Context::updateTexture2D(uint16_t idx, uint8_t mip, uint16_t x, uint16_t y, uint16_t width,
-                              uint16_t height, const Memory* mem, uint16_t pitch)
+void Context::updateTexture(const char* call, GLenum target, uint16_t idx, const Region& region,
+                            const Memory* mem, uint16_t pitch)
 {
     if (!mem)
         return;
     if (!mTextureHandles.isAlive(idx) || mTextures[idx].id == 0)
     {
-        reportError("updateTexture2D: stale handle");
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "%s: stale handle", call);
         release(mem);
         return;
     }
     Texture& texture = mTextures[idx];
-    uint16_t levelWidth = std::max<uint16_t>(texture.width >> mip, 1);
-    uint16_t levelHeight = std::max<uint16_t>(texture.height >> mip, 1);
-    uint32_t bytesPerPixel = texture.glFormat == GL_LUMINANCE     ? 1
-                             : texture.glType == GL_UNSIGNED_BYTE ? 4
-                                                                  : 2;
-    uint32_t rowBytes = uint32_t(width) * bytesPerPixel;
+    uint32_t levelWidth = std::max(uint32_t(texture.width) >> region.mip, 1u);
+    uint32_t levelHeight = std::max(uint32_t(texture.height) >> region.mip, 1u);
+    uint32_t levelDepth = std::max(uint32_t(texture.depth) >> region.mip, 1u);
+    uint32_t bytesPerPixel = getTextureFormatInfo(texture.format).bitsPerPixel / 8;
+    uint32_t rowBytes = uint32_t(region.width) * bytesPerPixel;
     uint32_t stride = pitch == UINT16_MAX ? rowBytes : pitch;
-    bool inside = mip < texture.numMips && uint32_t(x) + width <= levelWidth &&
-                  uint32_t(y) + height <= levelHeight && stride >= rowBytes &&
-                  (height == 0 || uint64_t(stride) * (height - 1) + rowBytes <= mem->size);
-    if (!inside || findCompressed(texture.format))
+    uint32_t rows = uint32_t(region.height) * region.depth;
+    bool inside = texture.target == target && region.mip < texture.numMips &&
+                  uint32_t(region.x) + region.width <= levelWidth &&
+                  uint32_t(region.y) + region.height <= levelHeight &&
+                  uint32_t(region.z) + region.depth <= levelDepth && region.side < 6 && stride >= rowBytes &&
+                  (rows == 0 || uint64_t(stride) * (rows - 1) + rowBytes <= mem->size);
+    if (texture.standIn)
     {
-        reportError("updateTexture2D: region outside the texture or data too short");
+        // The default texel stays; the caller was told at creation.
         release(mem);
         return;
     }
-    std::vector<uint8_t> rows(size_t(rowBytes) * height);
-    for (uint16_t row = 0; row < height; ++row)
-        std::memcpy(rows.data() + size_t(row) * rowBytes, mem->data + size_t(row) * stride, rowBytes);
+    if (!inside || texture.compressed || bytesPerPixel == 0)
+    {
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "%s: region outside the texture or data too short",
+                            call);
+        release(mem);
+        return;
+    }
+    std::vector<uint8_t> packed(size_t(rowBytes) * rows);
+    for (uint32_t row = 0; row < rows; ++row)
+        std::memcpy(packed.data() + size_t(row) * rowBytes, mem->data + size_t(row) * stride, rowBytes);
     if (texture.swizzleBgra)
-        for (size_t i = 0; i + 3 < rows.size(); i += 4)
-            std::swap(rows[i], rows[i + 2]);
-    mStateCache.bindTexture(0, GL_TEXTURE_2D, texture.id);
+        for (size_t i = 0; i + 3 < packed.size(); i += 4)
+            std::swap(packed[i], packed[i + 2]);
+    mStateCache.bindTexture(0, texture.target, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, mip, x, y, width, height, texture.glFormat, texture.glType, rows.data());
+    if (target == GL_TEXTURE_3D_OES)
+        mTexSubImage3D(target, region.mip, region.x, region.y, region.z, region.width, region.height,
+                       region.depth, texture.glFormat, texture.glType, packed.data());
+    else
+    {
+        GLenum imageTarget =
+            target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + region.side : target;
+        glTexSubImage2D(imageTarget, region.mip, region.x, region.y, region.width, region.height,
+                        texture.glFormat, texture.glType, packed.data());
+    }
     release(mem);
 }
 
@@ -400,6 +503,11 @@ uint32_t Context::readTexture(uint16_t idx, void* data)
     if (!mTextureHandles.isAlive(idx) || mTextures[idx].id == 0 || !data)
     {
         reportError("readTexture: stale handle");
+        return 0;
+    }
+    if (mTextures[idx].target != GL_TEXTURE_2D || mTextures[idx].standIn)
+    {
+        reportError("readTexture: only 2D textures of a format this device holds are read back");
         return 0;
     }
     if (mReadBacks.size() == mReadBacks.capacity())
@@ -492,11 +600,19 @@ uint16_t Context::createFrameBuffer(uint8_t num, const TextureHandle* handles, b
         return kInvalidHandle;
     }
     for (uint8_t i = 0; i < num; ++i)
+    {
         if (!mTextureHandles.isAlive(handles[i].idx))
         {
             reportError("createFrameBuffer: stale texture handle");
             return kInvalidHandle;
         }
+        const Texture& texture = mTextures[handles[i].idx];
+        if (texture.target != GL_TEXTURE_2D || texture.standIn)
+        {
+            reportError("createFrameBuffer: attachments are 2D textures of a format this device holds");
+            return kInvalidHandle;
+        }
+    }
     uint16_t idx = mFrameBufferHandles.alloc();
     if (idx == kInvalidHandle)
     {

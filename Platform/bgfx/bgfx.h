@@ -491,8 +491,9 @@ TextureHandle createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, 
 void updateTexture2D(TextureHandle handle, uint8_t mip, uint16_t x, uint16_t y, uint16_t width,
                      uint16_t height, const Memory* mem, uint16_t pitch = UINT16_MAX);
 /// A texture from a DDS, KTX 1.1 or PVR version 3 container; the skip largest levels are
-/// dropped (the smallest level always stays). An unreadable container is refused: logged, and
-/// an invalid handle. info, when given, receives what the header declares even then.
+/// dropped (the smallest level always stays). info, when given, receives what the container
+/// declares (sizes before skipping). An unreadable container is refused: logged, an invalid
+/// handle and an info of zeros.
 TextureHandle createTexture(const Memory* mem, uint32_t flags = BGFX_TEXTURE_NONE, uint8_t skip = 0,
                             TextureInfo* info = nullptr);
 /// Reads a container's header without creating anything; false when it cannot be parsed.
