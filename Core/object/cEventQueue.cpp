@@ -61,6 +61,16 @@ void cEventQueue::unSchedule(const tParameterCall& call)
         }
 }
 
+void cEventQueue::pauseSchedule(const tCall& call)
+{
+    for (sScheduleCall& record : mCalls)
+        if (record.target.get() && record.call == call)
+        {
+            record.flags |= kPaused;
+            return;
+        }
+}
+
 void cEventQueue::pauseSchedules(cWeakPtrBase* target)
 {
     setPaused(target, true);

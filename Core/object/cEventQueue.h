@@ -51,6 +51,8 @@ public:
     /// Drops the first live call with an equal delegate at the next processing.
     void unSchedule(const tCall& call);
     void unSchedule(const tParameterCall& call);
+    /// Pauses the first live call with an equal delegate (one call of a target that has several).
+    void pauseSchedule(const tCall& call);
 
     /// Pauses every call whose living target is `target`; null selects the calls whose target died.
     void pauseSchedules(cWeakPtrBase* target);

@@ -272,6 +272,8 @@ private:
     std::vector<shared_ptr<cGuiAction>> mActions;
     cWidget* mParent = nullptr; ///< Not owning; null for a root or a detached widget.
     long long mTag = -1;
+    bool mQueuedForDeletion = false; ///< In mUnreferencedWidgets, or in the batch being deleted.
+    bool mUpdatingActions = false;   ///< Inside _updateActions: stopped actions are only cleared.
 };
 
 template <class T> T* cWidget::getPropertyStatic(const char* name)

@@ -1,0 +1,8 @@
+#include "Core/gui/manager/GuiProfileScreen.h"
+
+namespace Tovk
+{
+
+void ProfileScreenToggle() {}
+
+} // namespace Tovk
