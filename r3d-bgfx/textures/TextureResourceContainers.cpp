@@ -64,7 +64,8 @@ bool TextureResource::loadUTEX(const char* data, int size)
     const int skip = std::clamp(Modules::config().MipSkip, 0, 255);
     uint32_t flags = BGFX_TEXTURE_NONE;
     bgfx::TextureInfo info = {};
-    adoptHandle(bgfx::createTexture(containerCopy(data, size, flags), flags, uint8_t(skip), &info));
+    const bgfx::Memory* mem = containerCopy(data, size, flags);
+    adoptHandle(bgfx::createTexture(mem, flags, uint8_t(skip), &info));
     if (!_ownsHandle)
     {
         raiseError("texture container cannot be read");
