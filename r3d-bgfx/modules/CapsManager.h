@@ -6,7 +6,7 @@ namespace r3dBgfx
 /// Capability ids of r3dGetCaps.
 struct EngineCaps
 {
-    enum Enum
+    enum Enum : int
     {
         DxtTextures = 1, ///< BC1, BC2 and BC3
         PvrtciTextures = 2,

@@ -6,7 +6,7 @@ namespace r3dBgfx
 /// Option ids of r3dGetOption and r3dSetOption. The gaps are no options.
 struct EngineOptions
 {
-    enum Enum
+    enum Enum : int
     {
         LogLevelLimit = 1,
         MessageQueueLength = 2,

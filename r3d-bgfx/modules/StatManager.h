@@ -8,7 +8,7 @@ namespace r3dBgfx
 /// Statistic ids of r3dGetStat.
 struct EngineStats
 {
-    enum Enum
+    enum Enum : int
     {
         TriangleCount = 100,
         BatchCount = 101,

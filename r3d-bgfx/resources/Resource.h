@@ -5,6 +5,8 @@
 namespace r3dBgfx
 {
 
+class ResourceManager;
+
 /// Resource type numbers; 0 stands for every type when iterating.
 struct ResourceTypes
 {
@@ -62,8 +64,9 @@ class Resource
 {
 public:
     Resource(int type, const std::string& name, int flags);
-    /// Copies type, name, handle, flags and both counts.
-    Resource(const Resource& other) = default;
+    /// Copies type, name, handle, flags and both counts; the copy belongs to no manager until it
+    /// is registered.
+    Resource(const Resource& other);
     Resource& operator=(const Resource&) = delete;
     virtual ~Resource();
 
@@ -122,8 +125,9 @@ private:
     std::string _name;
     int _handle = 0; ///< 0 until the manager adds the resource
     int _flags = 0;
-    int _refCount = 0;     ///< internal references
-    int _userRefCount = 0; ///< references through the flat interface
+    int _refCount = 0;                   ///< internal references
+    int _userRefCount = 0;               ///< references through the flat interface
+    ResourceManager* _manager = nullptr; ///< the manager that gave the handle; keeps its state bits
 };
 
 } // namespace r3dBgfx

@@ -1,0 +1,167 @@
+#include "r3d-bgfx/modules/Modules.h"
+
+#include "r3d-bgfx/geometry/GeometryResource.h"
+#include "r3d-bgfx/materials/MaterialResource.h"
+#include "r3d-bgfx/models/ModelResource.h"
+#include "r3d-bgfx/pipelines/PipelineResource.h"
+#include "r3d-bgfx/renderer/Renderer.h"
+#include "r3d-bgfx/resources/ResourceManager.h"
+#include "r3d-bgfx/shaders/CodeResource.h"
+#include "r3d-bgfx/shaders/ShaderResource.h"
+#include "r3d-bgfx/textures/TextureResource.h"
+
+#include <cstdint>
+#include <string>
+
+namespace r3dBgfx
+{
+
+std::unique_ptr<EngineConfig> Modules::_engineConfig;
+std::unique_ptr<EngineLog> Modules::_engineLog;
+std::unique_ptr<StatManager> Modules::_statManager;
+std::unique_ptr<ResourceManager> Modules::_resourceManager;
+std::unique_ptr<Renderer> Modules::_renderer;
+std::unique_ptr<ExtensionManager> Modules::_extensionManager;
+bool Modules::_errorFlag = false;
+
+namespace
+{
+
+template <class T> void createOnce(std::unique_ptr<T>& module)
+{
+    if (!module)
+        module = std::make_unique<T>();
+}
+
+void registerResourceTypes(ResourceManager& resMan)
+{
+    resMan.registerResType(ResourceTypes::Model, "Model", nullptr, nullptr, ModelResource::factoryFunc);
+    resMan.registerResType(ResourceTypes::Geometry, "Geometry", GeometryResource::initializationFunc,
+                           GeometryResource::releaseFunc, GeometryResource::factoryFunc);
+    resMan.registerResType(ResourceTypes::Material, "Material", nullptr, nullptr,
+                           MaterialResource::factoryFunc);
+    resMan.registerResType(ResourceTypes::Code, "Code", nullptr, nullptr, CodeResource::factoryFunc);
+    resMan.registerResType(ResourceTypes::Shader, "Shader", nullptr, nullptr, ShaderResource::factoryFunc);
+    resMan.registerResType(ResourceTypes::Texture, "Texture", TextureResource::initializationFunc,
+                           TextureResource::releaseFunc, TextureResource::factoryFunc);
+    resMan.registerResType(ResourceTypes::Pipeline, "Pipeline", nullptr, nullptr,
+                           PipelineResource::factoryFunc);
+}
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
+
+/// Refills the default texture of that name, or creates it with an internal reference of its own
+/// so that it is never released as unused; then writes colour into the first pixelCount pixels of
+/// each of its faces.
+void makeDefaultTexture(const char* name, int width, int height, int depth, int flags, int faces,
+                        uint32_t colour, unsigned pixelCount)
+{
+    ResourceManager& resMan = Modules::resMan();
+    auto* texture = static_cast<TextureResource*>(resMan.findResource(ResourceTypes::Texture, name));
+    if (texture)
+    {
+        if (texture->isLoaded())
+            texture->unload();
+        texture->load(width, height, depth, bgfx::TextureFormat::RGBA8, flags, nullptr);
+    }
+    else
+    {
+        texture = new TextureResource(name, width, height, depth, bgfx::TextureFormat::RGBA8, flags, nullptr);
+        texture->addRef();
+        if (resMan.addNonExistingResource(*texture, false) == 0)
+        {
+            delete texture;
+            return;
+        }
+    }
+
+    for (int face = 0; face < faces; ++face)
+    {
+        auto* pixels =
+            static_cast<uint32_t*>(texture->mapStream(TextureResData::ImgPixelStream, face, false, true));
+        if (!pixels)
+            continue;
+        for (unsigned i = 0; i < pixelCount; ++i)
+            pixels[i] = colour;
+        texture->unmapStream();
+    }
+}
+
+} // namespace
+
+bool Modules::init(void*)
+{
+    createOnce(_extensionManager);
+    createOnce(_engineLog);
+    createOnce(_engineConfig);
+    createOnce(_resourceManager);
+    createOnce(_renderer);
+    createOnce(_statManager);
+
+    if (!_renderer->init())
+        return false;
+
+    registerResourceTypes(*_resourceManager);
+    installExtensions();
+    createDefaultResources();
+    return true;
+}
+
+void Modules::release()
+{
+    _extensionManager.reset();
+    // Queued compilation messages hold references to shaders and materials; they must let go
+    // while the resources still exist.
+    if (_engineLog)
+    {
+        ShaderCompilationMessage dropped;
+        while (_engineLog->getMessage(dropped))
+        {
+        }
+    }
+    _resourceManager.reset();
+    _renderer.reset();
+    _statManager.reset();
+    _engineLog.reset();
+    _engineConfig.reset();
+}
+
+void Modules::installExtensions()
+{
+    // The particle-effect extension installs itself here once it exists; until then the
+    // renderer runs without extensions.
+}
+
+void Modules::createDefaultResources()
+{
+    constexpr int kNoMipmaps = static_cast<int>(ResourceFlags::NoTexMipmaps);
+    constexpr int kCubeNoMipmaps = kNoMipmaps | static_cast<int>(ResourceFlags::TexCubemap);
+    makeDefaultTexture("$Tex2D", 32, 32, 1, kNoMipmaps, 1, kOpaqueWhite, 32 * 32);
+    makeDefaultTexture("$TexCube", 32, 32, 1, kCubeNoMipmaps, 6, kOpaqueBlack, 32 * 32);
+    const bgfx::Caps* caps = bgfx::getCaps();
+    if (caps && (caps->supported & BGFX_CAPS_TEXTURE_3D) != 0)
+        makeDefaultTexture("$Tex3D", 16, 16, 4, kNoMipmaps, 1, kOpaqueWhite, 16 * 16 * 4);
+}
+
+void Modules::setError(const char* text, const char* name)
+{
+    static std::string message;
+    message.clear();
+    if (text)
+        message += text;
+    if (name)
+        message += name;
+    _errorFlag = true;
+    if (_engineLog)
+        _engineLog->write(LogLevel::Error, "%s", message.c_str());
+}
+
+bool Modules::getError()
+{
+    const bool error = _errorFlag;
+    _errorFlag = false;
+    return error;
+}
+
+} // namespace r3dBgfx
