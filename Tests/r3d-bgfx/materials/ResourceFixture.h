@@ -1,0 +1,101 @@
+#pragma once
+// The renderer's services on the graphics layer over the test program's real GL context, with
+// every resource type the material, model and pipeline texts refer to, and the messages its log
+// collected.
+
+#include "Platform/bgfx/bgfx.h"
+#include "Support/GlContext.h"
+#include "r3d-bgfx/geometry/GeometryResource.h"
+#include "r3d-bgfx/materials/MaterialResource.h"
+#include "r3d-bgfx/models/ModelResource.h"
+#include "r3d-bgfx/modules/Modules.h"
+#include "r3d-bgfx/pipelines/PipelineResource.h"
+#include "r3d-bgfx/renderer/Renderer.h"
+#include "r3d-bgfx/resources/ResourceManager.h"
+#include "r3d-bgfx/shaders/CodeResource.h"
+#include "r3d-bgfx/shaders/ShaderResource.h"
+#include "r3d-bgfx/textures/TextureResource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace restest
+{
+
+class ResourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gl = testsupport::GlContext::get();
+        ASSERT_NE(gl, nullptr);
+        ASSERT_TRUE(bgfx::init());
+        bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+        ASSERT_TRUE(r3dBgfx::Modules::init(nullptr));
+        registerType(r3dBgfx::ResourceTypes::Model, "Model", nullptr, nullptr,
+                     r3dBgfx::ModelResource::factoryFunc);
+        registerType(r3dBgfx::ResourceTypes::Geometry, "Geometry",
+                     r3dBgfx::GeometryResource::initializationFunc, r3dBgfx::GeometryResource::releaseFunc,
+                     r3dBgfx::GeometryResource::factoryFunc);
+        registerType(r3dBgfx::ResourceTypes::Material, "Material", nullptr, nullptr,
+                     r3dBgfx::MaterialResource::factoryFunc);
+        registerType(r3dBgfx::ResourceTypes::Code, "Code", nullptr, nullptr,
+                     r3dBgfx::CodeResource::factoryFunc);
+        registerType(r3dBgfx::ResourceTypes::Shader, "Shader", nullptr, nullptr,
+                     r3dBgfx::ShaderResource::factoryFunc);
+        registerType(r3dBgfx::ResourceTypes::Texture, "Texture", r3dBgfx::TextureResource::initializationFunc,
+                     r3dBgfx::TextureResource::releaseFunc, r3dBgfx::TextureResource::factoryFunc);
+        registerType(r3dBgfx::ResourceTypes::Pipeline, "Pipeline", nullptr, nullptr,
+                     r3dBgfx::PipelineResource::factoryFunc);
+        messages();
+    }
+
+    void TearDown() override
+    {
+        r3dBgfx::Modules::release();
+        bgfx::shutdown();
+    }
+
+    static r3dBgfx::ResourceManager& manager() { return r3dBgfx::Modules::resMan(); }
+
+    /// A resource added through the flat interface's road (one user reference).
+    template <class T> static T* add(int type, const std::string& name, int flags = 0)
+    {
+        return static_cast<T*>(manager().resolveResHandle(manager().addResource(type, name, flags, true)));
+    }
+
+    static r3dBgfx::Resource* find(int type, const std::string& name)
+    {
+        return manager().findResource(type, name);
+    }
+
+    static bool loadText(r3dBgfx::Resource& res, const std::string& text)
+    {
+        return res.load(text.c_str(), int(text.size()));
+    }
+
+    /// The texts of the messages logged since the last call.
+    static std::vector<std::string> messages()
+    {
+        std::vector<std::string> texts;
+        r3dBgfx::LogMessage message;
+        while (r3dBgfx::Modules::log().getMessage(message))
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    testsupport::GlContext* gl = nullptr;
+
+private:
+    static void registerType(int type, const char* name, r3dBgfx::ResTypeInitializationFunc init,
+                             r3dBgfx::ResTypeReleaseFunc release, r3dBgfx::ResTypeFactoryFunc factory)
+    {
+        if (!manager().getRegEntry(type))
+            manager().registerResType(type, name, init, release, factory);
+    }
+};
+
+} // namespace restest
