@@ -177,7 +177,8 @@ bool TextureResource::read(int level, int& width, int& height, int& bytesPerPixe
     // the caller's buffer with the default's size instead of the size reported here.
     const bool readable = (_format == bgfx::TextureFormat::BGRA8 || _format == bgfx::TextureFormat::RGBA8) &&
                           _ownsHandle && level == 0 && buffer;
-    if (!readable)
+    // The layer refuses (with 0) a texture it holds only as a stand-in for a missing format.
+    if (!readable || bgfx::readTexture(_handle, buffer) == 0)
     {
         width = height = bytesPerPixel = 0;
         return false;
@@ -185,7 +186,6 @@ bool TextureResource::read(int level, int& width, int& height, int& bytesPerPixe
     width = _width;
     height = _height;
     bytesPerPixel = 4;
-    bgfx::readTexture(_handle, buffer);
     return true;
 }
 

@@ -73,11 +73,6 @@ protected:
         ASSERT_TRUE(bgfx::init());
         bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
         ASSERT_TRUE(r3dBgfx::Modules::init(nullptr));
-        r3dBgfx::ResourceManager& manager = r3dBgfx::Modules::resMan();
-        if (!manager.getRegEntry(r3dBgfx::ResourceTypes::Texture))
-            manager.registerResType(
-                r3dBgfx::ResourceTypes::Texture, "Texture", r3dBgfx::TextureResource::initializationFunc,
-                r3dBgfx::TextureResource::releaseFunc, r3dBgfx::TextureResource::factoryFunc);
         drainMessages();
         program = makeProgram();
         sampler = bgfx::createUniform("s_tex", bgfx::UniformType::Int1);
@@ -99,6 +94,12 @@ protected:
         bgfx::destroyIndexBuffer(quadIndices);
         bgfx::destroyUniform(sampler);
         bgfx::destroyProgram(program);
+        if (bgfx::isValid(cubeProgram))
+        {
+            bgfx::destroyProgram(cubeProgram);
+            bgfx::destroyUniform(cubeSampler);
+            bgfx::destroyUniform(direction);
+        }
         r3dBgfx::Modules::release();
         bgfx::shutdown();
     }
@@ -114,32 +115,26 @@ protected:
     /// sampled with point filtering.
     std::vector<Texel> sample(bgfx::TextureHandle handle, int width, int height)
     {
-        bgfx::FrameBufferHandle target =
-            bgfx::createFrameBuffer(uint16_t(width), uint16_t(height), bgfx::TextureFormat::RGBA8);
-        EXPECT_TRUE(bgfx::isValid(target));
-        std::vector<uint8_t> bytes(size_t(width) * height * 4, 0);
-        if (!bgfx::isValid(target))
-            return {};
-        // The quad covers a view of the level's own size, so the sampler lands on that level.
-        constexpr uint8_t kView = 1;
-        bgfx::setViewFrameBuffer(kView, target);
-        bgfx::setViewClear(kView, BGFX_CLEAR_COLOR, 0x00000000);
-        bgfx::setViewRect(kView, 0, 0, uint16_t(width), uint16_t(height));
-        bgfx::setVertexBuffer(vertices);
-        bgfx::setIndexBuffer(quadIndices);
-        bgfx::setState(BGFX_STATE_RGB_WRITE | BGFX_STATE_ALPHA_WRITE);
-        bgfx::setTexture(0, sampler, handle,
-                         BGFX_TEXTURE_MIN_POINT | BGFX_TEXTURE_MAG_POINT | BGFX_TEXTURE_MIP_POINT |
-                             BGFX_TEXTURE_U_CLAMP | BGFX_TEXTURE_V_CLAMP);
-        bgfx::setProgram(program);
-        bgfx::submit(kView);
-        bgfx::readTexture(bgfx::getTexture(target), bytes.data());
-        bgfx::frame();
-        bgfx::destroyFrameBuffer(target);
-        std::vector<Texel> texels(size_t(width) * height);
-        for (size_t i = 0; i < texels.size(); ++i)
-            texels[i] = {bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]};
-        return texels;
+        return draw(handle, sampler, program, width, height,
+                    BGFX_TEXTURE_MIN_POINT | BGFX_TEXTURE_MAG_POINT | BGFX_TEXTURE_MIP_POINT |
+                        BGFX_TEXTURE_U_CLAMP | BGFX_TEXTURE_V_CLAMP);
+    }
+
+    /// The texel a cube map shows in direction (x, y, z), sampled with point filtering.
+    Texel sampleCube(bgfx::TextureHandle handle, float x, float y, float z)
+    {
+        if (!bgfx::isValid(cubeProgram))
+        {
+            cubeProgram = makeProgram(kCubeFragment);
+            cubeSampler = bgfx::createUniform("s_cube", bgfx::UniformType::Int1);
+            direction = bgfx::createUniform("u_direction", bgfx::UniformType::Vec4);
+        }
+        const float value[4] = {x, y, z, 0.0f};
+        bgfx::setUniform(direction, value);
+        std::vector<Texel> texels = draw(handle, cubeSampler, cubeProgram, 1, 1,
+                                         BGFX_TEXTURE_MIN_POINT | BGFX_TEXTURE_MAG_POINT |
+                                             BGFX_TEXTURE_U_CLAMP | BGFX_TEXTURE_V_CLAMP);
+        return texels.empty() ? Texel{} : texels[0];
     }
 
     /// The messages logged since the last call.
@@ -160,6 +155,36 @@ protected:
     std::vector<r3dBgfx::TextureResource*> owned;
 
 private:
+    /// A quad over a width x height RGBA8 target, drawn with the texture bound; its texels read back.
+    std::vector<Texel> draw(bgfx::TextureHandle handle, bgfx::UniformHandle stage, bgfx::ProgramHandle with,
+                            int width, int height, uint32_t samplerFlags)
+    {
+        bgfx::FrameBufferHandle target =
+            bgfx::createFrameBuffer(uint16_t(width), uint16_t(height), bgfx::TextureFormat::RGBA8);
+        EXPECT_TRUE(bgfx::isValid(target));
+        if (!bgfx::isValid(target))
+            return {};
+        std::vector<uint8_t> bytes(size_t(width) * height * 4, 0);
+        // The quad covers a view of the level's own size, so the sampler lands on that level.
+        constexpr uint8_t kView = 1;
+        bgfx::setViewFrameBuffer(kView, target);
+        bgfx::setViewClear(kView, BGFX_CLEAR_COLOR, 0x00000000);
+        bgfx::setViewRect(kView, 0, 0, uint16_t(width), uint16_t(height));
+        bgfx::setVertexBuffer(vertices);
+        bgfx::setIndexBuffer(quadIndices);
+        bgfx::setState(BGFX_STATE_RGB_WRITE | BGFX_STATE_ALPHA_WRITE);
+        bgfx::setTexture(0, stage, handle, samplerFlags);
+        bgfx::setProgram(with);
+        bgfx::submit(kView);
+        bgfx::readTexture(bgfx::getTexture(target), bytes.data());
+        bgfx::frame();
+        bgfx::destroyFrameBuffer(target);
+        std::vector<Texel> texels(size_t(width) * height);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = {bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]};
+        return texels;
+    }
+
     /// A shader binary as the run-time compiler writes it: magic, hash, no uniform records, the
     /// text's size and the text with its terminator.
     static const bgfx::Memory* shaderBinary(const std::string& text, bool vertex)
@@ -172,20 +197,30 @@ private:
         return bgfx::copy(bytes.data(), uint32_t(bytes.size()));
     }
 
-    static bgfx::ProgramHandle makeProgram()
-    {
-        const char* vertex = R"(attribute vec3 a_position;
+    static constexpr const char* kVertex = R"(attribute vec3 a_position;
 varying vec2 v_uv;
 void main() { v_uv = a_position.xy * 0.5 + 0.5; gl_Position = vec4(a_position, 1.0); }
 )";
-        const char* fragment = R"(precision mediump float;
+    static constexpr const char* kFragment = R"(precision mediump float;
 uniform sampler2D s_tex;
 varying vec2 v_uv;
 void main() { gl_FragColor = texture2D(s_tex, v_uv); }
 )";
-        return bgfx::createProgram(bgfx::createShader(shaderBinary(vertex, true)),
+    static constexpr const char* kCubeFragment = R"(precision mediump float;
+uniform samplerCube s_cube;
+uniform vec4 u_direction;
+void main() { gl_FragColor = textureCube(s_cube, u_direction.xyz); }
+)";
+
+    static bgfx::ProgramHandle makeProgram(const char* fragment = kFragment)
+    {
+        return bgfx::createProgram(bgfx::createShader(shaderBinary(kVertex, true)),
                                    bgfx::createShader(shaderBinary(fragment, false)), true);
     }
+
+    bgfx::ProgramHandle cubeProgram{bgfx::kInvalidHandle};
+    bgfx::UniformHandle cubeSampler{bgfx::kInvalidHandle};
+    bgfx::UniformHandle direction{bgfx::kInvalidHandle};
 };
 
 inline Texel defaultTexel()

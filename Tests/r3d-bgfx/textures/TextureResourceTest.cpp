@@ -464,3 +464,67 @@ TEST_F(TextureTest, TextureArrayOfOneImageHasTwoLayersWhereTheDeviceHasArrays)
         EXPECT_TRUE(texture->getFlags() & ResourceFlags::NoQuery);
     }
 }
+
+TEST_F(TextureTest, CubeMapFacesAreWrittenOneElementEach)
+{
+    // Without mipmaps each face is one element: element e is face e.
+    TextureResource* cube = this->texture("sky");
+    ASSERT_TRUE(cube->load(2, 2, 1, bgfx::TextureFormat::RGBA8,
+                           ResourceFlags::TexCubemap | ResourceFlags::NoTexMipmaps, nullptr));
+    ASSERT_EQ(cube->getElemCount(TextureResData::ImageElem), 12);
+    const Texel colours[6] = {{200, 0, 0, 255},   {0, 200, 0, 255},   {0, 0, 200, 255},
+                              {200, 200, 0, 255}, {0, 200, 200, 255}, {200, 0, 200, 255}};
+    for (int face = 0; face < 6; ++face)
+    {
+        auto* pixels =
+            static_cast<uint8_t*>(cube->mapStream(TextureResData::ImgPixelStream, face, false, true));
+        ASSERT_NE(pixels, nullptr);
+        const std::vector<uint8_t> bytes = repeat(colours[face], 4);
+        std::memcpy(pixels, bytes.data(), bytes.size());
+        cube->unmapStream();
+    }
+    // The elements past the six faces name no face and change nothing.
+    auto* beyond = static_cast<uint8_t*>(cube->mapStream(TextureResData::ImgPixelStream, 11, false, true));
+    ASSERT_NE(beyond, nullptr);
+    std::memset(beyond, 0, 16);
+    cube->unmapStream();
+
+    const float directions[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int face = 0; face < 6; ++face)
+    {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(
+            sampleCube(cube->getTexObject(), directions[face][0], directions[face][1], directions[face][2]),
+            colours[face]);
+    }
+}
+
+TEST_F(TextureTest, DeviceLossUnloadsTexturesWhichThenShowTheRebuiltDefault)
+{
+    TextureResource* texture = this->texture("lost.png");
+    ASSERT_TRUE(load(texture, png(1, 1, 4, {10, 20, 30, 255})));
+    expectAll(sample(texture->getTexObject(), 1, 1), {10, 20, 30, 255});
+
+    // The order of a device loss: the type's defaults go, every resource is reset, the defaults
+    // are made again on the new device.
+    TextureResource::releaseFunc();
+    texture->reset(true);
+    EXPECT_FALSE(texture->isLoaded());
+    EXPECT_EQ(texture->getMemorySize(), 0u);
+    TextureResource::initializationFunc();
+    expectAll(sample(texture->getTexObject(), 4, 4), defaultTexel());
+
+    ASSERT_TRUE(load(texture, png(1, 1, 4, {10, 20, 30, 255})));
+    expectAll(sample(texture->getTexObject(), 1, 1), {10, 20, 30, 255});
+}
+
+TEST_F(TextureTest, VolumeTextureIsMadeWhereTheDeviceHasThem)
+{
+    const bool volumes = (bgfx::getCaps()->supported & BGFX_CAPS_TEXTURE_3D) != 0;
+    TextureResource volume("volume", 4, 4, 4, bgfx::TextureFormat::RGBA8, ResourceFlags::NoTexMipmaps,
+                           nullptr);
+    EXPECT_EQ(volume.getTexType(), r3dBgfx::TextureTypes::Tex3D);
+    EXPECT_EQ(volume.isLoaded(), volumes);
+    EXPECT_EQ(volume.getMemorySize(), volumes ? 4u * 4u * 4u * 4u : 0u);
+    drainMessages();
+}
