@@ -175,13 +175,18 @@ void StateCache::bindFramebuffer(GLuint framebuffer)
 
 void StateCache::bindTexture(uint8_t unit, GLenum target, GLuint texture)
 {
-    if (unit >= kMaxUnits || mTextures[unit] == texture)
+    if (unit >= kMaxUnits)
         return;
+    // The unit is made active even when its texture stays, as sampler changes that follow go to
+    // the active unit's texture.
     if (mActiveUnit != unit)
     {
         glActiveTexture(GL_TEXTURE0 + unit);
         mActiveUnit = unit;
+        ++mChanges;
     }
+    if (mTextures[unit] == texture)
+        return;
     mTextures[unit] = texture;
     glBindTexture(target, texture);
     ++mChanges;

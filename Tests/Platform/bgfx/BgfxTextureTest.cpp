@@ -1,6 +1,7 @@
 #include "BgfxFixture.h"
 #include "ContainerFiles.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace bgfxtest;
@@ -280,4 +281,63 @@ void main() { gl_FragColor = uview_tint; }
     bgfx::frame();
     expectPixel(gl->readPixel(2, 5), 255, 0, 0);
     expectPixel(gl->readPixel(gl->width() - 3, 5), 0, 255, 0);
+}
+
+TEST_F(BgfxTextureTest, SamplerFlagsOfADrawReachItsOwnTextureWhenItStaysBound)
+{
+    // A is red | blue; sampled at u = 0.5 it is purple when filtered, blue with point sampling.
+    const std::vector<uint8_t> redBlue = {255, 0, 0, 255, 0, 0, 255, 255};
+    const std::vector<uint8_t> white = solid(1, {255, 255, 255, 255});
+    bgfx::TextureHandle a = bgfx::createTexture2D(2, 1, 1, bgfx::TextureFormat::RGBA8, BGFX_TEXTURE_NONE,
+                                                  bgfx::copy(redBlue.data(), uint32_t(redBlue.size())));
+    bgfx::TextureHandle b = bgfx::createTexture2D(1, 1, 1, bgfx::TextureFormat::RGBA8, BGFX_TEXTURE_NONE,
+                                                  bgfx::copy(white.data(), 4));
+    bgfx::ProgramHandle sampling = makeProgram(kQuadVertex, kSampleFragment);
+    bgfx::UniformHandle sampler = bgfx::createUniform("s_tex", bgfx::UniformType::Int1);
+    clearView(0, 0x000000FF);
+    bgfx::setViewSeq(0, true);
+    // The first draw leaves stage 1 active; the second keeps A at stage 0 with other flags.
+    const uint32_t flags[] = {UINT32_MAX, BGFX_TEXTURE_MIN_POINT | BGFX_TEXTURE_MAG_POINT};
+    for (uint32_t sampling0 : flags)
+    {
+        bgfx::setVertexBuffer(vertices);
+        bgfx::setIndexBuffer(quadIndices);
+        bgfx::setState(kWrite);
+        bgfx::setTexture(0, sampler, a, sampling0);
+        bgfx::setTexture(1, bgfx::UniformHandle{bgfx::kInvalidHandle}, b);
+        bgfx::setProgram(sampling);
+        bgfx::submit(0);
+    }
+    bgfx::frame();
+    expectPixel(gl->readPixel(20, 20), 0, 0, 255);
+}
+
+TEST_F(BgfxTextureTest, LayersAndFormatFlagsSayWhatThisDeviceHolds)
+{
+    const bgfx::Caps* caps = bgfx::getCaps();
+    EXPECT_FALSE(caps->supported & BGFX_CAPS_TEXTURE_2D_ARRAY);
+    EXPECT_FALSE(bgfx::isValid(bgfx::createTexture2D(4, 4, 1, 2, bgfx::TextureFormat::RGBA8)));
+    EXPECT_TRUE(bgfx::isValid(bgfx::createTexture2D(4, 4, 1, 1, bgfx::TextureFormat::RGBA8)));
+
+    // A compressed format is native exactly when the driver lists it; else what software decodes
+    // is marked emulated.
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_COMPRESSED_TEXTURE_FORMATS, &count);
+    std::vector<GLint> listed(size_t(std::max(count, 0)));
+    if (count > 0)
+        glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, listed.data());
+    const bgfx::TextureFormat::Enum decodable[] = {bgfx::TextureFormat::BC1, bgfx::TextureFormat::ETC2,
+                                                   bgfx::TextureFormat::ETC2A, bgfx::TextureFormat::ASTC6x6};
+    for (bgfx::TextureFormat::Enum format : decodable)
+    {
+        GLint internal = GLint(bgfx::getTextureFormatInfo(format).glInternalFormat);
+        bool native = std::find(listed.begin(), listed.end(), internal) != listed.end();
+        uint8_t flags = caps->formats[format];
+        if (native)
+            EXPECT_EQ(flags & (BGFX_CAPS_FORMAT_TEXTURE_2D | BGFX_CAPS_FORMAT_TEXTURE_2D_EMULATED),
+                      BGFX_CAPS_FORMAT_TEXTURE_2D)
+                << int(format);
+        else if (!(flags & BGFX_CAPS_FORMAT_TEXTURE_2D)) // an extension may still name it
+            EXPECT_TRUE(flags & BGFX_CAPS_FORMAT_TEXTURE_2D_EMULATED) << int(format);
+    }
 }
