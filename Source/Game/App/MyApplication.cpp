@@ -3,6 +3,7 @@
 #include "Core/audio/cAudioEngine.h"
 #include "Core/engine/cLogger.h"
 #include "Core/engine/cTaskManager.h"
+#include "Core/gui/manager/cGuiManager.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLViewProtocol.h"
 #include "Core/shell/Event.h"
@@ -10,6 +11,7 @@
 #include "Platform/android/log.h"
 
 #include <GLES2/gl2.h>
+#include <cstring>
 
 namespace
 {
@@ -101,7 +103,13 @@ void MyApplication::pumpEvents()
 {
     shell::Event event;
     while (shell::Director::sharedDirector()->getEvent(event))
-        ++mEventCount; // the GUI manager takes them once it exists
+    {
+        ++mEventCount;
+        Tovk::sGuiEvent guiEvent;
+        static_assert(sizeof(guiEvent) == sizeof(event), "the GUI reads the shell's records as they are");
+        std::memcpy(static_cast<void*>(&guiEvent), &event, sizeof(event));
+        Tovk::GuiPushEvent(guiEvent);
+    }
 }
 
 void MyApplication::clearScreen(bool renderingEnabled)
