@@ -1,5 +1,6 @@
 #include "ResourceFixture.h"
 
+#include "r3d-bgfx/r3d.h"
 #include "r3d-bgfx/text/Tokenizer.h"
 
 #include <cmath>
@@ -371,17 +372,13 @@ TEST_F(MaterialTest, DeviceRebuildGivesEveryUniformANewHandleByName)
 {
     MaterialResource* mat = material();
     ASSERT_TRUE(loadText(*mat, "Sampler albedo {} float4 tint = [1 0 0 1]"));
-    mat->reset(true);
-    r3dBgfx::Modules::renderer().reset(true);
-    r3dBgfx::TextureResource::releaseFunc();
+    r3dHandleBgfxReset(true);
     bgfx::shutdown();
     ASSERT_TRUE(bgfx::init());
-    r3dBgfx::TextureResource::initializationFunc();
     // Another uniform takes the first handle, so the old numbers would name the wrong uniforms.
     bgfx::UniformHandle other = bgfx::createUniform("other", bgfx::UniformType::Vec4, 1);
     ASSERT_TRUE(bgfx::isValid(other));
-    mat->reset(false);
-    r3dBgfx::Modules::renderer().reset(false);
+    r3dHandleBgfxReset(false);
     EXPECT_NE(mat->getUniforms()[0].handle.idx, other.idx);
     EXPECT_NE(mat->getSamplers()[0].handle.idx, other.idx);
     EXPECT_EQ(bgfx::createUniform("tint", bgfx::UniformType::Vec4, 1).idx, mat->getUniforms()[0].handle.idx);

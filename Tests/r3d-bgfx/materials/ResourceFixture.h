@@ -1,7 +1,6 @@
 #pragma once
 // The renderer's services on the graphics layer over the test program's real GL context, with
-// every resource type the material, model and pipeline texts refer to, and the messages its log
-// collected.
+// the resource types they register and the messages their log collected.
 
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GlContext.h"
@@ -35,21 +34,6 @@ protected:
         ASSERT_TRUE(bgfx::init());
         bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
         ASSERT_TRUE(r3dBgfx::Modules::init(nullptr));
-        registerType(r3dBgfx::ResourceTypes::Model, "Model", nullptr, nullptr,
-                     r3dBgfx::ModelResource::factoryFunc);
-        registerType(r3dBgfx::ResourceTypes::Geometry, "Geometry",
-                     r3dBgfx::GeometryResource::initializationFunc, r3dBgfx::GeometryResource::releaseFunc,
-                     r3dBgfx::GeometryResource::factoryFunc);
-        registerType(r3dBgfx::ResourceTypes::Material, "Material", nullptr, nullptr,
-                     r3dBgfx::MaterialResource::factoryFunc);
-        registerType(r3dBgfx::ResourceTypes::Code, "Code", nullptr, nullptr,
-                     r3dBgfx::CodeResource::factoryFunc);
-        registerType(r3dBgfx::ResourceTypes::Shader, "Shader", nullptr, nullptr,
-                     r3dBgfx::ShaderResource::factoryFunc);
-        registerType(r3dBgfx::ResourceTypes::Texture, "Texture", r3dBgfx::TextureResource::initializationFunc,
-                     r3dBgfx::TextureResource::releaseFunc, r3dBgfx::TextureResource::factoryFunc);
-        registerType(r3dBgfx::ResourceTypes::Pipeline, "Pipeline", nullptr, nullptr,
-                     r3dBgfx::PipelineResource::factoryFunc);
         messages();
     }
 
@@ -88,14 +72,6 @@ protected:
     }
 
     testsupport::GlContext* gl = nullptr;
-
-private:
-    static void registerType(int type, const char* name, r3dBgfx::ResTypeInitializationFunc init,
-                             r3dBgfx::ResTypeReleaseFunc release, r3dBgfx::ResTypeFactoryFunc factory)
-    {
-        if (!manager().getRegEntry(type))
-            manager().registerResType(type, name, init, release, factory);
-    }
 };
 
 } // namespace restest
