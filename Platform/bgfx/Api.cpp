@@ -413,8 +413,13 @@ void destroyFrameBuffer(FrameBufferHandle handle)
 
 void requestScreenShot(const char* filePath)
 {
+    requestScreenShot(FrameBufferHandle{kInvalid}, filePath);
+}
+
+void requestScreenShot(FrameBufferHandle handle, const char* filePath)
+{
     if (Context* c = running("requestScreenShot"))
-        c->requestScreenShot(filePath);
+        c->requestScreenShot(handle.idx, filePath);
 }
 
 void setViewName(uint8_t id, const char* name)

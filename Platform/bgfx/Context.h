@@ -127,7 +127,7 @@ public:
     uint16_t createFrameBuffer(uint8_t num, const TextureHandle* handles, bool destroyTextures);
     TextureHandle frameBufferTexture(uint16_t idx, uint8_t attachment) const;
     void destroyFrameBuffer(uint16_t idx);
-    void requestScreenShot(const char* filePath);
+    void requestScreenShot(uint16_t frameBuffer, const char* filePath);
 
     // Views and the draw being recorded (ContextDraw.cpp).
     void setViewName(uint8_t id, const char* name);
@@ -443,7 +443,12 @@ private:
     GLuint mTransientVertexBuffer = 0;
     GLuint mTransientIndexBuffer = 0;
     std::vector<ReadBack> mReadBacks;
-    std::vector<std::string> mScreenShots;
+    struct ScreenShot
+    {
+        uint16_t frameBuffer; ///< invalid: the back buffer
+        std::string path;
+    };
+    std::vector<ScreenShot> mScreenShots;
     std::vector<uint8_t> mScreenShotPixels;
     StateCache mStateCache;
 };

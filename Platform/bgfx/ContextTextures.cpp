@@ -280,7 +280,9 @@ uint16_t Context::makeTexture(const char* call, GLenum target, const TextureCont
         __android_log_print(ANDROID_LOG_ERROR, kLogTag, "%s: too many textures", call);
         return kInvalidHandle;
     }
-    if (known && texture.glFormat == GL_DEPTH_COMPONENT && !mHasDepthTexture && target == GL_TEXTURE_2D)
+    bool writeOnly = (flags & BGFX_TEXTURE_RT_WRITE_ONLY) != 0;
+    if (known && texture.glFormat == GL_DEPTH_COMPONENT && (!mHasDepthTexture || writeOnly) &&
+        target == GL_TEXTURE_2D)
     {
         // Only usable as an attachment: a render buffer stands in for the texture.
         glGenRenderbuffers(1, &texture.renderbuffer);
@@ -545,33 +547,60 @@ void Context::finishReadBacks()
     mReadBacks.clear();
 }
 
-void Context::requestScreenShot(const char* filePath)
+void Context::requestScreenShot(uint16_t frameBuffer, const char* filePath)
 {
+    if (frameBuffer != kInvalidHandle && !mFrameBufferHandles.isAlive(frameBuffer))
+    {
+        reportError("requestScreenShot: stale frame buffer");
+        return;
+    }
     if (!filePath || mScreenShots.size() == mScreenShots.capacity())
     {
         reportError("requestScreenShot: refused");
         return;
     }
-    mScreenShots.emplace_back(filePath);
+    mScreenShots.push_back({frameBuffer, filePath});
 }
 
 void Context::finishScreenShots()
 {
-    if (mScreenShots.empty())
-        return;
-    uint32_t pitch = mWidth * 4;
-    mScreenShotPixels.resize(size_t(pitch) * mHeight);
-    mStateCache.bindFramebuffer(0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, GLsizei(mWidth), GLsizei(mHeight), GL_RGBA, GL_UNSIGNED_BYTE,
-                 mScreenShotPixels.data());
-    // Handed over as BGRA rows from the bottom up, as the callback's yflip says.
-    for (size_t i = 0; i + 3 < mScreenShotPixels.size(); i += 4)
-        std::swap(mScreenShotPixels[i], mScreenShotPixels[i + 2]);
-    for (const std::string& path : mScreenShots)
+    for (const ScreenShot& shot : mScreenShots)
+    {
+        GLuint framebuffer = 0;
+        uint32_t width = mWidth;
+        uint32_t height = mHeight;
+        if (shot.frameBuffer != kInvalidHandle)
+        {
+            // Destroyed since the request: nothing to read.
+            if (!mFrameBufferHandles.isAlive(shot.frameBuffer))
+                continue;
+            const FrameBuffer& fb = mFrameBuffers[shot.frameBuffer];
+            bool colour = false;
+            for (uint8_t i = 0; i < fb.num; ++i)
+                colour = colour || (mTextureHandles.isAlive(fb.textures[i].idx) &&
+                                    mTextures[fb.textures[i].idx].glFormat != GL_DEPTH_COMPONENT);
+            if (!colour)
+            {
+                reportError("requestScreenShot: the frame buffer has no colour to read");
+                continue;
+            }
+            framebuffer = fb.id;
+            width = fb.width;
+            height = fb.height;
+        }
+        uint32_t pitch = width * 4;
+        mScreenShotPixels.resize(size_t(pitch) * height);
+        mStateCache.bindFramebuffer(framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                     mScreenShotPixels.data());
+        // Handed over as BGRA rows from the bottom up, as the callback's yflip says.
+        for (size_t i = 0; i + 3 < mScreenShotPixels.size(); i += 4)
+            std::swap(mScreenShotPixels[i], mScreenShotPixels[i + 2]);
         if (mCallback)
-            mCallback->screenShot(path.c_str(), mWidth, mHeight, pitch, mScreenShotPixels.data(),
+            mCallback->screenShot(shot.path.c_str(), width, height, pitch, mScreenShotPixels.data(),
                                   uint32_t(mScreenShotPixels.size()), true);
+    }
     mScreenShots.clear();
 }
 

@@ -139,6 +139,14 @@ constexpr uint32_t BGFX_TEXTURE_MAG_POINT = 0x00000100;
 constexpr uint32_t BGFX_TEXTURE_MAG_ANISOTROPIC = 0x00000200;
 constexpr uint32_t BGFX_TEXTURE_MIP_POINT = 0x00000400;
 constexpr uint32_t BGFX_TEXTURE_RT = 0x00001000;
+// Multisampled render targets; this device draws them with one sample.
+constexpr uint32_t BGFX_TEXTURE_RT_MSAA_X2 = 0x00002000;
+constexpr uint32_t BGFX_TEXTURE_RT_MSAA_X4 = 0x00003000;
+constexpr uint32_t BGFX_TEXTURE_RT_MSAA_X8 = 0x00004000;
+constexpr uint32_t BGFX_TEXTURE_RT_MSAA_X16 = 0x00005000;
+/// A depth target that is drawn into and never sampled.
+constexpr uint32_t BGFX_TEXTURE_RT_WRITE_ONLY = 0x00008000;
+constexpr uint32_t BGFX_TEXTURE_RT_MASK = 0x0000F000;
 constexpr uint32_t BGFX_TEXTURE_COMPARE_LESS = 0x00010000;
 constexpr uint32_t BGFX_TEXTURE_COMPARE_LEQUAL = 0x00020000;
 constexpr uint32_t BGFX_TEXTURE_COMPARE_MASK = 0x000F0000;
@@ -521,6 +529,8 @@ TextureHandle getTexture(FrameBufferHandle handle, uint8_t attachment = 0);
 void destroyFrameBuffer(FrameBufferHandle handle);
 /// Hands the back buffer's pixels to the callback's screenShot under filePath after the frame.
 void requestScreenShot(const char* filePath);
+/// The same for a frame buffer's first colour attachment; an invalid handle is the back buffer.
+void requestScreenShot(FrameBufferHandle handle, const char* filePath);
 
 // Views.
 void setViewName(uint8_t id, const char* name);

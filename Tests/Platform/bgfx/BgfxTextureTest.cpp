@@ -341,3 +341,40 @@ TEST_F(BgfxTextureTest, LayersAndFormatFlagsSayWhatThisDeviceHolds)
             EXPECT_TRUE(flags & BGFX_CAPS_FORMAT_TEXTURE_2D_EMULATED) << int(format);
     }
 }
+
+TEST_F(BgfxTest, FrameBufferScreenShotWithAWriteOnlyDepthAttachment)
+{
+    bgfx::TextureHandle attachments[] = {
+        bgfx::createTexture2D(8, 4, 1, bgfx::TextureFormat::RGBA8, BGFX_TEXTURE_RT),
+        bgfx::createTexture2D(8, 4, 1, bgfx::TextureFormat::D16,
+                              BGFX_TEXTURE_RT | BGFX_TEXTURE_RT_WRITE_ONLY)};
+    bgfx::FrameBufferHandle target = bgfx::createFrameBuffer(2, attachments, true);
+    ASSERT_TRUE(bgfx::isValid(target));
+    bgfx::setViewFrameBuffer(3, target);
+    bgfx::setViewRect(3, 0, 0, 8, 4);
+    bgfx::setViewClear(3, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, 0x405060FF);
+    // The nearer quad first: the farther one fails the depth test only if depth is kept.
+    constexpr uint64_t kDepthLess = kWrite | BGFX_STATE_DEPTH_WRITE | BGFX_STATE_DEPTH_TEST_LESS;
+    const float green[4] = {0, 1, 0, 1};
+    const float red[4] = {1, 0, 0, 1};
+    bgfx::setViewSeq(3, true);
+    drawQuad(3, kDepthLess, green, -0.5f);
+    drawQuad(3, kDepthLess, red, 0.5f);
+    bgfx::requestScreenShot(target, "target_shot");
+    bgfx::frame();
+    EXPECT_EQ(cache.shotPath, "target_shot");
+    EXPECT_EQ(cache.shotWidth, 8u);
+    EXPECT_EQ(cache.shotHeight, 4u);
+    ASSERT_EQ(cache.shot.size(), size_t(8 * 4 * 4));
+    EXPECT_EQ(cache.shot[0], 0x00); // BGRA: green
+    EXPECT_EQ(cache.shot[1], 0xFF);
+    EXPECT_EQ(cache.shot[2], 0x00);
+    bgfx::destroyFrameBuffer(target);
+    // A frame buffer destroyed after the request is skipped.
+    bgfx::FrameBufferHandle gone = bgfx::createFrameBuffer(4, 4, bgfx::TextureFormat::RGBA8);
+    cache.shotPath.clear();
+    bgfx::requestScreenShot(gone, "gone");
+    bgfx::destroyFrameBuffer(gone);
+    bgfx::frame();
+    EXPECT_EQ(cache.shotPath, "");
+}
