@@ -61,7 +61,9 @@ void r3dSetMessageCallback(r3dMessageCallback callback)
 
 bool r3dGetShaderCompilationMessage(int* shaderHandle, unsigned long long* flags, int* materialHandle)
 {
-    static ShaderCompilationMessage msg;
+    // The popped record lets go of its references before returning: a record kept until the next
+    // call would outlive the resources once the renderer is released.
+    ShaderCompilationMessage msg;
     if (!Modules::log().getMessage(msg))
         return false;
     if (shaderHandle)

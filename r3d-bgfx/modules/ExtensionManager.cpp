@@ -7,9 +7,11 @@ namespace r3dBgfx
 
 ExtensionManager::~ExtensionManager()
 {
-    for (const auto& extension : _extensions)
+    for (auto& extension : _extensions)
+    {
         extension->release();
-    _extensions.clear();
+        extension.reset();
+    }
 }
 
 bool ExtensionManager::installExtension(IExtension* extension)

@@ -14,7 +14,7 @@ class ExtensionManager
 {
 public:
     ExtensionManager() = default;
-    /// Releases every extension in installation order, then deletes them.
+    /// Releases and deletes each extension in turn, in installation order.
     ~ExtensionManager();
 
     ExtensionManager(const ExtensionManager&) = delete;

@@ -1,5 +1,6 @@
 #include "r3d-bgfx/modules/Modules.h"
 
+#include "r3d-bgfx/animation/AnimationResource.h"
 #include "r3d-bgfx/geometry/GeometryResource.h"
 #include "r3d-bgfx/materials/MaterialResource.h"
 #include "r3d-bgfx/models/ModelResource.h"
@@ -38,6 +39,8 @@ void registerResourceTypes(ResourceManager& resMan)
     resMan.registerResType(ResourceTypes::Model, "Model", nullptr, nullptr, ModelResource::factoryFunc);
     resMan.registerResType(ResourceTypes::Geometry, "Geometry", GeometryResource::initializationFunc,
                            GeometryResource::releaseFunc, GeometryResource::factoryFunc);
+    resMan.registerResType(ResourceTypes::Animation, "Animation", nullptr, nullptr,
+                           AnimationResource::factoryFunc);
     resMan.registerResType(ResourceTypes::Material, "Material", nullptr, nullptr,
                            MaterialResource::factoryFunc);
     resMan.registerResType(ResourceTypes::Code, "Code", nullptr, nullptr, CodeResource::factoryFunc);

@@ -23,6 +23,10 @@ Renderer::~Renderer()
 
 bool Renderer::init()
 {
+    // Without a running graphics device nothing the renderer needs can be made.
+    if (!bgfx::getCaps())
+        return false;
+
     Modules::stats().getTimer(EngineStats::FrameTime)->setEnabled(true);
 
     const uint32_t size = static_cast<uint32_t>(Modules::config().ShadowMapSize);

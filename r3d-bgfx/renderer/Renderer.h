@@ -20,7 +20,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Starts the frame timer and creates the shadow frame buffer at the option's size (a
-    /// device that cannot make one is logged and drawn without shadows). Always true.
+    /// device that cannot make one is logged and drawn without shadows). False only when the
+    /// graphics device is not running.
     bool init();
     /// Device loss (release true: the shadow frame buffer goes) and rebuild (false: init again).
     void reset(bool release);
