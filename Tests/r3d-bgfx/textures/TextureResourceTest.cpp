@@ -528,3 +528,24 @@ TEST_F(TextureTest, VolumeTextureIsMadeWhereTheDeviceHasThem)
     EXPECT_EQ(volume.getMemorySize(), volumes ? 4u * 4u * 4u * 4u : 0u);
     drainMessages();
 }
+
+TEST_F(TextureTest, ImageWiderThanTheDeviceTakesIsRefusedBeforeDecoding)
+{
+    const int width = int(bgfx::getCaps()->maxTextureSize) + 1;
+    TextureResource* texture = this->texture("wide.png");
+    EXPECT_FALSE(load(texture, solidPng(width, 1)));
+    EXPECT_EQ(drainMessages(), std::vector<std::string>{
+                                   "Texture resource 'wide.png': image larger than the device's textures"});
+    EXPECT_EQ(texture->getMemorySize(), 0u);
+    expectAll(sample(texture->getTexObject(), 4, 4), defaultTexel());
+}
+
+TEST_F(TextureTest, StreamOfATextureShowingTheDefaultLeavesTheDefaultAlone)
+{
+    TextureResource* texture = this->texture("unloaded");
+    auto* pixels = static_cast<uint8_t*>(texture->mapStream(TextureResData::ImgPixelStream, 0, false, true));
+    ASSERT_NE(pixels, nullptr);
+    std::memset(pixels, 0, 4);
+    texture->unmapStream();
+    expectAll(sample(texture->getTexObject(), 4, 4), defaultTexel());
+}
