@@ -10,12 +10,13 @@ namespace r3dBgfx
 namespace
 {
 
-/// Only the plain supported value counts: an emulated or sRGB-only format is not native.
+/// Only native support counts: a format the graphics layer decodes on upload is marked emulated
+/// and has no plain 2D bit.
 bool allSupported(const bgfx::Caps& caps, std::initializer_list<bgfx::TextureFormat::Enum> formats)
 {
     for (bgfx::TextureFormat::Enum format : formats)
     {
-        if (caps.formats[format] != BGFX_CAPS_FORMAT_TEXTURE_2D)
+        if ((caps.formats[format] & BGFX_CAPS_FORMAT_TEXTURE_2D) == 0)
             return false;
     }
     return true;

@@ -122,6 +122,9 @@ TEST_F(ModulesTest, CapabilitiesWithFixedAnswers)
     EXPECT_FALSE(r3dGetError());
     const bgfx::Caps* caps = bgfx::getCaps();
     EXPECT_EQ(r3dGetCaps(10), caps->maxFBAttachments);
-    // ETC1 counts only when it is supported natively, not when the layer decodes it.
-    EXPECT_EQ(r3dGetCaps(3), caps->formats[bgfx::TextureFormat::ETC1] == BGFX_CAPS_FORMAT_TEXTURE_2D ? 1 : 0);
+    // A format counts only when the device takes it natively, not when the layer decodes it.
+    const auto native = [caps](bgfx::TextureFormat::Enum f)
+    { return (caps->formats[f] & BGFX_CAPS_FORMAT_TEXTURE_2D) != 0; };
+    EXPECT_EQ(r3dGetCaps(3), native(bgfx::TextureFormat::ETC1) ? 1 : 0);
+    EXPECT_EQ(r3dGetCaps(5), native(bgfx::TextureFormat::D16) || native(bgfx::TextureFormat::D24) ? 1 : 0);
 }
