@@ -125,6 +125,9 @@ void LayerVersusHandSortedGl(benchmark::State& state)
     bgfx::VertexBufferHandle vb = bgfx::createVertexBuffer(bgfx::copy(quad, sizeof(quad)), decl);
     bgfx::IndexBufferHandle ib = bgfx::createIndexBuffer(bgfx::copy(indices, sizeof(indices)));
     bgfx::UniformHandle colour = bgfx::createUniform("u_color", bgfx::UniformType::Vec4);
+    // A per-view value as the renderer sets its light table once a view; no program reads it.
+    bgfx::UniformHandle viewValue = bgfx::createUniform("uview_bench", bgfx::UniformType::Vec4);
+    const float viewValueData[4] = {1, 2, 3, 4};
     bgfx::ProgramHandle programs[kPrograms];
     for (int p = 0; p < kPrograms; ++p)
         programs[p] = bgfx::createProgram(bgfx::createShader(shaderBinary(kVertex, true)),
@@ -173,6 +176,8 @@ void LayerVersusHandSortedGl(benchmark::State& state)
     {
         bgfx::setViewRect(0, 0, 0, kSize, kSize);
         bgfx::setViewClear(0, BGFX_CLEAR_COLOR, 0x000000FF);
+        bgfx::setUniform(viewValue, viewValueData);
+        bgfx::touch(0);
         for (const DrawItem& draw : draws)
         {
             bgfx::setTransform(draw.model);
