@@ -2,6 +2,7 @@
 #include "r3d-bgfx/textures/TextureResource.h"
 
 #include "Platform/bgfx/TextureContainer.h"
+#include "Platform/image/ImageGuard.h"
 #include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/renderer/Renderer.h"
 
@@ -48,8 +49,10 @@ ArrayImage describe(const char* data, int size)
         return image;
     }
     int channels = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(data), size, &image.width, &image.height,
-                               &channels))
+    // A damaged image is no image: its bytes never reach the decoder, here or when the layer is filled.
+    const stbi_uc* bytes = reinterpret_cast<const stbi_uc*>(data);
+    if (!platform::ImageGuard::admits(bytes, size_t(size)) ||
+        !stbi_info_from_memory(bytes, size, &image.width, &image.height, &channels))
         image.width = image.height = 0;
     return image;
 }

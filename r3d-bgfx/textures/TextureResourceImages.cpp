@@ -1,6 +1,7 @@
 #include "r3d-bgfx/textures/BoxFilter.h"
 #include "r3d-bgfx/textures/TextureResource.h"
 
+#include "Platform/image/ImageGuard.h"
 #include "r3d-bgfx/modules/Modules.h"
 
 #include <stb/stb_image.h>
@@ -42,6 +43,13 @@ bool TextureResource::loadSTBI(const char* data, int size)
     int width = 0;
     int height = 0;
     int channels = 0;
+    if (!platform::ImageGuard::admits(bytes, size_t(size)))
+    {
+        raiseError(platform::ImageGuard::isPng(bytes, size_t(size))
+                       ? "Invalid image format (PNG chunk outside the file)"
+                       : "Invalid image format (damaged JPEG Huffman table)");
+        return false;
+    }
     if (stbi_is_hdr_from_memory(bytes, size))
     {
         float* texels = stbi_loadf_from_memory(bytes, size, &width, &height, &channels, 4);

@@ -549,3 +549,48 @@ TEST_F(TextureTest, StreamOfATextureShowingTheDefaultLeavesTheDefaultAlone)
     texture->unmapStream();
     expectAll(sample(texture->getTexObject(), 4, 4), defaultTexel());
 }
+
+TEST_F(TextureTest, DamagedPngAndJpegNeverReachTheDecoder)
+{
+    // An IDAT chunk declaring 0x5D000000 bytes in a file of 75.
+    FileBytes png;
+    png.bytes({0x89, 'P',  'N',  'G',  13,   10,   26, 10, 0,    0,   0,   13,  'I', 'H',
+               'D',  'R',  0,    0,    0,    2,    0,  0,  0,    1,   8,   2,   0,   0,
+               0,    0x7B, 0x40, 0xE8, 0xDD, 0x5D, 0,  0,  0x0F, 'I', 'D', 'A', 'T'});
+    png.data.resize(75, 0);
+    // A Huffman table segment of 0x123 bytes: class and id, 16 counts of 17 (272 codes, more than the
+    // 256 a table holds) and the codes.
+    FileBytes jpeg;
+    jpeg.bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0});
+    jpeg.bytes({0xFF, 0xC4, 0x01, 0x23, 0x00})
+        .bytes(std::vector<uint8_t>(16, 17))
+        .bytes(std::vector<uint8_t>(272, 0));
+    jpeg.bytes({0xFF, 0xD9});
+    struct Case
+    {
+        const char* name;
+        const FileBytes& file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"png", png, "Invalid image format (PNG chunk outside the file)"},
+        {"jpeg", jpeg, "Invalid image format (damaged JPEG Huffman table)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TextureResource* texture = this->texture("damaged");
+        EXPECT_FALSE(load(texture, c.file));
+        EXPECT_EQ(drainMessages(), std::vector<std::string>{"Texture resource 'damaged': " + c.message});
+        EXPECT_EQ(texture->getWidth(), 0);
+        expectAll(sample(texture->getTexObject(), 4, 4), defaultTexel());
+
+        // In an array the damaged image is no image at all.
+        const char* datas[] = {c.file.chars()};
+        const int sizes[] = {c.file.size()};
+        TextureResource* array = this->texture("array");
+        EXPECT_FALSE(array->load(1, datas, sizes));
+        EXPECT_EQ(drainMessages(),
+                  std::vector<std::string>{"Resource 'array' of type 7: no valid texture found in array."});
+    }
+}
