@@ -2,6 +2,7 @@
 // The renderer's services on the graphics layer over the test program's real GL context, with
 // the messages its log collected and a small program that draws geometry buffers.
 
+#include "Platform/bgfx/BgfxFixture.h"
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GlContext.h"
 #include "r3d-bgfx/geometry/GeometryResource.h"
@@ -15,17 +16,6 @@
 
 namespace geotest
 {
-
-/// Shader binary as the graphics layer takes it: magic, hash, no uniforms, text size, text.
-inline const bgfx::Memory* shaderBinary(const std::string& text, bool vertex)
-{
-    std::vector<uint8_t> bytes = {uint8_t(vertex ? 'V' : 'F'), 'S', 'H', 4, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0};
-    const uint32_t size = uint32_t(text.size() + 1);
-    const uint8_t* sizeBytes = reinterpret_cast<const uint8_t*>(&size);
-    bytes.insert(bytes.end(), sizeBytes, sizeBytes + 4);
-    bytes.insert(bytes.end(), text.c_str(), text.c_str() + size);
-    return bgfx::copy(bytes.data(), uint32_t(bytes.size()));
-}
 
 // Positions are taken as clip-space coordinates; the colour shows one attribute of the layout.
 inline const char* kColourVertex = R"(attribute vec3 a_position;
@@ -55,8 +45,6 @@ protected:
         ASSERT_TRUE(bgfx::init());
         bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
         ASSERT_TRUE(r3dBgfx::Modules::init(nullptr));
-        // Registering the type builds the vertex layout; building it again changes nothing.
-        r3dBgfx::GeometryResource::initializationFunc();
         // Start-up may log what the device lacks; the tests look only at what they cause.
         messages();
     }
@@ -79,8 +67,8 @@ protected:
 
     bgfx::ProgramHandle makeProgram(const char* vertex)
     {
-        return bgfx::createProgram(bgfx::createShader(shaderBinary(vertex, true)),
-                                   bgfx::createShader(shaderBinary(kColourFragment, false)), true);
+        return bgfx::createProgram(bgfx::createShader(bgfxtest::shaderBinary(vertex, true)),
+                                   bgfx::createShader(bgfxtest::shaderBinary(kColourFragment, false)), true);
     }
 
     /// Clears view 0 to black, draws the indices given from the buffers and runs the frame.

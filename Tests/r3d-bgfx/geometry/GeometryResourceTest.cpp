@@ -16,32 +16,11 @@ using r3dBgfx::GeometryResource;
 namespace
 {
 
-constexpr int kNoVertexBuffer = 0x400;
-constexpr int kFreeCpuCopies = 0x800;
-
 std::unique_ptr<GeometryResource> loadGeometry(const Bytes& bytes, int flags = 0, const char* name = "geo")
 {
     auto geometry = std::make_unique<GeometryResource>(name, flags);
     geometry->load(bytes.chars(), bytes.size());
     return geometry;
-}
-
-/// The packed vertex bytes the geometry would upload, handed back to the graphics layer after copying.
-std::vector<uint8_t> packedBytes(const GeometryResource& geometry)
-{
-    const bgfx::Memory* mem = geometry.createPackedVertexData();
-    if (!mem)
-        return {};
-    std::vector<uint8_t> bytes(mem->data, mem->data + mem->size);
-    bgfx::destroyVertexBuffer(bgfx::createVertexBuffer(mem, GeometryResource::decl));
-    return bytes;
-}
-
-int16_t packedShort(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    int16_t value;
-    std::memcpy(&value, bytes.data() + offset, 2);
-    return value;
 }
 
 Stream shorts(uint32_t id, const std::vector<int16_t>& values, uint32_t perVertex)
