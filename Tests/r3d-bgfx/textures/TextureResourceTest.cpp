@@ -548,6 +548,29 @@ TEST_F(TextureTest, StreamOfATextureShowingTheDefaultLeavesTheDefaultAlone)
     std::memset(pixels, 0, 4);
     texture->unmapStream();
     expectAll(sample(texture->getTexObject(), 4, 4), defaultTexel());
+
+    // Nor is the default read back into a buffer sized for this texture's own (empty) size.
+    uint8_t buffer[4] = {};
+    int width = -1, height = -1, bytesPerPixel = -1;
+    EXPECT_FALSE(texture->read(0, width, height, bytesPerPixel, buffer));
+    EXPECT_EQ(width + height + bytesPerPixel, 0);
+}
+
+TEST_F(TextureTest, WrittenOneChannelLevelRegeneratesItsLevelsOneByteATexel)
+{
+    TextureResource* texture = this->texture("grey");
+    ASSERT_TRUE(texture->load(4, 1, 1, bgfx::TextureFormat::R8, 0, nullptr));
+    auto* pixels = static_cast<uint8_t*>(texture->mapStream(TextureResData::ImgPixelStream, 0, false, true));
+    ASSERT_NE(pixels, nullptr);
+    const uint8_t written[4] = {10, 13, 200, 203};
+    std::memcpy(pixels, written, sizeof(written));
+    texture->unmapStream();
+    // (10 + 13 + 1) >> 1 = 12 and (200 + 203 + 1) >> 1 = 202; then (12 + 202 + 1) >> 1 = 107.
+    std::vector<Texel> level1 = sample(texture->getTexObject(), 2, 1);
+    ASSERT_EQ(level1.size(), 2u);
+    EXPECT_EQ(level1[0], (Texel{12, 12, 12, 255}));
+    EXPECT_EQ(level1[1], (Texel{202, 202, 202, 255}));
+    expectAll(sample(texture->getTexObject(), 1, 1), {107, 107, 107, 255});
 }
 
 TEST_F(TextureTest, DamagedPngAndJpegNeverReachTheDecoder)
