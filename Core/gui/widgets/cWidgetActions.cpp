@@ -36,6 +36,8 @@ cGuiAction* cWidget::runAction(const char* name, int number, cGuiAction* action)
 
 cGuiAction* cWidget::_runActions(const char*, int, int count, cGuiAction** list)
 {
+    if (count < 1)
+        return nullptr;
     if (count < 2)
         return runAction(list[0]);
     cGuiActionGroup* group = new cGuiActionGroup();
