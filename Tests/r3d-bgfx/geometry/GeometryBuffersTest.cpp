@@ -185,6 +185,10 @@ TEST_F(GeometryTest, FlagsDropTheVertexBufferOrTheCpuCopies)
     EXPECT_EQ(uploaded->getPositions()[4], r3dBgfx::Vec3f(1, 1, 0));
     EXPECT_EQ(uploaded->mapStream(204, 0, true, false), nullptr);
     EXPECT_FALSE(uploaded->hasSkinningInfo(0, 6));
+    // Batch copies are built from the freed copies, so there are none to make.
+    const MeshInfo mesh{0, 3, 0};
+    EXPECT_FALSE(uploaded->enableDynamicBatching(2, &mesh, 1));
+    EXPECT_EQ(uploaded->getBatchCopies(), 1);
 
     bgfx::ProgramHandle program = makeProgram(kColourVertex);
     draw(program, uploaded->getVertexBuffer(), uploaded->getIndexBuffer(), 0, 6);
@@ -350,6 +354,12 @@ TEST_F(GeometryTest, SkinningTestLooksForAnyJointBeyondTheFirstAtFullWeight)
         EXPECT_EQ(geometry->hasSkinningInfo(c.first, c.end), c.skinned);
         EXPECT_EQ(geometry->hasSkinningInfo(c.first, c.end), c.skinned) << "cached";
     }
+
+    // Unloading forgets the answers along with the vertices they were about.
+    geometry->unload();
+    const Bytes unskinned = manyVertices(6).write();
+    ASSERT_TRUE(geometry->load(unskinned.chars(), unskinned.size()));
+    EXPECT_FALSE(geometry->hasSkinningInfo(0, 3));
 }
 
 TEST_F(GeometryTest, BoxesOfVertexRangesGiveFlatAxesATinyExtent)
