@@ -123,6 +123,10 @@ void Modules::release()
         {
         }
     }
+    // Resources and their types' release functions may still reach the other services while
+    // they go, so they go while the manager is still reachable.
+    if (_resourceManager)
+        _resourceManager->clear();
     _resourceManager.reset();
     _renderer.reset();
     _statManager.reset();

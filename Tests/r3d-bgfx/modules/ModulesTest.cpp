@@ -176,3 +176,14 @@ TEST_F(ModulesTest, FlatExtensionCheckTakesANullName)
     EXPECT_FALSE(r3dCheckExtension(nullptr));
     EXPECT_FALSE(r3dCheckExtension("Mote"));
 }
+
+TEST_F(ModulesTest, ResourceTypesReleaseWhileTheManagerIsStillReachable)
+{
+    static bool reachable = false;
+    reachable = false;
+    Modules::resMan().registerResType(
+        90, "Probe", nullptr,
+        [] { reachable = Modules::isInitialized() && Modules::resMan().getRegEntry(90); }, nullptr);
+    r3dRelease();
+    EXPECT_TRUE(reachable);
+}
