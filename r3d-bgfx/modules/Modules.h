@@ -22,7 +22,7 @@ public:
     /// Creates the services and registers the resource types; false when the renderer cannot start
     /// (the services then exist but no type is registered). The argument is not used.
     static bool init(void* device);
-    /// Destroys the services in the reverse order of their use.
+    /// Destroys the services: the extensions first, the option record last.
     static void release();
     static void installExtensions();
     /// Creates or refills the default textures "$Tex2D", "$TexCube" and, where supported, "$Tex3D".
