@@ -78,8 +78,10 @@ public:
     /// The program-cache salt of a device; a null string counts as hash 0.
     static uint64_t saltOf(const char* renderer, const char* version, const char* vendor, const char* sdk);
     CallbackI* callback() const { return mCallback; }
-    /// Reports through the callback's fatal entry and the log.
+    /// Logs a misuse or a failure at error priority; the call that met it carries on or refuses.
     void reportError(const char* message) const;
+    /// True when the renderer string names a Tegra device, anywhere in a longer name too.
+    static bool isTegra(const char* renderer);
 
     // Buffers (ContextBuffers.cpp).
     uint16_t createBuffer(const Memory* mem, uint32_t size, bool index, bool dynamic, bool index32,

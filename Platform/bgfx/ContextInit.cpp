@@ -151,12 +151,17 @@ void Context::stop()
     mStateCache.invalidate();
 }
 
+bool Context::isTegra(const char* renderer)
+{
+    return renderer && std::strstr(renderer, "Tegra") != nullptr;
+}
+
 void Context::detectDevice(const Options* options)
 {
     const char* renderer = glString(GL_RENDERER);
     const char* extensions = glString(GL_EXTENSIONS);
     mCaps.rendererType = RendererType::OpenGLES;
-    mCaps.tegra = renderer && std::strstr(renderer, "Tegra") != nullptr;
+    mCaps.tegra = isTegra(renderer);
     mCaps.maxViews = kMaxViews;
     mCaps.maxDrawCalls = kMaxDraws;
     mCaps.maxFBAttachments = 1;

@@ -107,3 +107,24 @@ TEST(BgfxAnisotropy, OptionsLimitTheDriversCeiling)
     EXPECT_EQ(bgfx::getCaps()->maxAnisotropy, std::min(driverMax, 16.0f));
     bgfx::shutdown();
 }
+
+TEST(BgfxDevice, TegraIsFoundAnywhereInTheRendererString)
+{
+    struct Case
+    {
+        const char* renderer;
+        bool tegra;
+    };
+    const Case cases[] = {
+        {"NVIDIA Tegra", true},
+        {"NVIDIA Tegra X1 (nvgpu)/integrated", true},
+        {"Tegra 3", true},
+        {"Mali-G76 MC4", false},
+        {"Adreno (TM) 640", false},
+        {"tegra lower case", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bgfx::Context::isTegra(c.renderer), c.tegra) << (c.renderer ? c.renderer : "(null)");
+}

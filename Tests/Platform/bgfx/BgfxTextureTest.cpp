@@ -334,11 +334,15 @@ TEST_F(BgfxTextureTest, LayersAndFormatFlagsSayWhatThisDeviceHolds)
         bool native = std::find(listed.begin(), listed.end(), internal) != listed.end();
         uint8_t flags = caps->formats[format];
         if (native)
+        {
             EXPECT_EQ(flags & (BGFX_CAPS_FORMAT_TEXTURE_2D | BGFX_CAPS_FORMAT_TEXTURE_2D_EMULATED),
                       BGFX_CAPS_FORMAT_TEXTURE_2D)
                 << int(format);
+        }
         else if (!(flags & BGFX_CAPS_FORMAT_TEXTURE_2D)) // an extension may still name it
+        {
             EXPECT_TRUE(flags & BGFX_CAPS_FORMAT_TEXTURE_2D_EMULATED) << int(format);
+        }
     }
 }
 
