@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace Tovk
@@ -17,6 +18,18 @@ namespace
 constexpr const char* kLogCategory = "Gui";
 constexpr unsigned kMaxCodePoint = 0xFFFF;
 constexpr const char* kExtraSuffix = "x";
+/// Pixel values of a font file are kept to this magnitude, so that sums over long texts stay exact.
+constexpr int kMaxMetric = 1 << 15;
+
+int metric(const pugi::xml_node& element, const char* name)
+{
+    return std::clamp(element.attribute(name).as_int(), -kMaxMetric, kMaxMetric);
+}
+
+int clampToInt(long long value)
+{
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 struct sKerningEntry
 {
@@ -95,10 +108,10 @@ bool cBMFont::load(void* data, unsigned size)
 
 void cBMFont::loadExtraFile(const pugi::xml_node& extra)
 {
-    mExtraSpacing = extra.attribute("extraSpacingX").as_int(0);
+    mExtraSpacing = metric(extra, "extraSpacingX");
     if (const char* file = extra.child("image").attribute("file").as_string(nullptr))
         mPage = findOrLoadPage(pagePath(file), true, false);
-    mRowSpacing = extra.child("common").attribute("rowSpacing").as_int();
+    mRowSpacing = metric(extra.child("common"), "rowSpacing");
     readGlyphs(extra.child("chars"), true);
 }
 
@@ -114,8 +127,8 @@ void cBMFont::loadFontFile(const pugi::xml_node& font)
         extra && extra->getImage() && extra->getImage()->getHeight() != 0 && extra->getGlyphCount() > 0;
 
     pugi::xml_node common = font.child("common");
-    mLineHeight = common.attribute("lineHeight").as_int();
-    mBase = common.attribute("base").as_int();
+    mLineHeight = metric(common, "lineHeight");
+    mBase = metric(common, "base");
     if (const char* file = font.child("pages").child("page").attribute("file").as_string(nullptr))
         mPage = findOrLoadPage(pagePath(file), merge, true);
     readGlyphs(font.child("chars"), false);
@@ -137,14 +150,14 @@ void cBMFont::readGlyphs(const pugi::xml_node& chars, bool extraForm)
             continue;
         }
         sGlyph glyph;
-        glyph.x = element.attribute("x").as_int();
-        glyph.y = element.attribute("y").as_int();
-        glyph.width = element.attribute("width").as_int();
-        glyph.height = element.attribute("height").as_int();
-        glyph.xOffset = element.attribute("xoffset").as_int();
-        int fileYOffset = element.attribute("yoffset").as_int();
+        glyph.x = metric(element, "x");
+        glyph.y = metric(element, "y");
+        glyph.width = metric(element, "width");
+        glyph.height = metric(element, "height");
+        glyph.xOffset = metric(element, "xoffset");
+        int fileYOffset = metric(element, "yoffset");
         glyph.yOffset = extraForm ? -glyph.height - fileYOffset : mLineHeight - fileYOffset - glyph.height;
-        glyph.xAdvance = element.attribute("xadvance").as_int();
+        glyph.xAdvance = metric(element, "xadvance");
         mGlyphIndex[id] = int(mGlyphs.size());
         mGlyphs.push_back(glyph);
     }
@@ -223,7 +236,7 @@ int cBMFont::getWidth(unsigned codePoint) const
 int cBMFont::getWidth(const char* text, unsigned count)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    int width = 0;
+    long long width = 0;
     unsigned previous = 0;
     for (unsigned i = 0; i < count && *p; ++i)
     {
@@ -234,7 +247,7 @@ int cBMFont::getWidth(const char* text, unsigned count)
         width += getWidth(codePoint);
         previous = codePoint;
     }
-    return width;
+    return clampToInt(width);
 }
 
 void cBMFont::processString(const char* text, sGuiRenderQuad* quads, unsigned count)
@@ -245,7 +258,7 @@ void cBMFont::processString(const char* text, sGuiRenderQuad* quads, unsigned co
         const float pageWidth = float(mPage->getWidth());
         const float pageHeight = float(mPage->getHeight());
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-        int pen = 0;
+        long long pen = 0;
         unsigned previous = 0;
         for (; i < count && *p; ++i)
         {

@@ -6,6 +6,7 @@
 #include "Core/files/json_node.h"
 #include "Core/gui/render/cGuiRenderer.h"
 #include "Core/gui/resources/GuiResourceTable.h"
+#include "Platform/bgfx/bgfx.h"
 
 #include <pugixml.hpp>
 
@@ -13,7 +14,7 @@
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 
-#include <stb/stb_image.h>
+#include "particles/MoteParticles/CBitmapIO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +28,14 @@ namespace
 constexpr const char* kLogCategory = "Gui";
 constexpr int kPackNodes = 2048;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+/// The largest side when no graphics device says otherwise; the image reader's own limit.
+constexpr int kFallbackMaxSize = 4096;
+
+int maxTextureSize()
+{
+    const bgfx::Caps* caps = bgfx::getCaps();
+    return caps ? int(caps->maxTextureSize) : kFallbackMaxSize;
+}
 
 std::string relativeTo(const std::string& base, const char* file)
 {
@@ -35,29 +44,17 @@ std::string relativeTo(const std::string& base, const char* file)
     return folder.empty() ? std::string(file) : folder + "/" + file;
 }
 
-/// A decoded picture, freed with its owner.
-struct sDecoded
+uint32_t pixelAt(const MoteParticles::CBitmapIO& picture, int x, int y)
 {
-    sDecoded(const cFile& file)
-    {
-        pixels = stbi_load_from_memory(file.getData(), int(file.getSize()), &width, &height, &channels, 4);
-    }
-    ~sDecoded() { stbi_image_free(pixels); }
-    sDecoded(const sDecoded&) = delete;
-    sDecoded& operator=(const sDecoded&) = delete;
+    uint32_t value;
+    std::memcpy(&value, picture.GetPixels() + (size_t(y) * size_t(picture.GetWidth()) + size_t(x)) * 4, 4);
+    return value;
+}
 
-    uint32_t at(int x, int y) const
-    {
-        uint32_t value;
-        std::memcpy(&value, pixels + (size_t(y) * size_t(width) + size_t(x)) * 4, 4);
-        return value;
-    }
-
-    stbi_uc* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-};
+const unsigned char* rowOf(const MoteParticles::CBitmapIO& picture, int y)
+{
+    return picture.GetPixels() + size_t(y) * size_t(picture.GetWidth()) * 4;
+}
 
 /// The RGBA8 buffer being filled, rows from the top.
 class cAtlasPixels
@@ -65,7 +62,7 @@ class cAtlasPixels
 public:
     cAtlasPixels(unsigned char* pixels, int width) : mPixels(pixels), mWidth(width) {}
     void set(int x, int y, uint32_t value) { std::memcpy(address(x, y), &value, 4); }
-    void copyRow(int x, int y, const stbi_uc* source, int pixels)
+    void copyRow(int x, int y, const unsigned char* source, int pixels)
     {
         std::memcpy(address(x, y), source, size_t(pixels) * 4);
     }
@@ -92,7 +89,16 @@ bool cImageAtlas::load(void* data, unsigned size)
     listImages(data, size, images, width, height);
     if (images.empty())
         return false;
-    readPictures(images, width, height);
+    // The atlas is built in memory before it becomes a texture: a size no texture can have would
+    // only ask for a buffer that is never used (or for none at all).
+    if (width < 1 || height < 1 || width > maxTextureSize() || height > maxTextureSize())
+    {
+        cLogger::logInternal(eLogSeverity::AssetError, kLogCategory, "Unsupported texture size: %s",
+                             getName());
+        return false;
+    }
+    std::vector<MoteParticles::CBitmapIO> pictures(images.size());
+    readPictures(images, pictures, width, height);
     int whiteX = 0;
     int whiteY = 0;
     if (!pack(images, width, height, whiteX, whiteY))
@@ -102,7 +108,7 @@ bool cImageAtlas::load(void* data, unsigned size)
         return false;
     }
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 0);
-    fill(images, pixels.data(), width, height, whiteX, whiteY);
+    fill(images, pictures, pixels.data(), width, height, whiteX, whiteY);
 
     cGuiRenderer* renderer = GuiResourceTable::renderer();
     mTexture = renderer ? renderer->createImage(kTextureName) : nullptr;
@@ -188,13 +194,14 @@ void cImageAtlas::listFont(const char* fontPath, std::vector<sImage>& images)
     }
 }
 
-void cImageAtlas::readPictures(std::vector<sImage>& images, int width, int height)
+void cImageAtlas::readPictures(std::vector<sImage>& images, std::vector<MoteParticles::CBitmapIO>& pictures,
+                               int width, int height)
 {
     cFileManager* files = cFileManager::mSingleton;
-    for (sImage& image : images)
+    for (size_t i = 0; i < images.size(); ++i)
     {
+        sImage& image = images[i];
         image.file = files ? files->load(image.name.c_str()) : nullptr;
-        int channels = 0;
         if (!image.file || !image.file->getData() || image.file->getSize() == 0)
         {
             cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
@@ -202,8 +209,9 @@ void cImageAtlas::readPictures(std::vector<sImage>& images, int width, int heigh
             image.name.clear();
             continue;
         }
-        if (!stbi_info_from_memory(image.file->getData(), int(image.file->getSize()), &image.width,
-                                   &image.height, &channels))
+        // The shared bitmap reader checks the file's chunks and tables before anything is sized
+        // from them; its size then is the picture's.
+        if (!pictures[i].Load(image.file->getData(), long(image.file->getSize())))
         {
             cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
                                  "Invalid image data(%s) while loading for %s", image.name.c_str(),
@@ -211,12 +219,15 @@ void cImageAtlas::readPictures(std::vector<sImage>& images, int width, int heigh
             image.name.clear();
             continue;
         }
+        image.width = pictures[i].GetWidth();
+        image.height = pictures[i].GetHeight();
         if (!image.extra && (image.width > width || image.height > height - 2))
         {
             cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
                                  "Image(%s) dimensions are too large for atlas", image.name.c_str());
             image.name.clear();
         }
+        image.file = nullptr;
     }
 }
 
@@ -260,55 +271,41 @@ bool cImageAtlas::pack(std::vector<sImage>& images, int width, int height, int& 
     return true;
 }
 
-void cImageAtlas::fill(std::vector<sImage>& images, unsigned char* buffer, int width, int height, int whiteX,
-                       int whiteY)
+void cImageAtlas::fill(const std::vector<sImage>& images,
+                       const std::vector<MoteParticles::CBitmapIO>& pictures, unsigned char* buffer,
+                       int width, int height, int whiteX, int whiteY)
 {
     cAtlasPixels atlas(buffer, width);
     for (size_t i = 0; i < images.size(); ++i)
     {
-        sImage& image = images[i];
+        const sImage& image = images[i];
         if (image.name.empty() || image.extra)
             continue;
-        sDecoded picture(*image.file);
-        if (!picture.pixels || picture.width != image.width || picture.height != image.height)
-        {
-            cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
-                                 "Invalid image data(%s) while loading for %s", image.name.c_str(),
-                                 getName());
-            continue;
-        }
+        const MoteParticles::CBitmapIO& picture = pictures[i];
         const int w = image.width;
         const int h = image.height;
         const int left = image.x - (w < width - 1 ? 1 : 0);
         for (int row = 0; row < h; ++row)
-            atlas.copyRow(image.x, image.y + row, picture.pixels + size_t(row) * size_t(w) * 4, w);
-        if (h > 0)
-        {
-            atlas.copyRow(image.x, image.y - 1, picture.pixels, w);
-            atlas.copyRow(image.x, image.y + h, picture.pixels + size_t(h - 1) * size_t(w) * 4, w);
-        }
-        for (int row = image.y - 1; w > 0 && h > 0 && row <= image.y + h; ++row)
+            atlas.copyRow(image.x, image.y + row, rowOf(picture, row), w);
+        atlas.copyRow(image.x, image.y - 1, rowOf(picture, 0), w);
+        atlas.copyRow(image.x, image.y + h, rowOf(picture, h - 1), w);
+        for (int row = image.y - 1; row <= image.y + h; ++row)
         {
             int source = std::clamp(row - image.y, 0, h - 1);
             if (w < width - 1)
-                atlas.set(left, row, picture.at(0, source));
+                atlas.set(left, row, pixelAt(picture, 0, source));
             if (w < width)
-                atlas.set(image.x + w, row, picture.at(w - 1, source));
+                atlas.set(image.x + w, row, pixelAt(picture, w - 1, source));
         }
         if (i + 1 < images.size() && images[i + 1].extra && !images[i + 1].name.empty())
         {
-            const sImage& extraImage = images[i + 1];
-            sDecoded extra(*extraImage.file);
-            if (!extra.pixels)
-                cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
-                                     "Invalid image data(%s) while loading for %s", extraImage.name.c_str(),
-                                     getName());
+            const MoteParticles::CBitmapIO& extra = pictures[i + 1];
             // An extra page larger than its font's page has no corner to go to; the font does not
             // merge it either.
-            else if (extra.width <= w && extra.height <= h)
-                for (int row = 0; row < extra.height; ++row)
-                    atlas.copyRow(image.x + w - extra.width, image.y + h - extra.height + row,
-                                  extra.pixels + size_t(row) * size_t(extra.width) * 4, extra.width);
+            if (extra.GetWidth() <= w && extra.GetHeight() <= h)
+                for (int row = 0; row < extra.GetHeight(); ++row)
+                    atlas.copyRow(image.x + w - extra.GetWidth(), image.y + h - extra.GetHeight() + row,
+                                  rowOf(extra, row), extra.GetWidth());
         }
     }
     for (int row = whiteY; row < whiteY + kWhiteSquare && row < height; ++row)

@@ -6,6 +6,11 @@
 
 #include <vector>
 
+namespace MoteParticles
+{
+class CBitmapIO;
+}
+
 namespace Tovk
 {
 
@@ -33,10 +38,12 @@ public:
 private:
     void listImages(void* data, unsigned size, std::vector<sImage>& images, int& width, int& height);
     void listFont(const char* fontPath, std::vector<sImage>& images);
-    void readPictures(std::vector<sImage>& images, int width, int height);
+    /// Decodes every listed picture once into `pictures` (one per image; empty for dropped ones).
+    void readPictures(std::vector<sImage>& images, std::vector<MoteParticles::CBitmapIO>& pictures, int width,
+                      int height);
     bool pack(std::vector<sImage>& images, int width, int height, int& whiteX, int& whiteY);
-    void fill(std::vector<sImage>& images, unsigned char* pixels, int width, int height, int whiteX,
-              int whiteY);
+    void fill(const std::vector<sImage>& images, const std::vector<MoteParticles::CBitmapIO>& pictures,
+              unsigned char* pixels, int width, int height, int whiteX, int whiteY);
     void registerImages(const std::vector<sImage>& images, int whiteX, int whiteY);
 
     shared_ptr<cImage> mTexture;             ///< "atlas_image".

@@ -3,7 +3,7 @@
 #include "Core/engine/cLogger.h"
 #include "Platform/bgfx/bgfx.h"
 
-#include <stb/stb_image.h>
+#include "particles/MoteParticles/CBitmapIO.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -34,21 +34,17 @@ bool cImageBgfx::load(void* data, unsigned size)
         return false;
     mRect.x = 0;
     mRect.y = 0;
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = data && size ? stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(size),
-                                                           &width, &height, &channels, 4)
-                                   : nullptr;
-    if (!pixels)
+    // The shared bitmap reader checks the file's chunks and tables before anything is sized from them.
+    MoteParticles::CBitmapIO bitmap;
+    if (!data || size == 0 || !bitmap.Load(data, long(size)))
     {
         cLogger::logInternal(eLogSeverity::AssetError, kLogCategory, "Invalid or missing image file: %s",
                              getName());
         return false;
     }
-    bool result = load(pixels, unsigned(width) * unsigned(height) * 4, unsigned(width), unsigned(height),
-                       eImageFormat::RGBA8);
-    stbi_image_free(pixels);
+    const unsigned width = unsigned(bitmap.GetWidth());
+    const unsigned height = unsigned(bitmap.GetHeight());
+    bool result = load(bitmap.GetPixels(), width * height * 4, width, height, eImageFormat::RGBA8);
     mTextureWidth = mRect.width;
     mTextureHeight = mRect.height;
     return result;
