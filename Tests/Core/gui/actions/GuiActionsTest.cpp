@@ -280,6 +280,28 @@ TEST_F(GuiActions, CallbacksRunWhileTheirOwnerLives)
     EXPECT_EQ(widget->getActionCount(), 1) << "the action still takes its time";
 }
 
+TEST_F(GuiActions, ActionsStoppedFromInsideAStepStayStopped)
+{
+    cProbe* victim = new cProbe(1.0f);
+    const Tovk::shared_ptr<cProbe> keep(victim);
+    widget->runAction(new Tovk::cGuiActionCallback(
+        "stop the next", [](cWidget* target, float) { target->stopActionByTag(5); }, 1.0f));
+    widget->runAction(5, victim);
+    manager->update(0.1f);
+    manager->update(0.1f);
+    EXPECT_EQ(victim->last, -1.0f) << "stopped before its first step";
+    EXPECT_EQ(widget->getActionCount(), 1);
+
+    widget->runAction(new Tovk::cGuiActionCallback(
+        "stop all", [](cWidget* target, float) { target->stopAllActions(); }, 1.0f));
+    manager->update(0.1f);
+    EXPECT_EQ(widget->getActionCount(), 0);
+    EXPECT_EQ(scheduledCalls(), 0);
+    widget->runAction(GuiLinearTo(0.5f, cWidget::getPropertyOpacity(), 0.0f, kLinear, 1.0f));
+    manager->update(0.25f);
+    EXPECT_FLOAT_EQ(widget->getOpacity(), 0.5f) << "the widget runs actions again afterwards";
+}
+
 TEST_F(GuiActions, AnActionThatRemovesItsWidgetKeepsItAliveUntilTheStepEnds)
 {
     const int before = cLogWidget::sAlive;

@@ -295,6 +295,27 @@ TEST_F(WidgetTree, AHandlerMayRemoveItsOwnWidgetOrItsParent)
     EXPECT_EQ(cLogWidget::sAlive, before + 1) << "only the remover is left";
 }
 
+/// On its way out, briefly takes a reference to another widget by its plain pointer.
+class cReviver : public cWidget
+{
+public:
+    ~cReviver() override { const Tovk::shared_ptr<cWidget> again(other); }
+    cWidget* other = nullptr;
+};
+
+TEST_F(WidgetTree, AWidgetRevivedWhileItsBatchIsDeletedIsDeletedOnce)
+{
+    const int before = cLogWidget::sAlive;
+    cReviver* reviver = new cReviver();
+    cLogWidget* victim = add(root, "victim", 0);
+    reviver->other = victim;
+    root->addChild(reviver, 0);
+    root->removeChild(reviver); // queued first
+    root->removeChild(victim);  // queued second, in the same batch
+    manager->update(0.016f);
+    EXPECT_EQ(cLogWidget::sAlive, before);
+}
+
 TEST_F(WidgetTree, AHandlerWhoseOwnerDiedIsSkippedAndTheEventGoesLower)
 {
     cLogWidget* lower = add(root, "lower", 0);
