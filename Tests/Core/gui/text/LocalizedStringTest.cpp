@@ -86,6 +86,7 @@ TEST_F(LocalizationTable, KeysGiveTheTextOfTheCurrentLanguage)
                          "PLAY\tPlay\tSpielen\r\n"
                          "\tno key\r\n"
                          "MULTI\tone\\ntwo\t\\x41\\q\r"
+                         "CUT\t\\x4\t\\\r\n"
                          "LAST\tlast");
     Tovk::initLocalization("strings.tsv", "de");
 
@@ -94,6 +95,7 @@ TEST_F(LocalizationTable, KeysGiveTheTextOfTheCurrentLanguage)
     EXPECT_FALSE(notFound);
     EXPECT_STREQ(Tovk::localize("MULTI", nullptr), "Aq");
     EXPECT_STREQ(Tovk::localize("LAST", nullptr), "!!MISSING!!");
+    EXPECT_STREQ(Tovk::localize("CUT", nullptr), "\\") << "a backslash at the end of a field stays";
     EXPECT_STREQ(Tovk::localize("NOPE", &notFound), "::NOPE::");
     EXPECT_TRUE(notFound);
     EXPECT_TRUE(Tovk::isLocalized("PLAY"));
@@ -107,6 +109,7 @@ TEST_F(LocalizationTable, KeysGiveTheTextOfTheCurrentLanguage)
 
     Tovk::setLocalizationLanguage("en");
     EXPECT_STREQ(Tovk::localize("MULTI", nullptr), "one\ntwo");
+    EXPECT_STREQ(Tovk::localize("CUT", nullptr), "x4") << "a short byte escape is unsupported";
     Tovk::setLocalizationLanguage("tlh");
     EXPECT_STREQ(Tovk::localize("PLAY", nullptr), "Play") << "an unknown code selects language 0";
     EXPECT_STREQ(play.getText(), "Spielen") << "a string keeps the text it was made with";
