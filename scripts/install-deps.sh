@@ -6,7 +6,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libbullet-dev libopenal-dev libpugixml-dev libbrotli-dev libstb-dev libastcenc-dev libutfcpp-dev
     libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless
-    python3 locales
+    python3 locales fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -173,6 +173,15 @@ TEST_F(GuiAtlas, AtlasThatCannotHoldItsPicturesFails)
     EXPECT_FALSE(manager->findResource<cImage>("a.png") &&
                  manager->findResource<cImage>("a.png")->isLoaded());
 
+    // Sizes no texture can have are refused before any buffer is made for them.
+    for (const char* size : {R"({"width": -4})", R"({"height": 0})", R"({"width": 70000})"})
+    {
+        cImageAtlas odd("odd");
+        std::string text = std::string(R"({"atlas": )") + size + R"(, "images": ["a.png"]})";
+        EXPECT_FALSE(odd.load(text.data(), unsigned(text.size()))) << size;
+        EXPECT_EQ(odd.getTexture(), nullptr);
+    }
+
     cImageAtlas empty("empty");
     std::string nothing = R"({"images": []})";
     EXPECT_FALSE(empty.load(nothing.data(), unsigned(nothing.size())));
