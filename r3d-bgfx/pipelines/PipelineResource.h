@@ -206,7 +206,6 @@ public:
     const std::vector<PipelineTexture>& getTextures() const { return _textures; }
     const std::vector<PipelineFrameBuffer>& getFrameBuffers() const { return _frameBuffers; }
     const std::vector<PipelineView>& getViews() const { return _views; }
-    std::vector<PipelineView>& getViews() { return _views; }
     uint32_t getBaseWidth() const { return _baseWidth; }
     uint32_t getBaseHeight() const { return _baseHeight; }
     uint32_t getFeatureFlags() const { return _featureFlags; }
