@@ -256,7 +256,8 @@ private:
         uint16_t scissor[4] = {0, 0, 0, 0};
         uint16_t clearFlags = 0;
         uint32_t clearRgba = 0x000000FF;
-        uint8_t clearPalette = UINT8_MAX; ///< Palette entry for the colour; UINT8_MAX: clearRgba.
+        bool clearFromPalette = false;    ///< The colour comes from clearPalette, not clearRgba.
+        uint8_t clearPalette = UINT8_MAX; ///< Palette entry for the colour; UINT8_MAX: no colour clear.
         float clearDepth = 1.0f;
         uint8_t clearStencil = 0;
         bool sequential = false;

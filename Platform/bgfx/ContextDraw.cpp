@@ -36,6 +36,7 @@ void Context::setViewClear(uint8_t id, uint16_t flags, uint32_t rgba, float dept
     View& view = mViews[id];
     view.clearFlags = flags;
     view.clearRgba = rgba;
+    view.clearFromPalette = false;
     view.clearPalette = UINT8_MAX;
     view.clearDepth = depth;
     view.clearStencil = stencil;
@@ -47,6 +48,7 @@ void Context::setViewClearPalette(uint8_t id, uint16_t flags, float depth, uint8
     // This device draws into one colour attachment, so only the first entry is read.
     View& view = mViews[id];
     view.clearFlags = flags;
+    view.clearFromPalette = true;
     view.clearPalette = colours[0];
     view.clearDepth = depth;
     view.clearStencil = stencil;

@@ -234,7 +234,7 @@ void Context::prepareView(uint8_t id)
     // A clear covers the view's rectangle only, as the scissor limits it.
     mStateCache.setScissor(rect[0], rect[1], rect[2], rect[3]);
     GLbitfield mask = 0;
-    if ((view.clearFlags & BGFX_CLEAR_COLOR) && view.clearPalette == UINT8_MAX)
+    if ((view.clearFlags & BGFX_CLEAR_COLOR) && !view.clearFromPalette)
     {
         uint32_t c = view.clearRgba;
         glClearColor(float(c >> 24) / 255.0f, float((c >> 16) & 0xFF) / 255.0f,
@@ -242,6 +242,7 @@ void Context::prepareView(uint8_t id)
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         mask |= GL_COLOR_BUFFER_BIT;
     }
+    // A palette entry of 255 (or past the palette) leaves the colour attachment as it is.
     else if ((view.clearFlags & BGFX_CLEAR_COLOR) && view.clearPalette < kMaxPaletteColors)
     {
         const std::array<float, 4>& c = mPalette[view.clearPalette];

@@ -253,6 +253,14 @@ TEST_F(BgfxTest, PaletteClearAndPerViewUniformsHoldForTheirViews)
     bgfx::frame();
     expectPixel(gl->readPixel(5, 5), 0, 0, 255);
 
+    // Entry 255 clears no colour, not even with the colour a plain clear set before.
+    bgfx::setViewClear(0, BGFX_CLEAR_COLOR, 0xFF0000FF);
+    bgfx::setViewClear(0, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, 1.0f, 0, UINT8_MAX);
+    bgfx::touch(0);
+    bgfx::frame();
+    expectPixel(gl->readPixel(5, 5), 0, 0, 255);
+    bgfx::setViewClear(0, BGFX_CLEAR_NONE);
+
     // Views 1 and 2 take a value each; their draws come later, in the other order.
     const char* tinted = R"(precision mediump float;
 uniform vec4 uview_tint;
