@@ -19,6 +19,15 @@ TEST_F(ShaderTest, IncludesExpandWhereTheyStood)
     uint64_t mask = 0;
     EXPECT_TRUE(code->tryLinking(&mask));
     EXPECT_TRUE(messages().empty());
+
+    // A copy holds the same text, flags and includes.
+    CodeResource* flagged = loadCode("flagged.glsl", "#include \"head.glsl\"\n_F05_Wet x\n");
+    int copyHandle = resources().cloneResource(*flagged, "copy.glsl");
+    auto* copy = static_cast<CodeResource*>(resources().resolveResHandle(copyHandle));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getCode(), "\n_F05_ x\n");
+    EXPECT_EQ(copy->getFlagMask(), uint64_t(1) << 4);
+    EXPECT_EQ(copy->assembleCode(), "HEAD\n\n_F05_ x\n");
 }
 
 TEST_F(ShaderTest, FlagNamesOutsideCommentsAreCutAndCounted)
@@ -161,4 +170,46 @@ TEST_F(ShaderTest, DeviceRebuildRecompilesEveryCombination)
     std::array<unsigned char, 4> pixel = drawQuad(combination->program);
     EXPECT_EQ(pixel[2], 255);
     EXPECT_EQ(pixel[0], 0);
+}
+
+TEST_F(ShaderTest, ReloadedCodeRecompilesTheProgramsBuiltOnIt)
+{
+    std::string file =
+        "[[PARAMETERS]]\n[[CONTEXTS]]\ncontext AMBIENT { VertexShader = VS PixelShader = FS }\n"
+        "[[VS]]\nattribute vec3 a_position;\nvoid main() { gl_Position = vec4(a_position, 1.0); }\n"
+        "[[FS]]\nprecision mediump float;\n#include \"common/colour.glsl\"\n"
+        "void main() { gl_FragColor = colour(); }\n";
+    CodeResource* colour =
+        loadCode("common/colour.glsl", "vec4 colour() { return vec4(1.0, 0.0, 0.0, 1.0); }\n");
+    ShaderResource* shader = loadShader("recoloured", file);
+    ShaderContext* context = shader->getContext(unsigned(ShaderContext::getID("AMBIENT")), 0);
+    ASSERT_NE(context, nullptr);
+    ShaderCombination* combination = shader->getCombination(*context, 0);
+    ASSERT_NE(combination, nullptr);
+    EXPECT_EQ(drawQuad(combination->program)[0], 255);
+
+    colour->unload();
+    loadCode("common/colour.glsl", "vec4 colour() { return vec4(0.0, 1.0, 0.0, 1.0); }\n");
+    EXPECT_TRUE(shader->getPrograms()[0].compiled);
+    ASSERT_EQ(shader->getCombination(*context, 0), combination) << "the same combination, rebuilt";
+    std::array<unsigned char, 4> pixel = drawQuad(combination->program);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255);
+    EXPECT_TRUE(callback.fatals.empty());
+}
+
+TEST_F(ShaderTest, PreloadingALoadedShaderCompilesTheCombinationAtOnce)
+{
+    std::string file =
+        "[[PARAMETERS]]\n[[CONTEXTS]]\ncontext AMBIENT { VertexShader = VS PixelShader = FS }\n"
+        "[[VS]]\n#ifdef _F02_Lit\n#endif\nattribute vec3 a_position;\n"
+        "void main() { gl_Position = vec4(a_position, 1.0); }\n"
+        "[[FS]]\nprecision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+    ShaderResource* shader = loadShader("ahead", file);
+    shader->preLoadCombination(0x2 | 0x100);
+    ASSERT_EQ(shader->getPrograms().size(), 1u);
+    ASSERT_EQ(shader->getPrograms()[0].combinations.size(), 1u);
+    EXPECT_EQ(shader->getPrograms()[0].combinations[0].combMask, 0x2u);
+    EXPECT_TRUE(bgfx::isValid(shader->getPrograms()[0].combinations[0].program));
+    EXPECT_TRUE(shader->getPreloadSet().empty()) << "nothing left for later";
 }

@@ -113,6 +113,13 @@ TEST(ShaderCompiler, BinaryCarriesMagicSharedHashSizeAndTheWholeText)
     EXPECT_EQ(fragment.textSize, 1001u);
     EXPECT_EQ(fragment.text, text + '\0');
     EXPECT_EQ(compile("void main() {}\n").magic, std::string("VSH\x04", 4));
+
+    // A type that is neither vertex nor fragment starts straight with the hash.
+    const bgfx::Memory* other = compileShader("x", 2, ShaderType::Enum(2));
+    ASSERT_EQ(other->size, 4u + 2u + 4u + 2u);
+    const uint8_t expected[] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 2, 0, 0, 0, 'x', 0};
+    EXPECT_EQ(std::memcmp(other->data, expected, sizeof(expected)), 0);
+    delete[] reinterpret_cast<const uint8_t*>(other);
 }
 
 TEST(ShaderCompiler, FirstCommentLineStaysAndTheRestIsPreprocessed)

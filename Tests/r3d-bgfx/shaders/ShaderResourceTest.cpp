@@ -1,5 +1,7 @@
 #include "ShaderFixture.h"
 
+#include "Platform/bgfx/Context.h"
+
 #include <climits>
 #include <cmath>
 #include <set>
@@ -36,6 +38,8 @@ TEST_F(ShaderTest, FileLayoutErrorsNameTheirCause)
         {"[[PARAMETERS]]\n[[CONTEXTS]]\n[[CONTEXTS]]\n", "More than one CONTEXTS section"},
         {"[[PARAMETERS]\n[[CONTEXTS]]\n", "Error in section name"},
         {"[[PARAMETERS\n]]\n", "Error in section name"},
+        {"[[PARAMETERS]]\n/* open\n[[CONTEXTS]]\n", "PARAMETERS: expected */"},
+        {"[[PARAMETERS]]\n[[CONTEXTS]]\n/* open\n", "CONTEXTS: Expected */"},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -168,6 +172,11 @@ TEST_F(ShaderTest, ContextItemsBuildTheRenderState)
         {"BlendMode = EquationSeparate(Sub, RevSub)", kDefault | (uint64_t(1 | 2 << 3) << 28)},
         {"DepthWrite = false RgbWrite = FALSE AlphaWrite = false", kDefault & ~UINT64_C(7)},
         {"AlphaRef = 511", kDefault | (UINT64_C(0xFF) << 40)},
+        {"BlendMode = FuncRT1(InvFactor, Factor)", kDefault | (13 | 12 << 4)},
+        {"BlendMode = FuncRT2(One, Zero) | FuncRT3E(SrcAlpha, One, Max)",
+         kDefault | (uint64_t(2 | 1 << 4) << 11) | (uint64_t(5 | 2 << 4 | 4 << 8) << 22)},
+        {"BlendMode = FuncRT2E(DstColor, InvDstColor, RevSub)",
+         kDefault | (uint64_t(9 | 10 << 4 | 2 << 8) << 11)},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -201,6 +210,8 @@ TEST_F(ShaderTest, ContextErrorsReleaseTheShaderWithTheirMessage)
         {"context A\n\n VertexShader", "CONTEXTS: expected '{' (line 4)"},
         {"context A {\n", "CONTEXTS: expected '}' (line 4)"},
         {"context A { BlendMode = Func(One One) }", "CONTEXTS: expected ',' (line 2)"},
+        {"context A { BlendMode = Func One }", "CONTEXTS: expected '(' (line 2)"},
+        {"context A { BlendMode = Func(One, One }", "CONTEXTS: expected ')' (line 2)"},
         {"context A { BlendMode = Func(One, Never) }", "CONTEXTS: invalid BlendMode func Never (line 2)"},
         {"context A { BlendMode = Equation(Fast) }", "CONTEXTS: invalid Equation Fast (line 2)"},
         {"context A { BlendMode = FuncRT1E(One, One, Fast) }",
@@ -319,4 +330,129 @@ TEST_F(ShaderTest, SkinningFlagsRaiseTheBoneCountWhenTheCodeNamesThem)
     ASSERT_TRUE(skinned && rigid);
     EXPECT_NEAR(drawQuad(skinned->program)[1], 255, 2);
     EXPECT_NEAR(drawQuad(rigid->program)[1], 17, 2);
+}
+
+TEST_F(ShaderTest, CombinationSourcesAreHeaderPreambleDefinesBonesAndCode)
+{
+    ShaderResource::setPreambles("#define LOD 2\n", "#define LOD 3\n", "#define HIGH\n");
+    const std::string vertexCode = "\nattribute vec3 a_position;\n"
+                                   "void main() { float _F16_ = 1.0; float _F31_ = 1.0;"
+                                   " gl_Position = vec4(a_position, _F16_); }\n";
+    const std::string pixelCode = "\nprecision mediump float;\nuniform vec4 u_tint;\nuniform vec4 lightPos;\n"
+                                  "uniform mat4 shadowMats;\nuniform sampler2D shadowMap;\n"
+                                  "uniform sampler2D s_tex;\n"
+                                  "void main() { gl_FragColor = u_tint + lightPos + shadowMats[0]"
+                                  " + texture2D(shadowMap, vec2(0.5)) + texture2D(s_tex, vec2(0.5)); }\n";
+    std::string file = "[[PARAMETERS]]\nsampler2D s_unused {} float4 u_tint sampler2D s_tex {}\n"
+                       "[[CONTEXTS]]\n#ifdef HIGH\ncontext AMBIENT { VertexShader = VS PixelShader = FS }\n"
+                       "#endif\n"
+                       "[[VS]]\nattribute vec3 a_position;\n"
+                       "void main() { float _F16_Tint = 1.0; float _F31_Skin = 1.0;"
+                       " gl_Position = vec4(a_position, _F16_Tint); }\n"
+                       "[[FS]]" +
+                       pixelCode;
+    ShaderResource* shader = loadShader("src", file);
+    ShaderContext* context = shader->getContext(unsigned(ShaderContext::getID("AMBIENT")), 0);
+    ASSERT_NE(context, nullptr) << "the CONTEXTS preamble defines HIGH";
+
+    // The graphics layer names a program by the hashes of its two texts as the compiler left
+    // them: flag defines without a value are blanked by its preprocessor, the bone line stays.
+    const std::string define(13, ' '); // "#define _Fnn_"
+    auto idOf = [](const std::string& vertex, const std::string& pixel)
+    {
+        return (uint64_t(bx::hashMurmur2A(vertex.data(), uint32_t(vertex.size()))) << 32) |
+               bx::hashMurmur2A(pixel.data(), uint32_t(pixel.size()));
+    };
+    struct Case
+    {
+        uint64_t mask;
+        std::string vertex, pixel;
+    };
+    const Case cases[] = {
+        {(uint64_t(1) << 15) | (uint64_t(1) << 30) | (uint64_t(1) << 40),
+         "//src  VS  40008000\n#define LOD 2\n\r\n" + define + "\r\n" + define + "\r\n" +
+             "#define BGFX_CONFIG_MAX_BONES (15)\n" + vertexCode,
+         "//src  FS  40008000\n#define LOD 3\n\r\n" + define + "\r\n" + define + "\r\n" + pixelCode},
+        {uint64_t(1) << 40, "//src  VS  0\n#define LOD 2\n#define BGFX_CONFIG_MAX_BONES (1)\n" + vertexCode,
+         "//src  FS  0\n#define LOD 3\n" + pixelCode},
+    };
+    for (const Case& c : cases)
+    {
+        ShaderCombination* combination = shader->getCombination(*context, c.mask);
+        ASSERT_NE(combination, nullptr);
+        ASSERT_TRUE(bgfx::isValid(combination->program)) << std::hex << c.mask;
+        EXPECT_EQ(bgfx::Context::get()->programId(combination->program.idx), idOf(c.vertex, c.pixel))
+            << std::hex << c.mask;
+
+        // The renderer's own uniforms are flagged and left out of the shader's lists.
+        EXPECT_EQ(combination->uniformFlags,
+                  uint32_t(GeneralUniformFlags::LightPos | GeneralUniformFlags::ShadowMats |
+                           GeneralUniformFlags::ShadowMap));
+        ASSERT_EQ(combination->uniforms.size(), 1u);
+        EXPECT_EQ(combination->uniforms[0].index, 0);
+        EXPECT_EQ(combination->uniforms[0].handle.idx, shader->getUniforms()[0].uniform.idx);
+        ASSERT_EQ(combination->samplers.size(), 1u);
+        EXPECT_EQ(combination->samplers[0].index, 1);
+        EXPECT_EQ(combination->samplers[0].handle.idx, shader->getSamplers()[1].sampler.idx);
+    }
+    EXPECT_TRUE(callback.fatals.empty());
+
+    ShaderResource::setPreambles(nullptr, nullptr, nullptr);
+    ShaderResource* plain = loadShader("plain", file);
+    EXPECT_EQ(plain->getContext(unsigned(ShaderContext::getID("AMBIENT")), 0), nullptr);
+}
+
+TEST_F(ShaderTest, ParameterSyntaxErrorsReleaseTheShader)
+{
+    struct Case
+    {
+        const char* parameters;
+        const char* message;
+    };
+    // The section's first line is the rest of its header line, so the parameters start on line 2.
+    const Case cases[] = {
+        {"float 9x = 1", "PARAMETERS: Invalid identifier (line 2)"},
+        {"float4 t = { 1 2 3 4 } float\n\n = 7", "PARAMETERS: Invalid identifier (line 4)"},
+        {"float4 = { 1 2 3 4 }", "PARAMETERS: Invalid identifier (line 2)"},
+        {"float4 t = 1", "PARAMETERS: expected '{' (line 2)"},
+        {"float4 t = { 1 2 3 4 5 }", "PARAMETERS: expected '}' (line 2)"},
+        {"sampler2D s Filter = MinPoint }", "PARAMETERS: expected '{' (line 2)"},
+        {"sampler2D s { Filter = MinPoint", "PARAMETERS: expected '}' (line 3)"},
+        {"vec4 v", "PARAMETERS: unexpected token"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        std::string name = "par" + std::to_string(n++);
+        ShaderResource* shader =
+            loadShader(name, shaderFile(std::string("float kept ") + c.parameters, kOneContext));
+        EXPECT_EQ(messages(), std::vector<std::string>{"Shader resource '" + name + "': " + c.message})
+            << c.parameters;
+        EXPECT_TRUE(shader->getUniforms().empty()) << "released";
+        EXPECT_TRUE(shader->isLoaded());
+        EXPECT_EQ(shader->getContext(unsigned(ShaderContext::getID("AMBIENT")), 0), nullptr);
+    }
+}
+
+TEST_F(ShaderTest, SamplersDefaultToTheTextureOfTheirKindOrTheOneTheyName)
+{
+    ShaderResource* shader =
+        loadShader("textures", shaderFile("sampler2D named { Texture = \"textures/stone wall.png\" }\n"
+                                          "sampler2D flat {} samplerCube sky {} sampler3D fog {}",
+                                          kOneContext));
+    ASSERT_TRUE(messages().empty());
+    Resource* named = resources().findResource(ResourceTypes::Texture, "textures/stone wall.png");
+    ASSERT_NE(named, nullptr);
+    EXPECT_FALSE(named->isLoaded()) << "loaded later, like any other texture";
+    EXPECT_EQ(named->getUserRefCount(), 0);
+    auto handleOf = [](const char* name)
+    {
+        Resource* texture = resources().findResource(ResourceTypes::Texture, name);
+        return texture ? texture->getHandle() : 0;
+    };
+    const int expected[] = {named->getHandle(), handleOf("$Tex2D"), handleOf("$TexCube"), handleOf("$Tex3D")};
+    EXPECT_NE(expected[1], 0);
+    EXPECT_NE(expected[2], 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(shader->getParamI(ShaderResData::SamplerDefaultTexture, i), expected[i]) << i;
 }
