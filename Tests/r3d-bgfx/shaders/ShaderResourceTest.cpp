@@ -80,7 +80,10 @@ TEST_F(ShaderTest, SamplersTakeTheLowestFreeUnitsButNeverTheShadowMapsOne)
     EXPECT_TRUE(messages().empty());
 
     EXPECT_TRUE(unitsOf(ten + "sampler2D eleventh {}").empty());
-    EXPECT_EQ(messages().size(), 1u);
+    std::vector<std::string> tooMany = messages();
+    ASSERT_EQ(tooMany.size(), 1u);
+    const std::string kTooMany = "': PARAMETERS: Too many samplers (not enough texture units available)";
+    EXPECT_EQ(tooMany[0].substr(tooMany[0].size() - std::min(tooMany[0].size(), kTooMany.size())), kTooMany);
 
     struct Case
     {
