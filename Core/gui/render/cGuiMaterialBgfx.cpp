@@ -3,8 +3,8 @@
 #include "Core/engine/cLogger.h"
 #include "Core/files/json_doc.h"
 #include "Core/files/json_node.h"
-#include "Core/gui/render/GuiShaderText.h"
 #include "Platform/bgfx/bgfx.h"
+#include "r3d-bgfx/shaders/ShaderCompiler.h"
 
 #include <cstring>
 #include <string>
@@ -36,7 +36,8 @@ constexpr sBlendFactorName kBlendFactors[] = {
 bgfx::ShaderHandle makeShader(const char* text, bool fragment)
 {
     unsigned length = unsigned(std::strlen(text)) + 1;
-    return bgfx::createShader(compileGuiShader(text, length, fragment));
+    return bgfx::createShader(r3dBgfx::compileShader(
+        text, length, fragment ? r3dBgfx::ShaderType::Fragment : r3dBgfx::ShaderType::Vertex));
 }
 
 /// The node's text when it is a string, else empty.

@@ -76,6 +76,34 @@ TEST_F(GuiMaterial, Mode3DProgramOnlyWhenTheFragmentShaderAsksForIt)
     EXPECT_NE(both.getProgram3D(), cGuiMaterialBgfx::kInvalidProgram);
 }
 
+TEST_F(GuiMaterial, ThreeDModeDrawsWithTheThreeDProgramThroughTheThreeDMatrix)
+{
+    cGuiMaterialBgfx material("both.gmt");
+    ASSERT_TRUE(loadMaterial(material, materialText("", kFragment3D)));
+    struct Vertex
+    {
+        float x, y;
+        uint8_t rgba[4];
+    };
+    const Vertex vertices[] = {{0, 0, {0, 0, 255, 255}},
+                               {16, 0, {0, 0, 255, 255}},
+                               {0, 16, {0, 0, 255, 255}},
+                               {16, 16, {0, 0, 255, 255}}};
+    const unsigned format = Tovk::eGuiVertexFormat::Position | Tovk::eGuiVertexFormat::Color;
+    beginFrame();
+    renderer->setMaterial(&material, false);
+    renderer->draw(Tovk::eGuiPrimitive::Quads, const_cast<Vertex*>(vertices), 4, format);
+    // After the GUI transform, the 3D matrix moves clip space right by half the view (32 pixels).
+    const float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+    renderer->set3DTransform(shift, 0);
+    renderer->draw(Tovk::eGuiPrimitive::Quads, const_cast<Vertex*>(vertices), 4, format);
+    renderer->set3DTransform(nullptr, 0);
+    EXPECT_EQ(endFrame(), 2);
+    EXPECT_PIXEL_NEAR(pixel(8, 8), 0, 0, 255);
+    EXPECT_PIXEL_NEAR(pixel(40, 8), 255, 255, 255);
+    EXPECT_PIXEL_NEAR(pixel(24, 8), 0, 0, 0);
+}
+
 TEST_F(GuiMaterial, LoadFailuresAndReloads)
 {
     cGuiMaterialBgfx material("bad.gmt");

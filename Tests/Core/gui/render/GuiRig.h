@@ -120,7 +120,7 @@ protected:
     void beginFrame()
     {
         manager->getStatistics()->drawCalls = 0;
-        bgfx::setViewClear(0, BGFX_CLEAR_COLOR, 0x000000FF, 1.0f, 0);
+        bgfx::setViewClear(0, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, 0x000000FF, 1.0f, 0);
         bgfx::setViewRect(0, 0, 0, uint16_t(gl->width()), uint16_t(gl->height()));
         bgfx::touch(0);
         renderer->begin({0, 0, gl->width(), gl->height()}, {float(gl->width()), float(gl->height())});
