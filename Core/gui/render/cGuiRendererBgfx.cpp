@@ -3,6 +3,7 @@
 #include "Core/engine/cLogger.h"
 #include "Core/gui/resources/cImageBgfx.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tovk
@@ -138,7 +139,7 @@ void cGuiRendererBgfx::end()
 
 void cGuiRendererBgfx::clearScreen(float r, float g, float b, float a)
 {
-    auto byte = [](float v) { return uint32_t(uint8_t(v * 255.0f)); };
+    auto byte = [](float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
     uint32_t rgba = (byte(r) << 24) | (byte(g) << 16) | (byte(b) << 8) | byte(a);
     bgfx::setViewClear(mView, BGFX_CLEAR_COLOR, rgba, 1.0f, 0);
     bgfx::touch(mView);

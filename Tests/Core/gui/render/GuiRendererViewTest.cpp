@@ -65,3 +65,20 @@ TEST_F(GuiRendererScissor, FifthPushKeepsTheFourthRectangleAndSoDoesItsPop)
 }
 
 } // namespace
+
+namespace
+{
+
+using GuiRendererClear = guitest::GuiRig;
+
+TEST_F(GuiRendererClear, ClearScreenFillsTheViewWithTheColourGiven)
+{
+    beginFrame();
+    renderer->clearScreen(0.0f, 0.5f, 1.0f, 1.0f);
+    EXPECT_EQ(endFrame(), 0);
+    // 0.5 x 255 = 127.5, kept as 127.
+    EXPECT_PIXEL_NEAR(pixel(10, 10), 0, 127, 255);
+    EXPECT_PIXEL_NEAR(pixel(60, 30), 0, 127, 255);
+}
+
+} // namespace
