@@ -7,6 +7,8 @@
 #include "r3d-bgfx/pipelines/PipelineResource.h"
 #include "r3d-bgfx/renderer/Renderer.h"
 #include "r3d-bgfx/resources/ResourceManager.h"
+#include "r3d-bgfx/scene/Scene.h"
+#include "r3d-bgfx/scene/SceneManager.h"
 #include "r3d-bgfx/shaders/CodeResource.h"
 #include "r3d-bgfx/shaders/ShaderResource.h"
 #include "r3d-bgfx/textures/TextureResource.h"
@@ -20,6 +22,8 @@ namespace r3dBgfx
 std::unique_ptr<EngineConfig> Modules::_engineConfig;
 std::unique_ptr<EngineLog> Modules::_engineLog;
 std::unique_ptr<StatManager> Modules::_statManager;
+std::unique_ptr<SceneManager> Modules::_sceneManager;
+std::unique_ptr<Scene> Modules::_visManager;
 std::unique_ptr<ResourceManager> Modules::_resourceManager;
 std::unique_ptr<Renderer> Modules::_renderer;
 std::unique_ptr<ExtensionManager> Modules::_extensionManager;
@@ -98,6 +102,8 @@ bool Modules::init(void*)
     createOnce(_extensionManager);
     createOnce(_engineLog);
     createOnce(_engineConfig);
+    createOnce(_sceneManager);
+    createOnce(_visManager);
     createOnce(_resourceManager);
     createOnce(_renderer);
     createOnce(_statManager);
@@ -114,6 +120,13 @@ bool Modules::init(void*)
 void Modules::release()
 {
     _extensionManager.reset();
+    // Nodes hold references to resources and list themselves in the visibility scene, so they go
+    // first, while both still exist (and while the scene manager can still be reached, since a
+    // model unlists its sub-nodes through it).
+    if (_sceneManager)
+        _sceneManager->removeAllNodes();
+    _sceneManager.reset();
+    _visManager.reset();
     // Queued compilation messages hold references to shaders and materials; they must let go
     // while the resources still exist.
     if (_engineLog)

@@ -12,6 +12,8 @@ namespace r3dBgfx
 
 class ResourceManager;
 class Renderer;
+class Scene;
+class SceneManager;
 
 /// The renderer's process-wide services. Each exists from init to release.
 class Modules
@@ -36,6 +38,11 @@ public:
     static EngineConfig& config() { return *_engineConfig; }
     static EngineLog& log() { return *_engineLog; }
     static StatManager& stats() { return *_statManager; }
+    static SceneManager& sceneMan() { return *_sceneManager; }
+    /// The visibility scene.
+    static Scene& visScene() { return *_visManager; }
+    static bool hasSceneManager() { return _sceneManager != nullptr; }
+    static bool hasVisScene() { return _visManager != nullptr; }
     static ResourceManager& resMan() { return *_resourceManager; }
     static Renderer& renderer() { return *_renderer; }
     static ExtensionManager& extMan() { return *_extensionManager; }
@@ -46,6 +53,8 @@ private:
     static std::unique_ptr<EngineConfig> _engineConfig;
     static std::unique_ptr<EngineLog> _engineLog;
     static std::unique_ptr<StatManager> _statManager;
+    static std::unique_ptr<SceneManager> _sceneManager;
+    static std::unique_ptr<Scene> _visManager;
     static std::unique_ptr<ResourceManager> _resourceManager;
     static std::unique_ptr<Renderer> _renderer;
     static std::unique_ptr<ExtensionManager> _extensionManager;
