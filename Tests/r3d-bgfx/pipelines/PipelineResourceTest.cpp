@@ -353,6 +353,33 @@ TEST_F(PipelineTest, BlockFrameBuffersMakeTheirOwnColourAndDepthTextures)
     EXPECT_EQ(fbs[1].createdWidth, 32u);
 }
 
+TEST_F(PipelineTest, AFrameBufferHoldsNoMoreColourTexturesThanTheDeviceAttaches)
+{
+    PipelineResource* res = loaded("FrameBuffer many { numColBufs = 100000 depthBuf = true }");
+    const bgfx::FrameBufferHandle fb = res->getFrameBuffers()[0].handle;
+    ASSERT_TRUE(bgfx::isValid(fb));
+    const uint8_t colours = bgfx::getCaps()->maxFBAttachments;
+    for (uint8_t i = 0; i < colours; ++i)
+        EXPECT_TRUE(bgfx::isValid(bgfx::getTexture(fb, i)));
+    EXPECT_TRUE(bgfx::isValid(bgfx::getTexture(fb, colours))); // the depth texture
+    EXPECT_FALSE(bgfx::isValid(bgfx::getTexture(fb, uint8_t(colours + 1))));
+}
+
+TEST_F(PipelineTest, AFrameBufferThatCannotBeMadeGivesItsTexturesBack)
+{
+    // The graphics layer hands out the handle freed last first, so the frame buffer's first
+    // texture takes the probe's handle.
+    bgfx::TextureHandle probe = bgfx::createTexture2D(4, 4, 1, bgfx::TextureFormat::RGBA8);
+    ASSERT_TRUE(bgfx::isValid(probe));
+    bgfx::destroyTexture(probe);
+    // The device holds no R16 textures, so no frame buffer can be made of one.
+    PipelineResource* res = loaded("FrameBuffer broken { format = R16 depthBuf = true }");
+    EXPECT_FALSE(bgfx::isValid(res->getFrameBuffers()[0].handle));
+    const uint16_t next[] = {bgfx::createTexture2D(4, 4, 1, bgfx::TextureFormat::RGBA8).idx,
+                             bgfx::createTexture2D(4, 4, 1, bgfx::TextureFormat::RGBA8).idx};
+    EXPECT_TRUE(next[0] == probe.idx || next[1] == probe.idx);
+}
+
 TEST_F(PipelineTest, ListFrameBuffersUseTheTexturesFoundAndLogTheRest)
 {
     PipelineResource* res = pipeline();
