@@ -293,6 +293,22 @@ TEST_F(ResourceManagerTest, ReferenceBookkeeping)
     EXPECT_EQ(mgr->getUnloadedResourceCount(), 2);
 }
 
+TEST_F(ResourceManagerTest, OnlyTheNoQueryOrLoadedFlagAloneRecomputesWaiting)
+{
+    Resource& res = *mgr->resolveResHandle(add("r"));
+    // Given together with another bit, the flag is stored but the waiting state is left alone.
+    res.setFlag(kNoQuery | 0x40, true);
+    EXPECT_EQ(mgr->getUnloadedResourceCount(), 1);
+    res.setFlag(kNoQuery, true);
+    EXPECT_EQ(mgr->getUnloadedResourceCount(), 0);
+    // Replacing all flags does not recompute it either.
+    res.setFlags(0);
+    EXPECT_EQ(res.getFlags(), 0);
+    EXPECT_EQ(mgr->getUnloadedResourceCount(), 0);
+    res.setFlag(kLoaded, false);
+    EXPECT_EQ(mgr->queryUnloadedResource(0), res.getHandle());
+}
+
 TEST_F(ResourceManagerTest, IterationInHandleOrderSkipsDeletedHandles)
 {
     const int a = add("a");
