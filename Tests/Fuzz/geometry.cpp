@@ -60,7 +60,14 @@ void exercise(r3dBgfx::GeometryResource& geometry)
     geometry.getBoundingBox(0, uint32_t(vertices > 0 ? vertices - 1 : 0));
     geometry.getBoundingBox(uint32_t(vertices / 2), uint32_t(vertices));
     std::unique_ptr<r3dBgfx::Resource> copy(geometry.clone());
+    // A lost device takes the buffers with it; the rebuild that follows must not find them again.
     geometry.reset(true);
+    for (bgfx::IndexBufferHandle buffer :
+         {geometry.getIndexBuffer(), geometry.getBatchIndexBuffer(), geometry.getMeshIndexBuffer()})
+        if (bgfx::isValid(buffer))
+            bgfx::destroyIndexBuffer(buffer);
+    if (bgfx::isValid(geometry.getVertexBuffer()))
+        bgfx::destroyVertexBuffer(geometry.getVertexBuffer());
     geometry.reset(false);
     if (geometry.mapStream(207, 0, false, true))
         geometry.unmapStream();

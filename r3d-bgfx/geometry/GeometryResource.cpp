@@ -546,6 +546,9 @@ void GeometryResource::reset(bool release)
 {
     if (release)
         return;
+    // The old handles name buffers of the device that is gone; the new device hands the same
+    // numbers to other buffers, which this geometry must neither draw nor destroy.
+    forgetBuffers();
     if (_vertexCount > 0 && _indexCount > 0 && hasCpuCopies())
     {
         createIndexBuffer();
@@ -553,11 +556,7 @@ void GeometryResource::reset(bool release)
             createVertexBuffer();
         createBatchIndexBuffer();
         createMeshIndexBuffer();
-        return;
     }
-    // The old handles name buffers of the device that is gone; the new device hands the same
-    // numbers to other buffers, which this geometry must neither draw nor destroy.
-    forgetBuffers();
 }
 
 int GeometryResource::getElemCount(int elem)
@@ -786,12 +785,18 @@ void GeometryResource::createBatchIndexBuffer()
         return;
     uint16_t* out = reinterpret_cast<uint16_t*>(mem->data);
     for (const DynamicBatchIndexInfo& range : _batchRanges)
+    {
+        // Ranges outlive a reload of smaller data; one that no longer lies within the indices
+        // keeps its place in the buffer but is left empty instead of read past the array.
+        const bool inside = range.indexCount <= uint32_t(_indexCount) &&
+                            range.firstIndex <= uint32_t(_indexCount) - range.indexCount;
         for (int copy = 0; copy < _batchCopies; ++copy)
         {
             const uint32_t offset = uint32_t(copy) * uint32_t(_vertexCount);
             for (uint32_t i = 0; i < range.indexCount; ++i)
-                *out++ = uint16_t(_indices[range.firstIndex + i] + offset);
+                *out++ = inside ? uint16_t(_indices[range.firstIndex + i] + offset) : uint16_t(0);
         }
+    }
     _batchIndexBuffer = bgfx::createIndexBuffer(mem);
 }
 

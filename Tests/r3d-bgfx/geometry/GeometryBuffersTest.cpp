@@ -250,6 +250,34 @@ TEST_F(GeometryTest, CloneCopiesTheDataIntoBuffersOfItsOwn)
     bgfx::destroyProgram(program);
 }
 
+TEST_F(GeometryTest, BatchRangesBeyondReloadedIndicesAreLeftEmpty)
+{
+    auto geometry = loadGeometry(twoTriangles());
+    const MeshInfo meshes[] = {{0, 3, 0}, {3, 3, 3}};
+    ASSERT_TRUE(geometry->enableDynamicBatching(2, meshes, 2));
+
+    // Reloaded with the red triangle alone: the blue mesh's range lies past its three indices.
+    geometry->unload();
+    GeometryFile red;
+    red.vertexCount = 3;
+    red.streams.push_back(positions({-1, -1, 0, 0, -1, 0, -1, 1, 0}));
+    red.streams.push_back(colours(4, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}));
+    red.indices = {0, 1, 2};
+    const Bytes bytes = red.write();
+    ASSERT_TRUE(geometry->load(bytes.chars(), bytes.size()));
+
+    std::unique_ptr<GeometryResource> copy(static_cast<GeometryResource*>(geometry->clone()));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(bgfx::isValid(copy->getBatchIndexBuffer()));
+    bgfx::ProgramHandle program = makeProgram(kColourVertex);
+    draw(program, copy->getVertexBuffer(), copy->getBatchIndexBuffer(), 0, 3);
+    EXPECT_EQ(pixelAt(kRedX, kRedY), (std::array<unsigned char, 4>{255, 0, 0, 255}));
+    // The stale range holds only vertex 0, so it draws nothing.
+    draw(program, copy->getVertexBuffer(), copy->getBatchIndexBuffer(), 3, 3);
+    EXPECT_EQ(pixelAt(kRedX, kRedY), (std::array<unsigned char, 4>{0, 0, 0, 255}));
+    bgfx::destroyProgram(program);
+}
+
 TEST_F(GeometryTest, DynamicBatchingStaysWithinSixteenBitIndices)
 {
     struct Case
