@@ -322,7 +322,8 @@ TEST_F(PipelineTest, FormatsAndSampleCountsAsStored)
         loaded("Texture a { format = BGRA8 maxSamples = 4 } Texture b { format = RGBA8 } "
                "Texture c { format = D32F } FrameBuffer f { format = RGBA4 maxSamples = 8 }");
     r3dBgfx::Modules::config().MaxSamples = 4;
-    PipelineResource* more = loaded("Texture a { maxSamples = 8 } Texture b { maxSamples = 2 }", "more");
+    PipelineResource* more = loaded(
+        "Texture a { maxSamples = 8 } Texture b { maxSamples = 2 } Texture c { maxSamples = -3 }", "more");
     const auto& textures = res->getTextures();
     EXPECT_EQ(textures[0].format, bgfx::TextureFormat::RGBA8);
     EXPECT_EQ(textures[1].format, bgfx::TextureFormat::RGBA8);
@@ -336,6 +337,8 @@ TEST_F(PipelineTest, FormatsAndSampleCountsAsStored)
     EXPECT_TRUE(bgfx::isValid(textures[2].handle));
     EXPECT_EQ(more->getTextures()[0].maxSamples, 4u);
     EXPECT_EQ(more->getTextures()[1].maxSamples, 2u);
+    // A negative count is no count: a plain render target, not the largest sample count.
+    EXPECT_EQ(more->getTextures()[2].maxSamples, 0u);
 }
 
 TEST_F(PipelineTest, BlockFrameBuffersMakeTheirOwnColourAndDepthTextures)
