@@ -435,6 +435,26 @@ TEST_F(GuiResources, GraphicsReloadResetsTheRendererAndReloadsWhatCannotReupload
     EXPECT_EQ(loader->requests["look.gmt"], 1) << "the test material keeps its data over a reset";
 }
 
+TEST_F(GuiResources, LocalizedReloadTakesFontsAtlasesAndPlainImagesAgain)
+{
+    manager->loadResource(eGuiResourceType::Font, "title.fnt", false);
+    manager->loadResource(eGuiResourceType::ImageAtlas, "atlas.json", false);
+    manager->loadResource(eGuiResourceType::Image, "plain.png", false);
+    manager->loadResource(eGuiResourceType::Image, "kept.png", false);
+    static_cast<Tovk::cImage*>(manager->findResource(eGuiResourceType::Image, "kept.png"))->setBuffered(true);
+    manager->loadResource(eGuiResourceType::Material, "look.gmt", false);
+    manager->loadResource(eGuiResourceType::Font, "small.fixfnt", false);
+    loader->requests.clear();
+
+    manager->reloadLocalizedResources();
+    EXPECT_EQ(loader->requests,
+              (std::map<std::string, int>{{"atlas.json", 1}, {"plain.png", 1}, {"title.fnt", 1}}));
+
+    loader->requests.clear();
+    manager->loadUnloadedResources(); // nothing has a file here, so all of them are asked again
+    EXPECT_EQ(loader->requests.size(), 6u);
+}
+
 class GuiFileLoader : public ::testing::Test
 {
 protected:

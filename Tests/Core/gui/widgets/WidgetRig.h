@@ -22,11 +22,12 @@ using Tovk::sGuiEvent;
 using Tovk::sGuiTransform;
 using Tovk::sGuiVec2;
 
-/// An image that only keeps its size.
+/// An image that only keeps its size, and stands for a system-memory copy while it is buffered.
 class cSizeImage : public Tovk::cImage
 {
 public:
     using cImage::cImage;
+    void* getBuffer() override { return isBuffered() ? mCopy : nullptr; }
     bool load(void*, unsigned) override { return false; }
     bool unload() override
     {
@@ -41,6 +42,9 @@ public:
         return true;
     }
     bool load(cImage*, const Tovk::sGuiRectanglei&) override { return false; }
+
+private:
+    unsigned char mCopy[4] = {};
 };
 
 /// A material whose file is remembered as text.
