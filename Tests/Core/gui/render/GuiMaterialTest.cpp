@@ -78,8 +78,9 @@ TEST_F(GuiMaterial, Mode3DProgramOnlyWhenTheFragmentShaderAsksForIt)
 
 TEST_F(GuiMaterial, ThreeDModeDrawsWithTheThreeDProgramThroughTheThreeDMatrix)
 {
-    cGuiMaterialBgfx material("both.gmt");
-    ASSERT_TRUE(loadMaterial(material, materialText("", kFragment3D)));
+    // The renderer keeps its primitive material: it lives on the heap with a count of its own.
+    Tovk::shared_ptr<cGuiMaterialBgfx> material = new cGuiMaterialBgfx("both.gmt");
+    ASSERT_TRUE(loadMaterial(*material, materialText("", kFragment3D)));
     struct Vertex
     {
         float x, y;
@@ -91,7 +92,7 @@ TEST_F(GuiMaterial, ThreeDModeDrawsWithTheThreeDProgramThroughTheThreeDMatrix)
                                {16, 16, {0, 0, 255, 255}}};
     const unsigned format = Tovk::eGuiVertexFormat::Position | Tovk::eGuiVertexFormat::Color;
     beginFrame();
-    renderer->setMaterial(&material, false);
+    renderer->setMaterial(material.get(), false);
     renderer->draw(Tovk::eGuiPrimitive::Quads, const_cast<Vertex*>(vertices), 4, format);
     // After the GUI transform, the 3D matrix moves clip space right by half the view (32 pixels).
     const float shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
@@ -142,8 +143,8 @@ TEST_F(GuiMaterial, EveryShippedMaterialBuildsItsPrograms)
 
 TEST_F(GuiMaterial, PrimitivesDrawWithTheirVertexColours)
 {
-    cGuiMaterialBgfx colour("colour.gmt");
-    ASSERT_TRUE(loadMaterial(colour, materialText("")));
+    Tovk::shared_ptr<cGuiMaterialBgfx> colour = new cGuiMaterialBgfx("colour.gmt");
+    ASSERT_TRUE(loadMaterial(*colour, materialText("")));
     struct Vertex
     {
         float x, y;
@@ -156,7 +157,7 @@ TEST_F(GuiMaterial, PrimitivesDrawWithTheirVertexColours)
         {32, 16, {0, 255, 0, 255}}, {48, 16, {0, 255, 0, 255}},
     };
     beginFrame();
-    renderer->setMaterial(&colour, false);
+    renderer->setMaterial(colour.get(), false);
     renderer->draw(Tovk::eGuiPrimitive::Quads, const_cast<Vertex*>(vertices), 8,
                    Tovk::eGuiVertexFormat::Position | Tovk::eGuiVertexFormat::Color);
     // Without colour in the source, the vertices are white.
