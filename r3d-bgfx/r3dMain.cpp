@@ -1,9 +1,14 @@
 #include "r3d-bgfx/r3d.h"
+#include "r3d-bgfx/r3dHandles.h"
 
 #include "r3d-bgfx/modules/CapsManager.h"
 #include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/renderer/Renderer.h"
 #include "r3d-bgfx/resources/ResourceManager.h"
+#include "r3d-bgfx/scene/CameraNode.h"
+#include "r3d-bgfx/scene/ModelSubNode.h"
+
+#include <unordered_set>
 
 using namespace r3dBgfx;
 
@@ -113,4 +118,38 @@ void r3dHandleBgfxReset(bool release)
     Modules::extMan().reset(release);
     if (!release)
         Modules::createDefaultResources();
+}
+
+void r3dRender(int cameraNode)
+{
+    auto* camera = flat::resolveNode<CameraNode>(cameraNode, SceneNodeTypes::Camera, "r3dRender");
+    if (camera)
+        Modules::renderer().render(camera, nullptr);
+}
+
+void r3dRenderNodes(int cameraNode, const int* nodes, int count)
+{
+    auto* camera = flat::resolveNode<CameraNode>(cameraNode, SceneNodeTypes::Camera, "r3dRenderNodes");
+    if (!camera)
+        return;
+    // The renderer filters by the items' user data: a mesh is listed under its model, every other
+    // node under itself.
+    std::unordered_set<void*> filter;
+    for (int i = 0; nodes && i < count; ++i)
+    {
+        SceneNode* node = flat::findNode(nodes[i]);
+        if (!node)
+            continue;
+        if (!node->isRootNode())
+            filter.insert(static_cast<ModelSubNode*>(node)->getModel());
+        else
+            filter.insert(node);
+    }
+    Modules::renderer().render(camera, &filter);
+}
+
+void r3dFinalizeFrame()
+{
+    if (Modules::isInitialized())
+        Modules::renderer().finalizeFrame();
 }
