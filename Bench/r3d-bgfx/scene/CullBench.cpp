@@ -2,7 +2,7 @@
 // camera and two parented shadow cascades). The pass is linear in the items; the counter checks
 // that a steady pass allocates nothing once the visible list has grown.
 
-#include "Support/AllocationCounter.h"
+#include "../../Support/AllocationCounter.h"
 #include "r3d-bgfx/scene/Scene.h"
 #include "r3d-bgfx/scene/SceneNode.h"
 
@@ -29,8 +29,10 @@ void Cull(benchmark::State& state)
     for (int i = 0; i < count; ++i)
     {
         const int handle = scene.addRenderableNode(&node, nullptr, 2, 1);
-        const float x = float(i % 100) - 50.0f;
-        const float z = float(i / 100) - 50.0f;
+        // Spread over the same 100 x 100 square whatever the count, so that the share of visible
+        // items stays the same.
+        const float x = float((i * 37) % 100) - 50.0f;
+        const float z = float((i * 7919 / 100) % 100) - 50.0f;
         scene.updateRenderableNode(handle, r3dBgfx::BoundingBox({x, 0, z}, {x + 0.5f, 1, z + 0.5f}));
     }
     r3dBgfx::sFrustumList frustums;
