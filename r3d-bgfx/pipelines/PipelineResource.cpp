@@ -918,12 +918,19 @@ bool PipelineResource::getRenderTargetData(const std::string& name, const std::s
 {
     if (name.empty())
     {
-        bgfx::requestScreenShot(fileName.c_str());
+        bgfx::requestScreenShot(bgfx::FrameBufferHandle{bgfx::kInvalidHandle}, fileName.c_str());
         return true;
     }
-    // Frame buffers are looked up by name alone; the shadow map is none of them. The graphics layer
-    // captures only the back buffer so far, so a frame buffer's contents cannot be asked for yet.
-    return false;
+    // By name alone: the shadow map is none of the pipeline's frame buffers.
+    auto fb = std::find_if(_frameBuffers.begin(), _frameBuffers.end(),
+                           [&](const PipelineFrameBuffer& candidate) { return candidate.name == name; });
+    if (fb == _frameBuffers.end())
+        return false;
+    // An invalid handle would name the back buffer, whose pixels are not this frame buffer's.
+    if (!bgfx::isValid(fb->handle))
+        return false;
+    bgfx::requestScreenShot(fb->handle, fileName.c_str());
+    return true;
 }
 
 void PipelineResource::reset(bool release)

@@ -200,7 +200,8 @@ public:
     void releaseFrameBuffers();
     /// Makes the render targets again for a new base size; nothing for the current one.
     void resize(uint32_t width, uint32_t height);
-    /// Asks for a screenshot of a frame buffer (an empty name: the back buffer) into fileName.
+    /// Asks for a screenshot of a frame buffer (an empty name: the back buffer) into fileName;
+    /// false for a name that no frame buffer has, or one whose frame buffer could not be made.
     bool getRenderTargetData(const std::string& name, const std::string& fileName);
 
     const std::vector<PipelineTexture>& getTextures() const { return _textures; }

@@ -522,7 +522,7 @@ TEST_F(PipelineTest, ThePreambleStandsBeforeEveryText)
     EXPECT_EQ(loaded(text, "low")->getViews()[0].name, "low");
 }
 
-TEST_F(PipelineTest, FrameBufferLookupsAndScreenshots)
+TEST_F(PipelineTest, FrameBufferAndTextureLookups)
 {
     PipelineResource* res = loaded("FrameBuffer a {} FrameBuffer b {} FrameBuffer a {} Texture t {}");
     EXPECT_EQ(res->findFrameBuffer(""), 0);
@@ -533,9 +533,75 @@ TEST_F(PipelineTest, FrameBufferLookupsAndScreenshots)
     EXPECT_EQ(res->findTexture(""), 0);
     EXPECT_EQ(res->findTexture("t"), 0);
     EXPECT_EQ(res->findTexture("u"), -1);
+}
+
+/// Keeps what the graphics layer hands over for each screenshot.
+class ShotCatcher : public bgfx::CallbackI
+{
+public:
+    struct Shot
+    {
+        std::string path;
+        uint32_t width;
+        uint32_t height;
+    };
+
+    void fatal(bgfx::Fatal::Enum, const char*) override {}
+    uint32_t cacheReadSize(uint64_t) override { return 0; }
+    bool cacheRead(uint64_t, void*, uint32_t) override { return false; }
+    void cacheWrite(uint64_t, const void*, uint32_t) override {}
+    void screenShot(const char* path, uint32_t width, uint32_t height, uint32_t, const void*, uint32_t,
+                    bool) override
+    {
+        shots.push_back({path, width, height});
+    }
+    void captureBegin(uint32_t, uint32_t, uint32_t, bgfx::TextureFormat::Enum, bool) override {}
+    void captureEnd() override {}
+    void captureFrame(const void*, uint32_t) override {}
+
+    std::vector<Shot> shots;
+};
+
+class PipelineShotTest : public PipelineTest
+{
+protected:
+    void SetUp() override
+    {
+        PipelineTest::SetUp();
+        // The renderer's own handles go and come back as on a device loss, now with a callback.
+        r3dHandleBgfxReset(true);
+        bgfx::shutdown();
+        ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &catcher));
+        bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+        r3dHandleBgfxReset(false);
+    }
+
+    ShotCatcher catcher; ///< outlives the graphics layer, which TearDown shuts down
+};
+
+TEST_F(PipelineShotTest, RenderTargetDataOfAFrameBufferOrTheBackBuffer)
+{
+    PipelineResource* res = pipeline();
+    ASSERT_TRUE(loadText(*res, "FrameBuffer shot { width = 8 height = 4 } FrameBuffer shot { width = 16 } "
+                               "FrameBuffer unmade [ missing ]"));
+    messages();
+
+    EXPECT_TRUE(res->getRenderTargetData("shot", "/tmp/shot.png"));
     EXPECT_TRUE(res->getRenderTargetData("", "/tmp/back.png"));
+    // The shadow map is no frame buffer of the pipeline; one that was never made has nothing to read.
     EXPECT_FALSE(res->getRenderTargetData("FRAMEBUFFER_SHADOWMAP", "/tmp/shadow.png"));
     EXPECT_FALSE(res->getRenderTargetData("missing", "/tmp/missing.png"));
+    EXPECT_FALSE(res->getRenderTargetData("unmade", "/tmp/unmade.png"));
+    EXPECT_FALSE(res->getRenderTargetData("SHOT", "/tmp/upper.png"));
+    bgfx::frame();
+
+    ASSERT_EQ(catcher.shots.size(), 2u);
+    EXPECT_EQ(catcher.shots[0].path, "/tmp/shot.png");
+    EXPECT_EQ(catcher.shots[0].width, 8u); // the first frame buffer of that name
+    EXPECT_EQ(catcher.shots[0].height, 4u);
+    EXPECT_EQ(catcher.shots[1].path, "/tmp/back.png");
+    EXPECT_EQ(catcher.shots[1].width, uint32_t(gl->width()));
+    EXPECT_EQ(catcher.shots[1].height, uint32_t(gl->height()));
 }
 
 TEST_F(PipelineTest, UnloadingEmptiesThePipelineAndItLoadsAgain)
