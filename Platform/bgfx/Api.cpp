@@ -517,6 +517,12 @@ uint32_t setTransform(const void* matrix, uint16_t num)
     return c ? c->setTransform(matrix, num) : 0;
 }
 
+void setTransform(uint32_t cache, uint16_t num)
+{
+    if (Context* c = running("setTransform"))
+        c->setTransformCache(cache, num);
+}
+
 void setUniform(UniformHandle handle, const void* value, uint16_t num)
 {
     if (Context* c = running("setUniform"))

@@ -147,6 +147,7 @@ public:
     uint16_t setScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height);
     void setScissorCache(uint16_t cache);
     uint32_t setTransform(const void* matrix, uint16_t num);
+    void setTransformCache(uint32_t first, uint16_t num);
     void setUniform(uint16_t idx, const void* value, uint16_t num);
     void setIndex(uint8_t kind, uint16_t idx, uint32_t first, uint32_t num);
     void setVertex(uint8_t kind, uint16_t idx, uint32_t start, uint32_t num);
@@ -388,6 +389,7 @@ private:
     uint32_t mUniformVersion = 0;
     bool mHasProgramBinary = false;
     bool mHasDepthTexture = false;
+    bool mHasShadowSamplers = false;
     bool mHasAnisotropy = false;
     bool mHasInstancing = false;
     bool mHasDiscard = false;

@@ -150,6 +150,17 @@ uint32_t Context::setTransform(const void* matrix, uint16_t num)
     return first;
 }
 
+void Context::setTransformCache(uint32_t first, uint16_t num)
+{
+    if (num == 0 || size_t(first) * 16 + size_t(num) * 16 > mMatrices.size())
+    {
+        reportError("setTransform: cache entry out of range");
+        return;
+    }
+    mDraw.matrix = first;
+    mDraw.numMatrices = num;
+}
+
 void Context::setUniform(uint16_t idx, const void* value, uint16_t num)
 {
     if (!mUniformHandles.isAlive(idx))

@@ -183,7 +183,11 @@ void Context::detectDevice(const Options* options)
                        hasExtension(extensions, "GL_ANGLE_depth_texture");
     mDepthInternal =
         hasExtension(extensions, "GL_OES_depth24") ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16;
-    // ES 2.0 has no depth-compare sampling, so the comparison caps stay clear.
+    // ES 2.0 has no depth-compare sampling of its own; the shadow-sampler extension adds it for
+    // depth textures.
+    mHasShadowSamplers = mHasDepthTexture && hasExtension(extensions, "GL_EXT_shadow_samplers");
+    if (mHasShadowSamplers)
+        mCaps.supported |= BGFX_CAPS_TEXTURE_COMPARE_ALL;
     mCaps.supported |= BGFX_CAPS_TEXTURE_CUBE;
     if (hasExtension(extensions, "GL_OES_texture_3D"))
     {

@@ -413,7 +413,7 @@ uint16_t Context::createTexture(const Memory* mem, uint32_t flags, uint8_t skip,
 }
 void Context::applySampler(Texture& texture, uint32_t flags)
 {
-    constexpr uint32_t kSamplerBits = 0x7FF;
+    constexpr uint32_t kSamplerBits = 0x7FF | BGFX_TEXTURE_COMPARE_MASK;
     uint32_t wanted = flags & kSamplerBits;
     if (texture.samplerFlags == wanted || texture.id == 0)
         return;
@@ -435,6 +435,15 @@ void Context::applySampler(Texture& texture, uint32_t flags)
                              : (mipPoint ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(minFilter));
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magPoint ? GL_NEAREST : GL_LINEAR);
+    if (mHasShadowSamplers && target == GL_TEXTURE_2D)
+    {
+        uint32_t compare = flags & BGFX_TEXTURE_COMPARE_MASK;
+        glTexParameteri(target, GL_TEXTURE_COMPARE_MODE_EXT,
+                        compare ? GL_COMPARE_REF_TO_TEXTURE_EXT : GL_NONE);
+        if (compare)
+            glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC_EXT,
+                            compare == BGFX_TEXTURE_COMPARE_LESS ? GL_LESS : GL_LEQUAL);
+    }
     if (mHasAnisotropy)
     {
         bool anisotropic = flags & (BGFX_TEXTURE_MIN_ANISOTROPIC | BGFX_TEXTURE_MAG_ANISOTROPIC);

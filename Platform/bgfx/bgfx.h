@@ -559,6 +559,8 @@ void setState(uint64_t state, uint32_t rgba = 0);
 uint16_t setScissor(uint16_t x, uint16_t y, uint16_t width, uint16_t height);
 void setScissor(uint16_t cache = UINT16_MAX);
 uint32_t setTransform(const void* matrix, uint16_t num = 1);
+/// Reuses num matrices a setTransform of this frame stored from cache on.
+void setTransform(uint32_t cache, uint16_t num = 1);
 /// Values of a uniform named "uview_..." belong to a view: they are taken by the next touch()
 /// or submit() and hold for all of that view's draws in the frame; other uniforms hold for the
 /// next draw (and stay until set again).

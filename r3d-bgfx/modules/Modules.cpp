@@ -5,10 +5,12 @@
 #include "r3d-bgfx/materials/MaterialResource.h"
 #include "r3d-bgfx/models/ModelResource.h"
 #include "r3d-bgfx/pipelines/PipelineResource.h"
+#include "r3d-bgfx/renderer/MeshRenderer.h"
 #include "r3d-bgfx/renderer/Renderer.h"
 #include "r3d-bgfx/resources/ResourceManager.h"
 #include "r3d-bgfx/scene/Scene.h"
 #include "r3d-bgfx/scene/SceneManager.h"
+#include "r3d-bgfx/scene/SceneNode.h"
 #include "r3d-bgfx/shaders/CodeResource.h"
 #include "r3d-bgfx/shaders/ShaderResource.h"
 #include "r3d-bgfx/textures/TextureResource.h"
@@ -112,7 +114,11 @@ bool Modules::init(void*)
         return false;
 
     registerResourceTypes(*_resourceManager);
+    if (_renderer->getRenderFuncs().empty())
+        _renderer->registerRenderFunc(SceneNodeTypes::Mesh, MeshRenderer::rendererDraw,
+                                      MeshRenderer::rendererInit, nullptr);
     installExtensions();
+    _renderer->initRenderers();
     createDefaultResources();
     return true;
 }

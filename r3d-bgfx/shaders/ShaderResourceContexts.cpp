@@ -3,6 +3,7 @@
 // distinct mask of the flags a program's code names.
 
 #include "r3d-bgfx/modules/Modules.h"
+#include "r3d-bgfx/renderer/Renderer.h"
 #include "r3d-bgfx/shaders/ShaderCompiler.h"
 #include "r3d-bgfx/shaders/ShaderFlags.h"
 #include "r3d-bgfx/shaders/ShaderResource.h"
@@ -422,73 +423,25 @@ void ShaderResource::compileCombination(ShaderProgram& program, ShaderCombinatio
     if (bgfx::isValid(combination.program))
         bgfx::destroyProgram(combination.program);
 
-    std::vector<Uniform> vertexUniforms;
-    std::vector<Uniform> pixelUniforms;
-    const bgfx::Memory* vertex =
-        compileShader(_tmpCode0.c_str(), unsigned(_tmpCode0.size() + 1), ShaderType::Vertex, &vertexUniforms);
-    const bgfx::Memory* pixel = compileShader(_tmpCode1.c_str(), unsigned(_tmpCode1.size() + 1),
-                                              ShaderType::Fragment, &pixelUniforms);
-    bgfx::ShaderHandle vsh = bgfx::createShader(vertex);
-    bgfx::ShaderHandle fsh = bgfx::createShader(pixel);
-    combination.program = {bgfx::kInvalidHandle};
-    if (bgfx::isValid(vsh) && bgfx::isValid(fsh))
-        combination.program = bgfx::createProgram(vsh, fsh, true);
-    else
-    {
-        if (bgfx::isValid(vsh))
-            bgfx::destroyShader(vsh);
-        if (bgfx::isValid(fsh))
-            bgfx::destroyShader(fsh);
-    }
+    bgfx::UniformHandle others[kMaxOtherUniforms];
+    unsigned otherCount = kMaxOtherUniforms;
+    Modules::renderer().createShaderComb(_tmpCode0.c_str(), _tmpCode1.c_str(), combination, others,
+                                         &otherCount);
 
-    // The renderer's own uniforms are flagged; the rest are matched against this shader's tables.
-    struct General
+    auto uses = [&others, otherCount](bgfx::UniformHandle handle)
     {
-        const char* name;
-        uint32_t flag;
-    };
-    static constexpr General kGeneral[] = {
-        {"lightPos", GeneralUniformFlags::LightPos},
-        {"lightDir", GeneralUniformFlags::LightDir},
-        {"lightColor", GeneralUniformFlags::LightColor},
-        {"shadowSplitDists", GeneralUniformFlags::ShadowSplitDists},
-        {"shadowMats", GeneralUniformFlags::ShadowMats},
-        {"shadowMapSize", GeneralUniformFlags::ShadowMapSize},
-        {"shadowBias", GeneralUniformFlags::ShadowBias},
-        {"shadowMap", GeneralUniformFlags::ShadowMap},
-        {"s_lightMaskMap", GeneralUniformFlags::LightMaskMap},
-        {"u_shadowCascadeTransforms", GeneralUniformFlags::ShadowCascadeTransforms},
-    };
-    combination.uniformFlags = 0;
-    std::vector<std::string> others;
-    for (const std::vector<Uniform>* list : {&vertexUniforms, &pixelUniforms})
-        for (const Uniform& uniform : *list)
-        {
-            bool general = false;
-            for (const General& g : kGeneral)
-                if (uniform.name == g.name)
-                {
-                    combination.uniformFlags |= g.flag;
-                    general = true;
-                }
-            if (!general && others.size() < size_t(kMaxOtherUniforms))
-                others.push_back(uniform.name);
-        }
-
-    auto uses = [&others](const std::string& name)
-    {
-        for (const std::string& other : others)
-            if (other == name)
+        for (unsigned i = 0; i < otherCount; ++i)
+            if (others[i].idx == handle.idx)
                 return true;
         return false;
     };
     combination.samplers.clear();
     for (size_t i = 0; i < _samplers.size(); ++i)
-        if (bgfx::isValid(combination.program) && uses(_samplers[i].id))
+        if (bgfx::isValid(combination.program) && uses(_samplers[i].sampler))
             combination.samplers.push_back({_samplers[i].sampler, int(i)});
     combination.uniforms.clear();
     for (size_t i = 0; i < _uniforms.size(); ++i)
-        if (bgfx::isValid(combination.program) && uses(_uniforms[i].id))
+        if (bgfx::isValid(combination.program) && uses(_uniforms[i].uniform))
             combination.uniforms.push_back({_uniforms[i].uniform, int(i)});
 }
 

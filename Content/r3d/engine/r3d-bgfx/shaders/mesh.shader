@@ -1,0 +1,363 @@
+Lit, textured meshes: the base pass (ambient, the sun with its cascaded shadows, the point and spot
+lights of the frame's light table, fog), the additive pass of one light, and the shadow casters.
+
+Flags:
+  _F09_TransparencyMode  blended, without depth writes
+  _F16_DiffuseColor      the texture is tinted by matDiffuseCol
+  _F19_ReceiveShadow     the sun's cascades (and a spot light's map) darken the mesh; needs _FLAG_SHADOWMAP
+  _F30_                  hardware instancing: i_data0..3 carry a matrix per instance, after the model's
+  _F31_                  dynamic batching: a_indices.x picks the copy's transform and u_inst0 entry
+  _F32_                  skinning on the GPU: u_model holds world times skinning matrix per joint
+
+The shadow map is read with plain depth samples (point-sampled shadows) and compared here.
+Cascades lie side by side in it; shadowCascadeCount says how many.
+
+[[PARAMETERS]]
+sampler2D albedoMap
+{
+    Address = Wrap
+    Filter = MinLinear | MagLinear | MipLinear
+}
+float4 matDiffuseCol = { 1, 1, 1, 1 }
+float shadowCascadeCount = 4
+
+[[CONTEXTS]]
+context AMBIENT
+{
+    VertexShader = VS_GENERAL
+    PixelShader = FS_AMBIENT
+    CullMode = Back
+#ifdef _F09_TransparencyMode
+    BlendMode = Alpha
+    DepthWrite = false
+#endif
+}
+
+context LIGHTING
+{
+    VertexShader = VS_GENERAL
+    PixelShader = FS_LIGHTING
+    CullMode = Back
+    BlendMode = Add
+    DepthWrite = false
+    DepthTest = LEqual
+}
+
+context SHADOWMAP
+{
+    VertexShader = VS_SHADOW
+    PixelShader = FS_SHADOW
+    CullMode = None
+    RgbWrite = false
+    AlphaWrite = false
+}
+
+[[VS_GENERAL]]
+attribute vec3 a_position;
+attribute vec4 a_normal;
+attribute vec2 a_texcoord0;
+attribute vec4 a_indices;
+attribute vec4 a_weight;
+#ifdef _F30_
+attribute vec4 i_data0;
+attribute vec4 i_data1;
+attribute vec4 i_data2;
+attribute vec4 i_data3;
+#endif
+
+uniform mat4 u_viewProj;
+uniform mat4 u_view;
+uniform mat4 u_model[BGFX_CONFIG_MAX_BONES];
+#ifdef _F31_
+uniform vec4 u_inst0[15];
+#endif
+
+varying vec3 v_worldPos;
+varying vec3 v_normal;
+varying vec2 v_texcoord0;
+varying float v_viewDepth;
+varying vec4 v_tint;
+
+mat4 worldMatrix()
+{
+#if defined(_F32_)
+    // The weights are shared out as the CPU skinning does: each over their sum.
+    vec4 w = a_weight;
+    float sum = w.x + w.y + w.z + w.w;
+    w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
+    return u_model[int(a_indices.x + 0.5)] * w.x + u_model[int(a_indices.y + 0.5)] * w.y +
+           u_model[int(a_indices.z + 0.5)] * w.z + u_model[int(a_indices.w + 0.5)] * w.w;
+#elif defined(_F31_)
+    return u_model[int(a_indices.x + 0.5)];
+#elif defined(_F30_)
+    return u_model[0] * mat4(i_data0, i_data1, i_data2, i_data3);
+#else
+    return u_model[0];
+#endif
+}
+
+void main()
+{
+    mat4 world = worldMatrix();
+    vec4 worldPos = world * vec4(a_position, 1.0);
+    v_worldPos = worldPos.xyz;
+    v_normal = mat3(world[0].xyz, world[1].xyz, world[2].xyz) * a_normal.xyz;
+    v_texcoord0 = a_texcoord0;
+    v_viewDepth = -(u_view * worldPos).z;
+#ifdef _F31_
+    // A copy's parameter: tint colour in xyz, how much of it in w.
+    v_tint = u_inst0[int(a_indices.x + 0.5)];
+#else
+    v_tint = vec4(1.0, 1.0, 1.0, 0.0);
+#endif
+    gl_Position = u_viewProj * worldPos;
+}
+
+[[FS_AMBIENT]]
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+
+uniform sampler2D albedoMap;
+uniform vec4 matDiffuseCol;
+uniform vec4 u_ambientColor;
+uniform vec4 u_fogColor;
+uniform vec4 u_fogParams;
+uniform vec4 lightDir;
+uniform vec4 lightColor;
+uniform mat4 u_invView;
+uniform vec4 uview_lights[97];
+uniform sampler2D s_lightMaskMap;
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
+uniform sampler2D shadowMap;
+uniform vec4 shadowMapSize;
+uniform vec4 shadowBias;
+uniform vec4 shadowCascadeCount;
+uniform mat4 uview_shadowMats;
+uniform vec4 uview_shadowSplitDists;
+uniform vec4 uview_shadowCascadeTransforms[6];
+#endif
+
+varying vec3 v_worldPos;
+varying vec3 v_normal;
+varying vec2 v_texcoord0;
+varying float v_viewDepth;
+varying vec4 v_tint;
+
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
+// Cascades store the depth nearest the sun as 0: their projections put the sun's end at +1, and
+// the casters turn that around, so a coordinate's depth in the map is 0.5 - 0.5 z.
+float sampleCascade(vec3 coord)
+{
+    if (coord.y < 0.0 || coord.y > 1.0 || coord.z < -1.0 || coord.z > 1.0)
+        return 1.0;
+    float reference = 0.5 - 0.5 * coord.z - shadowBias.x;
+    vec2 texel = vec2(1.0) / max(shadowMapSize.xx, vec2(1.0));
+    float lit = 0.0;
+    lit += reference <= texture2D(shadowMap, coord.xy + vec2(-0.5, -0.5) * texel).r ? 0.25 : 0.0;
+    lit += reference <= texture2D(shadowMap, coord.xy + vec2(0.5, -0.5) * texel).r ? 0.25 : 0.0;
+    lit += reference <= texture2D(shadowMap, coord.xy + vec2(-0.5, 0.5) * texel).r ? 0.25 : 0.0;
+    lit += reference <= texture2D(shadowMap, coord.xy + vec2(0.5, 0.5) * texel).r ? 0.25 : 0.0;
+    return lit;
+}
+
+float sunShadow()
+{
+    float count = shadowCascadeCount.x;
+    vec3 first = (uview_shadowMats * vec4(v_worldPos, 1.0)).xyz;
+    // Each further cascade's coordinates follow from the one before it.
+    vec3 second = uview_shadowCascadeTransforms[0].xyz * first + uview_shadowCascadeTransforms[1].xyz;
+    vec3 third = uview_shadowCascadeTransforms[2].xyz * second + uview_shadowCascadeTransforms[3].xyz;
+    vec3 fourth = uview_shadowCascadeTransforms[4].xyz * third + uview_shadowCascadeTransforms[5].xyz;
+    if (v_viewDepth < uview_shadowSplitDists.x)
+    {
+        if (first.x < 0.0 || first.x > 1.0)
+            return 1.0;
+        return sampleCascade(vec3(first.x / count, first.y, first.z));
+    }
+    if (count > 1.5 && v_viewDepth < uview_shadowSplitDists.y)
+        return sampleCascade(second);
+    if (count > 2.5 && v_viewDepth < uview_shadowSplitDists.z)
+        return sampleCascade(third);
+    if (count > 3.5 && v_viewDepth < uview_shadowSplitDists.w)
+        return sampleCascade(fourth);
+    return 1.0;
+}
+#endif
+
+float maskBit(vec4 word, int slot)
+{
+    int byteIndex = slot / 8;
+    float byteValue = byteIndex == 0 ? word.x : (byteIndex == 1 ? word.y : (byteIndex == 2 ? word.z : word.w));
+    return mod(floor(byteValue / exp2(float(slot - 8 * byteIndex))), 2.0);
+}
+
+vec3 punctualLights(vec3 n)
+{
+    vec3 camera = u_invView[3].xyz;
+    vec3 relative = v_worldPos - camera;
+    vec4 header = uview_lights[0];
+    // With the light mask the header holds the grid's scale and offset, else the light count.
+    bool masked = header.y > 0.0;
+    vec4 word = vec4(0.0);
+    if (masked)
+        word = floor(texture2D(s_lightMaskMap, relative.xz * header.xy + header.zw) * 255.0 + 0.5);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 32; ++i)
+    {
+        if (masked)
+        {
+            if (maskBit(word, i) < 0.5)
+                continue;
+        }
+        else if (float(i) >= header.x)
+            break;
+        vec4 position = uview_lights[1 + 3 * i];
+        vec4 color = uview_lights[2 + 3 * i];
+        vec4 spot = uview_lights[3 + 3 * i];
+        if (position.w <= 0.0)
+            continue;
+        vec3 toLight = position.xyz - relative;
+        float distance = length(toLight);
+        vec3 l = toLight / max(distance, 0.0001);
+        float attenuation = clamp(1.0 - distance * position.w, 0.0, 1.0);
+        attenuation *= attenuation;
+        // Point lights carry -10 where spot lights carry their cone's cosine.
+        if (spot.w > -2.0)
+            attenuation *= smoothstep(spot.w, spot.w + 0.05, dot(-l, spot.xyz));
+        sum += color.rgb * max(dot(n, l), 0.0) * attenuation;
+    }
+    return sum;
+}
+
+void main()
+{
+    vec4 albedo = texture2D(albedoMap, v_texcoord0);
+#ifdef _F16_DiffuseColor
+    albedo *= matDiffuseCol;
+#endif
+    albedo.rgb = mix(albedo.rgb, albedo.rgb * v_tint.rgb, v_tint.w);
+    vec3 n = normalize(v_normal);
+
+    float sun = max(dot(n, -lightDir.xyz), 0.0);
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
+    if (sun > 0.0)
+        sun *= sunShadow();
+#endif
+    vec3 light = u_ambientColor.rgb + lightColor.rgb * sun + punctualLights(n);
+    vec3 color = albedo.rgb * light;
+
+    if (u_fogParams.y > u_fogParams.x)
+    {
+        float fog = clamp((v_viewDepth - u_fogParams.x) / (u_fogParams.y - u_fogParams.x), 0.0, 1.0);
+        color = mix(color, u_fogColor.rgb, fog * u_fogParams.z);
+    }
+    gl_FragColor = vec4(color, albedo.a);
+}
+
+[[FS_LIGHTING]]
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+
+uniform sampler2D albedoMap;
+uniform vec4 matDiffuseCol;
+uniform vec4 lightPos;
+uniform vec4 lightDir;
+uniform vec4 lightColor;
+uniform vec4 u_fogParams;
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
+uniform sampler2D shadowMap;
+uniform mat4 shadowMats;
+uniform vec4 shadowBias;
+#endif
+
+varying vec3 v_worldPos;
+varying vec3 v_normal;
+varying vec2 v_texcoord0;
+varying float v_viewDepth;
+varying vec4 v_tint;
+
+void main()
+{
+    vec4 albedo = texture2D(albedoMap, v_texcoord0);
+#ifdef _F16_DiffuseColor
+    albedo *= matDiffuseCol;
+#endif
+    albedo.rgb = mix(albedo.rgb, albedo.rgb * v_tint.rgb, v_tint.w);
+    vec3 n = normalize(v_normal);
+    vec3 toLight = lightPos.xyz - v_worldPos;
+    float distance = length(toLight);
+    vec3 l = toLight / max(distance, 0.0001);
+    float attenuation = clamp(1.0 - distance / max(lightPos.w, 0.0001), 0.0, 1.0);
+    attenuation *= attenuation;
+    // A cone of 180 degrees or more lights all round.
+    if (lightDir.w > 0.0001)
+        attenuation *= smoothstep(lightDir.w, lightDir.w + 0.05, dot(-l, lightDir.xyz));
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
+    // A spot light's map is a perspective one with the usual depth: near the light is 0.
+    vec4 coord = shadowMats * vec4(v_worldPos, 1.0);
+    if (coord.w > 0.0)
+    {
+        vec3 projected = coord.xyz / coord.w;
+        if (projected.x >= 0.0 && projected.x <= 1.0 && projected.y >= 0.0 && projected.y <= 1.0 &&
+            0.5 + 0.5 * projected.z - shadowBias.x > texture2D(shadowMap, projected.xy).r)
+            attenuation = 0.0;
+    }
+#endif
+    vec3 color = albedo.rgb * lightColor.rgb * max(dot(n, l), 0.0) * attenuation;
+    gl_FragColor = vec4(color, 0.0);
+}
+
+[[VS_SHADOW]]
+attribute vec3 a_position;
+attribute vec4 a_indices;
+attribute vec4 a_weight;
+#ifdef _F30_
+attribute vec4 i_data0;
+attribute vec4 i_data1;
+attribute vec4 i_data2;
+attribute vec4 i_data3;
+#endif
+
+uniform mat4 u_viewProj;
+uniform mat4 u_proj;
+uniform mat4 u_model[BGFX_CONFIG_MAX_BONES];
+
+mat4 worldMatrix()
+{
+#if defined(_F32_)
+    vec4 w = a_weight;
+    float sum = w.x + w.y + w.z + w.w;
+    w = sum > 0.0 ? w / sum : vec4(1.0, 0.0, 0.0, 0.0);
+    return u_model[int(a_indices.x + 0.5)] * w.x + u_model[int(a_indices.y + 0.5)] * w.y +
+           u_model[int(a_indices.z + 0.5)] * w.z + u_model[int(a_indices.w + 0.5)] * w.w;
+#elif defined(_F31_)
+    return u_model[int(a_indices.x + 0.5)];
+#elif defined(_F30_)
+    return u_model[0] * mat4(i_data0, i_data1, i_data2, i_data3);
+#else
+    return u_model[0];
+#endif
+}
+
+void main()
+{
+    gl_Position = u_viewProj * (worldMatrix() * vec4(a_position, 1.0));
+    // Cascade projections put the sun's end of the depth range at +1; turned around, the depth
+    // test keeps the surface nearest the sun against a map cleared to 1.
+    if (u_proj[3][3] > 0.5)
+        gl_Position.z = -gl_Position.z;
+}
+
+[[FS_SHADOW]]
+precision mediump float;
+
+void main()
+{
+    gl_FragColor = vec4(1.0);
+}
