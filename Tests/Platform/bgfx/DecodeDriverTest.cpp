@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -189,8 +190,13 @@ TEST_P(DecodeDriver, SoftwareMatchesDriverOnRandomBlocks)
     const DriverCase& c = GetParam();
     const bgfx::TextureFormatInfo& info = bgfx::getTextureFormatInfo(c.format);
     const std::vector<GLint> formats = driverFormats();
+    // The ES 3 run of this suite must compare every family: there a skip is a failure.
+    const bool required = std::getenv("DT_REQUIRE_DRIVER_FORMATS") != nullptr;
     if (std::find(formats.begin(), formats.end(), GLint(info.glInternalFormat)) == formats.end())
+    {
+        ASSERT_FALSE(required) << c.name << " is not among the driver's compressed formats";
         GTEST_SKIP() << c.name << " is not among the driver's compressed formats";
+    }
 
     // Odd sizes cover the clipped edge blocks.
     const int sizes[][2] = {{16, 16}, {13, 7}, {4 * info.blockWidth, 3 * info.blockHeight}};
@@ -208,10 +214,11 @@ TEST_P(DecodeDriver, SoftwareMatchesDriverOnRandomBlocks)
         if (c.format == TextureFormat::ETC1)
             makeValidEtc1(blocks);
         const std::vector<uint8_t> driver = reader.read(info.glInternalFormat, width, height, blocks);
+        ASSERT_FALSE(driver.empty() && required) << c.name << " upload refused by the driver";
         if (driver.empty())
             GTEST_SKIP() << c.name
                          << " is listed, but this context refuses its upload (an ES 2.0 context takes no "
-                            "ETC2; run with MESA_GLES_VERSION_OVERRIDE=3.2 to compare it)";
+                            "ETC2; the suite's ES 3 run compares it)";
         std::vector<uint8_t> bgra(driver.size());
         ASSERT_TRUE(c.decode(c.format, width, height, blocks.data(), blocks.size(), bgra.data()));
         int worst = 0;
