@@ -6,6 +6,16 @@
 #include "Core/gui/render/cGuiRenderer.h"
 #include "Core/gui/render/sGuiRendererStat.h"
 #include "Core/gui/resources/cImage.h"
+#include "Core/gui/widgets/cAnimSprite.h"
+#include "Core/gui/widgets/cButton.h"
+#include "Core/gui/widgets/cCheckbox.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Core/gui/widgets/cLabel.h"
+#include "Core/gui/widgets/cMultiLabel.h"
+#include "Core/gui/widgets/cScrollArea.h"
+#include "Core/gui/widgets/cSlider.h"
+#include "Core/gui/widgets/cSprite.h"
+#include "Core/gui/widgets/cSprite9Patch.h"
 #include "Core/gui/widgets/cWidget.h"
 #include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/EGLView.h"
@@ -64,8 +74,18 @@ cGuiManager::~cGuiManager()
 void cGuiManager::registerWidgets()
 {
     cWidget::registerClass();
-    // The concrete widgets (sprites, labels, buttons, checkbox, dock layout, particles, slider, scroll
-    // area, system label, 3D viewport) register here, in that order, as they join the toolkit.
+    cAnimSprite::registerClass();
+    cButton::registerClass();
+    cCheckbox::registerClass();
+    cDockLayout::registerClass();
+    cLabel::registerClass();
+    cMultiLabel::registerClass();
+    // The 2D particle widget registers here once it joins the toolkit.
+    cSlider::registerClass();
+    cSprite::registerClass();
+    cSprite9Patch::registerClass();
+    cScrollArea::registerClass();
+    // The system label and the 3D viewport register here, in that order, once they join the toolkit.
 }
 
 void cGuiManager::setRootWidget(cWidget* root)
