@@ -6,6 +6,7 @@
 #include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/EGLViewProtocol.h"
 #include "Core/shell/JniWrappers.h"
+#include "Platform/bgfx/bgfx.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,8 +96,10 @@ void Director::updateStatistics()
 
 void Director::submitFrame()
 {
-    // bgfx::frame() runs the frame's draw commands on this thread once the renderer layer is in
-    // the tree; until then the application draws with GL directly.
+    // The frame's draw commands run here, on this thread. Before the engine starts the graphics
+    // layer (and after it stops it) there is nothing to submit.
+    if (bgfx::getRendererType() != bgfx::RendererType::Null)
+        bgfx::frame();
 }
 
 void Director::setAnimationInterval(double seconds)

@@ -23,14 +23,6 @@ class cActorMesh : public cActor
 {
     TOVK_OBJECT(cActorMesh, cActor)
 public:
-    /// Collision filtering of the bodies this actor makes.
-    static constexpr short kWalkableGroup = 16;
-    static constexpr short kWalkableMask = 0x201F;
-    static constexpr short kPropGroup = 1;
-    static constexpr short kPropMask = -1;
-    /// m below the world box's floor at which a falling body is put to sleep.
-    static constexpr float kFallLimit = 150.0f;
-
     static void registerClass();
 
     cActorMesh();

@@ -18,11 +18,6 @@ class cActorMesh2 : public cActor
 {
     TOVK_OBJECT(cActorMesh2, cActor)
 public:
-    static constexpr short kWalkableGroup = 16;
-    static constexpr short kWalkableMask = 0x201F;
-    static constexpr short kPropGroup = 1;
-    static constexpr short kPropMask = -1;
-    static constexpr float kFallLimit = 150.0f; ///< m below the world box's floor.
     static constexpr int kSceneRoot = 1;
     static constexpr int kDrawnFlag = 1;
 

@@ -3,6 +3,8 @@
 #include "Core/engine/cLogger.h"
 #include "Core/object/cClassManager.h"
 #include "Core/physics/cPhysicsMeshManager.h"
+#include "Core/world/cActorMesh.h"
+#include "Core/world/cActorMesh2.h"
 #include "Core/world/cWorldEngineServices.h"
 
 #include <algorithm>
@@ -41,7 +43,9 @@ void cGameWorld::registerClasses()
     // A world is never made by name: its record makes a plain object.
     mClassInfo = cClassManager::addClass(kClassName, cObject::kClassName, &cObject::newInstance);
     cActor::registerClass();
-    // The mesh, second mesh and particle actors register here once they exist.
+    cActorMesh::registerClass();
+    cActorMesh2::registerClass();
+    // The particle-effect actor registers here once it exists.
 }
 
 cGameWorld::cGameWorld(bool continuousPhysics, bool softBodies, bool withPhysics)
@@ -51,7 +55,7 @@ cGameWorld::cGameWorld(bool continuousPhysics, bool softBodies, bool withPhysics
         mPhysicsWorld = new PhysicsWorld();
         mPhysicsWorld->init(vec3(0.0f, -9.81f, 0.0f), kSolverIterations, continuousPhysics, softBodies);
     }
-    // The render world (Tovk::cRenderWorld) is made here once the render-node layer exists.
+    mRenderWorld = new cRenderWorld();
     // Without an engine there is no safe point in the frame: released actors then wait for the
     // world's own destroy(). Worlds report nothing but refused calls, so this is not logged.
     if (cEventQueue* afterTasks = cWorldEngineServices::getAfterTasksQueue())

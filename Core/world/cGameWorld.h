@@ -5,6 +5,7 @@
 #include "Core/object/cObject.h"
 #include "Core/object/shared_ptr.h"
 #include "Core/physics/PhysicsWorld.h"
+#include "Core/render/cRenderWorld.h"
 #include "Core/world/cActor.h"
 
 #include <vector>
@@ -14,8 +15,8 @@ namespace Tovk
 
 /// The base of every world. It owns its actors through shared pointers: adds them, updates them each
 /// frame in list order, and removes released ones at the frame's safe point, the engine's after-tasks
-/// queue. It owns an event queue and, when asked for, a physics world, which it steps in fixed steps
-/// of 0.01 s as a background engine task on the job system while the frame draws.
+/// queue. It owns a render world, an event queue and, when asked for, a physics world, which it steps in
+/// fixed steps of 0.01 s as a background engine task on the job system while the frame draws.
 ///
 /// Main thread only, but for the physics task. The engine joins that task at the start of the next
 /// frame, before any world update, so update, the actor lists and the purge never overlap with it.
@@ -78,6 +79,7 @@ public:
     const std::vector<shared_ptr<cActor>>& getActors() const { return mActors; }
     const std::vector<shared_ptr<cActor>>& getReleasedActors() const { return mReleasedActors; }
     PhysicsWorld* getPhysicsWorld() const { return mPhysicsWorld.get(); }
+    cRenderWorld* getRenderWorld() const { return mRenderWorld.get(); }
     cEventQueue& getEventQueue() { return mEventQueue; }
     float getTimeScale() const { return mPhysicsTimeScale; }
     void setTimeScale(float scale) { mPhysicsTimeScale = scale; }
@@ -97,12 +99,11 @@ protected:
     // Declared before the physics world and the queue, which are released first.
     std::vector<shared_ptr<cActor>> mActors;
     std::vector<shared_ptr<cActor>> mReleasedActors; ///< Waiting for the purge; each actor once.
-    // The render world (Tovk::cRenderWorld) joins here with the render-node layer: made in the
-    // constructor, released after the physics world.
-    shared_ptr<PhysicsWorld> mPhysicsWorld; ///< Null for a world without physics.
-    float mFixedStep = kFixedStep;          ///< s.
-    float mPhysicsAccumulator = 0.0f;       ///< s not yet stepped; negative after an early step.
-    float mPhysicsTimeScale = 1.0f;         ///< Scales the actors' frame time and the physics steps.
+    shared_ptr<cRenderWorld> mRenderWorld;           ///< Released after the physics world.
+    shared_ptr<PhysicsWorld> mPhysicsWorld;          ///< Null for a world without physics.
+    float mFixedStep = kFixedStep;                   ///< s.
+    float mPhysicsAccumulator = 0.0f;                ///< s not yet stepped; negative after an early step.
+    float mPhysicsTimeScale = 1.0f;                  ///< Scales the actors' frame time and the physics steps.
     bool mFixedStepMode = true;
     float mLastDeltaTime = 0.0f; ///< s, after the cut to kMaxFrameTime.
     int mLastPhysicsSteps = 0;

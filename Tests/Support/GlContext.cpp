@@ -43,6 +43,16 @@ bool GlContext::create()
     return SDL_GL_MakeCurrent(mWindow, mContext) == 0;
 }
 
+bool GlContext::recreate()
+{
+    SDL_GL_MakeCurrent(mWindow, nullptr);
+    SDL_GL_DeleteContext(mContext);
+    mContext = SDL_GL_CreateContext(mWindow);
+    if (!mContext)
+        return false;
+    return SDL_GL_MakeCurrent(mWindow, mContext) == 0;
+}
+
 std::array<unsigned char, 4> GlContext::readPixel(int x, int y) const
 {
     std::array<unsigned char, 4> pixel{};

@@ -18,6 +18,9 @@ public:
 
     int width() const { return mWidth; }
     int height() const { return mHeight; }
+    /// Destroys the context and makes a new one on the same window, current on the calling thread,
+    /// as a surface view does after its context was lost: every GL object of the old one is gone.
+    bool recreate();
     /// The RGBA bytes of one pixel of the back buffer (x, y from the bottom left).
     std::array<unsigned char, 4> readPixel(int x, int y) const;
 

@@ -1,34 +1,39 @@
 #include "Game/App/MyApplication.h"
 
 #include "Core/audio/cAudioEngine.h"
+#include "Core/engine/cGameEngine.h"
 #include "Core/engine/cLogger.h"
-#include "Core/engine/cTaskManager.h"
+#include "Core/files/cConfig.h"
 #include "Core/gui/manager/cGuiManager.h"
+#include "Core/shell/Device.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLViewProtocol.h"
 #include "Core/shell/Event.h"
 #include "Core/shell/JniWrappers.h"
 #include "Platform/android/log.h"
+#include "Platform/bgfx/bgfx.h"
 
-#include <GLES2/gl2.h>
 #include <cstring>
-
-namespace
-{
-
-/// The colour of a running frame: a dark dusk blue.
-constexpr float kClearRed = 0.06f;
-constexpr float kClearGreen = 0.07f;
-constexpr float kClearBlue = 0.12f;
-
-} // namespace
 
 MyApplication::MyApplication() = default;
 
-MyApplication::~MyApplication() = default;
+MyApplication::~MyApplication()
+{
+    mConfig.reset();
+    mEngine.reset();
+}
 
 bool MyApplication::applicationDidFinishLaunching()
 {
+    mEngine = std::make_unique<Tovk::cGameEngine>(kEngineFlags);
+    mConfig = std::make_unique<Tovk::cConfig>(Tovk::cConfig::kDefaultName, Tovk::cConfig::getBuildKey());
+    mConfig->load();
+    if (shell::EGLViewProtocol* view = shell::Director::sharedDirector()->getOpenGLView())
+    {
+        const shell::EGLViewProtocol::sSize& frame = view->getFrameSize();
+        mEngine->setWindowSize(static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height));
+    }
+    setGuiWindow();
     shell::Director::sharedDirector()->setAnimationInterval(kFrameInterval);
     return true;
 }
@@ -40,7 +45,12 @@ void MyApplication::applicationDidEnterBackground()
     director->setRenderingEnabled(false);
     if (Tovk::cAudioEngine* audio = Tovk::cAudioEngine::mSingleton)
         audio->handleApplicationPause();
-    // Saving the settings and the player's progress joins here with the game's cApplication.
+    // No frame joins the last physics step while the game is away, and what is saved must not change
+    // under the writer.
+    if (mEngine)
+        mEngine->joinBackgroundTasks();
+    if (mConfig)
+        mConfig->save();
 }
 
 void MyApplication::applicationWillEnterForeground()
@@ -50,15 +60,16 @@ void MyApplication::applicationWillEnterForeground()
     director->resume();
     if (Tovk::cAudioEngine* audio = Tovk::cAudioEngine::mSingleton)
         audio->handleApplicationResume();
+    director->setAnimationInterval(kFrameInterval);
 }
 
 void MyApplication::startGraphicsReset()
 {
     mResetPending = true;
-    mResetPhase = 0;
+    mResetPhase = Tovk::cGameEngine::kResetRestartDevice;
 }
 
-void MyApplication::step(float)
+void MyApplication::step(float dt)
 {
     if (mResetPending)
     {
@@ -66,17 +77,26 @@ void MyApplication::step(float)
         return;
     }
     applySafeAreaInsets();
+    const bool rendering = shell::Director::sharedDirector()->isRenderingEnabled();
+    if (rendering)
+        mEngine->beginFrame();
     pumpEvents();
-    // The engine's frame runs the posted calls; until it exists the application does.
-    Tovk::cTaskManager::runMainThreadTasks();
-    clearScreen(shell::Director::sharedDirector()->isRenderingEnabled());
+    if (rendering)
+    {
+        clearFrame();
+        mEngine->updateAndRender(dt);
+    }
+    else if (Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton)
+    {
+        gui->clearScreen();
+    }
 }
 
 void MyApplication::stepGraphicsReset()
 {
     __android_log_print(ANDROID_LOG_INFO, kTag, "Resetting phase:%d", mResetPhase);
-    // Without an engine object there are no renderer objects to rebuild: the new context is
-    // complete at once.
+    if (!mEngine->resetGraphicsDevice(mResetPhase))
+        return;
     mResetPending = false;
     shell::hideLoadingWindowJNI();
 }
@@ -95,8 +115,20 @@ void MyApplication::applySafeAreaInsets()
                                "Inset changed left:%d right:%d top:%d bottom:%d",
                                static_cast<int>(insets.left), static_cast<int>(insets.right),
                                static_cast<int>(insets.top), static_cast<int>(insets.bottom));
-    // The GUI manager's setWindow(frame size, insets, shell::Device::getDPI()) takes the new insets
-    // here once the GUI toolkit is in the tree.
+    setGuiWindow();
+}
+
+void MyApplication::setGuiWindow()
+{
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    shell::EGLViewProtocol* view = shell::Director::sharedDirector()->getOpenGLView();
+    if (!gui || !view)
+        return;
+    const shell::EGLViewProtocol::sSize& frame = view->getFrameSize();
+    gui->setWindow(
+        Tovk::sGuiVec2{frame.width, frame.height},
+        Tovk::sGuiVec4{mWindowInsets.left, mWindowInsets.right, mWindowInsets.top, mWindowInsets.bottom},
+        shell::Device::getDPI());
 }
 
 void MyApplication::pumpEvents()
@@ -112,11 +144,11 @@ void MyApplication::pumpEvents()
     }
 }
 
-void MyApplication::clearScreen(bool renderingEnabled)
+void MyApplication::clearFrame()
 {
-    if (renderingEnabled)
-        glClearColor(kClearRed, kClearGreen, kClearBlue, 1.0f);
-    else
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    bgfx::setViewClear(kClearView, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, kClearColour, 1.0f, 0);
+    const unsigned width = mEngine->getWindowWidth();
+    const unsigned height = mEngine->getWindowHeight();
+    bgfx::setViewRect(kClearView, 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height));
+    bgfx::touch(kClearView);
 }

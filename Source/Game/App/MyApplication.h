@@ -2,10 +2,18 @@
 
 #include "Core/shell/Application.h"
 
-/// The game's application object as the shell sees it. Until the game's cApplication and the
-/// engine object exist, it keeps the shell running on its own: each frame it applies the calls
-/// posted to the main thread, takes the input records off the director's queue and clears the
-/// screen, so that a frame is visibly drawn.
+#include <memory>
+
+namespace Tovk
+{
+class cConfig;
+class cGameEngine;
+} // namespace Tovk
+
+/// The game's application object as the shell sees it. Until the game's cApplication exists, it
+/// stands in for it: it makes the engine object and the settings store, keeps the GUI window in step
+/// with the view, drives the engine's frame road each frame, rebuilds the graphics device after a lost
+/// context, and clears the frame to a dusk blue, so that a frame is visibly drawn.
 class MyApplication : public shell::Application
 {
 public:
@@ -13,6 +21,12 @@ public:
     static constexpr const char* kGameTitle = "Dusktrail Run";
     static constexpr const char* kTag = "game";
     static constexpr double kFrameInterval = 1.0 / 60.0; ///< Seconds.
+    /// The engine runs its per-frame tasks (each world's physics) on the job system.
+    static constexpr int kEngineFlags = 1;
+    /// The colour a running frame starts from: a dark dusk blue, as RGBA bytes.
+    static constexpr unsigned kClearColour = 0x0F121FFF;
+    /// The graphics view cleared to kClearColour: the first, drawn before the scenes and the GUI.
+    static constexpr unsigned char kClearView = 0;
 
     MyApplication();
     ~MyApplication() override;
@@ -25,11 +39,14 @@ public:
     /// The GL context was lost: the next frames rebuild the graphics device from phase 0.
     void startGraphicsReset();
     bool isGraphicsResetPending() const { return mResetPending; }
+    /// The phase the next reset frame runs.
+    int getResetPhase() const { return mResetPhase; }
     /// What the activity answered at start-up.
     void setCloudSyncDisabled(bool disabled) { mCloudSyncDisabled = disabled; }
     bool isCloudSyncDisabled() const { return mCloudSyncDisabled; }
     /// Input records taken off the queue since start-up.
     unsigned getEventCount() const { return mEventCount; }
+    Tovk::cGameEngine* getEngine() const { return mEngine.get(); }
 
 private:
     /// Safe-area insets in pixels: left, right, top, bottom.
@@ -45,9 +62,12 @@ private:
     void stepGraphicsReset();
     /// Follows a changed cutout: the window's insets are compared with the view's once a frame.
     void applySafeAreaInsets();
+    void setGuiWindow();
     void pumpEvents();
-    void clearScreen(bool renderingEnabled);
+    void clearFrame();
 
+    std::unique_ptr<Tovk::cGameEngine> mEngine;
+    std::unique_ptr<Tovk::cConfig> mConfig;
     bool mResetPending = false;
     int mResetPhase = 0;
     bool mCloudSyncDisabled = false;

@@ -196,6 +196,7 @@ TEST_F(AppTest, SecondInitRebuildsBehindTheLoadingWindow)
 
     // The context is lost on another thread's watch; the new one makes this the main thread again.
     std::thread([] { Tovk::cTaskManager::setCurrentThreadAsMainThread(); }).join();
+    ASSERT_TRUE(GlContext::get()->recreate());
     createSurface(800, 480);
     EXPECT_EQ(getMyApplication(), application); // the game lives on
     EXPECT_TRUE(application->isGraphicsResetPending());
@@ -209,7 +210,15 @@ TEST_F(AppTest, SecondInitRebuildsBehindTheLoadingWindow)
     JavaVm::expectNoException("getLoadingWindowText");
     EXPECT_EQ(shell::JniHelper::jstring2string(text), "Dusktrail Run");
 
-    EXPECT_TRUE(drawFrame());
+    // One phase a frame behind the loading window: restart the device, remake the renderer's
+    // objects, reload the GUI's textures, load what is queued (nothing, so the last is done at once).
+    for (int phase = 0; phase <= 3; ++phase)
+    {
+        EXPECT_TRUE(application->isGraphicsResetPending());
+        EXPECT_EQ(application->getResetPhase(), phase);
+        EXPECT_TRUE(staticBoolean(kActivityClass, "isLoadingWindowShown"));
+        EXPECT_TRUE(drawFrame());
+    }
     EXPECT_FALSE(application->isGraphicsResetPending());
     EXPECT_FALSE(staticBoolean(kActivityClass, "isLoadingWindowShown"));
     EXPECT_TRUE(drawFrame());
