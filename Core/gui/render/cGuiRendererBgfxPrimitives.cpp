@@ -47,7 +47,9 @@ uint64_t primitiveState(eGuiPrimitive primitive)
 
 void cGuiRendererBgfx::draw(eGuiPrimitive primitive, void* vertices, unsigned count, unsigned format)
 {
-    if ((mFlags & eGuiRendererFlags::DropDraws) || !mPrimitiveMaterial || !mPrimitiveMaterial->isValid())
+    // An empty scissor drops these as it drops the batches: the cached handle is the previous one.
+    if ((mFlags & eGuiRendererFlags::DropDraws) || mScissorEmpty || !mPrimitiveMaterial ||
+        !mPrimitiveMaterial->isValid())
         return;
     batchFlush();
     uploadUniforms();

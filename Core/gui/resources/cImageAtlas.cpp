@@ -14,10 +14,14 @@
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 
-#include "particles/MoteParticles/CBitmapIO.h"
+#include "Platform/image/ImageGuard.h"
+
+#include <stb/stb_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Tovk
@@ -44,17 +48,51 @@ std::string relativeTo(const std::string& base, const char* file)
     return folder.empty() ? std::string(file) : folder + "/" + file;
 }
 
-uint32_t pixelAt(const MoteParticles::CBitmapIO& picture, int x, int y)
+/// The file's bytes when the image decoder may be given them (the guard refuses files whose fields
+/// would make it write past its buffers), else null.
+const stbi_uc* admittedBytes(const sImage& image)
 {
-    uint32_t value;
-    std::memcpy(&value, picture.GetPixels() + (size_t(y) * size_t(picture.GetWidth()) + size_t(x)) * 4, 4);
-    return value;
+    if (!image.file || !image.file->getData() || image.file->getSize() == 0 ||
+        image.file->getSize() > unsigned(INT_MAX))
+        return nullptr;
+    const stbi_uc* bytes = static_cast<const stbi_uc*>(image.file->getData());
+    return platform::ImageGuard::admits(bytes, image.file->getSize()) ? bytes : nullptr;
 }
 
-const unsigned char* rowOf(const MoteParticles::CBitmapIO& picture, int y)
+/// One picture decoded into RGBA8, rows from the top.
+class cPicture
 {
-    return picture.GetPixels() + size_t(y) * size_t(picture.GetWidth()) * 4;
-}
+public:
+    /// Decodes the picture's file; valid only when it decodes to the size its header gave.
+    explicit cPicture(const sImage& image)
+    {
+        int width = 0;
+        int height = 0;
+        int channels = 0;
+        if (const stbi_uc* bytes = admittedBytes(image))
+            mPixels.reset(
+                stbi_load_from_memory(bytes, int(image.file->getSize()), &width, &height, &channels, 4));
+        if (mPixels && (width != image.width || height != image.height))
+            mPixels.reset();
+        mWidth = width;
+    }
+    bool valid() const { return mPixels != nullptr; }
+    const unsigned char* row(int y) const { return mPixels.get() + size_t(y) * size_t(mWidth) * 4; }
+    uint32_t at(int x, int y) const
+    {
+        uint32_t value;
+        std::memcpy(&value, row(y) + size_t(x) * 4, 4);
+        return value;
+    }
+
+private:
+    struct sFree
+    {
+        void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+    };
+    std::unique_ptr<stbi_uc, sFree> mPixels;
+    int mWidth = 0;
+};
 
 /// The RGBA8 buffer being filled, rows from the top.
 class cAtlasPixels
@@ -97,8 +135,7 @@ bool cImageAtlas::load(void* data, unsigned size)
                              getName());
         return false;
     }
-    std::vector<MoteParticles::CBitmapIO> pictures(images.size());
-    readPictures(images, pictures, width, height);
+    readSizes(images, width, height);
     int whiteX = 0;
     int whiteY = 0;
     if (!pack(images, width, height, whiteX, whiteY))
@@ -108,7 +145,7 @@ bool cImageAtlas::load(void* data, unsigned size)
         return false;
     }
     std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4, 0);
-    fill(images, pictures, pixels.data(), width, height, whiteX, whiteY);
+    fill(images, pixels.data(), width, height, whiteX, whiteY);
 
     cGuiRenderer* renderer = GuiResourceTable::renderer();
     mTexture = renderer ? renderer->createImage(kTextureName) : nullptr;
@@ -194,40 +231,40 @@ void cImageAtlas::listFont(const char* fontPath, std::vector<sImage>& images)
     }
 }
 
-void cImageAtlas::readPictures(std::vector<sImage>& images, std::vector<MoteParticles::CBitmapIO>& pictures,
-                               int width, int height)
+void cImageAtlas::readSizes(std::vector<sImage>& images, int width, int height)
 {
     cFileManager* files = cFileManager::mSingleton;
-    for (size_t i = 0; i < images.size(); ++i)
+    for (sImage& image : images)
     {
-        sImage& image = images[i];
         image.file = files ? files->load(image.name.c_str()) : nullptr;
         if (!image.file || !image.file->getData() || image.file->getSize() == 0)
         {
             cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
                                  "File(%s) not found while loading for %s", image.name.c_str(), getName());
             image.name.clear();
+            image.file = nullptr;
             continue;
         }
-        // The shared bitmap reader checks the file's chunks and tables before anything is sized
-        // from them; its size then is the picture's.
-        if (!pictures[i].Load(image.file->getData(), long(image.file->getSize())))
+        // A header that gives no size leaves nothing to place: the picture is dropped.
+        int channels = 0;
+        const stbi_uc* bytes = admittedBytes(image);
+        if (!bytes ||
+            !stbi_info_from_memory(bytes, int(image.file->getSize()), &image.width, &image.height, &channels))
         {
             cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
                                  "Invalid image data(%s) while loading for %s", image.name.c_str(),
                                  getName());
             image.name.clear();
+            image.file = nullptr;
             continue;
         }
-        image.width = pictures[i].GetWidth();
-        image.height = pictures[i].GetHeight();
         if (!image.extra && (image.width > width || image.height > height - 2))
         {
             cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
                                  "Image(%s) dimensions are too large for atlas", image.name.c_str());
             image.name.clear();
+            image.file = nullptr;
         }
-        image.file = nullptr;
     }
 }
 
@@ -271,9 +308,8 @@ bool cImageAtlas::pack(std::vector<sImage>& images, int width, int height, int& 
     return true;
 }
 
-void cImageAtlas::fill(const std::vector<sImage>& images,
-                       const std::vector<MoteParticles::CBitmapIO>& pictures, unsigned char* buffer,
-                       int width, int height, int whiteX, int whiteY)
+void cImageAtlas::fill(const std::vector<sImage>& images, unsigned char* buffer, int width, int height,
+                       int whiteX, int whiteY)
 {
     cAtlasPixels atlas(buffer, width);
     for (size_t i = 0; i < images.size(); ++i)
@@ -281,36 +317,50 @@ void cImageAtlas::fill(const std::vector<sImage>& images,
         const sImage& image = images[i];
         if (image.name.empty() || image.extra)
             continue;
-        const MoteParticles::CBitmapIO& picture = pictures[i];
+        const cPicture picture(image);
+        if (!picture.valid())
+            logDecodeFailure(image);
         const int w = image.width;
         const int h = image.height;
-        const int left = image.x - (w < width - 1 ? 1 : 0);
-        for (int row = 0; row < h; ++row)
-            atlas.copyRow(image.x, image.y + row, rowOf(picture, row), w);
-        atlas.copyRow(image.x, image.y - 1, rowOf(picture, 0), w);
-        atlas.copyRow(image.x, image.y + h, rowOf(picture, h - 1), w);
-        for (int row = image.y - 1; row <= image.y + h; ++row)
+        if (picture.valid() && w > 0 && h > 0)
         {
-            int source = std::clamp(row - image.y, 0, h - 1);
-            if (w < width - 1)
-                atlas.set(left, row, pixelAt(picture, 0, source));
-            if (w < width)
-                atlas.set(image.x + w, row, pixelAt(picture, w - 1, source));
+            const int left = image.x - (w < width - 1 ? 1 : 0);
+            for (int row = 0; row < h; ++row)
+                atlas.copyRow(image.x, image.y + row, picture.row(row), w);
+            atlas.copyRow(image.x, image.y - 1, picture.row(0), w);
+            atlas.copyRow(image.x, image.y + h, picture.row(h - 1), w);
+            for (int row = image.y - 1; row <= image.y + h; ++row)
+            {
+                int source = std::clamp(row - image.y, 0, h - 1);
+                if (w < width - 1)
+                    atlas.set(left, row, picture.at(0, source));
+                if (w < width)
+                    atlas.set(image.x + w, row, picture.at(w - 1, source));
+            }
         }
         if (i + 1 < images.size() && images[i + 1].extra && !images[i + 1].name.empty())
         {
-            const MoteParticles::CBitmapIO& extra = pictures[i + 1];
+            const sImage& extraImage = images[i + 1];
+            const cPicture extra(extraImage);
+            if (!extra.valid())
+                logDecodeFailure(extraImage);
             // An extra page larger than its font's page has no corner to go to; the font does not
             // merge it either.
-            if (extra.GetWidth() <= w && extra.GetHeight() <= h)
-                for (int row = 0; row < extra.GetHeight(); ++row)
-                    atlas.copyRow(image.x + w - extra.GetWidth(), image.y + h - extra.GetHeight() + row,
-                                  rowOf(extra, row), extra.GetWidth());
+            else if (extraImage.width <= w && extraImage.height <= h)
+                for (int row = 0; row < extraImage.height; ++row)
+                    atlas.copyRow(image.x + w - extraImage.width, image.y + h - extraImage.height + row,
+                                  extra.row(row), extraImage.width);
         }
     }
     for (int row = whiteY; row < whiteY + kWhiteSquare && row < height; ++row)
         for (int column = whiteX; column < whiteX + kWhiteSquare && column < width; ++column)
             atlas.set(column, row, kOpaqueWhite);
+}
+
+void cImageAtlas::logDecodeFailure(const sImage& image) const
+{
+    cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
+                         "Invalid image data(%s) while loading for %s", image.name.c_str(), getName());
 }
 
 void cImageAtlas::registerImages(const std::vector<sImage>& images, int whiteX, int whiteY)

@@ -6,11 +6,6 @@
 
 #include <vector>
 
-namespace MoteParticles
-{
-class CBitmapIO;
-}
-
 namespace Tovk
 {
 
@@ -38,12 +33,13 @@ public:
 private:
     void listImages(void* data, unsigned size, std::vector<sImage>& images, int& width, int& height);
     void listFont(const char* fontPath, std::vector<sImage>& images);
-    /// Decodes every listed picture once into `pictures` (one per image; empty for dropped ones).
-    void readPictures(std::vector<sImage>& images, std::vector<MoteParticles::CBitmapIO>& pictures, int width,
-                      int height);
+    /// Loads every listed picture's file and reads its size from the header; drops what cannot go in.
+    void readSizes(std::vector<sImage>& images, int width, int height);
     bool pack(std::vector<sImage>& images, int width, int height, int& whiteX, int& whiteY);
-    void fill(const std::vector<sImage>& images, const std::vector<MoteParticles::CBitmapIO>& pictures,
-              unsigned char* pixels, int width, int height, int whiteX, int whiteY);
+    /// Decodes each packed picture once and copies it, framed by its edge pixels, into `pixels`.
+    void fill(const std::vector<sImage>& images, unsigned char* pixels, int width, int height, int whiteX,
+              int whiteY);
+    void logDecodeFailure(const sImage& image) const;
     void registerImages(const std::vector<sImage>& images, int whiteX, int whiteY);
 
     shared_ptr<cImage> mTexture;             ///< "atlas_image".

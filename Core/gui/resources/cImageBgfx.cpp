@@ -2,9 +2,11 @@
 
 #include "Core/engine/cLogger.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Platform/image/ImageGuard.h"
 
-#include "particles/MoteParticles/CBitmapIO.h"
+#include <stb/stb_image.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,17 +36,24 @@ bool cImageBgfx::load(void* data, unsigned size)
         return false;
     mRect.x = 0;
     mRect.y = 0;
-    // The shared bitmap reader checks the file's chunks and tables before anything is sized from them.
-    MoteParticles::CBitmapIO bitmap;
-    if (!data || size == 0 || !bitmap.Load(data, long(size)))
+    // The guard refuses files whose fields would make the decoder write past its buffers.
+    const stbi_uc* bytes = static_cast<const stbi_uc*>(data);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* decoded =
+        data && size != 0 && size <= unsigned(INT_MAX) && platform::ImageGuard::admits(bytes, size)
+            ? stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4)
+            : nullptr;
+    if (!decoded)
     {
         cLogger::logInternal(eLogSeverity::AssetError, kLogCategory, "Invalid or missing image file: %s",
                              getName());
         return false;
     }
-    const unsigned width = unsigned(bitmap.GetWidth());
-    const unsigned height = unsigned(bitmap.GetHeight());
-    bool result = load(bitmap.GetPixels(), width * height * 4, width, height, eImageFormat::RGBA8);
+    bool result = load(decoded, unsigned(width) * unsigned(height) * 4, unsigned(width), unsigned(height),
+                       eImageFormat::RGBA8);
+    stbi_image_free(decoded);
     mTextureWidth = mRect.width;
     mTextureHeight = mRect.height;
     return result;

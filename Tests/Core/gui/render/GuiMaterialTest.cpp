@@ -171,4 +171,27 @@ TEST_F(GuiMaterial, PrimitivesDrawWithTheirVertexColours)
     EXPECT_PIXEL_NEAR(pixel(62, 30), 255, 255, 255);
 }
 
+TEST_F(GuiMaterial, PrimitivesUnderAnEmptyScissorAreDropped)
+{
+    Tovk::shared_ptr<cGuiMaterialBgfx> colour = new cGuiMaterialBgfx("colour.gmt");
+    ASSERT_TRUE(loadMaterial(*colour, materialText("")));
+    const float left[] = {0, 0, 16, 0, 0, 16};
+    const float right[] = {32, 0, 48, 0, 32, 16};
+    beginFrame();
+    renderer->setMaterial(colour.get(), false);
+    const Tovk::sGuiRectanglei window{0, 0, 64, 64};
+    const Tovk::sGuiRectanglei outside{100, 100, 10, 10};
+    renderer->pushScissor(&window);
+    renderer->pushScissor(&outside);
+    renderer->draw(Tovk::eGuiPrimitive::Triangles, const_cast<float*>(left), 3,
+                   Tovk::eGuiVertexFormat::Position);
+    renderer->popScissor();
+    renderer->draw(Tovk::eGuiPrimitive::Triangles, const_cast<float*>(right), 3,
+                   Tovk::eGuiVertexFormat::Position);
+    renderer->popScissor();
+    EXPECT_EQ(endFrame(), 1);
+    EXPECT_PIXEL_NEAR(pixel(2, 2), 0, 0, 0);
+    EXPECT_PIXEL_NEAR(pixel(34, 2), 255, 255, 255);
+}
+
 } // namespace

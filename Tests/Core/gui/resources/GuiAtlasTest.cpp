@@ -142,6 +142,28 @@ TEST_F(GuiAtlas, EachPictureIsFramedByItsOwnEdgePixels)
         EXPECT_EQ(at(texture, 16, x + c.dx, y + c.dy), c.colour) << c.dx << ", " << c.dy;
 }
 
+TEST_F(GuiAtlas, AnyDecodableFormatIsPackedAndUnreadableDataIsLeftOut)
+{
+    // A 2 x 1 24-bit BMP, BGR with the row padded to four bytes: (10, 20, 30), then red.
+    const char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0,  0, 0, 54, 0, 0,  0,  40, 0, 0, 0,         2, 0, 0,
+                        0,   1,   0,  0, 0, 1, 0, 24, 0, 0, 0,  0, 0,  8,  0,  0, 0, 0,         0, 0, 0,
+                        0,   0,   0,  0, 0, 0, 0, 0,  0, 0, 0,  0, 30, 20, 10, 0, 0, char(255), 0, 0};
+    std::ofstream(folders->data() / "pair.bmp", std::ios::binary).write(bmp, sizeof(bmp));
+    std::ofstream(folders->data() / "noise.png", std::ios::binary) << "not a picture";
+    cImageAtlas* atlas =
+        loadAtlas(R"({"atlas": {"width": 16, "height": 16}, "images": ["pair.bmp", "noise.png"]})");
+    ASSERT_TRUE(atlas && atlas->isLoaded());
+    EXPECT_EQ(atlas->getImages().size(), 2u) << "the BMP and the white image";
+    EXPECT_EQ(manager->findResource<cImage>("noise.png"), nullptr);
+    cImage* pair = manager->findResource<cImage>("pair.bmp");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->getRect().width, 2);
+    EXPECT_EQ(pair->getRect().height, 1);
+    std::vector<uint8_t> texture = atlasPixels(atlas);
+    EXPECT_EQ(at(texture, 16, pair->getRect().x, pair->getRect().y), 0xFF1E140Au);
+    EXPECT_EQ(at(texture, 16, pair->getRect().x + 1, pair->getRect().y), 0xFF0000FFu);
+}
+
 TEST_F(GuiAtlas, ListedNamesBecomeSubImagesAndMissingFilesAreLeftOut)
 {
     writeSolid("images/a.png", 8, 8);

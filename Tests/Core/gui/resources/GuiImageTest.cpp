@@ -30,6 +30,42 @@ TEST_F(GuiImage, ImageFileDecodesToItsPictureSize)
     EXPECT_FALSE(broken.isLoaded());
 }
 
+TEST_F(GuiImage, BmpAndGifFilesDecodeLikePng)
+{
+    // A 2 x 1 24-bit BMP, bottom row first, BGR with rows padded to four bytes: (10, 20, 30), red.
+    const uint8_t bmp[] = {
+        'B', 'M', 62, 0, 0, 0,   0, 0, 0,    0,    54, 0, 0,    0,           // file header
+        40,  0,   0,  0, 2, 0,   0, 0, 1,    0,    0,  0, 1,    0,    24, 0, // size, planes, bits
+        0,   0,   0,  0, 8, 0,   0, 0, 0x13, 0x0B, 0,  0, 0x13, 0x0B, 0,  0, // no compression
+        0,   0,   0,  0, 0, 0,   0, 0,                                       // no palette
+        30,  20,  10, 0, 0, 255, 0, 0};                                      // pixels, padding
+    // A 1 x 1 GIF with a two-colour table (white, black); its LZW codes are clear, 0, end.
+    const uint8_t gif[] = {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 255,  255,  255, 0,   0,
+                           0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0,   0x3B};
+    struct Case
+    {
+        const char* name;
+        const uint8_t* data;
+        unsigned size;
+        std::vector<uint8_t> rgba;
+    };
+    const Case cases[] = {
+        {"picture.bmp", bmp, sizeof(bmp), {10, 20, 30, 255, 255, 0, 0, 255}},
+        {"picture.gif", gif, sizeof(gif), {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cImageBgfx image(c.name);
+        image.setBuffered(true);
+        ASSERT_TRUE(image.load(const_cast<uint8_t*>(c.data), c.size));
+        EXPECT_EQ(image.getWidth() * image.getHeight() * 4, int(c.rgba.size()));
+        const uint8_t* pixels = static_cast<const uint8_t*>(image.getBuffer());
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + c.rgba.size()), c.rgba);
+    }
+}
+
 TEST_F(GuiImage, ImageBeyondTheTextureLimitStaysUnloaded)
 {
     const unsigned tooWide = unsigned(bgfx::getCaps()->maxTextureSize) + 1;
