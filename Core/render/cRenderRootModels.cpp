@@ -149,26 +149,23 @@ void cRenderRoot::processPathMacro(const std::string& foundPath, const char* tex
     out = new char[outLength + 1];
     char* write = out;
     size_t read = 0;
+    // The next occurrence of each macro is kept until the copy passes it, so the text is searched
+    // once per macro rather than once per replacement.
+    size_t next[2] = {input.find(macros[0]), input.find(macros[1])};
     for (;;)
     {
-        size_t best = std::string_view::npos;
-        int which = -1;
-        for (int m = 0; m < 2; ++m)
-        {
-            const size_t at = input.find(macros[m], read);
-            if (at < best)
-            {
-                best = at;
-                which = m;
-            }
-        }
-        if (which < 0)
+        const int which = next[1] < next[0] ? 1 : 0; // equal positions: the earlier macro
+        const size_t best = next[which];
+        if (best == std::string_view::npos)
             break;
         std::memcpy(write, text + read, best - read);
         write += best - read;
         std::memcpy(write, values[which].data(), values[which].size());
         write += values[which].size();
         read = best + macros[which].size();
+        for (int m = 0; m < 2; ++m)
+            if (next[m] != std::string_view::npos && next[m] < read)
+                next[m] = input.find(macros[m], read);
     }
     std::memcpy(write, text + read, length - read);
     out[outLength] = '\0';
