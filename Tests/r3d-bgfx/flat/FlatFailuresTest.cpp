@@ -111,13 +111,25 @@ TEST_F(FlatTest, BadNodeHandlesGiveEachFunctionsFailureValueAndNameIt)
          0},
         {"r3dCheckIntersection", [](int h) { return r3dCheckIntersection(h, 0, 0, 1, 0, 0, -2); }, 0},
         {"r3dCheckNodeVisibility", [](int h) { return r3dCheckNodeVisibility(h, h, false, false); }, -1},
+        {"r3dSetNodeTransformQ", [](int h) { return r3dSetNodeTransformQ(h, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1); },
+         0},
+        {"r3dGetNodeTransMats", [](int h) { return r3dGetNodeTransMats(h, nullptr, nullptr); }, 0},
+        {"r3dSetNodeFlags", [](int h) { return r3dSetNodeFlags(h, 1, false, true), 0.0; }, 0},
+        {"r3dSetNodeParamF", [](int h) { return r3dSetNodeParamF(h, 208, 0, 1), 0.0; }, 0},
     };
     const std::vector<sBadCall> cameraRows = {
         {"r3dFrustumTest", [](int h) { return r3dFrustumTest(h, false, false); }, -1},
         {"r3dGetCameraProjMat", [&out](int h) { return r3dGetCameraProjMat(h, out); }, 0},
         {"r3dSetupCameraView", [](int h) { return r3dSetupCameraView(h, 60, 1, 1, 10); }, 0},
+        {"r3dRender", [](int h) { return r3dRender(h), 0.0; }, 0},
+        {"r3dRenderNodes", [](int h) { return r3dRenderNodes(h, &h, 1), 0.0; }, 0},
         {"r3dUpdateModel", [](int h) { return r3dUpdateModel(h, 1); }, 0},
         {"r3dSetModelAnimParams", [](int h) { return r3dSetModelAnimParams(h, 0, 0, 1); }, 0},
+        {"r3dSetModelMorpher", [](int h) { return r3dSetModelMorpher(h, "smile", 1); }, 0},
+        {"r3dGetMeshNodeLocalAABB",
+         [](int h)
+         { return r3dGetMeshNodeLocalAABB(h, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); },
+         0},
     };
     // 0, the root (which is no node), a removed node, a handle beyond the table.
     for (int handle : {0, 1, gone, 4000})
@@ -135,8 +147,8 @@ TEST_F(FlatTest, BadNodeHandlesGiveEachFunctionsFailureValueAndNameIt)
             expectFailure(row, handle, "node", messageTexts(), result, flag);
         }
     }
-    // A live node of the wrong type for a typed function.
-    for (int row = 0; row < 3; ++row)
+    // A live node of the wrong type for a typed function: the camera ones on a model.
+    for (int row = 0; row < 5; ++row)
     {
         const double result = cameraRows[size_t(row)].call(model);
         const bool flag = r3dGetError();
