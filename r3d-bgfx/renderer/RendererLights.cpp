@@ -95,6 +95,9 @@ void Renderer::commitGeneralUniforms(LightNode* light)
     if (!_combination)
         return;
     const uint32_t used = _combination->uniformFlags;
+    // The sampler decides the size the shaders see, so it goes first.
+    if (used & GeneralUniformFlags::ShadowMap)
+        setupShadowSampler(light);
     if (light)
     {
         if (used & GeneralUniformFlags::LightPos)
@@ -129,8 +132,6 @@ void Renderer::commitGeneralUniforms(LightNode* light)
         if ((used & GeneralUniformFlags::LightMaskMap) && bgfx::isValid(_lightMaskTexture))
             bgfx::setTexture(kLightMaskStage, _uniforms.lightMaskMap, _lightMaskTexture, kLightMaskFlags);
     }
-    if (used & GeneralUniformFlags::ShadowMap)
-        setupShadowSampler(light);
 }
 
 bool Renderer::setupShadowSampler(LightNode* light)

@@ -129,8 +129,11 @@ bool Renderer::createShadowFB(uint32_t width, uint32_t height)
     _shadowMapWidth = width;
     _shadowMapHeight = height;
 
+    // Point-sampled shadows compare in the shader, so they need a depth texture but no
+    // comparing sampler; devices without one still get their shadows that way.
     const bgfx::Caps* caps = bgfx::getCaps();
-    if (!caps || (caps->supported & BGFX_CAPS_TEXTURE_COMPARE_LEQUAL) == 0)
+    const bool compares = caps && (caps->supported & BGFX_CAPS_TEXTURE_COMPARE_LEQUAL) != 0;
+    if (!caps || (!compares && !Modules::config().PointSampledShadows))
         return false;
     const bgfx::TextureFormat::Enum format = getPreferredDepthFormat();
     if (format == bgfx::TextureFormat::Count)
@@ -333,6 +336,8 @@ void Renderer::generateShadowMap(int, unsigned width, unsigned height)
         const float u = 1.0f / float(count);
         const Vec3f towardsLight(view.x[2], view.x[6], view.x[10]);
         Matrix4f first;
+        Vec4f previousScale;
+        Vec4f previousOffset;
         int casterFrustum = -1;
 
         for (int j = 0; j < count; ++j)
@@ -371,17 +376,20 @@ void Renderer::generateShadowMap(int, unsigned width, unsigned height)
                              t.x[13] - first.x[13] * scale.y, t.x[14] - first.x[14] * scale.z, 0.0f);
                 Vec4f& storedScale = _cascadeTransforms[2 * (j - 1)];
                 Vec4f& storedOffset = _cascadeTransforms[2 * (j - 1) + 1];
+                const Vec4f absoluteScale = scale;
+                const Vec4f absoluteOffset = offset;
                 if (j >= 2)
                 {
-                    // Carried from the previous cascade's coordinates instead of the first's.
-                    const Vec4f previousScale = _cascadeTransforms[2 * (j - 2)];
-                    const Vec4f previousOffset = _cascadeTransforms[2 * (j - 2) + 1];
+                    // Carried from the previous cascade's coordinates instead of the first's: the
+                    // previous cascade's transform from the first, not its stored relative one.
                     for (unsigned c = 0; c < 3; ++c)
                     {
                         scale[c] = scale[c] / previousScale[c];
                         offset[c] = offset[c] - scale[c] * previousOffset[c];
                     }
                 }
+                previousScale = absoluteScale;
+                previousOffset = absoluteOffset;
                 for (unsigned c = 0; c < 3; ++c)
                 {
                     storedScale[c] = scale[c];

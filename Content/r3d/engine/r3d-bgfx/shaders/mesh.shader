@@ -149,11 +149,12 @@ varying vec4 v_tint;
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
 // Cascades store the depth nearest the sun as 0: their projections put the sun's end at +1, and
 // the casters turn that around, so a coordinate's depth in the map is 0.5 - 0.5 z.
-float sampleCascade(vec3 coord)
+float sampleCascade(vec3 coord, float slope)
 {
     if (coord.y < 0.0 || coord.y > 1.0 || coord.z < -1.0 || coord.z > 1.0)
         return 1.0;
-    float reference = 0.5 - 0.5 * coord.z - shadowBias.x;
+    // Surfaces turned away from the sun need more bias, or they shadow themselves in stripes.
+    float reference = 0.5 - 0.5 * coord.z - shadowBias.x * (1.0 + 4.0 * slope);
     vec2 texel = vec2(1.0) / max(shadowMapSize.xx, vec2(1.0));
     float lit = 0.0;
     lit += reference <= texture2D(shadowMap, coord.xy + vec2(-0.5, -0.5) * texel).r ? 0.25 : 0.0;
@@ -163,7 +164,7 @@ float sampleCascade(vec3 coord)
     return lit;
 }
 
-float sunShadow()
+float sunShadow(float slope)
 {
     float count = shadowCascadeCount.x;
     vec3 first = (uview_shadowMats * vec4(v_worldPos, 1.0)).xyz;
@@ -175,14 +176,14 @@ float sunShadow()
     {
         if (first.x < 0.0 || first.x > 1.0)
             return 1.0;
-        return sampleCascade(vec3(first.x / count, first.y, first.z));
+        return sampleCascade(vec3(first.x / count, first.y, first.z), slope);
     }
     if (count > 1.5 && v_viewDepth < uview_shadowSplitDists.y)
-        return sampleCascade(second);
+        return sampleCascade(second, slope);
     if (count > 2.5 && v_viewDepth < uview_shadowSplitDists.z)
-        return sampleCascade(third);
+        return sampleCascade(third, slope);
     if (count > 3.5 && v_viewDepth < uview_shadowSplitDists.w)
-        return sampleCascade(fourth);
+        return sampleCascade(fourth, slope);
     return 1.0;
 }
 #endif
@@ -244,7 +245,7 @@ void main()
     float sun = max(dot(n, -lightDir.xyz), 0.0);
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
     if (sun > 0.0)
-        sun *= sunShadow();
+        sun *= sunShadow(1.0 - sun);
 #endif
     vec3 light = u_ambientColor.rgb + lightColor.rgb * sun + punctualLights(n);
     vec3 color = albedo.rgb * light;
