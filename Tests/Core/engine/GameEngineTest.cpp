@@ -31,6 +31,8 @@ using namespace Tovk;
 using enginetest::EngineRig;
 
 using Engine = EngineRig;
+/// The engine's tasks on the job system's workers.
+using EngineTasksThreaded = EngineRig;
 
 TEST_F(Engine, MakesItsServicesAndTakesThemAwayWhenItGoes)
 {
@@ -132,7 +134,7 @@ void scheduleQueues(cGameEngine& engine, tJournal& journal)
     engine.getAfterRenderQueue().schedule(&journal, &tJournal::afterRender, 0.0f, true);
 }
 
-TEST_F(Engine, FrameRoadRunsTheTasksBetweenTheQueues)
+TEST_F(EngineTasksThreaded, FrameRoadRunsTheTasksBetweenTheQueues)
 {
     start(cGameEngine::kRunTasks);
     tJournal journal;
@@ -157,7 +159,7 @@ TEST_F(Engine, FrameRoadRunsTheTasksBetweenTheQueues)
     EXPECT_EQ(journal.entries.size(), 5u);
 }
 
-TEST_F(Engine, WithoutTheTaskFlagTasksNeverRun)
+TEST_F(EngineTasksThreaded, WithoutTheTaskFlagTasksNeverRun)
 {
     start(0);
     EXPECT_FALSE(cWorldEngineServices::runsTasks()); // worlds step their physics themselves
@@ -174,7 +176,7 @@ TEST_F(Engine, WithoutTheTaskFlagTasksNeverRun)
     EXPECT_EQ(engine->getBackgroundGroup(), 0u);
 }
 
-TEST_F(Engine, TaskOfADeadOwnerIsNotStarted)
+TEST_F(EngineTasksThreaded, TaskOfADeadOwnerIsNotStarted)
 {
     start(cGameEngine::kRunTasks);
     tJournal journal;
@@ -190,7 +192,7 @@ TEST_F(Engine, TaskOfADeadOwnerIsNotStarted)
     EXPECT_EQ(journal.entries[0], "in-frame task");
 }
 
-TEST_F(Engine, JoiningOutsideTheFrameWaitsForTheBackgroundTasks)
+TEST_F(EngineTasksThreaded, JoiningOutsideTheFrameWaitsForTheBackgroundTasks)
 {
     start(cGameEngine::kRunTasks);
     tJournal journal;
