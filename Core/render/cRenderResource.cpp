@@ -200,7 +200,8 @@ cRenderResGeometryData::cRenderResGeometryData(int vertexCount, int indexCount, 
         at += size_t(stream.elementSize) * v;
     }
     putU32(mData + at, unsigned(indexCount));
-    *indices = reinterpret_cast<unsigned*>(mData + indicesOffset);
+    if (indices)
+        *indices = reinterpret_cast<unsigned*>(mData + indicesOffset);
     putU32(mData + indicesOffset + size_t(indexCount) * 4, 0); // no morph targets
 }
 
