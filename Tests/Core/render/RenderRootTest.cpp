@@ -340,4 +340,26 @@ TEST_F(RenderTest, WindowSizeIsStoredAndAnnounced)
     EXPECT_EQ(cRenderRoot::mSingleton, root.get());
 }
 
+TEST_F(RenderTest, TheRootSetsTheLayersOptionsAndLeavesItRunning)
+{
+    EXPECT_EQ(r3dGetOption(4), 8.0f);
+    EXPECT_EQ(r3dGetOption(9), 0.0f);
+    EXPECT_EQ(r3dGetOption(1), 1.0f);
+    EXPECT_EQ(root->mLoadBudget, -1.0f);
+    EXPECT_EQ(root->mViewportWidth, 320u);
+    EXPECT_EQ(root->mViewportHeight, 240u);
+
+    const cRenderResMaterial existing("found.material", 0);
+    std::unique_ptr<cRenderResMaterial> found(
+        root->findResource(eRenderResourceType::Material, "found.material"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getHandle(), existing.getHandle());
+    EXPECT_EQ(root->findResource(eRenderResourceType::Material, "absent.material"), nullptr);
+    EXPECT_EQ(root->findResource(eRenderResourceType::Texture, "found.material"), nullptr);
+
+    root.reset();
+    EXPECT_EQ(cRenderRoot::mSingleton, nullptr);
+    EXPECT_TRUE(r3dBgfx::Modules::isInitialized());
+}
+
 } // namespace
