@@ -273,6 +273,7 @@ protected:
     /// Where a world point lands in the camera's target, in pixels from the bottom left.
     static std::array<int, 2> project(int cameraNode, const r3dBgfx::Vec3f& point)
     {
+        r3dBgfx::Modules::sceneMan().updateNodes();
         auto* cam =
             static_cast<r3dBgfx::CameraNode*>(r3dBgfx::Modules::sceneMan().resolveNodeHandle(cameraNode));
         const r3dBgfx::Vec4f clip =
