@@ -268,6 +268,22 @@ TEST_F(Buttons, HandlerMayRemoveTheButtonOrItsParent)
     }
 }
 
+TEST_F(Buttons, PressFromCodeLeavesAButtonNobodyHoldsYetAlone)
+{
+    cCountedButton* button = new cCountedButton();
+    log->watch(button);
+    button->raiseOnPressed();
+    button->raiseOnPressBegan();
+    button->raiseOnPressEnded();
+    manager->update(0.016f);
+    EXPECT_EQ(cCountedButton::sAlive, 1) << "the raises' hold must not queue it for deletion";
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"global", "pressed", "began", "ended"}));
+    root->addChild(button, 0);
+    root->removeChild(button);
+    manager->update(0.016f);
+    EXPECT_EQ(cCountedButton::sAlive, 0);
+}
+
 TEST_F(Buttons, DrawsImageRectangleThenCentredText)
 {
     Tovk::shared_ptr<cStubFont> font = new cStubFont(10, 12, 0, image("page.png", 64, 64));

@@ -56,6 +56,21 @@ TEST_F(Sliders, TouchPicksTheValueAlongTheTrackInsideItsBorders)
     EXPECT_FALSE(send(touch(ev::TouchBegin, 200, 111))) << "above the track";
 }
 
+TEST_F(Sliders, TrackNoWiderThanItsBordersGivesValueZero)
+{
+    cSlider* slider = addSlider(types::Fill);
+    slider->setBaseBorder(100);
+    slider->setValue(0.5f);
+    send(touch(ev::TouchBegin, 150, 100));
+    EXPECT_EQ(slider->getValue(), 0.0f) << "no positions to choose from, and no NaN";
+    send(touch(ev::TouchEnd, 150, 100));
+    slider->setup({0, 0, 0, 20}, {0, 20, 180, 20}, types::Fill);
+    slider->setValue(1);
+    const auto& calls = drawQuads();
+    ASSERT_EQ(calls[0].quads.size(), 2u);
+    EXPECT_EQ(calls[0].quads[1].x1, 0.0f) << "a track without width has no fill";
+}
+
 TEST_F(Sliders, CapturedTouchFollowsTheFingerAndEndsTheChange)
 {
     cSlider* slider = addSlider(types::Fill);
