@@ -140,6 +140,8 @@ void Renderer::createDeviceObjects()
 
     createPrimitives();
     createGeneralUniforms();
+    _frameUniformsSent = false;
+    _lightMaskSent = false;
     _deviceObjects = true;
 }
 
@@ -478,14 +480,19 @@ void Renderer::runCommand(const PipelineCommand& command)
 
 void Renderer::writeFrameUniforms()
 {
-    const bgfx::Memory* block = bgfx::alloc(kFrameUniformBytes);
-    uint8_t* out = block->data;
-    std::memcpy(out, _splitDistances + 1, 16);
-    std::memcpy(out + 16, _cascadeTransforms, sizeof(_cascadeTransforms));
-    std::memcpy(out + 16 + sizeof(_cascadeTransforms), &_lightData, sizeof(_lightData));
-    std::memcpy(out + 16 + sizeof(_cascadeTransforms) + sizeof(_lightData), _shadowMatrices[0].x, 64);
+    uint8_t block[kFrameUniformBytes];
+    std::memcpy(block, _splitDistances + 1, 16);
+    std::memcpy(block + 16, _cascadeTransforms, sizeof(_cascadeTransforms));
+    std::memcpy(block + 16 + sizeof(_cascadeTransforms), &_lightData, sizeof(_lightData));
+    std::memcpy(block + 16 + sizeof(_cascadeTransforms) + sizeof(_lightData), _shadowMatrices[0].x, 64);
     static_assert(16 + sizeof(_cascadeTransforms) + sizeof(PunctualLightData) + 64 == kFrameUniformBytes);
-    bgfx::updateFrameUniformBuffer(block);
+    // The back end keeps the last block it was given, so an unchanged block need not travel again
+    // (and a steady frame allocates nothing for it).
+    if (_frameUniformsSent && std::memcmp(block, _lastFrameUniforms, kFrameUniformBytes) == 0)
+        return;
+    std::memcpy(_lastFrameUniforms, block, kFrameUniformBytes);
+    _frameUniformsSent = true;
+    bgfx::updateFrameUniformBuffer(bgfx::copy(block, kFrameUniformBytes));
 }
 
 void Renderer::bindViewSampler(uint8_t view, bgfx::UniformHandle sampler, TextureResource* texture)

@@ -287,6 +287,11 @@ private:
     GeneralUniforms _uniforms;
 
     std::vector<LightSortItem> _lightSortItems; ///< reused by every generateLightData
+    /// What the graphics layer was last given, so unchanged data is not sent again.
+    uint8_t _lastFrameUniforms[kFrameUniformBytes] = {};
+    bool _frameUniformsSent = false;
+    std::unique_ptr<uint32_t[]> _lastLightMask;
+    bool _lightMaskSent = false;
     bool _deviceObjects = false;
 };
 

@@ -320,13 +320,20 @@ void Renderer::generateLightData(bool generateMask, bool debugDraw)
 
     if (generateMask)
     {
+        if (!_lastLightMask)
+            _lastLightMask.reset(new uint32_t[kLightGridSize * kLightGridSize]);
+        // A mask like the one the texture holds is not uploaded again.
+        const bool unchanged = _lightMaskSent && bgfx::isValid(_lightMaskTexture) &&
+                               std::memcmp(_lastLightMask.get(), mask, kLightMaskBytes) == 0;
         if (!bgfx::isValid(_lightMaskTexture))
             _lightMaskTexture =
                 bgfx::createTexture2D(kLightGridSize, kLightGridSize, 1, 1, bgfx::TextureFormat::RGBA8,
                                       kLightMaskFlags, bgfx::copy(mask, kLightMaskBytes));
-        else
+        else if (!unchanged)
             bgfx::updateTexture2D(_lightMaskTexture, 0, 0, 0, kLightGridSize, kLightGridSize,
                                   bgfx::copy(mask, kLightMaskBytes));
+        std::memcpy(_lastLightMask.get(), mask, kLightMaskBytes);
+        _lightMaskSent = true;
     }
 
     bgfx::setUniform(_uniforms.viewLights, &_lightData, 97);
