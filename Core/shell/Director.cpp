@@ -2,11 +2,16 @@
 
 #include "Core/engine/cLogger.h"
 #include "Core/engine/cTimer.h"
+#include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Core/gui/widgets/cLabel.h"
+#include "Core/gui/widgets/eWidgetFlags.h"
 #include "Core/shell/Application.h"
 #include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/EGLViewProtocol.h"
 #include "Core/shell/JniWrappers.h"
 #include "Platform/bgfx/bgfx.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +23,17 @@ namespace
 {
 Director* gSharedDirector = nullptr;
 constexpr const char* kCategory = "game";
+
+// The statistics label: over everything, in the fixed font, a little in from the left edge.
+constexpr int kStatsZOrder = 100000;
+constexpr const char* kStatsFont = "fonts/rpgfont.fixfnt";
+constexpr float kStatsLeft = 30.0f; ///< Pixels.
+constexpr float kStatsOpacity = 0.8f;
+// The renderer's statistics the label shows, read with reset so they sum over its window.
+constexpr int kTriangleStat = 100;
+constexpr int kDrawCallStat = 101;
+constexpr int kTextureMemoryStat = 109;  ///< Megabytes.
+constexpr int kGeometryMemoryStat = 110; ///< Megabytes.
 } // namespace
 
 float Director::msOlderDelta = 0.0f;
@@ -89,8 +105,22 @@ void Director::updateStatistics()
         return;
     if (!mStatistics.addFrame(mDeltaTime))
         return;
-    // The label's text and colour are set from mStatistics here once the GUI toolkit and the
-    // renderer's statistics are in the tree (FrameStatistics::format and colourFor).
+    FrameStatistics::sFigures figures;
+    if (const Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton)
+    {
+        figures.guiTextureMegabytes = gui->getStat(Tovk::eGuiStat::ImageMemory);
+        figures.guiDrawCalls = gui->getStat(Tovk::eGuiStat::DrawCalls);
+    }
+    figures.textureMegabytes = r3dGetStat(kTextureMemoryStat, true);
+    figures.geometryMegabytes = r3dGetStat(kGeometryMemoryStat, true);
+    figures.triangles = r3dGetStat(kTriangleStat, true);
+    figures.drawCalls = r3dGetStat(kDrawCallStat, true);
+    char text[FrameStatistics::kTextSize];
+    mStatistics.format(figures, text);
+    mStatsLabel->setLocalizedText(text);
+    const FrameStatistics::sColour colour =
+        FrameStatistics::colourFor(mStatistics.getFramesPerSecond(), mStatistics.getLargestMilliseconds());
+    mStatsLabel->setColor(Tovk::sGuiColor3f{colour.r, colour.g, colour.b});
     mStatistics.restart();
 }
 
@@ -187,12 +217,29 @@ void Director::setDisplayStats(bool on)
     mDisplayStats = on;
     if (!on)
     {
-        // The dock leaves the GUI tree (removeFromParent) once the GUI toolkit is in the tree.
+        if (mStatsDock)
+            mStatsDock->removeFromParent();
         mStatsDock = nullptr;
         mStatsLabel = nullptr;
         mStatistics.restart();
+        return;
     }
-    // Switching on builds the dock and its label over the GUI root once the GUI toolkit exists.
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    Tovk::cWidget* root = gui ? gui->getRootWidget() : nullptr;
+    if (mStatsDock || !root)
+        return;
+    auto* dock = new Tovk::cDockLayout(Tovk::eDockLayout::Unscaled, Tovk::sGuiVec2{0.0f, 0.0f}, false);
+    dock->setStateEnabled(Tovk::eWidgetFlags::NotInTopOrder, true);
+    root->addChild(dock, kStatsZOrder);
+    Tovk::cFont* font = gui->loadResource<Tovk::cFont>(kStatsFont, false);
+    auto* label = new Tovk::cLabel();
+    label->setFont(font);
+    label->setAnchorPoint(Tovk::sGuiVec2{0.0f, 0.0f});
+    label->setPosition(Tovk::sGuiVec2{kStatsLeft, 0.0f});
+    label->setOpacity(kStatsOpacity);
+    dock->addChild(label, 0);
+    mStatsDock = dock;
+    mStatsLabel = label;
 }
 
 } // namespace shell
