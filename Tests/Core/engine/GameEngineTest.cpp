@@ -292,6 +292,23 @@ TEST_F(Engine, BrokenShaderFlagCacheIsReportedAndLeftEmpty)
     EXPECT_TRUE(engine->getShaderFlagCache().empty());
 }
 
+TEST_F(Engine, ShaderPreparationCountsCombinationsAcrossShaders)
+{
+    // Three combinations in list order: two of the first shader, one of the second.
+    writeData(cGameEngine::kShaderFlagCacheFile, R"({"a.shader": ["1", "2"], "b.shader": ["4"]})");
+    start(cGameEngine::kRunTasks);
+    struct sCase
+    {
+        int start;
+        int budget;
+        bool more;
+    };
+    const sCase cases[] = {{0, 2, true}, {0, 3, false}, {1, 1, true}, {2, 1, false}, {3, 5, false}};
+    for (const sCase& c : cases)
+        EXPECT_EQ(engine->compileShadersForFileDatabase(c.start, c.budget), c.more)
+            << c.start << " " << c.budget;
+}
+
 TEST_F(Engine, MissingShaderFlagCacheLeavesItEmpty)
 {
     start(cGameEngine::kRunTasks);
