@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "../animation/AnimationFixture.h"
 #include "../geometry/GeometryFile.h"
 
 #include "r3d-bgfx/scene/CameraNode.h"
@@ -330,6 +331,47 @@ TEST_F(ModelNodeTest, AMeshRayStopsAtTheGeometrysIndices)
     mesh.setParamI(302, 6);
     EXPECT_FALSE(mesh.checkIntersection(origin, Vec3f(0, 0, -4.9f), point)) << "short of the square";
     EXPECT_TRUE(scene().checkIntersection(*m, origin, down));
+}
+
+TEST_F(SkeletonTest, AnimationMovesTheJointsAtOnceOnUpdate)
+{
+    // Joint j1 travels along x from 0 at frame 0 to 10 at frame 1.
+    animtest::AnimationFile file;
+    file.frameCount = 2;
+    file.entities = {{"j1", {animtest::atX(0), animtest::atX(10)}}};
+    auto* anim = add<r3dBgfx::AnimationResource>(r3dBgfx::ResourceTypes::Animation, "walk.anim");
+    ASSERT_NE(anim, nullptr);
+    const animtest::Bytes bytes = file.write();
+    ASSERT_TRUE(anim->load(bytes.chars(), bytes.size()));
+
+    m->update(1);
+    EXPECT_EQ(m->getAnimController(), nullptr) << "no controller before the first animation call";
+    ASSERT_TRUE(m->setupAnimStage(0, anim, 0, "", false));
+    ASSERT_NE(m->getAnimController(), nullptr);
+    ASSERT_TRUE(m->setAnimParams(0, 0.5f, 1.0f));
+    scene().updateNodes();
+
+    // Flag 8 refuses whole frames even where the renderer may snap to them.
+    r3dBgfx::Modules::config().SnapAnimation = true;
+    m->update(1 | 8);
+    // Halfway between the frames; the update brought the transforms up to date without a scene update.
+    JointNode& j1 = *joint(*m, "j1");
+    EXPECT_FALSE(m->isDirty());
+    EXPECT_NEAR(j1.getRelTransform()[12], 5.0f, 1e-5f);
+    EXPECT_NEAR(j1.getTransform()[12], 5.0f, 1e-5f);
+    EXPECT_NEAR(joint(*m, "j2")->getTransform()[12], 5.0f, 1e-5f) << "the child follows";
+    // T(5, 0, 0) T(-1, -2, -3).
+    const float first[3][4] = {{1, 0, 0, 4}, {0, 1, 0, -2}, {0, 0, 1, -3}};
+    expectRows(*m, 1, first);
+
+    // Without flag 8 a snapping renderer takes whole frame 0 for time 0.25.
+    ASSERT_TRUE(m->setAnimParams(0, 0.25f, 1.0f));
+    m->update(1);
+    EXPECT_NEAR(j1.getTransform()[12], 0.0f, 1e-5f);
+    r3dBgfx::Modules::config().SnapAnimation = false;
+    ASSERT_TRUE(m->setAnimParams(0, 0.75f, 1.0f));
+    m->update(1);
+    EXPECT_NEAR(j1.getTransform()[12], 7.5f, 1e-5f);
 }
 
 } // namespace
