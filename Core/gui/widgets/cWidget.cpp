@@ -95,24 +95,39 @@ bool cWidget::handleEventHier(sGuiEvent& event)
 {
     if (!getVisible() || !getActive())
         return false;
-    // A handler may remove widgets of this list (deletion waits for the next update, so the widgets
-    // stay valid): the index is clamped to the live list before every step.
-    const auto last = [this] { return static_cast<int>(mChildren.size()) - 1; };
-    int i = last();
-    for (; i >= 0; --i)
+    // A handler may add or remove widgets of this list (deletion waits for the next update, so the
+    // widgets stay valid): the walk goes on from where the child just asked now lies.
+    int i = static_cast<int>(mChildren.size()) - 1;
+    while (i >= 0 && mChildren[i].widget->mZOrder >= 0)
     {
-        i = std::min(i, last());
-        if (i < 0 || mChildren[i].widget->mZOrder < 0)
-            break;
-        if (mChildren[i].widget->handleEventHier(event))
+        cWidget* child = mChildren[i].widget.get();
+        if (child->handleEventHier(event))
             return true;
+        i = indexBelow(i, child);
     }
     if (_handleEvent(event))
         return true;
-    for (i = std::min(i, last()); i >= 0; i = std::min(i - 1, last()))
-        if (mChildren[i].widget->handleEventHier(event))
+    i = std::min(i, static_cast<int>(mChildren.size()) - 1);
+    while (i >= 0)
+    {
+        cWidget* child = mChildren[i].widget.get();
+        if (child->handleEventHier(event))
             return true;
+        i = indexBelow(i, child);
+    }
     return false;
+}
+
+int cWidget::indexBelow(int index, const cWidget* child) const
+{
+    const int count = static_cast<int>(mChildren.size());
+    if (index < count && mChildren[index].widget.get() == child)
+        return index - 1;
+    for (int j = 0; j < count; ++j)
+        if (mChildren[j].widget.get() == child)
+            return j - 1;
+    // The child left the list: the ones below it kept their places.
+    return std::min(index, count) - 1;
 }
 
 void cWidget::onStateChanged(int, bool) {}

@@ -237,6 +237,8 @@ public:
 private:
     void _insertChild(cWidget* child, int z);
     int topZOrder() const;
+    /// The index of the sibling below `child`, which was at `index` before its handler ran.
+    int indexBelow(int index, const cWidget* child) const;
     void markTransformStale() { mFlags |= eWidgetFlags::TransformStale; }
     void buildNodeToParent(sGuiTransform& t) const;
     void setFlagBits(unsigned bits, bool on);

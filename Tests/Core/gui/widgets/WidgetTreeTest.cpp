@@ -295,6 +295,38 @@ TEST_F(WidgetTree, AHandlerMayRemoveItsOwnWidgetOrItsParent)
     EXPECT_EQ(cLogWidget::sAlive, before + 1) << "only the remover is left";
 }
 
+TEST_F(WidgetTree, AHandlerThatRemovesALowerSiblingNeitherRepeatsNorSkipsAWidget)
+{
+    // Removing "bottom" moves the asking widget down one place in the list; the walk must not ask it
+    // again, and must still reach "middle" and the negative side.
+    add(root, "under", -1);
+    add(root, "bottom", 0);
+    add(root, "middle", 0);
+    cLogWidget* top = add(root, "top", 1);
+    top->onEvent = [](cLogWidget* widget, sGuiEvent&)
+    {
+        widget->getParent()->getChildByIndex<cWidget>(1)->removeFromParent();
+        return false;
+    };
+    sGuiEvent event = touch(Tovk::eGuiEventType::TouchBegin, 1, 1);
+    EXPECT_FALSE(root->handleEventHier(event));
+    EXPECT_EQ(names(), (std::vector<std::string>{"top", "middle", "under"}));
+
+    log.clear();
+    cLogWidget* lowest = root->getChildByIndex<cLogWidget>(0);
+    lowest->onEvent = [](cLogWidget* widget, sGuiEvent&)
+    {
+        // From the negative side: drops itself and everything else.
+        widget->getParent()->removeAllChildren();
+        return false;
+    };
+    top->onEvent = nullptr;
+    event = touch(Tovk::eGuiEventType::TouchBegin, 1, 1);
+    EXPECT_FALSE(root->handleEventHier(event));
+    EXPECT_EQ(names(), (std::vector<std::string>{"top", "middle", "under"}));
+    EXPECT_EQ(root->getChildCount(), 0);
+}
+
 /// On its way out, briefly takes a reference to another widget by its plain pointer.
 class cReviver : public cWidget
 {
