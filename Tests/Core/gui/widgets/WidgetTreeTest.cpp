@@ -472,5 +472,43 @@ TEST_F(WidgetTree, RegisteredPropertiesReachTheWidgetsSetters)
     EXPECT_EQ(widget->getPropertyCount(), 12);
 }
 
+// The editor and the levels see the properties in this order, with these kinds and groups.
+TEST_F(WidgetTree, PropertiesAreRegisteredInOrderWithTheirKindsAndGroups)
+{
+    using Tovk::ePropertyType::Enum;
+    struct sRow
+    {
+        const char* name;
+        Enum type;
+        const char* group;
+    };
+    constexpr Enum kVec = Tovk::ePropertyType::Float2;
+    constexpr Enum kFloat = Tovk::ePropertyType::Float;
+    constexpr Enum kBool = Tovk::ePropertyType::Bool;
+    const sRow rows[] = {
+        {"Position", kVec, "Appearance"},
+        {"ContentSize", kVec, "Appearance"},
+        {"AnchorPoint", kVec, "Appearance"},
+        {"Rotation", kFloat, "Appearance"},
+        {"Scale", kFloat, "Appearance"},
+        {"ScaleXY", kVec, "Appearance"},
+        {"Opacity", kFloat, "Appearance"},
+        {"OpacityHier", kFloat, "Appearance"},
+        {"Color", Tovk::ePropertyType::Float3, "Appearance"},
+        {"Visible", kBool, "Appearance"},
+        {"Active", kBool, "Appearance"},
+        {"ZOrder", Tovk::ePropertyType::Int, ""},
+    };
+    const std::vector<Tovk::cProperty*>& properties = cWidget::mClassInfo->getProperties();
+    ASSERT_EQ(properties.size(), std::size(rows));
+    for (std::size_t i = 0; i < properties.size(); ++i)
+    {
+        EXPECT_EQ(properties[i]->getName(), rows[i].name) << i;
+        EXPECT_EQ(properties[i]->getType(), rows[i].type) << rows[i].name;
+        EXPECT_EQ(properties[i]->getAttributes().groupName, rows[i].group) << rows[i].name;
+        EXPECT_EQ(properties[i]->getAttributes().isReadOnly(), i + 1 == std::size(rows)) << rows[i].name;
+    }
+}
+
 } // namespace
 } // namespace widgettest
