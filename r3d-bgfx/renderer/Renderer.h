@@ -212,6 +212,8 @@ public:
     bgfx::IndexBufferHandle getQuadIndexBuffer() const { return _quadIndexBuffer; }
     bgfx::TextureHandle getLightMaskTexture() const { return _lightMaskTexture; }
     CameraNode* getCurrentCamera() const { return _camera; }
+    /// The combination the last setMaterial bound, or null.
+    const ShaderCombination* getBoundCombination() const { return _combination; }
     uint8_t getCurrentView() const { return _view; }
     const std::vector<RenderableCommand>& getCommands() const { return _commands; }
     const sFrustumList& getFrustums() const { return _frustums; }
