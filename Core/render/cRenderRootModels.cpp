@@ -43,8 +43,8 @@ std::string materialText(const pugi::xml_node& material)
         std::snprintf(line, sizeof(line), format, values...);
         text += line;
     };
-    if (pugi::xml_attribute link = material.attribute("link"))
-        append("link=\"%s\"\n", link.value());
+    // A "link" attribute is not written: material text has no link entry, and a line the material
+    // reader does not know would fail the whole material and leave it empty.
     for (pugi::xml_node child = material.first_child(); child; child = child.next_sibling())
     {
         if (child.type() != pugi::node_element)
@@ -139,35 +139,46 @@ void cRenderRoot::processPathMacro(const std::string& foundPath, const char* tex
     const std::string values[2] = {folder, folder + "/" + name};
 
     const std::string_view input(text, length);
+    // The counting pass walks the text exactly as the copy does. Counting each macro on its own
+    // would also count an occurrence that overlaps one the copy replaces first ("$path_and_name$"
+    // ends in the "$" that starts "$path$"), and with a value shorter than its macro the copy
+    // would then run past the buffer.
+    const auto forEachReplacement = [&](auto&& visit)
+    {
+        // The next occurrence of each macro is kept until the walk passes it, so the text is
+        // searched once per macro rather than once per replacement.
+        size_t next[2] = {input.find(macros[0]), input.find(macros[1])};
+        size_t read = 0;
+        for (;;)
+        {
+            const int which = next[1] < next[0] ? 1 : 0; // equal positions: the earlier macro
+            const size_t at = next[which];
+            if (at == std::string_view::npos)
+                return read;
+            visit(read, at, which);
+            read = at + macros[which].size();
+            for (int m = 0; m < 2; ++m)
+                if (next[m] != std::string_view::npos && next[m] < read)
+                    next[m] = input.find(macros[m], read);
+        }
+    };
+
     long long size = length;
-    for (int m = 0; m < 2; ++m)
-        for (size_t at = input.find(macros[m]); at != std::string_view::npos;
-             at = input.find(macros[m], at + macros[m].size()))
-            size += (long long)values[m].size() - (long long)macros[m].size();
+    forEachReplacement([&](size_t, size_t, int which)
+                       { size += (long long)values[which].size() - (long long)macros[which].size(); });
 
     outLength = unsigned(size);
     out = new char[outLength + 1];
     char* write = out;
-    size_t read = 0;
-    // The next occurrence of each macro is kept until the copy passes it, so the text is searched
-    // once per macro rather than once per replacement.
-    size_t next[2] = {input.find(macros[0]), input.find(macros[1])};
-    for (;;)
-    {
-        const int which = next[1] < next[0] ? 1 : 0; // equal positions: the earlier macro
-        const size_t best = next[which];
-        if (best == std::string_view::npos)
-            break;
-        std::memcpy(write, text + read, best - read);
-        write += best - read;
-        std::memcpy(write, values[which].data(), values[which].size());
-        write += values[which].size();
-        read = best + macros[which].size();
-        for (int m = 0; m < 2; ++m)
-            if (next[m] != std::string_view::npos && next[m] < read)
-                next[m] = input.find(macros[m], read);
-    }
-    std::memcpy(write, text + read, length - read);
+    const size_t rest = forEachReplacement(
+        [&](size_t read, size_t at, int which)
+        {
+            std::memcpy(write, text + read, at - read);
+            write += at - read;
+            std::memcpy(write, values[which].data(), values[which].size());
+            write += values[which].size();
+        });
+    std::memcpy(write, text + rest, length - rest);
     out[outLength] = '\0';
 }
 

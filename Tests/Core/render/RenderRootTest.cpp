@@ -162,6 +162,27 @@ TEST_F(RenderTest, PathMacrosBecomeTheFoundFilesFolderAndName)
     cRenderRoot::processPathMacro("car.r3d", bare, sizeof(bare), out, outLength);
     EXPECT_EQ(std::string(out), "|/car");
     delete[] out;
+
+    // "$path_and_name$" ends in the "$" that begins "$path$": the copy replaces the longer macro and
+    // leaves "path$" as text, and the output is sized for exactly that, whether the values are
+    // shorter or longer than their macros.
+    const struct
+    {
+        const char* foundPath;
+        const char* expected;
+    } overlaps[] = {
+        {"car.r3d", "/carpath$"},
+        {"models/car/car.r3d", "models/car/carpath$"},
+    };
+    const char overlap[] = "$path_and_name$path$";
+    for (const auto& c : overlaps)
+    {
+        cRenderRoot::processPathMacro(c.foundPath, overlap, sizeof(overlap), out, outLength);
+        EXPECT_EQ(outLength, std::strlen(c.expected) + 1) << c.foundPath;
+        EXPECT_EQ(std::string(out, outLength), std::string(c.expected, std::strlen(c.expected) + 1))
+            << c.foundPath;
+        delete[] out;
+    }
 }
 
 TEST_F(RenderTest, EmbeddedMaterialsBecomeResourcesAndLeaveTheModelText)
@@ -174,6 +195,9 @@ TEST_F(RenderTest, EmbeddedMaterialsBecomeResourcesAndLeaveTheModelText)
         "<Material name=\"glass\"><Uniform name=\"clear\" a=\"4\" b=\"0\" c=\"0\" d=\"0\"/></Material>"
         // Its text form is longer than the element itself.
         "<Material name=\"bare\"><Uniform/><Uniform/><Uniform/></Material>"
+        // Material text has no link entry: the attribute is dropped so the rest still loads.
+        "<Material name=\"linked\" link=\"models/base#paint\">"
+        "<Uniform name=\"shine\" a=\"6\" b=\"0\" c=\"0\" d=\"0\"/></Material>"
         "</Materials><Mesh name=\"body\"/></Model>";
     unsigned length = unsigned(xml.size()) + 1;
     char* text = new char[length];
@@ -200,6 +224,11 @@ TEST_F(RenderTest, EmbeddedMaterialsBecomeResourcesAndLeaveTheModelText)
     ASSERT_NE(glass.getHandle(), 0);
     EXPECT_EQ(uniformX(glass, "clear"), 4.0f);
     EXPECT_NE(r3dFindResource(4, "models/car#bare"), 0);
+
+    cRenderResMaterial linked(r3dFindResource(4, "models/car#linked"));
+    ASSERT_NE(linked.getHandle(), 0);
+    EXPECT_TRUE(linked.isLoaded());
+    EXPECT_EQ(uniformX(linked, "shine"), 6.0f);
 }
 
 TEST_F(RenderTest, AMaterialsBlockWithoutItsEndOrWithBrokenElementsKeepsTheModel)
