@@ -146,8 +146,8 @@ void Renderer::drawDebugPlane(const Vec3f& point, const Plane& plane, const Vec4
     // The squares lie across the normal and the marker line runs along it; the frame is any
     // right-handed one whose -z is the normal.
     const Vec3f back = -plane.normal.normalized();
-    const Vec3f helper = std::fabs(back.y) < 0.99f ? Vec3f(0, 1, 0) : Vec3f(1, 0, 0);
-    const Vec3f xAxis = helper.cross(back).normalized();
+    const Vec3f across = std::fabs(back.y) < 0.99f ? Vec3f(0, 1, 0) : Vec3f(1, 0, 0);
+    const Vec3f xAxis = across.cross(back).normalized();
     const Vec3f yAxis = back.cross(xAxis);
     Matrix4f transform;
     const Vec3f axes[3] = {xAxis, yAxis, back};

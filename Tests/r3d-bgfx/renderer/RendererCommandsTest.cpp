@@ -265,4 +265,60 @@ TEST_F(RendererCommandsTest, SkinningReadsOnlyJointsTheSkeletonHas)
     }
 }
 
+TEST_F(RendererCommandsTest, TwoCamerasDrawFromTheirOwnStartViews)
+{
+    renderer().registerRenderFunc(999, recordCommands, nullptr, nullptr);
+    ASSERT_NE(r3dAddModel(1, groundModel), 0);
+    const int first =
+        cameraOver("View a { Clear { depth = true } } View b { DrawRenderable { context = AMBIENT } }", 0.0f,
+                   5.0f, 10.0f, -20.0f);
+    const int second = r3dAddCameraNode(1, "second", pipeline);
+    r3dSetNodeParamI(second, r3dBgfx::CameraNodeParams::StartViewI, 10);
+    r3dSetNodeTransform(second, 0.0f, 5.0f, 10.0f, -20.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+
+    r3dRender(first);
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(gSeen[0].view, 1);
+    EXPECT_EQ(renderer().getCurrentView(), 2);
+    r3dRender(second);
+    ASSERT_EQ(gSeen.size(), 1u) << "each render draws its own commands only";
+    EXPECT_EQ(gSeen[0].view, 11);
+    EXPECT_EQ(renderer().getCurrentView(), 12);
+    EXPECT_TRUE(renderer().getCommands().empty());
+    r3dFinalizeFrame();
+    bgfx::frame();
+}
+
+TEST_F(RendererCommandsTest, AScreenScaleShrinksThePictureButNotWhatIsCulled)
+{
+    Mesh wall;
+    wall.quad({-2, 0, 0}, {2, 0, 0}, {2, 4, 0}, {-2, 4, 0}, {0, 0, 1});
+    ASSERT_NE(geometry("wall.geo", wall), 0);
+    const int wallNode = r3dAddModel(1, model("wall.r3d", "wall.geo", wall, "plain.material"));
+    ASSERT_NE(wallNode, 0);
+    const int cam = cameraOver("View v { Clear { depth = true color = true colorValue = { 0, 0, 0, 1 } } "
+                               "SetUniform { uniform = u_ambientColor value = { 1, 1, 1, 0 } } "
+                               "DrawRenderable { context = AMBIENT } }",
+                               0.0f, 2.0f, 6.0f, 0.0f);
+    auto litColumns = [&](const Picture& picture)
+    {
+        int columns = 0;
+        for (int x = 0; x < kWidth; ++x)
+            columns += picture.at(x, kHeight / 2)[0] > 100 ? 1 : 0;
+        return columns;
+    };
+    const int full = litColumns(draw(cam));
+    r3dSetNodeParamF(cam, r3dBgfx::CameraNodeParams::ScreenScaleF, 0, 2.0f);
+    const int half = litColumns(draw(cam));
+    EXPECT_GT(full, 40);
+    EXPECT_NEAR(half * 2, full, 3);
+
+    // Just beside the unscaled view (half 3.73 units wide at the wall) the wall would show in the
+    // shrunk picture, but culling keeps to the unscaled frustum.
+    r3dSetNodeTransform(wallNode, 6.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(litColumns(draw(cam)), 0);
+    r3dSetNodeTransform(wallNode, 4.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_GT(litColumns(draw(cam)), 0) << "partly inside the unscaled view, it is drawn";
+}
+
 } // namespace
