@@ -168,4 +168,29 @@ TEST_F(RendererLightsTest, StableCascadesIgnoreMovesSmallerThanATexel)
     EXPECT_NE(still.x[12], moved.x[12]);
 }
 
+TEST_F(RendererLightsTest, ASpotLightMarksOnlyTheCellsInItsCone)
+{
+    // Turned so that its cone points along +x, lying on the ground plane.
+    const int spot = pointLight(0.0f, 0.0f, -30.0f, 12.0f, 1.0f, 1.0f, 1.0f);
+    r3dSetNodeParamI(spot, r3dBgfx::LightNodeParams::KindI, r3dBgfx::LightKinds::Spot);
+    r3dSetNodeParamF(spot, r3dBgfx::LightNodeParams::FovF, 0, 60.0f);
+    r3dSetNodeTransform(spot, 0.0f, 0.0f, -30.0f, 0.0f, -90.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    const Vec3f eye{0.0f, 40.0f, -30.0f};
+    const int cam = cameraOver("View v { GenerateLightData { } }", eye.x, eye.y, eye.z, -90.0f);
+    draw(cam);
+
+    const r3dBgfx::PunctualLightParams& slot = renderer().getLightData().lights[0];
+    EXPECT_NEAR(slot.spot.x, 1.0f, 1e-4f) << "the table carries the cone's direction";
+    EXPECT_NEAR(slot.spot.w, std::cos(0.5236f), 1e-3f);
+    const uint32_t* words = maskWords();
+    auto bit = [&](const Vec3f& p)
+    {
+        const std::array<int, 2> cell = cellOf(eye, p);
+        return (words[cell[1] * 64 + cell[0]] & 1u) != 0;
+    };
+    EXPECT_TRUE(bit({6.0f, 0.0f, -30.0f}));
+    EXPECT_FALSE(bit({-8.0f, 0.0f, -30.0f})) << "behind the light";
+    EXPECT_FALSE(bit({2.0f, 0.0f, -40.0f})) << "beside the cone";
+}
+
 } // namespace
