@@ -219,6 +219,22 @@ TEST_F(Buttons, DeactivatingDuringATouchMeansItsEndRaisesNothing)
     EXPECT_TRUE(log->entries.empty());
 }
 
+TEST_F(Buttons, PointerOverTheButtonHoversItAndPassesOn)
+{
+    cButton* button = addButton(root);
+    sGuiEvent pointer;
+    pointer.type = ev::MouseMoved;
+    pointer.setInt(0, 110);
+    pointer.setInt(1, 95);
+    EXPECT_FALSE(send(pointer));
+    EXPECT_EQ(manager->getHoveredWidget(), button);
+    EXPECT_TRUE(button->isStateEnabled(flags::Hovered));
+    pointer.setInt(0, 150);
+    EXPECT_FALSE(send(pointer));
+    EXPECT_EQ(manager->getHoveredWidget(), nullptr);
+    EXPECT_TRUE(log->entries.empty()) << "the pointer presses nothing";
+}
+
 TEST_F(Buttons, PressesMarkTheFrameUntilTheNextDraw)
 {
     cButton* button = addButton(root);

@@ -42,6 +42,11 @@ protected:
         return button;
     }
     void pressed(cButton*) { ++presses; }
+
+public:
+    void removeArea(cButton*) { area->removeFromParent(); }
+
+protected:
     void frames(int count, float dt)
     {
         for (int i = 0; i < count; ++i)
@@ -77,6 +82,21 @@ TEST_F(ScrollAreas, TapReachesTheButtonButADragScrollsInstead)
     EXPECT_FALSE(button->isHeld());
     EXPECT_FLOAT_EQ(area->getVirtualPosition().x, 40.0f);
     EXPECT_FALSE(area->isDragging());
+}
+
+TEST_F(ScrollAreas, ButtonMayRemoveTheAreaInItsHandler)
+{
+    cButton* button = addButton({150, 100});
+    button->mOnPressed.addNonManagedHandler(
+        Tovk::cEvent<cButton*>::tDelegate(this, &ScrollAreas::removeArea));
+    send(touch(ev::TouchBegin, 250, 200));
+    EXPECT_TRUE(send(touch(ev::TouchEnd, 250, 200)));
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(button->isHeld()) << "the press ended after the removal";
+    EXPECT_EQ(root->getChildCount(), 0);
+    EXPECT_EQ(area->getChildCount(), 1) << "kept until the GUI update";
+    area = nullptr;
+    manager->update(0.016f);
 }
 
 TEST_F(ScrollAreas, NoDragAlongAnAxisWithoutRange)
