@@ -344,12 +344,29 @@ bool cScrollArea::handleEventHier(sGuiEvent& event)
     if (getScissorEnabled() && event.type == eGuiEventType::TouchBegin &&
         !insideWindow(windowPoint({event.getFloat(1), event.getFloat(2)})))
         return false;
-    // Handlers may remove children: the index is kept within the live list.
-    const auto last = [this] { return getChildCount() - 1; };
-    for (int i = last(); i >= 0; i = std::min(i - 1, last()))
-        if (getChildren()[std::size_t(i)].widget->handleEventHier(event))
+    // Handlers may add or remove children (deletion waits for the next update, so they stay valid):
+    // the walk goes on below where the child just asked now lies.
+    for (int i = getChildCount() - 1; i >= 0;)
+    {
+        cWidget* child = getChildren()[std::size_t(i)].widget.get();
+        if (child->handleEventHier(event))
             return true;
+        i = indexBelow(i, child);
+    }
     return handled;
+}
+
+int cScrollArea::indexBelow(int index, const cWidget* child) const
+{
+    const std::vector<sChild>& children = getChildren();
+    const int count = int(children.size());
+    if (index < count && children[std::size_t(index)].widget.get() == child)
+        return index - 1;
+    for (int j = 0; j < count; ++j)
+        if (children[std::size_t(j)].widget.get() == child)
+            return j - 1;
+    // The child left the list: the ones below it kept their places.
+    return std::min(index, count) - 1;
 }
 
 // Drawing.

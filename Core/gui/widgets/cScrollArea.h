@@ -94,6 +94,8 @@ private:
     void release(sGuiEvent& event);
     sGuiVec2 predictStop() const;
     bool inDrawArea(const cWidget* child) const;
+    /// The index of the child below `child`, which was at `index` before its handler ran.
+    int indexBelow(int index, const cWidget* child) const;
 
     int mTouchId = -1;    ///< The captured touch; -1 when none.
     sGuiVec2 mTouchPos;   ///< Relative to the window's lower-left corner.

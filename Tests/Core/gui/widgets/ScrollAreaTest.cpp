@@ -99,6 +99,20 @@ TEST_F(ScrollAreas, ButtonMayRemoveTheAreaInItsHandler)
     manager->update(0.016f);
 }
 
+TEST_F(ScrollAreas, ChildRemovingALowerSiblingNeitherRepeatsNorSkipsOne)
+{
+    add(area, "a", 0);
+    add(area, "b", -1);
+    cLogWidget* c = add(area, "c", 0);
+    c->onEvent = [](cLogWidget* self, sGuiEvent&)
+    {
+        self->getParent()->removeChild(self->getParent()->getChildren()[1].widget.get()); // "a"
+        return false;
+    };
+    send(touch(ev::TouchBegin, 250, 200));
+    EXPECT_EQ(names(), (std::vector<std::string>{"c", "b"})) << "children of every z after the area";
+}
+
 TEST_F(ScrollAreas, NoDragAlongAnAxisWithoutRange)
 {
     EXPECT_EQ(area->getVirtualPositionMax(), (sGuiVec2{700, 0}));
