@@ -1,5 +1,6 @@
 #include "Core/shell/Director.h"
 
+#include "Core/engine/Profiler.h"
 #include "Core/engine/cLogger.h"
 #include "Core/engine/cTimer.h"
 #include "Core/gui/manager/cGuiManager.h"
@@ -71,7 +72,7 @@ void Director::frame()
     submitFrame();
     if (mView && mRenderingEnabled)
         mView->swapBuffers();
-    // Tovk::ProfileNextFrame() closes the profiler's frame here once the frame profiler is built.
+    Tovk::ProfileNextFrame();
 }
 
 void Director::calculateDeltaTime()

@@ -1,7 +1,7 @@
 #include "Core/gui/manager/cGuiManager.h"
 
+#include "Core/engine/Profiler.h"
 #include "Core/engine/cTimer.h"
-#include "Core/gui/manager/GuiProfileScreen.h"
 #include "Core/gui/manager/cGuiResourceLoader.h"
 #include "Core/gui/render/cGuiRenderer.h"
 #include "Core/gui/render/sGuiRendererStat.h"
@@ -16,6 +16,8 @@
 #include "Core/gui/widgets/cSlider.h"
 #include "Core/gui/widgets/cSprite.h"
 #include "Core/gui/widgets/cSprite9Patch.h"
+#include "Core/gui/widgets/cSysLabel.h"
+#include "Core/gui/widgets/cViewport3D.h"
 #include "Core/gui/widgets/cWidget.h"
 #include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/EGLView.h"
@@ -85,7 +87,8 @@ void cGuiManager::registerWidgets()
     cSprite::registerClass();
     cSprite9Patch::registerClass();
     cScrollArea::registerClass();
-    // The system label and the 3D viewport register here, in that order, once they join the toolkit.
+    cSysLabel::registerClass();
+    cViewport3D::registerClass();
 }
 
 void cGuiManager::setRootWidget(cWidget* root)

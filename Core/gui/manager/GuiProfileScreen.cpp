@@ -1,8 +1,0 @@
-#include "Core/gui/manager/GuiProfileScreen.h"
-
-namespace Tovk
-{
-
-void ProfileScreenToggle() {}
-
-} // namespace Tovk
