@@ -114,9 +114,11 @@ private:
     void EmitParticle(const SBirthValues& values, float t, int index, float spinSign, float orbitSign);
     void AttachSubEmitters(CParticle& particle, int spawn, float t);
     // Ageing and motion (CMoteParticleLayerMotion.cpp).
+    struct SAgeStep;
+    struct SMoveStep;
     void PrepareParticles(float t, float dt);
-    bool AgeParticle(CParticleListItem* item, float t, float dt);
-    void MoveParticle(CParticle& particle, float t, float dt);
+    bool AgeParticle(CParticleListItem* item, const SAgeStep& step);
+    void MoveParticle(CParticle& particle, const SMoveStep& step);
     void MoveWithCollisions(CParticle& particle, const float motion[3], float t, float dt);
     // Drawing (CMoteParticleLayerRender.cpp).
     void UpdateOrientation();

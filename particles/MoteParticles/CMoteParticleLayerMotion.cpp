@@ -27,27 +27,67 @@ constexpr int kMaxCollisionPasses = 16;
 
 } // namespace
 
+/// What the ageing of every particle of a layer in one step shares.
+struct CMoteParticleLayer::SAgeStep
+{
+    float t = 0.0f;
+    float dt = 0.0f;
+    float frame = 0.0f; ///< t x 50: the emitter's time in frames.
+    bool immortal = false;
+    bool randomColour = false;
+    bool separateHeight = false;
+    CMoteParticleShape* animatedShape = nullptr; ///< Null unless the shape has two frames or more.
+    float weightStep = 0.0f; ///< s x 50 x dt of the weight rule; s is -1 for volume emitters.
+};
+
+/// What the motion of every particle of a layer in one step shares.
+struct CMoteParticleLayer::SMoveStep
+{
+    float t = 0.0f;
+    float dt = 0.0f;
+    float noiseTime = 0.0f; ///< 2.5 x t: where the noise is read, before each particle's phase.
+    float noiseStep = 0.0f; ///< 2.5 x dt: the stretch of noise one step integrates.
+    const float* air = nullptr;
+    bool collisions = false;
+    bool orbitTurnsQuad = false; ///< Quads facing the camera keep their angle while they orbit.
+};
+
 void CMoteParticleLayer::PrepareParticles(float t, float dt)
 {
+    const CMoteParticleLayerPrototype& p = *m_pPrototype;
+    const float fps = static_cast<float>(CMoteParticleEmitter::kFramesPerSecond);
+    SAgeStep step;
+    step.t = t;
+    step.dt = dt;
+    step.frame = t * fps;
+    step.immortal = p.HasFlag(CMoteParticleLayerPrototype::FLAG_IMMORTAL);
+    step.randomColour = p.m_Color.IsRandomColor();
+    step.separateHeight = p.HasFlag(CMoteParticleLayerPrototype::FLAG_SEPARATE_HEIGHT);
+    CMoteParticleShape* shape = const_cast<CMoteParticleLayerPrototype&>(p).GetShapeSlot();
+    step.animatedShape = shape && shape->GetFrameCount() >= 2 ? shape : nullptr;
+    const float side = m_bVolume ? -1.0f : 1.0f;
+    step.weightStep = side * fps * dt;
+
     CParticleListItem* item = m_pFirst;
     while (item)
     {
         CParticleListItem* next = item->next;
-        if (!AgeParticle(item, t, dt))
+        if (!AgeParticle(item, step))
             KillParticle(item);
         item = next;
     }
 }
 
-bool CMoteParticleLayer::AgeParticle(CParticleListItem* item, float t, float dt)
+bool CMoteParticleLayer::AgeParticle(CParticleListItem* item, const SAgeStep& step)
 {
     const CMoteParticleLayerPrototype& p = *m_pPrototype;
     CParticle& particle = item->particle;
     const float fps = static_cast<float>(CMoteParticleEmitter::kFramesPerSecond);
-    const float age = t * fps - particle.birthFrame;
+    const float t = step.t;
+    const float age = step.frame - particle.birthFrame;
     // A particle without life has lived it at once.
     const float lifeShare = particle.life > 0.0f ? age / particle.life : 1.0f;
-    const float relativeAge = p.HasFlag(CMoteParticleLayerPrototype::FLAG_IMMORTAL) ? 0.0f : lifeShare;
+    const float relativeAge = step.immortal ? 0.0f : lifeShare;
     if (relativeAge >= 1.0f)
     {
         if (particle.alive)
@@ -69,10 +109,9 @@ bool CMoteParticleLayer::AgeParticle(CParticleListItem* item, float t, float dt)
     }
 
     const float sizeOverLife = p.m_SizeOverLife.GetValue(relativeAge);
-    const float heightOverLife = p.HasFlag(CMoteParticleLayerPrototype::FLAG_SEPARATE_HEIGHT)
-                                     ? p.m_HeightOverLife.GetValue(relativeAge)
-                                     : sizeOverLife;
-    if (!p.m_Color.IsRandomColor())
+    const float heightOverLife =
+        step.separateHeight ? p.m_HeightOverLife.GetValue(relativeAge) : sizeOverLife;
+    if (!step.randomColour)
         p.m_Color.GetValue(lifeShare, particle.color[0], particle.color[1], particle.color[2],
                            particle.color[3]);
     else if (!particle.colorChosen)
@@ -93,17 +132,15 @@ bool CMoteParticleLayer::AgeParticle(CParticleListItem* item, float t, float dt)
     particle.orbit = p.m_OrbitOverLife.GetValue(relativeAge) * particle.baseOrbit;
     particle.attraction = p.m_AttractionOverLife.GetValue(relativeAge) * particle.baseAttraction;
 
-    CMoteParticleShape* shape = const_cast<CMoteParticleLayerPrototype&>(p).GetShapeSlot();
     particle.currentFrame =
-        shape && shape->GetFrameCount() >= 2 ? shape->ComputeFrameNumber(age / fps, particle.startFrame) : 0;
+        step.animatedShape ? step.animatedShape->ComputeFrameNumber(age / fps, particle.startFrame) : 0;
 
     const float weight = p.m_WeightOverLife.GetValue(relativeAge) * particle.baseWeight;
-    const float side = m_bVolume ? -1.0f : 1.0f;
-    particle.direction[1] += side * fps * dt * weight * kWeightFactor;
+    particle.direction[1] += step.weightStep * weight * kWeightFactor;
 
     for (int i = 0; i < particle.subEmitterCount; ++i)
         if (particle.subEmitters[i].emitter)
-            particle.subEmitters[i].emitter->Prepare(t - particle.subEmitters[i].attachTime, dt,
+            particle.subEmitters[i].emitter->Prepare(t - particle.subEmitters[i].attachTime, step.dt,
                                                      particle.position[0], particle.position[1],
                                                      particle.position[2], 1);
     return true;
@@ -112,34 +149,49 @@ bool CMoteParticleLayer::AgeParticle(CParticleListItem* item, float t, float dt)
 void CMoteParticleLayer::Move(float t, float dt)
 {
     m_bVolume = IsVolume();
+    SMoveStep step;
+    step.t = t;
+    step.dt = dt;
+    step.noiseTime = kNoiseSpeed * t;
+    step.noiseStep = kNoiseSpeed * dt;
+    step.air = m_pEmitter->GetAirValues();
+    step.collisions = !m_pEmitter->GetCollisionObjects().empty();
+    step.orbitTurnsQuad =
+        m_pPrototype->m_nOrientationMode != CMoteParticleLayerPrototype::ORIENTATION_FACING_CAMERA;
     for (CParticleListItem* item = m_pFirst; item; item = item->next)
-        MoveParticle(item->particle, t, dt);
+        MoveParticle(item->particle, step);
 }
 
-void CMoteParticleLayer::MoveParticle(CParticle& particle, float t, float dt)
+void CMoteParticleLayer::MoveParticle(CParticle& particle, const SMoveStep& step)
 {
-    float noise[3] = {0.0f, 0.0f, 0.0f};
+    // One scalar per axis rather than little arrays: the compiler stores such arrays element by
+    // element and reloads them in pairs, and every such reload waits for the stores to drain.
+    const float t = step.t;
+    const float dt = step.dt;
+    float noiseX = 0.0f, noiseY = 0.0f, noiseZ = 0.0f;
     if (particle.motionRandomness != 0.0f)
     {
         namespace Noise = Engine::Geometry::Noise;
-        const float w = kNoiseSpeed * t + particle.noisePhase;
-        const float e = kNoiseSpeed * dt;
+        const float w = step.noiseTime + particle.noisePhase;
+        const float e = step.noiseStep;
         const float amount = kNoiseAmount * particle.motionRandomness;
-        noise[0] = amount * Noise::Noise11Int(w, w + e);
-        noise[1] = amount * Noise::Noise11Int(w + kNoiseOffsetY, w + kNoiseOffsetY + e);
-        noise[2] = m_bVolume ? amount * Noise::Noise11Int(w + kNoiseOffsetZ, w + kNoiseOffsetZ + e) : 0.0f;
+        noiseX = amount * Noise::Noise11Int(w, w + e);
+        noiseY = amount * Noise::Noise11Int(w + kNoiseOffsetY, w + kNoiseOffsetY + e);
+        noiseZ = m_bVolume ? amount * Noise::Noise11Int(w + kNoiseOffsetZ, w + kNoiseOffsetZ + e) : 0.0f;
     }
-    const float* air = m_pEmitter->GetAirValues();
-    float v[3];
-    for (int i = 0; i < 3; ++i)
-        v[i] = particle.velocity * particle.direction[i] + particle.airInfluence * air[i];
-    if (m_pEmitter->GetCollisionObjects().empty())
+    const float* air = step.air;
+    const float vx = particle.velocity * particle.direction[0] + particle.airInfluence * air[0];
+    const float vy = particle.velocity * particle.direction[1] + particle.airInfluence * air[1];
+    const float vz = particle.velocity * particle.direction[2] + particle.airInfluence * air[2];
+    if (!step.collisions)
     {
-        for (int i = 0; i < 3; ++i)
-            particle.position[i] += (dt + noise[i]) * v[i] * particle.particleScale;
+        particle.position[0] += (dt + noiseX) * vx * particle.particleScale;
+        particle.position[1] += (dt + noiseY) * vy * particle.particleScale;
+        particle.position[2] += (dt + noiseZ) * vz * particle.particleScale;
     }
     else
     {
+        const float v[3] = {vx, vy, vz};
         MoveWithCollisions(particle, v, t, dt);
     }
 
@@ -155,7 +207,7 @@ void CMoteParticleLayer::MoveParticle(CParticle& particle, float t, float dt)
         const float x = rx * c - ry * s;
         ry = rx * s + ry * c;
         rx = x;
-        if (m_pPrototype->m_nOrientationMode != CMoteParticleLayerPrototype::ORIENTATION_FACING_CAMERA)
+        if (step.orbitTurnsQuad)
             particle.angle += orbitStep;
     }
     if (particle.attraction != 0.0f)
@@ -188,7 +240,7 @@ void CMoteParticleLayer::MoveWithCollisions(CParticle& particle, const float mot
     {
         const IMoteCollisionObject* hitObject = nullptr;
         float earliest = 0.0f;
-        float hitPosition[3], hitMotion[3], hitDirection[3];
+        float hitPosition[3] = {}, hitMotion[3] = {}, hitDirection[3] = {};
         for (IMoteCollisionObject* object : objects)
         {
             if (object == lastHit)

@@ -8,8 +8,10 @@
 #include "particles/MoteParticles/CMoteQuadBatch.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace MoteParticles
 {
@@ -36,6 +38,24 @@ struct SVertexWithoutW
 };
 static_assert(sizeof(SVertexWithW) == CMoteQuadBatch::kVertexSizeWithW);
 static_assert(sizeof(SVertexWithoutW) == CMoteQuadBatch::kVertexSizeWithoutW);
+
+/// Writes one vertex field by field. A vertex built whole on the stack and copied would be read
+/// back in wider pieces than it was written in, which stalls the store buffer on every vertex.
+template <bool WithW>
+void StoreVertex(unsigned char* at, float x, float y, float z, uint32_t colour, const float uv[2])
+{
+    using Vertex = std::conditional_t<WithW, SVertexWithW, SVertexWithoutW>;
+    const auto store = [at](size_t offset, const auto& value)
+    { std::memcpy(at + offset, &value, sizeof(value)); };
+    store(offsetof(Vertex, x), x);
+    store(offsetof(Vertex, y), y);
+    store(offsetof(Vertex, z), z);
+    if constexpr (WithW)
+        store(offsetof(Vertex, w), 1.0f);
+    store(offsetof(Vertex, colour), colour);
+    store(offsetof(Vertex, u), uv[0]);
+    store(offsetof(Vertex, v), uv[1]);
+}
 
 /// Rows of `a` combined with the rows of `b`: result row i = sum over k of a[i][k] x b row k.
 void Multiply(const float a[3][3], const float b[3][3], float out[3][3])
@@ -320,8 +340,6 @@ void CMoteParticleLayer::RenderParticle(const CParticle& particle, unsigned char
     float centre[3];
     for (int i = 0; i < 3; ++i)
         centre[i] = anchor[i] - m_Pivot[0] * a[i] - m_Pivot[1] * b[i];
-    if (flat)
-        centre[2] = anchor[2];
     static constexpr float kCornerSigns[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const float uv[4][2] = {{m_TexRect[0], m_TexRect[1]},
                             {m_TexRect[2], m_TexRect[1]},
@@ -329,33 +347,25 @@ void CMoteParticleLayer::RenderParticle(const CParticle& particle, unsigned char
                             {m_TexRect[0], m_TexRect[3]}};
     const float* offset = m_RenderOffset;
     const float scale = m_fRenderScale;
+    // A flat quad lies at the depth of its anchor.
+    const float flatDepth = offset[2] + scale * anchor[2];
     const bool local = flat && !m_pRenderRoot->IsLocalIdentity();
     const float(*m)[4] = m_pRenderRoot->GetLocalMatrix();
     const int vertexSize = WithW ? CMoteQuadBatch::kVertexSizeWithW : CMoteQuadBatch::kVertexSizeWithoutW;
     for (int v = 0; v < 4; ++v)
     {
-        float corner[3];
-        for (int i = 0; i < 3; ++i)
-            corner[i] =
-                offset[i] + scale * (centre[i] + kCornerSigns[v][0] * a[i] + kCornerSigns[v][1] * b[i]);
-        if (flat)
-            corner[2] = offset[2] + scale * anchor[2];
+        const float alongA = kCornerSigns[v][0], alongB = kCornerSigns[v][1];
+        float x = offset[0] + scale * (centre[0] + alongA * a[0] + alongB * b[0]);
+        float y = offset[1] + scale * (centre[1] + alongA * a[1] + alongB * b[1]);
+        float z = flat ? flatDepth : offset[2] + scale * (centre[2] + alongA * a[2] + alongB * b[2]);
         if (local)
         {
-            const float x = corner[0], y = corner[1], z = corner[2];
-            for (int i = 0; i < 3; ++i)
-                corner[i] = m[i][3] + m[i][0] * x + m[i][1] * y + m[i][2] * z;
+            const float lx = x, ly = y, lz = z;
+            x = m[0][3] + m[0][0] * lx + m[0][1] * ly + m[0][2] * lz;
+            y = m[1][3] + m[1][0] * lx + m[1][1] * ly + m[1][2] * lz;
+            z = m[2][3] + m[2][0] * lx + m[2][1] * ly + m[2][2] * lz;
         }
-        if constexpr (WithW)
-        {
-            const SVertexWithW vertex = {corner[0], corner[1], corner[2], 1.0f, colour, uv[v][0], uv[v][1]};
-            std::memcpy(vertices + v * vertexSize, &vertex, sizeof(vertex));
-        }
-        else
-        {
-            const SVertexWithoutW vertex = {corner[0], corner[1], corner[2], colour, uv[v][0], uv[v][1]};
-            std::memcpy(vertices + v * vertexSize, &vertex, sizeof(vertex));
-        }
+        StoreVertex<WithW>(vertices + v * vertexSize, x, y, z, colour, uv[v]);
     }
     if (!flat && particle.mesh)
     {

@@ -25,6 +25,12 @@ void EnsureReady()
         Init();
 }
 
+/// The gradient of a cell of tables already filled.
+float CellGradient(int cell)
+{
+    return NoiseTable[NoisePermTable[cell & kMask]];
+}
+
 /// The antiderivative of the noise within one cell at fraction f, for gradients g0 and g1.
 float NoiseIntFunc(float f, float g0, float g1)
 {
@@ -65,7 +71,7 @@ void Init()
 float Gradient(int cell)
 {
     EnsureReady();
-    return NoiseTable[NoisePermTable[cell & kMask]];
+    return CellGradient(cell);
 }
 
 float Noise11(float x)
@@ -81,19 +87,22 @@ float Noise11(float x)
 
 float Noise11Int(float a, float b)
 {
+    EnsureReady();
     const float lo = std::min(a, b) + kOffset;
     const float hi = std::max(a, b) + kOffset;
     const float loWhole = std::floor(lo), hiWhole = std::floor(hi);
     const int ilo = static_cast<int>(loWhole), ihi = static_cast<int>(hiWhole);
     const float flo = lo - loWhole, fhi = hi - hiWhole;
+    // Every drifting particle asks for up to three integrals a frame: each gradient is looked up once.
+    const float g0 = CellGradient(ilo), g1 = CellGradient(ilo + 1);
     if (ilo == ihi)
-        return NoiseIntFunc(fhi, Gradient(ilo), Gradient(ilo + 1)) -
-               NoiseIntFunc(flo, Gradient(ilo), Gradient(ilo + 1));
+        return NoiseIntFunc(fhi, g0, g1) - NoiseIntFunc(flo, g0, g1);
     // The whole cells between telescope: each adds 0.15 (g(i) - g(i + 1)), so together they add
     // 0.15 (g(ilo + 1) - g(ihi)), whatever the length of the range.
-    const float start = NoiseIntFuncStart(flo, Gradient(ilo), Gradient(ilo + 1));
-    const float middle = kWholeCell * (Gradient(ilo + 1) - Gradient(ihi));
-    return start + middle + NoiseIntFuncEnd(fhi, Gradient(ihi), Gradient(ihi + 1));
+    const float gHi0 = CellGradient(ihi), gHi1 = CellGradient(ihi + 1);
+    const float start = NoiseIntFuncStart(flo, g0, g1);
+    const float middle = kWholeCell * (g1 - gHi0);
+    return start + middle + NoiseIntFuncEnd(fhi, gHi0, gHi1);
 }
 
 } // namespace Engine::Geometry::Noise
