@@ -1,0 +1,69 @@
+#include "Core/engine/ShareScreenshot.h"
+
+#include "Core/engine/cGameEngine.h"
+#include "Core/engine/sScreenshotData.h"
+#include "Platform/bgfx/bgfx.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Tovk
+{
+
+namespace
+{
+
+constexpr unsigned kBytesPerPixel = 4;
+
+tShareScreenshotDelegate gOnPixels;
+bool gHandlerAdded = false;
+
+void onScreenshot(sScreenshotData* screenshot)
+{
+    processShareScreenshot(screenshot);
+}
+
+} // namespace
+
+void takeShareScreenshot(const tShareScreenshotDelegate& onPixels)
+{
+    cGameEngine* engine = cGameEngine::mSingleton;
+    if (!gHandlerAdded && engine)
+    {
+        engine->mScreenshotEvent.addNonManagedHandler(cEvent<sScreenshotData*>::tDelegate(&onScreenshot));
+        gHandlerAdded = true;
+    }
+    gOnPixels = onPixels;
+    bgfx::requestScreenShot(kShareScreenshotName);
+}
+
+bool processShareScreenshot(sScreenshotData* screenshot)
+{
+    if (!screenshot || !screenshot->name || std::strcmp(screenshot->name, kShareScreenshotName) != 0)
+        return false;
+    if (gOnPixels)
+    {
+        const tShareScreenshotDelegate onPixels = gOnPixels;
+        gOnPixels.clear();
+        const unsigned row = screenshot->width * kBytesPerPixel;
+        if (screenshot->pitch == row && !screenshot->yflip)
+            onPixels(screenshot->data, screenshot->width, screenshot->height);
+        else if (screenshot->data && screenshot->pitch >= row &&
+                 static_cast<unsigned long long>(screenshot->pitch) * screenshot->height <= screenshot->size)
+        {
+            std::vector<unsigned char> packed(static_cast<std::size_t>(row) * screenshot->height);
+            const unsigned char* source = static_cast<const unsigned char*>(screenshot->data);
+            for (unsigned y = 0; y < screenshot->height; ++y)
+            {
+                const unsigned from = screenshot->yflip ? screenshot->height - 1 - y : y;
+                std::memcpy(&packed[static_cast<std::size_t>(y) * row],
+                            source + static_cast<std::size_t>(from) * screenshot->pitch, row);
+            }
+            onPixels(packed.data(), screenshot->width, screenshot->height);
+        }
+    }
+    screenshot->handled = true;
+    return true;
+}
+
+} // namespace Tovk
