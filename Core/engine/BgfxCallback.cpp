@@ -21,28 +21,38 @@ void BgfxCallback::cacheEntryName(uint64_t id, char (&name)[kCacheNameSize])
     std::snprintf(name, sizeof(name), kCacheEntryFormat, static_cast<unsigned long long>(id));
 }
 
-void BgfxCallback::loadEntry(uint64_t id)
+cFileManager* BgfxCallback::cacheFiles()
+{
+    // Without a cache folder (no Java side to name one) an entry's name alone would put programs
+    // into, and read them back from, whatever the working folder happens to be.
+    cFileManager* files = cFileManager::mSingleton;
+    return files && !files->getCacheDir().empty() ? files : nullptr;
+}
+
+void BgfxCallback::loadEntry(cFileManager& files, uint64_t id)
 {
     char name[kCacheNameSize];
     cacheEntryName(id, name);
-    mEntry = cFileManager::mSingleton->loadCacheData(name);
+    mEntry = files.loadCacheData(name);
     mEntryId = id;
 }
 
 uint32_t BgfxCallback::cacheReadSize(uint64_t id)
 {
-    if (!cFileManager::mSingleton)
+    cFileManager* files = cacheFiles();
+    if (!files)
         return 0;
-    loadEntry(id);
+    loadEntry(*files, id);
     return (mEntry && mEntry->isLoaded()) ? mEntry->getSize() : 0;
 }
 
 bool BgfxCallback::cacheRead(uint64_t id, void* data, uint32_t size)
 {
-    if (!cFileManager::mSingleton)
+    cFileManager* files = cacheFiles();
+    if (!files)
         return false;
     if (id != mEntryId || !mEntry)
-        loadEntry(id);
+        loadEntry(*files, id);
     if (!mEntry || !mEntry->isLoaded() || size < mEntry->getSize())
         return false;
     std::memcpy(data, mEntry->getData(), mEntry->getSize());
@@ -51,11 +61,12 @@ bool BgfxCallback::cacheRead(uint64_t id, void* data, uint32_t size)
 
 void BgfxCallback::cacheWrite(uint64_t id, const void* data, uint32_t size)
 {
-    if (!cFileManager::mSingleton)
+    cFileManager* files = cacheFiles();
+    if (!files)
         return;
     char name[kCacheNameSize];
     cacheEntryName(id, name);
-    cFileManager::mSingleton->saveCacheData(name, data, size);
+    files->saveCacheData(name, data, size);
 }
 
 void BgfxCallback::screenShot(const char* name, uint32_t width, uint32_t height, uint32_t pitch,

@@ -9,9 +9,11 @@
 namespace Tovk
 {
 
+class cFileManager;
+
 /// What the graphics layer calls back for: fatal errors (logged, never acted on), the compiled-program
-/// cache in the file manager's cache folder under "sh_<id in hexadecimal>", and screenshots, which go
-/// to the engine's screenshot event.
+/// cache in the file manager's cache folder under "sh_<id in hexadecimal>" (no cache at all when the
+/// file manager has no cache folder), and screenshots, which go to the engine's screenshot event.
 class BgfxCallback : public bgfx::CallbackI
 {
 public:
@@ -21,7 +23,7 @@ public:
     ~BgfxCallback() override = default;
 
     void fatal(bgfx::Fatal::Enum code, const char* text) override;
-    /// 0 without a file manager or entry.
+    /// 0 without a file manager, its cache folder or the entry.
     uint32_t cacheReadSize(uint64_t id) override;
     /// False unless the entry is loaded and fits into size bytes.
     bool cacheRead(uint64_t id, void* data, uint32_t size) override;
@@ -36,7 +38,9 @@ public:
     static void cacheEntryName(uint64_t id, char (&name)[kCacheNameSize]);
 
 private:
-    void loadEntry(uint64_t id);
+    /// The file manager when it has a cache folder; null otherwise.
+    static cFileManager* cacheFiles();
+    void loadEntry(cFileManager& files, uint64_t id);
 
     uint64_t mEntryId = 0;    ///< Of the last entry read.
     shared_ptr<cFile> mEntry; ///< That entry's file.

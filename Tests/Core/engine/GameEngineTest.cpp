@@ -14,12 +14,15 @@
 #include "Core/object/cEngineEventQueues.h"
 #include "Core/physics/cPhysicsMeshManager.h"
 #include "Core/render/cRenderRoot.h"
+#include "Core/shell/JniHelper.h"
 #include "Core/world/cWorldEngineServices.h"
 #include "EngineRig.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -338,6 +341,49 @@ TEST_F(Engine, ProgramCacheEntriesLiveInTheCacheFolder)
     EXPECT_EQ(callback.cacheReadSize(0xdead), 0u);
     // A read of another id than the last one asked for loads that entry.
     EXPECT_TRUE(callback.cacheRead(0x1a2b, bytes, sizeof(bytes)));
+}
+
+/// Runs a test body in another working folder and comes back.
+class tWorkingFolder
+{
+public:
+    explicit tWorkingFolder(const std::filesystem::path& folder) : mBefore(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~tWorkingFolder() { std::filesystem::current_path(mBefore); }
+
+private:
+    std::filesystem::path mBefore;
+};
+
+TEST_F(Engine, ProgramCacheIsOffWithoutACacheFolder)
+{
+    // Without the Java side the file manager knows no cache folder: an entry's bare name would land
+    // in, and be read back from, the working folder.
+    cFileManager* outside = cFileManager::mSingleton;
+    JavaVM* vm = shell::JniHelper::getJavaVM();
+    shell::JniHelper::setJavaVM(nullptr);
+    {
+        cFileManager bare;
+        shell::JniHelper::setJavaVM(vm);
+        ASSERT_EQ(cFileManager::mSingleton, &bare);
+        ASSERT_TRUE(bare.getCacheDir().empty());
+
+        const std::filesystem::path work = folders->root() / "work";
+        std::filesystem::create_directories(work);
+        tWorkingFolder inWork(work);
+        std::ofstream("sh_1a2b", std::ios::binary) << "stale";
+        BgfxCallback callback;
+        char bytes[8] = {};
+        EXPECT_EQ(callback.cacheReadSize(0x1a2b), 0u);
+        EXPECT_FALSE(callback.cacheRead(0x1a2b, bytes, sizeof(bytes)));
+        const char program[4] = {'p', 'r', 'o', 'g'};
+        callback.cacheWrite(0x77, program, sizeof(program));
+        EXPECT_FALSE(std::filesystem::exists(work / "sh_77"));
+    }
+    shell::JniHelper::setJavaVM(vm);
+    cFileManager::mSingleton = outside;
 }
 
 } // namespace

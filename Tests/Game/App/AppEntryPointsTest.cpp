@@ -1,4 +1,5 @@
 #include "Core/audio/cAudioEngine.h"
+#include "Core/engine/cGameEngine.h"
 #include "Core/engine/cLogger.h"
 #include "Core/engine/cTaskManager.h"
 #include "Core/shell/Director.h"
@@ -6,6 +7,7 @@
 #include "Core/shell/JniHelper.h"
 #include "Game/App/AppExports.h"
 #include "Game/App/MyApplication.h"
+#include "Support/GameFolders.h"
 #include "Support/GlContext.h"
 #include "Support/JavaVm.h"
 #include "Support/ShellNatives.h"
@@ -13,11 +15,14 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using testsupport::GlContext;
@@ -38,6 +43,13 @@ protected:
     static void SetUpTestSuite()
     {
         JavaVm::env();
+        // The game's settings and its compiled-program cache go to a folder of this run's own, not
+        // to the user's folders.
+        sFolder = std::filesystem::temp_directory_path() / ("app-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(sFolder);
+        std::filesystem::create_directories(sFolder);
+        testsupport::setJavaProperty("dusktrail.saveDir", (sFolder / "save").string());
+        testsupport::setJavaProperty("dusktrail.cacheDir", (sFolder / "cache").string());
         ASSERT_NE(GlContext::get(), nullptr);
         testsupport::bindShellNatives(&Java_com_velmoragames_shell_ShellRenderer_nativeInit);
         JNIEnv* env = JavaVm::env();
@@ -54,6 +66,8 @@ protected:
         sView = env->NewGlobalRef(view);
         env->DeleteLocalRef(view);
     }
+
+    static void TearDownTestSuite() { std::filesystem::remove_all(sFolder); }
 
     static void call(jobject target, const char* method, const char* signature, ...)
     {
@@ -112,10 +126,12 @@ protected:
 
     static jobject sActivity;
     static jobject sView;
+    static std::filesystem::path sFolder;
 };
 
 jobject AppTest::sActivity = nullptr;
 jobject AppTest::sView = nullptr;
+std::filesystem::path AppTest::sFolder;
 
 TEST_F(AppTest, OnLoadKeepsTheVm)
 {
@@ -186,6 +202,35 @@ TEST_F(AppTest, PausedFramesComeSlowlyAndBlack)
     EXPECT_DOUBLE_EQ(javaInterval(), 1.0 / 60.0);
     EXPECT_TRUE(drawFrame());
     expectPixel(kDarkRed, kDarkGreen, kDarkBlue);
+}
+
+/// A background engine task that takes a while and notes when it has finished.
+struct tSlowStep : public Tovk::cWeakPtrBase
+{
+    void run(int)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        finished = true;
+    }
+    std::atomic<bool> finished{false};
+};
+
+TEST_F(AppTest, PauseWaitsForThePhysicsStepBeforeSaving)
+{
+    // No frame joins the step of the last drawn frame while the game is away, so the pause does.
+    ensureStarted();
+    Tovk::cGameEngine* engine = getMyApplication()->getEngine();
+    ASSERT_NE(engine, nullptr);
+    tSlowStep step;
+    engine->registerTask(Tovk::eGameEngineTask::Background, &step,
+                         Tovk::sGameEngineTask::tDelegate(&step, &tSlowStep::run));
+    EXPECT_TRUE(drawFrame());
+    ASSERT_FALSE(step.finished); // still on its worker as the frame ends
+    call(sActivity, "onPause", "()V");
+    EXPECT_TRUE(step.finished);
+    EXPECT_EQ(engine->getBackgroundGroup(), 0u);
+    EXPECT_FALSE(std::filesystem::is_empty(sFolder / "save")); // the settings went to this run's folder
+    call(sActivity, "onResume", "()V");
 }
 
 TEST_F(AppTest, SecondInitRebuildsBehindTheLoadingWindow)
