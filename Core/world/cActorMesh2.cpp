@@ -56,12 +56,17 @@ void cActorMesh2::create(cGameWorld* world)
     setRenderNodeTransform();
 }
 
-void cActorMesh2::createNode()
+r3dResModel cActorMesh2::loadModel() const
 {
     r3dResModel model(mRenderModelFilename.c_str(), 0);
     if (cRenderRoot* root = cRenderRoot::mSingleton)
         root->loadResourceWithGeometry(model.getHandle());
-    mNode.create(model);
+    return model;
+}
+
+void cActorMesh2::createNode()
+{
+    mNode.create(loadModel());
 }
 
 void cActorMesh2::removeNode()
@@ -106,8 +111,10 @@ void cActorMesh2::setRenderModelFilename(const char* name)
     mRenderModelFilename = name ? name : "";
     if (mWorldState != eActorWorldState::InWorld)
         return;
+    // Loaded before the old node goes, so that a model both nodes share is not let go in between.
+    const r3dResModel model = loadModel();
     removeNode();
-    createNode();
+    mNode.create(model);
     if (mNode.getHandle())
         setRenderNodeTransform();
 }

@@ -77,6 +77,8 @@ public:
     const r3dNodeModel& getNode() const { return mNode; }
 
 protected:
+    /// A handle of the render model, loaded with its geometry.
+    r3dResModel loadModel() const;
     void createNode();
     void removeNode();
 

@@ -7,14 +7,18 @@
 #include "Core/gui/render/sGuiRenderQuad.h"
 #include "Core/gui/resources/cImage.h"
 #include "Core/gui/widgets/cWidget.h"
+#include "Core/render/cRenderResource.h"
 #include "EngineRig.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace
@@ -102,6 +106,8 @@ TEST_F(GraphicsReset, LostContextComesBackWithTheSamePicture)
     EXPECT_NEAR(before[2], kBlue, 2);
 
     ASSERT_TRUE(gl->recreate());
+    // Queued while the device is rebuilt and never to load: it counts as done, so the last phase ends.
+    const cRenderResTexture missing("textures/missing.png", 0);
     tResetEvents events;
     engine->mDeviceResetEvent.addHandler(&events, &tResetEvents::onReset);
     std::vector<int> phases;
@@ -122,6 +128,36 @@ TEST_F(GraphicsReset, LostContextComesBackWithTheSamePicture)
     frame();
     const auto after = gl->readPixel(gl->width() / 2, gl->height() / 2);
     EXPECT_EQ(after, before);
+    EXPECT_FALSE(missing.isLoaded());
+}
+
+/// A background engine task that takes a while and notes when it has finished.
+struct tSlowStep : public cWeakPtrBase
+{
+    void run(int)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        finished = true;
+    }
+    std::atomic<bool> finished{false};
+};
+
+TEST_F(GraphicsReset, RebuildWaitsForTheRunningPhysicsStep)
+{
+    // While the device is rebuilt no beginFrame comes to join the step of the last drawn frame.
+    start(cGameEngine::kRunTasks);
+    tSlowStep step;
+    engine->registerTask(eGameEngineTask::Background, &step,
+                         sGameEngineTask::tDelegate(&step, &tSlowStep::run));
+    frame();
+    ASSERT_FALSE(step.finished); // still on its worker as the frame ends
+    int phase = cGameEngine::kResetRestartDevice;
+    EXPECT_FALSE(engine->resetGraphicsDevice(phase));
+    EXPECT_TRUE(step.finished);
+    EXPECT_EQ(engine->getBackgroundGroup(), 0u);
+    while (!engine->resetGraphicsDevice(phase))
+        bgfx::frame();
+    EXPECT_EQ(phase, cGameEngine::kResetReloadResources);
 }
 
 } // namespace

@@ -274,6 +274,36 @@ TEST_F(MeshActor, HiddenNodeShowsAgainOnReset)
     EXPECT_TRUE(actor->boneSleeping());
 }
 
+template <class Actor> void expectKinematicAtCreate(cGameWorld& world)
+{
+    Actor* actor = new Actor();
+    actor->setRenderModelFilename(meshtest::kBoxModel);
+    actor->setPhysicsFilename("physics/prop.xml");
+    actor->setKinematic(true);
+    world.addActor(actor);
+    ASSERT_NE(actor->getBone(), nullptr);
+    EXPECT_TRUE(actor->getBone()->getBody()->isKinematicObject());
+    EXPECT_TRUE(actor->boneSleeping());
+    actor->setKinematic(false); // only the next create makes a body from it
+    EXPECT_TRUE(actor->getBone()->getBody()->isKinematicObject());
+
+    Actor* dynamic = addActor<Actor>(world, meshtest::kBoxModel, "physics/prop.xml");
+    ASSERT_NE(dynamic->getBone(), nullptr);
+    EXPECT_FALSE(dynamic->getBone()->getBody()->isKinematicObject());
+}
+
+TEST_F(MeshActor, KinematicFlagMakesAKinematicBody)
+{
+    {
+        SCOPED_TRACE("cActorMesh");
+        expectKinematicAtCreate<cActorMesh>(*world);
+    }
+    {
+        SCOPED_TRACE("cActorMesh2");
+        expectKinematicAtCreate<cActorMesh2>(*world);
+    }
+}
+
 TEST_F(MeshActor, DebugBoxesCoverTheBoxShapesOfACompound)
 {
     cActorMesh* actor = addActor<cActorMesh>(*world, meshtest::kBoxModel, "physics/pair.xml");
@@ -342,6 +372,50 @@ TEST_F(RawNodeMeshActor, HangsUnderTheSceneRootOutsideTheRenderWorld)
     world->releaseActor(actor);
     world->purgeActors();
     EXPECT_EQ(r3dGetNodeType(node), 0); // the node went with the actor
+}
+
+TEST_F(RawNodeMeshActor, NodeFollowsTheBodyWithTheActorsScale)
+{
+    cActorMesh2* actor = new cActorMesh2();
+    actor->setRenderModelFilename(meshtest::kBoxModel);
+    actor->setPhysicsFilename("physics/prop.xml");
+    actor->setScale(2.0f);
+    actor->setPosition(vec3(1.0f, 2.0f, 3.0f));
+    actor->setOrientation(kQuarterTurnY);
+    world->addActor(actor);
+    // The node starts where the actor stands, not where a body would put it: move it away first.
+    r3dSetNodeTransform(actor->getNode(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    actor->update(0.0f);
+    // A quarter turn about y sends x to -z and z to x; each column doubled, the position kept.
+    const float expected[16] = {0, 0, -2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 1, 2, 3, 1};
+    const float* matrix = nullptr;
+    ASSERT_TRUE(r3dGetNodeTransMats(actor->getNode(), &matrix, nullptr));
+    ASSERT_NE(matrix, nullptr);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(matrix[i], expected[i], kTolerance) << i;
+}
+
+TEST_F(RawNodeMeshActor, NewModelInAWorldReplacesTheNode)
+{
+    cActorMesh2* actor = addActor<cActorMesh2>(*world, meshtest::kBoxModel, "");
+    actor->setPosition(vec3(5.0f, 0.0f, 0.0f));
+    const int oldNode = actor->getNode().getHandle();
+    actor->setRenderModelFilename(meshtest::kQuadModel);
+    const int newNode = actor->getNode().getHandle();
+    ASSERT_NE(newNode, 0);
+    EXPECT_EQ(actor->getTriangleCount(), meshtest::kQuadTriangles);
+    // The old node is gone; its slot may already hold the new model or its mesh.
+    EXPECT_TRUE(r3dGetNodeType(oldNode) == 0 || oldNode == newNode || r3dGetNodeParent(oldNode) == newNode)
+        << r3dGetNodeType(oldNode);
+    EXPECT_TRUE(world->getRenderWorld()->getChildren().empty());
+    float x = 0.0f;
+    r3dGetNodeTransform(newNode, &x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(x, 5.0f, kTolerance); // placed where the actor is
+
+    cActorMesh2 outside;
+    outside.setRenderModelFilename(meshtest::kBoxModel); // outside a world only the name is kept
+    EXPECT_EQ(outside.getNode().getHandle(), 0);
+    EXPECT_EQ(outside.getRenderModelFilename(), meshtest::kBoxModel);
 }
 
 TEST_F(RawNodeMeshActor, OrientationAnglesAreDegrees)
