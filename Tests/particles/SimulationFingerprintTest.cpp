@@ -5,6 +5,7 @@
 #include "particles/Engine/CRandom.h"
 #include "particles/Engine/Geometry/Noise.h"
 #include "particles/MoteParticles/CMoteParticleShape.h"
+#include "particles/MoteParticles/IMoteCollisionObject.h"
 
 #include <gtest/gtest.h>
 
@@ -191,8 +192,49 @@ void SetUpVolumeSparks(CMoteParticleEmitterPrototype& p)
     looking.m_Attraction.CreateOneKey(0.5f);
 }
 
-uint64_t RunEffect(bool volume)
+/// A floor at y = -2 and a wall at x = 5 that throw particles back, losing half their speed.
+class BouncingWalls : public IMoteCollisionObject
 {
+public:
+    BouncingWalls(int axis, float place) : mAxis(axis), mPlace(place) {}
+
+    int Collide(float, float position[3], float motion[3], float direction[3], float timeLeft,
+                float halfWidth, float& hitTime) override
+    {
+        const float towards = mAxis == 0 ? 1.0f : -1.0f;
+        const float gap = towards * (mPlace - position[mAxis]) - 0.01f * halfWidth;
+        const float speed = towards * motion[mAxis];
+        if (speed <= 0.0f || gap > speed * timeLeft)
+            return 0;
+        hitTime = gap > 0.0f ? gap / speed : 0.0f;
+        for (int i = 0; i < 3; ++i)
+            position[i] += hitTime * motion[i];
+        motion[mAxis] *= -0.5f;
+        direction[mAxis] = -direction[mAxis];
+        return 1;
+    }
+
+private:
+    int mAxis;
+    float mPlace;
+};
+
+enum class eEffect
+{
+    FlatSmoke,
+    VolumeSparks,
+};
+
+struct SEffectRun
+{
+    eEffect effect;
+    unsigned libraryFlags; ///< CMoteQuadBatch::kFlagWithoutW draws 24-byte vertices.
+    bool walls;
+};
+
+uint64_t RunEffect(const SEffectRun& run)
+{
+    const bool volume = run.effect == eEffect::VolumeSparks;
     // Both generators start afresh: the effects' own and the one that fills the noise tables.
     CMoteParticleEmitter::GetRandom() = Engine::CRandom(kSeed);
     srand48(kSeed);
@@ -200,7 +242,7 @@ uint64_t RunEffect(bool volume)
 
     FingerprintDevice device;
     CMoteQuadBatch batch;
-    batch.Init(&device, 0);
+    batch.Init(&device, run.libraryFlags);
     CMoteParticleShape shape;
     auto prototype = MakePrototype(volume ? 2 : 1);
     if (volume)
@@ -208,6 +250,12 @@ uint64_t RunEffect(bool volume)
     else
         SetUpFlatSmoke(*prototype, shape);
     CMoteParticleEmitter emitter(prototype.get(), &batch);
+    BouncingWalls floor(1, -2.0f), wall(0, 5.0f);
+    if (run.walls)
+    {
+        emitter.AddCollisionObject(&floor);
+        emitter.AddCollisionObject(&wall);
+    }
     if (volume)
     {
         float camera[4][4] = {{0.8f, 0.6f, 0, 0}, {-0.6f, 0.8f, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
@@ -240,7 +288,7 @@ uint64_t RunEffect(bool volume)
         emitter.Render();
         AddParticles(particles, emitter);
     }
-    EXPECT_GT(emitter.GetNumParticles(), 100) << volume;
+    EXPECT_GT(emitter.GetNumParticles(), 100);
     particles.Add(device.print.value);
     return particles.value;
 }
@@ -252,9 +300,18 @@ TEST(SimulationFingerprint, EffectsGiveTheSameParticlesBitForBit)
     // Recorded from the plain particle-by-particle simulation the library started with.
     struct Case
     {
-        bool volume;
+        const char* name;
+        SEffectRun run;
         uint64_t expected;
-    } cases[] = {{false, 0xA68DCF47C08F49FDull}, {true, 0x7109D03DE8944A4Full}};
+    } cases[] = {
+        {"flat smoke", {eEffect::FlatSmoke, 0, false}, 0xA68DCF47C08F49FDull},
+        {"volume sparks", {eEffect::VolumeSparks, 0, false}, 0x7109D03DE8944A4Full},
+        {"flat smoke in short vertices",
+         {eEffect::FlatSmoke, CMoteQuadBatch::kFlagWithoutW, false},
+         0x54FEF5B092A279E8ull},
+        {"volume sparks between walls", {eEffect::VolumeSparks, 0, true}, 0xDE48FD12EF8A6A16ull},
+        {"flat smoke between walls", {eEffect::FlatSmoke, 0, true}, 0xB2989656C024C4E9ull},
+    };
     for (const Case& c : cases)
-        EXPECT_EQ(RunEffect(c.volume), c.expected) << (c.volume ? "volume sparks" : "flat smoke");
+        EXPECT_EQ(RunEffect(c.run), c.expected) << c.name;
 }
