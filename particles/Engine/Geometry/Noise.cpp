@@ -31,6 +31,17 @@ float CellGradient(int cell)
     return NoiseTable[NoisePermTable[cell & kMask]];
 }
 
+/// floor(x) for the noise's arguments. kOffset keeps them above 0 and they stay far below 2^23,
+/// where dropping the fraction is exact and far shorter than the general floor of the baseline
+/// instruction set; anything else (zero, negative, huge, NaN) takes the general floor.
+float FloorOfNoiseArgument(float x)
+{
+    constexpr float kFirstAllWhole = 8388608.0f; // 2^23: every float from here on is whole
+    if (x > 0.0f && x < kFirstAllWhole)
+        return static_cast<float>(static_cast<int>(x));
+    return std::floor(x);
+}
+
 /// The antiderivative of the noise within one cell at fraction f, for gradients g0 and g1.
 float NoiseIntFunc(float f, float g0, float g1)
 {
@@ -90,7 +101,7 @@ float Noise11Int(float a, float b)
     EnsureReady();
     const float lo = std::min(a, b) + kOffset;
     const float hi = std::max(a, b) + kOffset;
-    const float loWhole = std::floor(lo), hiWhole = std::floor(hi);
+    const float loWhole = FloorOfNoiseArgument(lo), hiWhole = FloorOfNoiseArgument(hi);
     const int ilo = static_cast<int>(loWhole), ihi = static_cast<int>(hiWhole);
     const float flo = lo - loWhole, fhi = hi - hiWhole;
     // Every drifting particle asks for up to three integrals a frame: each gradient is looked up once.
