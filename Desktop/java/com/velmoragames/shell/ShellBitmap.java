@@ -21,7 +21,7 @@ import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
 
 /**
- * Renders text into an RGBA bitmap for the library's system-font labels and hands the pixels back
+ * Renders text in bold into an RGBA bitmap for the library's system-font labels and hands the pixels back
  * through nativeInitBitmapDC, within the call.
  *
  * <p>The pixels are 4 bytes each in the order red, green, blue, alpha, with the colour multiplied
@@ -66,6 +66,10 @@ public final class ShellBitmap {
                                                     float strokeRed, float strokeGreen, float strokeBlue,
                                                     float strokeSize) {
         String string = text == null ? "" : new String(text, StandardCharsets.UTF_8);
+        if (string.isEmpty() && (width <= 0 || height <= 0)) {
+            // Nothing to draw and no size asked: no bitmap, so the caller sees that none came.
+            return;
+        }
         Font font = findFont(fontName, fontSize);
         FontMetrics metrics = metricsOf(font);
         List<String> lines = wrap(string, metrics, width);
@@ -152,11 +156,11 @@ public final class ShellBitmap {
         if (fontName != null && !fontName.isEmpty() && new File(fontName).isFile()) {
             Font base = sLoadedFonts.computeIfAbsent(fontName, ShellBitmap::loadFontFile);
             if (base != null) {
-                return base.deriveFont(points);
+                return base.deriveFont(Font.BOLD, points);
             }
         }
         String family = fontName == null || fontName.isEmpty() ? DEFAULT_FONT : fontName;
-        return new Font(family, Font.PLAIN, 1).deriveFont(points);
+        return new Font(family, Font.BOLD, 1).deriveFont(points);
     }
 
     private static Font loadFontFile(String path) {
