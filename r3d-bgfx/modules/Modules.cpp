@@ -4,6 +4,7 @@
 #include "r3d-bgfx/geometry/GeometryResource.h"
 #include "r3d-bgfx/materials/MaterialResource.h"
 #include "r3d-bgfx/models/ModelResource.h"
+#include "r3d-bgfx/mote/ExtMote.h"
 #include "r3d-bgfx/pipelines/PipelineResource.h"
 #include "r3d-bgfx/renderer/MeshRenderer.h"
 #include "r3d-bgfx/renderer/Renderer.h"
@@ -155,8 +156,8 @@ void Modules::release()
 
 void Modules::installExtensions()
 {
-    // The particle-effect extension installs itself here once it exists; until then the
-    // renderer runs without extensions.
+    if (!_extensionManager->checkExtension(r3dMote::ExtMote::kName))
+        _extensionManager->installExtension(new r3dMote::ExtMote());
 }
 
 void Modules::createDefaultResources()

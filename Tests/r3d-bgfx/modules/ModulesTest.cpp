@@ -174,7 +174,9 @@ TEST(ExtensionManager, InstalledExtensionsAreFoundByExactNameAndReleasedInOrder)
 TEST_F(ModulesTest, FlatExtensionCheckTakesANullName)
 {
     EXPECT_FALSE(r3dCheckExtension(nullptr));
-    EXPECT_FALSE(r3dCheckExtension("Mote"));
+    // The particle-effect extension is installed at start-up.
+    EXPECT_TRUE(r3dCheckExtension("Mote"));
+    EXPECT_FALSE(r3dCheckExtension("mote"));
 }
 
 TEST_F(ModulesTest, ResourceTypesReleaseWhileTheManagerIsStillReachable)
