@@ -146,6 +146,43 @@ TEST_F(RendererLightsTest, TheShadowMapCommandDrawsOneCascadeWithItsSplit)
               std::vector<std::string>{"Only one cascade is supported. Use ViewGenShadowMap instead."});
 }
 
+TEST_F(RendererLightsTest, EachCascadeTransformCarriesThePreviousCascadesCoordinatesToItsOwn)
+{
+    // Four cascades side by side: a point's coordinates in cascade j of the map are its light-space
+    // position through that cascade's projection, x squeezed into the j-th quarter. The shaders
+    // reach them from cascade 0's through the chain of transforms, each from the one before.
+    const int light = shadowSun(4, {4.0f, 11.0f, 23.0f, 60.0f});
+    const int cam = cameraOver("ViewGen ShadowMap { context = SHADOWMAP mapWidth = 2048 mapHeight = 512 } "
+                               "View v { GenerateLightData { } DrawRenderable { context = AMBIENT } }",
+                               0.0f, 5.0f, 10.0f, -20.0f);
+    draw(cam);
+    EXPECT_TRUE(messages().empty());
+    auto* sunNode = static_cast<r3dBgfx::LightNode*>(r3dBgfx::Modules::sceneMan().resolveNodeHandle(light));
+    const r3dBgfx::Matrix4f& view = sunNode->getShadowViewMatrix();
+    auto inCascade = [&](int j, const Vec3f& p)
+    {
+        const Vec3f clip = renderer().getShadowProjection(j) * (view * p);
+        return Vec3f(0.25f * (0.5f * clip.x + 0.5f) + 0.25f * float(j), 0.5f * clip.y + 0.5f, clip.z);
+    };
+    const r3dBgfx::Vec4f* t = renderer().getCascadeTransforms();
+    for (const Vec3f& p : {Vec3f(1.0f, 2.0f, 3.0f), Vec3f(-6.0f, 0.0f, -18.0f), Vec3f(14.0f, -3.0f, -45.0f)})
+    {
+        const Vec3f clip0 = renderer().getShadowProjection(0) * (view * p);
+        Vec3f chained(0.5f * clip0.x + 0.5f, 0.5f * clip0.y + 0.5f, clip0.z);
+        for (int j = 1; j < 4; ++j)
+        {
+            const r3dBgfx::Vec4f& scale = t[2 * (j - 1)];
+            const r3dBgfx::Vec4f& offset = t[2 * (j - 1) + 1];
+            chained = Vec3f(scale.x * chained.x + offset.x, scale.y * chained.y + offset.y,
+                            scale.z * chained.z + offset.z);
+            const Vec3f expected = inCascade(j, p);
+            EXPECT_NEAR(chained.x, expected.x, 1e-4f) << "cascade " << j;
+            EXPECT_NEAR(chained.y, expected.y, 1e-4f) << "cascade " << j;
+            EXPECT_NEAR(chained.z, expected.z, 1e-4f) << "cascade " << j;
+        }
+    }
+}
+
 TEST_F(RendererLightsTest, StableCascadesIgnoreMovesSmallerThanATexel)
 {
     const int light = shadowSun(2, {10.0f, 40.0f});
