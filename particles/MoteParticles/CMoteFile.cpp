@@ -175,6 +175,20 @@ void CMoteFile::CreateTextures()
     for (int i = 0; i < m_Shapes.GetCount(); ++i)
         if (all || IsShapeUsed(&m_Shapes[i]))
             m_Shapes[i].CreateTextures(*m_pLibrary->GetGraphicsDevice(), m_pLibrary->GetFlags());
+    CreateMeshBitmaps();
+}
+
+void CMoteFile::CreateMeshBitmaps()
+{
+    for (SMoteSceneBitmap& bitmap : m_Meshes.bitmaps)
+    {
+        // A rebuild after a lost device replaces the bitmap of the last one.
+        bitmap.device.reset();
+        std::vector<unsigned char>& bytes = bitmap.image.bytes;
+        MoteGraphics::CBitmap* made = nullptr;
+        if (m_pLibrary->CreateBitmap(&made, bytes.data(), static_cast<int>(bytes.size())) >= 0 && made)
+            bitmap.device.reset(made, SMoteDeviceBitmapDeleter());
+    }
 }
 
 void CMoteFile::DestroyTextures()

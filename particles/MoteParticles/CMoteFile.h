@@ -35,6 +35,8 @@ public:
 
     /// Frame textures for every shape a layer uses (every shape with the library's keep flag).
     void CreateTextures() override;
+    /// Every shape frame's texture goes; the mesh scene's device bitmaps stay until the next
+    /// CreateTextures or the file's end.
     void DestroyTextures() override;
     /// The device lost its textures: forget them without releasing them.
     void InvalidateTextures() override;
@@ -81,6 +83,8 @@ public:
     void Reset(int signature, int version);
 
 private:
+    /// Every embedded bitmap of the mesh scene becomes a device bitmap.
+    void CreateMeshBitmaps();
     bool ReadShapes(Engine::CArchive& ar);
     bool ReadEmitters(Engine::CArchive& ar);
     void ResolveShapes();

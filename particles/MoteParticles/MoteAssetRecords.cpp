@@ -2,6 +2,7 @@
 
 #include "particles/MoteParticles/MoteArchiveFields.h"
 #include "particles/MoteParticles/MoteFileVersions.h"
+#include "particles/MoteParticles/MoteGraphics.h"
 
 namespace MoteParticles
 {
@@ -113,6 +114,13 @@ void WriteObject(Engine::CArchive& ar, const SMoteSceneObject& object)
     ar << object.materialId;
 }
 } // namespace
+
+void SMoteDeviceBitmapDeleter::operator()(MoteGraphics::CBitmap* bitmap) const
+{
+    if (bitmap && bitmap->format == 0)
+        delete[] bitmap->pixels;
+    delete bitmap;
+}
 
 bool SMoteMeshScene::Deserialize(Engine::CArchive& ar, int)
 {

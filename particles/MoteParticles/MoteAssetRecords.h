@@ -5,6 +5,7 @@
 #include "particles/Engine/CArchive.h"
 #include "particles/Engine/CStringBase.h"
 
+#include <memory>
 #include <vector>
 
 namespace MoteParticles
@@ -15,11 +16,25 @@ struct SMoteImageBytes
     std::vector<unsigned char> bytes; ///< An image file (TGA, PSD, DDS, PNG or JPEG).
 };
 
+namespace MoteGraphics
+{
+struct CBitmap;
+}
+
+/// Frees a device bitmap: decoded pixels (format 0) belong to it, undecoded ones are the image bytes.
+struct SMoteDeviceBitmapDeleter
+{
+    void operator()(MoteGraphics::CBitmap* bitmap) const;
+};
+
 struct SMoteSceneBitmap
 {
     unsigned id = 0;
     Engine::CString name;
     SMoteImageBytes image;
+    /// Made from the image by CreateTextures; nothing draws with it. Null until then or when the
+    /// image cannot become one.
+    std::shared_ptr<MoteGraphics::CBitmap> device;
 };
 
 struct SMoteSceneTexture

@@ -299,3 +299,31 @@ TEST_F(MoteTest, AdditiveEffectsTakeNoFogAndFartherEffectsSortFirst)
     ASSERT_TRUE(device().HasWorldMatrix());
     EXPECT_FLOAT_EQ(device().GetWorldMatrix()[14], -10.0f);
 }
+
+TEST_F(MoteTest, TheMeshScenesEmbeddedBitmapsBecomeDeviceBitmaps)
+{
+    auto* library = static_cast<MoteParticles::CMoteParticleLibrary*>(r3dMote::ExtMote::mParticleLibrary);
+    MoteParticles::CMoteFile file(library);
+    // A 2 x 1 true-colour TGA, stored blue, green, red, alpha; and bytes no decoder takes.
+    const std::vector<unsigned char> tga = {0,    0,    2,    0,    0,    0,    0,    0,   0,
+                                            0,    0,    0,    2,    0,    1,    0,    32,  0x28,
+                                            0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
+    file.GetMeshes().bitmaps.resize(2);
+    file.GetMeshes().bitmaps[0].image.bytes = tga;
+    file.GetMeshes().bitmaps[1].image.bytes = {1, 2, 3, 4, 5};
+
+    for (int round = 0; round < 2; ++round)
+    {
+        // A rebuild after a lost device makes them again in place of the first ones.
+        file.CreateTextures();
+        const MoteParticles::MoteGraphics::CBitmap* bitmap = file.GetMeshes().bitmaps[0].device.get();
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->width, 2u);
+        EXPECT_EQ(bitmap->height, 1u);
+        EXPECT_EQ(bitmap->format, 0u);
+        EXPECT_EQ((std::vector<int>(bitmap->pixels, bitmap->pixels + 8)),
+                  (std::vector<int>{0x30, 0x20, 0x10, 0x40, 0x70, 0x60, 0x50, 0x80}));
+        EXPECT_EQ(file.GetMeshes().bitmaps[1].device, nullptr);
+        file.DestroyTextures();
+    }
+}

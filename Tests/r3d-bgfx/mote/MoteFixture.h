@@ -4,8 +4,10 @@
 
 #include "../renderer/RendererFixture.h"
 
+#include "particles/MoteParticles/CMoteFile.h"
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleLayer.h"
+#include "particles/MoteParticles/CMoteParticleLibrary.h"
 #include "particles/MoteParticles/IMoteParticleLibrary.h"
 #include "r3d-bgfx/mote/CGraphics_R3D.h"
 #include "r3d-bgfx/mote/ExtMote.h"
