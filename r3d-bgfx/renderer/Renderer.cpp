@@ -363,6 +363,8 @@ void Renderer::setupView(const PipelineView& pipelineView, uint8_t& paletteIndex
             frameBuffer = buffer.handle;
         }
     }
+    _viewportX = rect[0];
+    _viewportY = rect[1];
     _viewportWidth = rect[2];
     _viewportHeight = rect[3];
 

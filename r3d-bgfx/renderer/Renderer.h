@@ -263,6 +263,8 @@ private:
     ShaderCombination* _combination = nullptr; ///< bound by the last setMaterial
     uint8_t _view = 0;                         ///< the bgfx view being set up
     sFrustumList _frustums;
+    uint32_t _viewportX = 0; ///< the current view's corner in its target, rows from the top
+    uint32_t _viewportY = 0;
     uint32_t _viewportWidth = 0;
     uint32_t _viewportHeight = 0;
 

@@ -164,13 +164,16 @@ void Renderer::drawForwardLightLoop(unsigned context)
         uint16_t scissor = RenderableCommand::kNoScissor;
         if (x != 0.0f || y != 0.0f || width != 1.0f || height != 1.0f)
         {
+            // The rectangle runs upward from the viewport's lower edge; scissors count rows from the
+            // target's top and start at its corner, not the view's.
+            const float top = 1.0f - y - height;
             // Each light's pass carries its own rectangle in the scissor cache; the draw being
             // recorded must not keep it.
-            scissor =
-                bgfx::setScissor(static_cast<uint16_t>(std::nearbyint(x * float(_viewportWidth))),
-                                 static_cast<uint16_t>(std::nearbyint(y * float(_viewportHeight))),
-                                 static_cast<uint16_t>(std::nearbyint(width * float(_viewportWidth))),
-                                 static_cast<uint16_t>(std::nearbyint(height * float(_viewportHeight))));
+            scissor = bgfx::setScissor(
+                static_cast<uint16_t>(_viewportX + std::nearbyint(x * float(_viewportWidth))),
+                static_cast<uint16_t>(_viewportY + std::nearbyint(top * float(_viewportHeight))),
+                static_cast<uint16_t>(std::nearbyint(width * float(_viewportWidth))),
+                static_cast<uint16_t>(std::nearbyint(height * float(_viewportHeight))));
             bgfx::setScissor(RenderableCommand::kNoScissor);
         }
 

@@ -180,6 +180,40 @@ TEST_F(RendererCommandsTest, EachLightOfALoopKeepsItsOwnScissor)
     EXPECT_LT(picture.at(between[0], between[1])[0], 20);
 }
 
+TEST_F(RendererCommandsTest, ALightsScissorCoversItsOwnPlaceOnTheScreen)
+{
+    // One lamp near the picture's lower edge and one near its upper edge, in a viewport that does
+    // not start at the target's corner: each rectangle must lie where its lamp shows.
+    ASSERT_NE(r3dAddModel(1, groundModel), 0);
+    const Vec3f lamps[2] = {{-3.0f, 1.0f, 9.0f}, {3.0f, 1.0f, -7.0f}};
+    for (const Vec3f& lamp : lamps)
+        pointLight(lamp.x, lamp.y, lamp.z, 3.0f, 1.0f, 0.0f, 0.0f);
+    const int cam =
+        cameraOver("View clear { Clear { depth = true color = true colorValue = { 0, 0, 0, 1 } } } "
+                   "View lit { DoForwardLightLoop { context = LIGHTING } }",
+                   0.0f, 16.0f, 14.0f, -55.0f);
+    const Picture whole = draw(cam);
+    std::array<int, 2> pixels[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        pixels[i] = project(cam, {lamps[i].x, 0.0f, lamps[i].z});
+        EXPECT_GT(whole.at(pixels[i][0], pixels[i][1])[0], 60) << "lamp " << i;
+    }
+    ASSERT_LT(pixels[0][1], kHeight / 3) << "the first lamp lies low in the picture";
+    ASSERT_GT(pixels[1][1], 2 * kHeight / 3) << "the second lamp lies high in the picture";
+
+    // The same view in the right half of the target, drawn after a clear of all of it.
+    r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::ViewportXI, kWidth / 2);
+    r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::ViewportWidthI, kWidth / 2);
+    const Picture half = draw(cam);
+    half.writePng(picturePath("light-loop-viewport"));
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::array<int, 2> pixel = project(cam, {lamps[i].x, 0.0f, lamps[i].z});
+        EXPECT_GT(half.at(kWidth / 2 + pixel[0] / 2, pixel[1])[0], 60) << "lamp " << i << " in the viewport";
+    }
+}
+
 TEST_F(RendererCommandsTest, SixteenBatchedCopiesMakeTwoDrawsAndKeepTheirOwnPlaceAndTint)
 {
     Mesh box;
