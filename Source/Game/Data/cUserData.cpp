@@ -41,6 +41,12 @@ int clampAmount(long long value)
     return static_cast<int>(std::clamp<long long>(value, INT32_MIN, cUserData::kMaxAmount));
 }
 
+/// Counts without a ceiling of their own (parts, seconds) still must not wrap.
+int clampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
 /// Splits an amount into up to five parts, the last taking the remainder, 0.15 s apart.
 template <class Give> void givePortions(int amount, float delay, Give give)
 {
@@ -296,7 +302,7 @@ bool cUserData::usePowerup(ePowerups::Enum type)
 void cUserData::addPassiveItem(ePassiveItem::Enum type, int seconds)
 {
     if (type >= 0 && type < ePassiveItem::Count)
-        mPassiveTimers[type] = clampAmount(static_cast<long long>(mPassiveTimers[type]) + seconds);
+        mPassiveTimers[type] = clampToInt(static_cast<long long>(mPassiveTimers[type]) + seconds);
 }
 
 int cUserData::getPassiveItemTimer(ePassiveItem::Enum type) const
@@ -379,7 +385,7 @@ void cUserData::addVehiclePart(int id, int n)
     if (sUserVehicleInfo* owned = findVehicle(id))
     {
         if (vehicleData(id))
-            owned->mParts = clampAmount(static_cast<long long>(owned->mParts) + n);
+            owned->mParts = clampToInt(static_cast<long long>(owned->mParts) + n);
         return;
     }
     mVehicles.push_back({id, n, -1});

@@ -1,5 +1,7 @@
 #include "Game/Data/cVehicleData.h"
 
+#include <cstdint>
+
 namespace
 {
 constexpr float kBaseMultiplier = 1.6f;
@@ -9,6 +11,7 @@ constexpr int kLastThresholdLooked = cVehicleData::kLevelCount;
 constexpr int kTier0PartPrice = 3; ///< Gems per part.
 constexpr int kTier1PartPrice = 2;
 constexpr float kHigherTierPartPrice = 1.5f;
+constexpr float kIntLimit = 2147483648.0f;
 } // namespace
 
 cVehicleTuning* cVehicleData::getTuning(eTuningType::Enum type)
@@ -36,7 +39,11 @@ int cVehicleData::threshold(int level) const
     const float multiplier = getPartCountMultiplier();
     int count = mPartCount;
     for (int i = 0; i < level; ++i)
-        count = static_cast<int>(multiplier * static_cast<float>(count));
+    {
+        // Truncated in single precision at every step; held to the int range for absurd counts.
+        const float next = multiplier * static_cast<float>(count);
+        count = next >= kIntLimit ? INT32_MAX : next <= -kIntLimit ? INT32_MIN : static_cast<int>(next);
+    }
     return count;
 }
 

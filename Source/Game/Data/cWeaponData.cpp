@@ -2,10 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
 constexpr float kCurveExponent = 1.1f;
+
+/// floor of the value, held to the int range, since the file's ranges may span all of it.
+int floorToInt(float value)
+{
+    const double floored = std::floor(static_cast<double>(value));
+    return static_cast<int>(
+        std::clamp(floored, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+float span(const int (&range)[2])
+{
+    return static_cast<float>(range[1]) - static_cast<float>(range[0]);
+}
 } // namespace
 
 float cWeaponData::getLevelPercent(int level) const
@@ -19,8 +33,7 @@ float cWeaponData::getLevelPercent(int level) const
 int cWeaponData::curveValue(const int (&range)[2], int level) const
 {
     const float p = getLevelPercent(level);
-    const float span = static_cast<float>(range[1] - range[0]);
-    return static_cast<int>(std::floor(static_cast<float>(range[0]) + std::pow(p, kCurveExponent) * span));
+    return floorToInt(static_cast<float>(range[0]) + std::pow(p, kCurveExponent) * span(range));
 }
 
 int cWeaponData::getDamage(int level) const
@@ -43,8 +56,7 @@ int cWeaponData::getPrice(int level) const
     if (level < 0)
         return mUnlockPrice;
     const float p = getLevelPercent(level);
-    const float span = static_cast<float>(mUpgrade.mPrice[1] - mUpgrade.mPrice[0]);
-    return static_cast<int>(std::floor(static_cast<float>(mUpgrade.mPrice[0]) + p * span));
+    return floorToInt(static_cast<float>(mUpgrade.mPrice[0]) + p * span(mUpgrade.mPrice));
 }
 
 int cWeaponData::getMkLevel(int level) const

@@ -180,6 +180,9 @@ TEST(GameDataFiles, VehicleKeysAndTheirDefaults)
     EXPECT_FLOAT_EQ(full->mEngineTuning.mTopSpeedMin, 0.0f);
     EXPECT_FLOAT_EQ(full->mEngineTuning.mTopSpeedMax, 0.0f);
     EXPECT_FLOAT_EQ(full->getTuning(eTuningType::Engine)->mDisplayMax, 90.0f);
+    // 10 + 0.5^1.1 x 80 = 10 + 0.466516 x 80.
+    EXPECT_NEAR(full->getTuning(eTuningType::Engine)->getDisplayParamValue(0.5f), 47.3213f, 1e-3);
+    EXPECT_FLOAT_EQ(full->getTuning(eTuningType::Engine)->getDisplayParamValue(1.0f), 90.0f);
     EXPECT_EQ(full->mChassisTuning.mDurabilityMax, 400);
     EXPECT_EQ(full->mChassisTuning.mArmorMin, 1);
     EXPECT_FLOAT_EQ(full->mTractionTuning.mTractionMin, 0.9f);
@@ -405,4 +408,20 @@ TEST(GameDataTables, HintsComeFromTheTwoLists)
         EXPECT_TRUE(nine == "SMASH THE WOODEN BOXES FOR COINS AND RESOURCES" || nine.empty()) << nine;
         EXPECT_STREQ(data.getHintStr(11), "");
     }
+}
+
+TEST(VehicleCurve, AbsurdCountsFromAFileStayInTheIntRange)
+{
+    // 2e9 x 1.6 does not fit an int: the curve holds at the largest int instead of wrapping negative.
+    const auto vehicle = curveVehicle(2000000000, 0);
+    EXPECT_EQ(vehicle->getPartCountForLevel(1), 2147483647);
+    EXPECT_EQ(vehicle->getLevelForPartCount(2147483647), 6);
+    EXPECT_EQ(vehicle->getLevelForPartCount(1999999999), -1);
+
+    cWeaponData weapon;
+    weapon.mUpgrade.mMaxLevels = 2;
+    weapon.mUpgrade.mDamage[0] = -2147483647 - 1;
+    weapon.mUpgrade.mDamage[1] = 2147483647;
+    EXPECT_EQ(weapon.getDamage(0), -2147483647 - 1);
+    EXPECT_EQ(weapon.getDamage(1), 2147483647);
 }
