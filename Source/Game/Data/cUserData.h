@@ -13,6 +13,7 @@ namespace Tovk
 {
 class cChunkReader;
 class cChunkWriter;
+class cSmartPtrBase;
 } // namespace Tovk
 
 namespace eCurrencyType
@@ -168,6 +169,8 @@ public:
     /// Replaces the progress with a blob's chunks; unknown chunks are skipped.
     void readBlob(const void* data, unsigned size);
     void update(float dt);
+    /// The cloud save's answer: a good upload settles the gems counted since the last one.
+    void onCloudSaveFinished(bool success, Tovk::cSmartPtrBase* context);
 
     // Currencies and level.
     int getCurrency(eCurrencyType::Enum type) const;

@@ -189,6 +189,13 @@ void cUserData::saveToConfig(bool uploadToCloud)
         mUploadInProgress = true;
 }
 
+void cUserData::onCloudSaveFinished(bool success, Tovk::cSmartPtrBase* /*context*/)
+{
+    if (success)
+        mGemDelta = 0;
+    mUploadInProgress = false;
+}
+
 void cUserData::loadFromConfig()
 {
     resetControlScheme(eControlScheme::Custom, eControlSchemeReset::All);

@@ -392,8 +392,17 @@ TEST_F(SaveGame, UploadsOnlyWhenTheCloudCopyWasSeenAndNoUploadRuns)
     EXPECT_EQ(user->getLastUploadTime(), uploadedAt);
     EXPECT_EQ(load(stored())->getCurrency(eCurrencyType::Gems), 3); // stored locally all the same
 
-    user->setUploadInProgress(false);
+    // A failed upload keeps the gems it did not settle; a good one settles them.
+    user->onCloudSaveFinished(false, nullptr);
+    EXPECT_FALSE(user->isUploadInProgress());
+    EXPECT_EQ(user->getGemDelta(), 3);
+    user->saveToConfig(true);
+    ASSERT_EQ(services.uploads.size(), 2u);
+    user->onCloudSaveFinished(true, nullptr);
+    EXPECT_EQ(user->getGemDelta(), 0);
+    EXPECT_EQ(user->getCurrency(eCurrencyType::Gems), 3);
+
     user->setCloudEnabled(false);
     user->saveToConfig(true);
-    EXPECT_EQ(services.uploads.size(), 1u);
+    EXPECT_EQ(services.uploads.size(), 2u);
 }
