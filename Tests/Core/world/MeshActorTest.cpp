@@ -75,6 +75,7 @@ TEST_F(MeshActor, ReflectedPropertiesOfBothActors)
     struct sExpected
     {
         const char* name;
+        int type; ///< 1 text, 3 bool, 6 three floats
         unsigned flags;
         const char* filter;
     };
@@ -85,15 +86,15 @@ TEST_F(MeshActor, ReflectedPropertiesOfBothActors)
     };
     const sCase cases[] = {
         {"cActorMesh",
-         {{"RenderModelFilename", 0, nullptr},
-          {"PhysicsFilename", 0, nullptr},
-          {"OrientationYPR", 6, nullptr},
-          {"Kinematic", 0, nullptr}}},
+         {{"RenderModelFilename", 1, 0, nullptr},
+          {"PhysicsFilename", 1, 0, nullptr},
+          {"OrientationYPR", 6, 6, nullptr},
+          {"Kinematic", 3, 0, nullptr}}},
         {"cActorMesh2",
-         {{"RenderModelFilename", 0x40, "Model files|r3d"},
-          {"PhysicsFilename", 0x40, "Physics files|xml"},
-          {"OrientationYPR", 6, nullptr},
-          {"Kinematic", 0, nullptr}}},
+         {{"RenderModelFilename", 1, 0x40, "Model files|r3d"},
+          {"PhysicsFilename", 1, 0x40, "Physics files|xml"},
+          {"OrientationYPR", 6, 6, nullptr},
+          {"Kinematic", 3, 0, nullptr}}},
     };
     for (const sCase& c : cases)
     {
@@ -108,6 +109,7 @@ TEST_F(MeshActor, ReflectedPropertiesOfBothActors)
         {
             const cProperty* property = all[static_cast<std::size_t>(info->getInheritedPropertyCount()) + i];
             EXPECT_EQ(property->getName(), c.properties[i].name);
+            EXPECT_EQ(static_cast<int>(property->getType()), c.properties[i].type) << c.properties[i].name;
             EXPECT_EQ(property->getAttributes().flags, c.properties[i].flags) << c.properties[i].name;
             if (c.properties[i].filter)
                 EXPECT_STREQ(property->getAttributes().fileFilter, c.properties[i].filter);
