@@ -5,6 +5,7 @@
 #include "Core/physics/cPhysicsMeshManager.h"
 #include "Core/world/cActorMesh.h"
 #include "Core/world/cActorMesh2.h"
+#include "Core/world/cActorParticle.h"
 #include "Core/world/cWorldEngineServices.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void cGameWorld::registerClasses()
     cActor::registerClass();
     cActorMesh::registerClass();
     cActorMesh2::registerClass();
-    // The particle-effect actor registers here once it exists.
+    cActorParticle::registerClass();
 }
 
 cGameWorld::cGameWorld(bool continuousPhysics, bool softBodies, bool withPhysics)

@@ -88,6 +88,9 @@ public:
     float getAveragePhysicsSteps() const { return mAveragePhysicsSteps; }
     float getPhysicsTaskSeconds() const { return mPhysicsTaskSeconds; }
     const bbox& getWorldBox() const { return mWorldBox; }
+    /// A world shown in the level editor: effects that run out start again.
+    bool isEditorMode() const { return mEditorMode; }
+    void setEditorMode(bool on) { mEditorMode = on; }
 
 protected:
     void takeFixedSteps();
@@ -96,6 +99,7 @@ protected:
     void destroyLiveActors();
 
     bool mDestroyed = false;
+    bool mEditorMode = false;
     // Declared before the physics world and the queue, which are released first.
     std::vector<shared_ptr<cActor>> mActors;
     std::vector<shared_ptr<cActor>> mReleasedActors; ///< Waiting for the purge; each actor once.

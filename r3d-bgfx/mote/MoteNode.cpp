@@ -71,6 +71,11 @@ MoteNode::~MoteNode()
     mEmitter = nullptr;
 }
 
+r3dBgfx::MaterialResource* MoteNode::getMaterial() const
+{
+    return mMaterial.get();
+}
+
 int MoteNode::getParamI(int param)
 {
     switch (param)

@@ -69,7 +69,7 @@ public:
                            unsigned count);
 
     MoteParticles::IMoteParticleEmitter* getEmitter() const { return mEmitter; }
-    r3dBgfx::MaterialResource* getMaterial() const { return mMaterial.get(); }
+    r3dBgfx::MaterialResource* getMaterial() const;
     MoteResource* getEffect() const { return mEffect.get(); }
     float getTime() const { return mTime; }
     bool isEmitting() const { return mEmitting; }
