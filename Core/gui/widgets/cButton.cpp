@@ -174,6 +174,12 @@ sGuiVec2 cButton::touchPoint(const sGuiEvent& event)
     return convertToNodeSpace({event.getFloat(1), event.getFloat(2)});
 }
 
+bool cButton::ownsTouch(const sGuiEvent& event) const
+{
+    // An idle button holds no touch: an event whose id happens to equal the idle marker is not its own.
+    return mTouchId != -1 && event.getInt(0) == mTouchId;
+}
+
 void cButton::releaseTouch()
 {
     mTouchId = -1;
@@ -223,7 +229,7 @@ bool cButton::handleEvent(sGuiEvent& event)
     case eGuiEventType::TouchEnd:
     case eGuiEventType::TouchCancel:
     {
-        if (event.getInt(0) != mTouchId)
+        if (!ownsTouch(event))
             return false;
         const shared_ptr<cButton> hold = holdWhileRaising(this);
         mTouchInside = false;
@@ -234,7 +240,7 @@ bool cButton::handleEvent(sGuiEvent& event)
         return true;
     }
     case eGuiEventType::TouchMove:
-        if (event.getInt(0) != mTouchId)
+        if (!ownsTouch(event))
             return false;
         mTouchInside = isInside(touchPoint(event));
         return true;

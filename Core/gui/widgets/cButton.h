@@ -91,6 +91,8 @@ public:
 private:
     void init();
     cFont* fontToUse() const;
+    /// The event is of the touch this button captured.
+    bool ownsTouch(const sGuiEvent& event) const;
     /// Forgets any touch, for presses that come from keys and controllers.
     void releaseTouch();
     sGuiVec2 touchPoint(const sGuiEvent& event);

@@ -145,12 +145,16 @@ TEST_F(Buttons, TouchesPressWhenTheyBeginAndEndOnTheButton)
         {"cancelled on it",
          {touch(ev::TouchBegin, 100, 100), touch(ev::TouchCancel, 100, 100)},
          {"began", "global", "pressed", "ended"}},
+        {"an idle button meets a touch whose id is the idle marker",
+         {touch(ev::TouchMove, 100, 100, -1), touch(ev::TouchEnd, 100, 100, -1),
+          touch(ev::TouchCancel, 100, 100, -1)},
+         {}},
     };
     for (const sCase& c : cases)
     {
         root->removeAllChildren();
         log->entries.clear();
-        cButton* button = addButton(root);
+        addButton(root);
         for (const sGuiEvent& event : c.touches)
             send(event);
         EXPECT_EQ(log->entries, c.raised) << c.what;
