@@ -1,6 +1,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "RendererFixture.h"
 
+#include "../animation/AnimationFixture.h"
+
 #include "r3d-bgfx/scene/ModelNode.h"
 
 #include <gtest/gtest.h>
@@ -121,15 +123,46 @@ TEST_F(RendererSceneTest, SunShadowFallsWhereTheBoxBlocksTheSunAndLampsLightTheG
     ASSERT_NE(r3dAddModel(1, groundModel), 0);
     ASSERT_NE(addBox({-1.5f, 4.0f, -1.5f}, {1.5f, 6.0f, 1.5f}, "box"), 0);
 
+    // The skinned column, bent by an animation of its 15 joints halfway through.
     const Mesh figure = column();
     ASSERT_NE(geometry("figure.geo", figure, 15), 0);
-    const int figureRes = model("figure.r3d", "figure.geo", figure, "skinned.material");
+    std::string joints;
+    for (int k = 0; k < 15; ++k)
+        joints += " Joint j" + std::to_string(k) + " { jointIndex = " + std::to_string(k) + " }";
+    const int figureRes = loadText(r3dBgfx::ResourceTypes::Model, "figure.r3d",
+                                   "Model m { geometry = figure.geo Mesh body { material = skinned.material "
+                                   "batchStart = 0 batchCount = " +
+                                       std::to_string(figure.indices.size()) + " vertRStart = 0 vertREnd = " +
+                                       std::to_string(figure.vertices.size() - 1) + " }" + joints + " }");
+    ASSERT_NE(figureRes, 0);
     const int figureNode = r3dAddModel(1, figureRes);
     ASSERT_NE(figureNode, 0);
     r3dSetNodeTransform(figureNode, -7.0f, 0.0f, -4.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
     r3dBgfx::Modules::sceneMan().updateNodes();
     ASSERT_TRUE(modelNode(figureNode)->getMeshes()[0].isGpuSkinned());
-    bend(*modelNode(figureNode), 15);
+    animtest::AnimationFile bendFile;
+    bendFile.frameCount = 2;
+    for (int k = 0; k < 15; ++k)
+    {
+        const float t = float(k) / 14.0f;
+        animtest::Key bent = animtest::atX(5.0f * t * t);
+        bent.rot[2] = std::sin(-0.44f * t);
+        bent.rot[3] = std::cos(-0.44f * t);
+        bendFile.entities.push_back({"j" + std::to_string(k), {animtest::Key(), bent}});
+    }
+    const animtest::Bytes bendBytes = bendFile.write();
+    const int bendAnim = r3dAddResource(r3dBgfx::ResourceTypes::Animation, "bend.anim", 0);
+    ASSERT_TRUE(r3dLoadResource(bendAnim, bendBytes.chars(), bendBytes.size()));
+    auto* bendResource =
+        static_cast<r3dBgfx::AnimationResource*>(r3dBgfx::Modules::resMan().resolveResHandle(bendAnim));
+    ASSERT_TRUE(modelNode(figureNode)->setupAnimStage(0, bendResource, 0, "", false));
+    ASSERT_TRUE(modelNode(figureNode)->setAnimParams(0, 0.5f, 1.0f));
+    r3dBgfx::Modules::sceneMan().updateNodes();
+    // Flag 8 keeps the pose between the frames rather than snapping to one.
+    modelNode(figureNode)->update(1 | 8);
+    // Halfway from 0 to 5: the top joint stands 2.5 to the side.
+    ASSERT_GE(modelNode(figureNode)->getSkinMatRows().size(), 3u * 15u);
+    EXPECT_NEAR(modelNode(figureNode)->getSkinMatRows()[3 * 14].w, 2.5f, 1e-3f);
 
     const int sunNode = sun(-55.0f, 30.0f);
     pointLight(9.0f, 1.0f, 6.0f, 5.0f, 1.0f, 0.1f, 0.1f);
