@@ -11,6 +11,8 @@
 #include "EngineRig.h"
 #include "Platform/PlatformClock.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -67,6 +69,53 @@ protected:
     {
         for (int i = 0; i < int(seconds * 10.0f + 0.5f); ++i)
             gui->update(0.1f);
+    }
+
+    /// Two notifications at one second and a later one; each failed check is named on stderr.
+    bool notificationsQueueUp()
+    {
+        bool ok = true;
+        const auto check = [&ok](bool condition, const char* what)
+        {
+            if (!condition)
+                std::fprintf(stderr, "failed: %s\n", what);
+            ok = ok && condition;
+        };
+        addNotification("first %d", 1);
+        addNotification("second");
+        const std::vector<cDockLayout*> toasts = childrenOf<cDockLayout>(root);
+        check(toasts.size() == 2, "two toasts over the root");
+        if (toasts.size() != 2)
+            return false;
+        for (cDockLayout* toast : toasts)
+        {
+            check(!toast->getVisible(), "a toast starts hidden");
+            check(toast->getBaseVirtualSize() == sGuiVec2{960, 640}, "design size 960 x 640");
+            const std::vector<cSprite*> bars = childrenOf<cSprite>(toast);
+            check(bars.size() == 1 && bars[0]->getScaleXY() == sGuiVec2{200, 4},
+                  "a white bar scaled (200, 4)");
+        }
+        const std::vector<cLabel*> labels = childrenOf<cLabel>(toasts[0]);
+        check(labels.size() == 1 && labels[0]->getText() == "first 1", "the formatted text");
+        const shared_ptr<cDockLayout> first(toasts[0]), second(toasts[1]);
+
+        run(0.1f);
+        check(first->getVisible(), "the first shows at once");
+        check(!second->getVisible(), "the second waits");
+        run(2.7f); // 2.8 s
+        check(first->getParent() == nullptr, "the first is gone after 2.5 s");
+        check(!second->getVisible(), "the second still waits at 2.8 s");
+        run(0.3f); // 3.1 s
+        check(second->getVisible(), "the second shows 3 s after the first");
+        check(second->getParent() == root, "and stays");
+
+        // Long after the queue ran dry the next one shows at once.
+        platform::PlatformClock::advance(10LL * 1000000000LL);
+        addNotification("later");
+        const shared_ptr<cDockLayout> later(childrenOf<cDockLayout>(root).back());
+        run(0.1f);
+        check(later->getVisible(), "a notification long after the last shows at once");
+        return ok;
     }
 
     cGuiManager* gui = nullptr;
@@ -158,43 +207,17 @@ TEST_F(DebugWindowsTest, ButtonsStackDownwardsAndAPressClosesTheWindow)
     EXPECT_EQ(window->getParent(), nullptr);
 }
 
+// The notification queue reads the Unix clock, so the clock is frozen; freezing cannot be undone, so
+// that part runs in a child process of its own.
 TEST_F(DebugWindowsTest, TwoNotificationsAtTheSameSecondShowThreeSecondsApart)
 {
-    if (!platform::PlatformClock::isStepping())
-        platform::PlatformClock::startStepping();
-    // Far from any earlier notification.
-    platform::PlatformClock::advance(100LL * 1000000000LL);
-    addNotification("first %d", 1);
-    addNotification("second");
-    const std::vector<cDockLayout*> toasts = childrenOf<cDockLayout>(root);
-    ASSERT_EQ(toasts.size(), 2u);
-    for (cDockLayout* toast : toasts)
-    {
-        EXPECT_FALSE(toast->getVisible());
-        EXPECT_EQ(toast->getBaseVirtualSize(), (sGuiVec2{960, 640}));
-        const std::vector<cSprite*> bars = childrenOf<cSprite>(toast);
-        ASSERT_EQ(bars.size(), 1u);
-        EXPECT_EQ(bars[0]->getScaleXY(), (sGuiVec2{200, 4}));
-    }
-    EXPECT_EQ(childrenOf<cLabel>(toasts[0])[0]->getText(), "first 1");
-    const shared_ptr<cDockLayout> first(toasts[0]), second(toasts[1]);
-
-    run(0.1f);
-    EXPECT_TRUE(first->getVisible());
-    EXPECT_FALSE(second->getVisible());
-    run(2.7f); // 2.8 s: the first is gone after its 2.5 s
-    EXPECT_EQ(first->getParent(), nullptr);
-    EXPECT_FALSE(second->getVisible());
-    run(0.3f); // 3.1 s
-    EXPECT_TRUE(second->getVisible());
-    EXPECT_EQ(second->getParent(), root);
-
-    // Long after the queue ran dry the next one shows at once.
-    platform::PlatformClock::advance(10LL * 1000000000LL);
-    addNotification("later");
-    const shared_ptr<cDockLayout> later(childrenOf<cDockLayout>(root).back());
-    run(0.1f);
-    EXPECT_TRUE(later->getVisible());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::PlatformClock::startStepping();
+            std::_Exit(notificationsQueueUp() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 struct tShot

@@ -1,15 +1,16 @@
 // The frame profiler: nodes summed per frame over a ring of 511 frames, each with an 8-entry log.
 // The profiler's state is process-wide, so the node-table test comes last and leaves earlier names
-// resolvable. The clock is stepped by hand, so every time is exact.
+// resolvable. Times come from the real clock, so measured spans are bounded from below.
 
 #include "Core/engine/Profiler.h"
 #include "Core/engine/cTimer.h"
-#include "Platform/PlatformClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -21,8 +22,6 @@ class Profiler : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!platform::PlatformClock::isStepping())
-            platform::PlatformClock::startStepping();
         timer = std::make_unique<cTimer>();
         ProfileResume();
         ProfileNextFrame();
@@ -32,7 +31,10 @@ protected:
         ProfileResume();
         timer.reset();
     }
-    static void wait(int milliseconds) { platform::PlatformClock::advance(milliseconds * 1000000LL); }
+    static void wait(int milliseconds)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
 
     std::unique_ptr<cTimer> timer;
 };
@@ -63,10 +65,12 @@ TEST_F(Profiler, NodesSumTheirTimesInTheCurrentFrame)
     ProfileBegin(draw);
     ProfileEnd(draw);
     EXPECT_EQ(nodes[draw].count, 2u);
-    EXPECT_FLOAT_EQ(nodes[draw].time, 0.005f) << "the second pair took no time";
-    EXPECT_FLOAT_EQ(firstBegin, 0.002f);
+    EXPECT_GE(nodes[draw].time, 0.005f);
+    EXPECT_LT(nodes[draw].time, nodes[draw].lastEnd - firstBegin + 1e-6f)
+        << "the time between begins and ends";
+    EXPECT_GE(firstBegin, 0.002f);
     EXPECT_FLOAT_EQ(nodes[draw].firstBegin, firstBegin) << "only the first begin is kept";
-    EXPECT_FLOAT_EQ(nodes[draw].lastEnd, 0.007f);
+    EXPECT_GE(nodes[draw].lastEnd, firstBegin + 0.005f);
 }
 
 TEST_F(Profiler, FramesMoveAlongTheRing)
@@ -80,7 +84,7 @@ TEST_F(Profiler, FramesMoveAlongTheRing)
 
     EXPECT_EQ(getFrame(1), first);
     EXPECT_NE(getFrame(0), first);
-    EXPECT_FLOAT_EQ(ProfileGetFrameTime(1), 0.010f);
+    EXPECT_GE(ProfileGetFrameTime(1), 0.010f);
     unsigned count = 0;
     EXPECT_FLOAT_EQ(ProfileGetNodeInfo(1, count)[node].time, 0.125f);
     EXPECT_FLOAT_EQ(ProfileGetNodeInfo(0, count)[node].time, 0.0f);
