@@ -1,5 +1,6 @@
 #include "RendererFixture.h"
 
+#include "r3d-bgfx/geometry/GeometryResource.h"
 #include "r3d-bgfx/scene/ModelNode.h"
 #include "r3d-bgfx/textures/TextureResource.h"
 
@@ -297,6 +298,38 @@ TEST_F(RendererCommandsTest, SkinningReadsOnlyJointsTheSkeletonHas)
         EXPECT_EQ(picture.at(centre[0], centre[1])[0] > 100, c.drawn) << "model " << c.res;
         r3dRemoveNode(node);
     }
+}
+
+TEST_F(RendererCommandsTest, ASkinnedMeshDrawnByThreeCommandsIsSkinnedOnce)
+{
+    // A quad skinned on the CPU (16 joints) drawn by three passes of one render.
+    Mesh quad;
+    quad.quad({-1, 0, 0}, {1, 0, 0}, {1, 2, 0}, {-1, 2, 0}, {0, 0, 1});
+    for (rendertest::Vertex& v : quad.vertices)
+        v.joints = {1, 0, 0, 0};
+    ASSERT_NE(geometry("skinned.geo", quad, 16), 0);
+    const int node = r3dAddModel(1, model("skinned.r3d", "skinned.geo", quad, "plain.material"));
+    ASSERT_NE(node, 0);
+    const int cam =
+        cameraOver("View v { DrawRenderable { context = AMBIENT } DrawRenderable { context = AMBIENT } "
+                   "DrawRenderable { context = AMBIENT } }",
+                   0.0f, 1.0f, 6.0f, 0.0f);
+    r3dBgfx::Modules::sceneMan().updateNodes();
+    ASSERT_TRUE(static_cast<r3dBgfx::ModelNode*>(r3dBgfx::Modules::sceneMan().resolveNodeHandle(node))
+                    ->getMeshes()[0]
+                    .isSoftwareSkinned());
+
+    constexpr uint32_t kAsMany = 1u << 30;
+    r3dGetStat(r3dBgfx::EngineStats::BatchCount, true);
+    const uint32_t before = bgfx::getAvailTransientVertexBuffer(kAsMany, r3dBgfx::GeometryResource::decl);
+    r3dRender(cam);
+    const uint32_t after = bgfx::getAvailTransientVertexBuffer(kAsMany, r3dBgfx::GeometryResource::decl);
+    r3dFinalizeFrame();
+    bgfx::frame();
+    EXPECT_EQ(r3dGetStat(r3dBgfx::EngineStats::BatchCount, true), 3.0f);
+    // Room for the quad's four vertices went once, not three times.
+    EXPECT_GE(before - after, 4u);
+    EXPECT_LT(before - after, 8u);
 }
 
 TEST_F(RendererCommandsTest, TwoCamerasDrawFromTheirOwnStartViews)
