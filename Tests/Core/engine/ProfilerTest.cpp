@@ -3,11 +3,13 @@
 // resolvable. Times come from the real clock, so measured spans are bounded from below.
 
 #include "Core/engine/Profiler.h"
+#include "Core/engine/cLogger.h"
 #include "Core/engine/cTimer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -166,6 +168,22 @@ TEST_F(Profiler, AFullLogReplacesTheOldestEntry)
     EXPECT_EQ(count, 0u) << "a new frame starts with an empty log";
     ProfileGetLog(1, count);
     EXPECT_EQ(count, 8u);
+}
+
+TEST_F(Profiler, ATimedBlockLogsItsMilliseconds)
+{
+    cLogger logger;
+    testing::internal::CaptureStderr();
+    {
+        cTimedBlock block("load level");
+        wait(20);
+    }
+    const std::string line = testing::internal::GetCapturedStderr();
+    double milliseconds = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "I/ravlo: load level %lfms", &milliseconds), 1) << line;
+    EXPECT_GE(milliseconds, 20.0);
+    EXPECT_LT(milliseconds, 2000.0);
+    EXPECT_EQ(line.back(), '\n');
 }
 
 TEST_F(Profiler, TheNodeAfterTheHundredAndTwentyEighthGetsMinusOne)
