@@ -332,6 +332,56 @@ TEST_F(RendererCommandsTest, ASkinnedMeshDrawnByThreeCommandsIsSkinnedOnce)
     EXPECT_LT(before - after, 8u);
 }
 
+TEST_F(RendererCommandsTest, InstancesDrawTheMeshOncePerMatrixAndOneInstanceUsesNoInstanceData)
+{
+    Mesh quad;
+    quad.quad({-1, 0, 0}, {1, 0, 0}, {1, 2, 0}, {-1, 2, 0}, {0, 0, 1});
+    ASSERT_NE(geometry("quad.geo", quad), 0);
+    const int res = model("quad.r3d", "quad.geo", quad, "plain.material");
+    const int cam = cameraOver("View v { Clear { depth = true color = true colorValue = { 0, 0, 0, 1 } } "
+                               "SetUniform { uniform = u_ambientColor value = { 1, 1, 1, 0 } } "
+                               "DrawRenderable { context = AMBIENT } }",
+                               0.0f, 1.0f, 8.0f, 0.0f);
+    // Column-major matrices moving the quad 2.5 to the left and to the right.
+    float matrices[2][16] = {};
+    for (int i = 0; i < 2; ++i)
+    {
+        for (int d = 0; d < 4; ++d)
+            matrices[i][5 * d] = 1.0f;
+        matrices[i][12] = i == 0 ? -2.5f : 2.5f;
+    }
+    struct Case
+    {
+        unsigned count;
+        uint32_t slotsUsed; ///< instance records taken from the frame's memory
+        bool litAt[3];      ///< x = -2.5, 0, 2.5
+    };
+    constexpr uint16_t kStride = 64;
+    constexpr uint32_t kAsMany = 1u << 30;
+    for (const Case& c : {Case{2, 2, {true, false, true}}, Case{1, 0, {false, true, false}}})
+    {
+        const int node = r3dAddModel(1, res);
+        ASSERT_NE(node, 0);
+        auto* m = static_cast<r3dBgfx::ModelNode*>(r3dBgfx::Modules::sceneMan().resolveNodeHandle(node));
+        m->setHardwareInstanceData(&matrices[0][0], c.count, kStride);
+        r3dBgfx::Modules::sceneMan().updateNodes();
+
+        const uint32_t before = bgfx::getAvailInstanceDataBuffer(kAsMany, kStride);
+        r3dRender(cam);
+        EXPECT_EQ(before - bgfx::getAvailInstanceDataBuffer(kAsMany, kStride), c.slotsUsed) << c.count;
+        bgfx::frame();
+        const Picture picture = draw(cam);
+        const float xs[3] = {-2.5f, 0.0f, 2.5f};
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::array<int, 2> pixel = project(cam, {xs[i], 1.0f, 0.0f});
+            EXPECT_EQ(picture.at(pixel[0], pixel[1])[0] > 100, c.litAt[i])
+                << c.count << " instances, x " << xs[i];
+        }
+        r3dRemoveNode(node);
+    }
+}
+
 TEST_F(RendererCommandsTest, TwoCamerasDrawFromTheirOwnStartViews)
 {
     renderer().registerRenderFunc(999, recordCommands, nullptr, nullptr);
