@@ -73,7 +73,8 @@ cUserData::cUserData(cUserDataServices* services) : mServices(services ? service
     unlockFreeroamMap(kStartMap);
     unlockVehicle(kStartVehicle);
     if (Tovk::cGameEngine* engine = Tovk::cGameEngine::mSingleton)
-        engine->getMainQueue().schedule(this, &cUserData::update, 0.0f, false);
+        engine->getMainQueue().schedule(Tovk::cEventQueue::tCall(this, &cUserData::update), &mUpdateOwner,
+                                        0.0f, false);
 }
 
 cUserData::~cUserData() = default;
@@ -111,14 +112,15 @@ void cUserData::creditDelayed(float dt)
 void cUserData::runPassiveTimers()
 {
     const int now = mServices->getUnixTime();
-    const int elapsed = now - mPassiveClock;
+    // A stored clock may lie anywhere in the int range; the difference may not fit an int.
+    const long long elapsed = static_cast<long long>(now) - mPassiveClock;
     // Time spent watching a chest open is not charged to the boosts, not even afterwards.
     if (elapsed > 0 && std::string_view(mServices->getCurrentStateName()) != kOpenBoxState)
     {
         for (int& timer : mPassiveTimers)
         {
             if (timer >= 1)
-                timer = std::max(0, timer - elapsed);
+                timer = static_cast<int>(std::max(0LL, timer - elapsed));
         }
     }
     mPassiveClock = now;
@@ -127,13 +129,15 @@ void cUserData::runPassiveTimers()
 void cUserData::runChestTimer(float dt)
 {
     const int now = mServices->getUnixTime();
-    const int elapsed = now - mChestClock;
+    const long long elapsed = static_cast<long long>(now) - mChestClock;
     if (elapsed >= 1)
     {
         if (mOpeningSlot >= 0 && mOpeningSlot < kChestSlotCount &&
             mChestSlots[mOpeningSlot].mSecondsLeft >= 1)
-            mChestSlots[mOpeningSlot].mSecondsLeft =
-                std::max(0, mChestSlots[mOpeningSlot].mSecondsLeft - elapsed);
+        {
+            int& secondsLeft = mChestSlots[mOpeningSlot].mSecondsLeft;
+            secondsLeft = static_cast<int>(std::max(0LL, secondsLeft - elapsed));
+        }
         mChestClock = now;
     }
     else if (elapsed <= -1)

@@ -129,7 +129,7 @@ struct sUserWeaponInfo
 /// maps with their persistent actors, challenge results, the custom button layout and the cloud-sync
 /// fields. Delayed credits, chests, timer cuts and the wall-clock timers tick in update(). Stored as
 /// the settings blob "UserData". Main thread only.
-class cUserData : public cSingleton<cUserData>, public Tovk::cWeakPtrBase
+class cUserData : public cSingleton<cUserData>
 {
 public:
     static constexpr int kMaxAmount = 9999999; ///< Ceiling of a balance and of a power-up count.
@@ -327,6 +327,8 @@ private:
     sUserWeaponInfo* findWeapon(int id);
 
     cUserDataServices* mServices;
+    /// Owns the per-frame update on the engine's queue: the entry goes when the progress goes.
+    Tovk::cWeakPtrBase mUpdateOwner;
 
     std::vector<sUserFreeroamMapInfo> mMaps;
     std::vector<sUserChallengeInfo> mChallenges;

@@ -2,6 +2,7 @@
 #include "Game/Data/cUserDataServices.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -76,7 +77,8 @@ bool cUserData::addChest(sChestSlot::Enum type, float delay)
         if (slot.mType != sChestSlot::Empty)
             continue;
         slot = {type, openingSeconds(type, mChestsReceived)};
-        ++mChestsReceived;
+        if (mChestsReceived < INT32_MAX)
+            ++mChestsReceived;
         mServices->saveConfig(true);
         return true;
     }
@@ -139,7 +141,8 @@ void cUserData::decChestTimer(int seconds, float delay)
     }
     mServices->playSoundFile(kTimeCutSoundFile);
     sChestSlotState& slot = mChestSlots[mOpeningSlot];
-    slot.mSecondsLeft = std::max(0, slot.mSecondsLeft - seconds);
+    slot.mSecondsLeft = static_cast<int>(std::clamp(static_cast<long long>(slot.mSecondsLeft) - seconds, 0LL,
+                                                    static_cast<long long>(INT32_MAX)));
     if (slot.mSecondsLeft > 0)
         mServices->scheduleChestNotification(slot.mSecondsLeft + kNotificationMargin);
 }

@@ -406,3 +406,18 @@ TEST_F(SaveGame, UploadsOnlyWhenTheCloudCopyWasSeenAndNoUploadRuns)
     user->saveToConfig(true);
     EXPECT_EQ(services.uploads.size(), 2u);
 }
+
+TEST_F(SaveGame, StoredClocksFarFromNowStillCountForward)
+{
+    // 1700000000 - (-2000000000) does not fit an int; the time since the stored clocks is 3.7e9 s.
+    Blob blob;
+    blob.begin("PASS").i64(static_cast<uint64_t>(-2000000000LL)).i32(2).i32(500).i32(0).end();
+    blob.begin("CHST").i32(3).i32(0).i32(700).i32(-1).i32(0).i32(-1).i32(0).i32(0);
+    blob.i64(static_cast<uint64_t>(-2000000000LL)).f32(3600.0f).end();
+    auto loaded = load(blob.bytes);
+    EXPECT_EQ(loaded->getPassiveItemTimer(ePassiveItem::DoubleExperience), 500);
+    EXPECT_EQ(loaded->getChestTimer(0), 700);
+    loaded->update(0.016f);
+    EXPECT_EQ(loaded->getPassiveItemTimer(ePassiveItem::DoubleExperience), 0);
+    EXPECT_EQ(loaded->getChestTimer(0), 0);
+}
