@@ -1,5 +1,9 @@
 #include "UserDataFixture.h"
 
+#include "Core/engine/cGameEngine.h"
+#include "Platform/bgfx/bgfx.h"
+#include "Support/GlContext.h"
+
 #include <cfloat>
 
 using datatest::DataFolder;
@@ -512,4 +516,33 @@ TEST_F(UserData, ControlResetsRestoreTheirButtonsInTheScreensColumn)
     EXPECT_EQ(
         user->getControlButtonPosition(eControlScheme::Custom, static_cast<eControlButtons::Enum>(12)).x,
         -1.0f);
+}
+
+TEST(UserDataInEngine, TheEnginesFramesRunTheEconomyUntilTheProgressGoes)
+{
+    testsupport::GlContext* gl = testsupport::GlContext::get();
+    ASSERT_NE(gl, nullptr);
+    DataFolder folder("userdata-engine");
+    folder.loadDefaults();
+    Tovk::cGameEngine engine(0);
+    engine.setWindowSize(static_cast<unsigned>(gl->width()), static_cast<unsigned>(gl->height()));
+    auto frames = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            engine.beginFrame();
+            engine.updateAndRender(1.0f / 60.0f);
+            bgfx::frame();
+        }
+    };
+
+    auto user = std::make_unique<cUserData>(); // the engine's own clock and state
+    user->addCurrency(eCurrencyType::Gems, 5, 0.1f);
+    frames(3);
+    EXPECT_EQ(user->getCurrency(eCurrencyType::Gems), 0);
+    frames(5);
+    EXPECT_EQ(user->getCurrency(eCurrencyType::Gems), 5);
+
+    user.reset();
+    frames(2); // the scheduled update went with its owner
 }
