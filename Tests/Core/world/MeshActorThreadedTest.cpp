@@ -8,7 +8,9 @@
 #include "MeshActorRig.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -65,6 +67,14 @@ public:
 
 using MeshActorThreaded = MeshActorRig;
 
+void waitForWorkerStep(const tWatchedWorld& world)
+{
+    constexpr auto kPatience = std::chrono::seconds(2);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
+    while (world.workerSteps.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST_F(MeshActorThreaded, FallsUnderPhysicsOnAWorkerWhileFramesDraw)
 {
     ASSERT_GT(cTaskManager::mSingleton->getWorkerCount(), 0);
@@ -78,6 +88,10 @@ TEST_F(MeshActorThreaded, FallsUnderPhysicsOnAWorkerWhileFramesDraw)
         engine->beginFrame();
         engine->updateAndRender(kFrame);
         bgfx::frame();
+        // On a loaded machine the main thread can reach the next join before any worker wakes and
+        // take every step itself; give the first frame's step time to reach a worker.
+        if (i == 0)
+            waitForWorkerStep(*play.world);
         // Read while the next physics step may already run: the node is the main thread's own.
         const float* relative = nullptr;
         const float* absolute = nullptr;
