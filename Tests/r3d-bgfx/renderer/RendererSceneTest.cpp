@@ -225,6 +225,54 @@ TEST_F(RendererSceneTest, ACasterOutsideTheViewStillShadowsTheGroundInIt)
     EXPECT_LT(shaded * 10, lit * 6) << "shadow " << shaded << " lit " << lit;
 }
 
+TEST_F(RendererSceneTest, ASpotLightsShadowMapDarkensTheGroundBehindACasterAndNoMapDarkensNothing)
+{
+    ASSERT_NE(r3dAddModel(1, groundModel), 0);
+    ASSERT_NE(addBox({-1.0f, 4.0f, -1.0f}, {1.0f, 6.0f, 1.0f}, "box"), 0);
+    // Straight down from 12 units up, its cone reaching some 6.9 units out on the ground.
+    const int spot = r3dAddLightNode(1, "spot", 0, "LIGHTING", "SHADOWMAP");
+    r3dSetNodeParamI(spot, r3dBgfx::LightNodeParams::KindI, r3dBgfx::LightKinds::Spot);
+    r3dSetNodeParamF(spot, r3dBgfx::LightNodeParams::RadiusF, 0, 20.0f);
+    r3dSetNodeParamF(spot, r3dBgfx::LightNodeParams::FovF, 0, 60.0f);
+    r3dSetNodeParamI(spot, r3dBgfx::LightNodeParams::ShadowMapCountI, 1);
+    r3dSetNodeParamF(spot, r3dBgfx::LightNodeParams::ShadowSplitsF, 0, 40.0f);
+    r3dSetNodeParamF(spot, r3dBgfx::LightNodeParams::ShadowBiasF, 0, 0.001f);
+    for (int c = 0; c < 3; ++c)
+        r3dSetNodeParamF(spot, r3dBgfx::LightNodeParams::ColorF, c, 1.0f);
+    r3dSetNodeTransform(spot, 0.0f, 12.0f, 0.0f, -90.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    pipeline =
+        loadText(r3dBgfx::ResourceTypes::Pipeline, "spot.pipeline",
+                 "View shadow { Target = FRAMEBUFFER_SHADOWMAP DrawShadowMap { context = SHADOWMAP } } "
+                 "View clear { Clear { depth = true color = true colorValue = { 0, 0, 0, 1 } } } "
+                 "View lit { DoForwardLightLoop { context = LIGHTING } }");
+    ASSERT_NE(pipeline, 0);
+    const int cam = camera(0.0f, 14.0f, 16.0f, -40.0f);
+
+    r3dBgfx::Renderer& renderer = r3dBgfx::Modules::renderer();
+    for (const bool withMap : {true, false})
+    {
+        // This device has no comparing samplers, so only a direct request makes the map.
+        if (withMap)
+            ASSERT_TRUE(renderer.createShadowFB(1024, 1024));
+        else
+            renderer.releaseShadowFB();
+        const Picture picture = draw(cam);
+        if (withMap)
+            picture.writePng(picturePath("spot-shadow"));
+        EXPECT_TRUE(messages().empty());
+        // The box's shadow falls straight under it, since the light is straight above.
+        const int under = brightnessAt(picture, project(cam, {0.0f, 0.0f, 0.0f}));
+        const int lit = brightnessAt(picture, project(cam, {3.5f, 0.0f, 0.0f}));
+        const int outside = brightnessAt(picture, project(cam, {9.0f, 0.0f, 0.0f}));
+        EXPECT_GT(lit, 25) << "the cone lights the ground beside the box";
+        EXPECT_LT(outside * 10, lit * 3) << "outside the cone " << outside << " lit " << lit;
+        if (withMap)
+            EXPECT_LT(under * 10, lit * 3) << "shadow " << under << " lit " << lit;
+        else
+            EXPECT_GT(under * 10, lit * 8) << "no map, no shadow: " << under << " lit " << lit;
+    }
+}
+
 TEST_F(RendererSceneTest, GpuAndCpuSkinningDrawTheSamePicture)
 {
     const Mesh figure = column();

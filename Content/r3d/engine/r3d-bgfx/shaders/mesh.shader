@@ -147,6 +147,9 @@ varying float v_viewDepth;
 varying vec4 v_tint;
 
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
+// Shadow maps are larger than the placeholder the renderer binds when it has none.
+const float kPlaceholderSize = 8.0;
+
 // Cascades store the depth nearest the sun as 0: their projections put the sun's end at +1, and
 // the casters turn that around, so a coordinate's depth in the map is 0.5 - 0.5 z.
 float sampleCascade(vec3 coord, float slope)
@@ -166,6 +169,9 @@ float sampleCascade(vec3 coord, float slope)
 
 float sunShadow(float slope)
 {
+    // Without a shadow map the renderer binds its 4 x 4 placeholder, which holds no depths.
+    if (shadowMapSize.x < kPlaceholderSize)
+        return 1.0;
     float count = shadowCascadeCount.x;
     vec3 first = (uview_shadowMats * vec4(v_worldPos, 1.0)).xyz;
     // Each further cascade's coordinates follow from the one before it.
@@ -273,8 +279,11 @@ uniform vec4 lightColor;
 uniform vec4 u_fogParams;
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
 uniform sampler2D shadowMap;
+uniform vec4 shadowMapSize;
 uniform mat4 shadowMats;
 uniform vec4 shadowBias;
+// Shadow maps are larger than the placeholder the renderer binds when it has none.
+const float kPlaceholderSize = 8.0;
 #endif
 
 varying vec3 v_worldPos;
@@ -302,7 +311,8 @@ void main()
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
     // A spot light's map is a perspective one with the usual depth: near the light is 0.
     vec4 coord = shadowMats * vec4(v_worldPos, 1.0);
-    if (coord.w > 0.0)
+    // Without a shadow map the renderer binds its 4 x 4 placeholder, which holds no depths.
+    if (coord.w > 0.0 && shadowMapSize.x >= kPlaceholderSize)
     {
         vec3 projected = coord.xyz / coord.w;
         if (projected.x >= 0.0 && projected.x <= 1.0 && projected.y >= 0.0 && projected.y <= 1.0 &&
