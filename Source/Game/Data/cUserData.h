@@ -6,8 +6,10 @@
 #include "Game/Data/cWeaponData.h"
 
 #include <cfloat>
+#include <string>
 #include <vector>
 
+class cCloudSaveData;
 class cUserDataServices;
 namespace Tovk
 {
@@ -171,6 +173,12 @@ public:
     void update(float dt);
     /// The cloud save's answer: a good upload settles the gems counted since the last one.
     void onCloudSaveFinished(bool success, Tovk::cSmartPtrBase* context);
+    /// Asks the cloud for its copy once per run; the answer is merged by onCloudLoadFinished.
+    void loadFromCloud();
+    void onCloudLoadFinished(bool success, cCloudSaveData* data, Tovk::cSmartPtrBase* context, int value,
+                             std::string text);
+    /// Merges a cloud copy's chunks into the progress by the per-field rules, then saves with upload.
+    void mergeCloudBlob(const void* data, unsigned size);
 
     // Currencies and level.
     int getCurrency(eCurrencyType::Enum type) const;
@@ -316,6 +324,9 @@ private:
     int withPending(eCurrencyType::Enum type) const;
 
     void readChunk(unsigned id, Tovk::cChunkReader& reader);
+    void mergeChunk(unsigned id, Tovk::cChunkReader& reader);
+    void mergeMaps(Tovk::cChunkReader& reader);
+    void mergeCurrencies(Tovk::cChunkReader& reader);
 
     sUserFreeroamMapInfo* findMap(int id);
     const sUserFreeroamMapInfo* findMap(int id) const;
@@ -336,7 +347,8 @@ private:
     std::vector<sUserWeaponInfo> mWeapons;
     int mPowerups[ePowerups::Count] = {};
     int mBalances[eCurrencyType::Count] = {};
-    int mGemDelta = 0; ///< Gems earned minus spent since the last good upload.
+    int mGemDelta = 0;         ///< Gems earned minus spent since the last good upload.
+    int mUploadedGemDelta = 0; ///< The gem delta the running upload carries.
     sDelayedCredit mDelayedCredits[kDelayedCreditCount];
     int mExperienceThreshold = kStartThreshold;
     int mChestsReceived = 0;

@@ -186,13 +186,18 @@ void cUserData::saveToConfig(bool uploadToCloud)
     if (Tovk::cConfig* config = Tovk::cConfig::mSingleton)
         config->setBlob(kBlobName, writer.getData(), writer.getDataSize());
     if (upload && mServices->startCloudSave(writer.getData(), writer.getDataSize()))
+    {
         mUploadInProgress = true;
+        mUploadedGemDelta = mGemDelta;
+    }
 }
 
 void cUserData::onCloudSaveFinished(bool success, Tovk::cSmartPtrBase* /*context*/)
 {
-    if (success)
-        mGemDelta = 0;
+    // Gems earned while the upload ran are not in the cloud yet: only what went up is settled.
+    if (success && mUploadInProgress)
+        mGemDelta -= mUploadedGemDelta;
+    mUploadedGemDelta = 0;
     mUploadInProgress = false;
 }
 
