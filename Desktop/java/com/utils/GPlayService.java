@@ -9,8 +9,8 @@ import java.nio.file.StandardCopyOption;
 import java.util.HexFormat;
 
 /**
- * The game-services account of the desktop: nobody is signed in, so no cloud is reached and every
- * request fails.
+ * The game-services account of the desktop: nobody is signed in, no cloud is reached and every
+ * cloud request fails. Tests can sign a player in and script leaderboard rows.
  *
  * <p>For tests the account can keep its cloud in a folder: the system property {@code
  * dusktrail.cloudDir} names it, and each blob is a file named by the hexadecimal bytes of its name.
@@ -84,7 +84,23 @@ public final class GPlayService {
         thread.start();
     }
 
-    // Signed out: nothing to show, unlock or submit.
+    // Signed out unless a test scripted a player: nothing to show, unlock or submit.
+    private volatile String mPlayerId = "";
+    private volatile String mPlayerName = "";
+    private volatile GPLeaderboardEntry[] mScores = new GPLeaderboardEntry[0];
+
+    /** Signs a player in (an empty id signs out) and answers the sign-in from another thread. */
+    public static void scriptSignIn(String playerId, String playerName) {
+        sInstance.mPlayerId = playerId == null ? "" : playerId;
+        sInstance.mPlayerName = playerName == null ? "" : playerName;
+        answer(GPlayService::onSignedInCallback);
+    }
+
+    /** The rows every leaderboard answers with while a player is signed in. */
+    public static void scriptScores(GPLeaderboardEntry[] entries) {
+        sInstance.mScores = entries == null ? new GPLeaderboardEntry[0] : entries.clone();
+    }
+
     public void setNativeInit() {}
 
     public void showLeaderboards() {}
@@ -100,16 +116,25 @@ public final class GPlayService {
     public void setHighScore(String board, int score) {}
 
     public boolean getLeaderboardScores(String board, int a, int b) {
-        return false;
+        if (mPlayerId.isEmpty()) {
+            return false;
+        }
+        final Object[] rows = mScores.clone();
+        answer(() -> onGetLeaderboardScoresFinished(board, rows.length, rows));
+        return true;
     }
 
     public String getLoggedInPlayerName() {
-        return "";
+        return mPlayerName;
     }
 
     public String getLoggedInPlayerID() {
-        return "";
+        return mPlayerId;
     }
+
+    private static native void onSignedInCallback();
+
+    private static native void onGetLeaderboardScoresFinished(String board, int count, Object[] entries);
 
     private static native void onCloudDataLoadedCallback(int requestId, boolean success, byte[] blob, int value,
             String text);
