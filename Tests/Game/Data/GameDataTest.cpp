@@ -1,5 +1,7 @@
 #include "UserDataFixture.h"
 
+#include "Core/engine/cLogger.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -326,6 +328,39 @@ TEST(GameDataFiles, MissingAndBrokenFilesLoadNothing)
     EXPECT_EQ(data.getNumVehicles(), 0);
     EXPECT_EQ(data.getNumWeapons(), 0);
     EXPECT_EQ(data.getNumMaps(), 0);
+}
+
+TEST(GameDataFiles, LoadProblemsAreLoggedWithTheFileOrTheVehicle)
+{
+    DataFolder folder("gamedata");
+    folder.write("broken.json", "{\"a\": {\"id\": 1,, }");
+    folder.write("vehicles/stray.json", R"({"v": {"a": {"id": 1, "name": "Stray"}}})");
+    Tovk::cLogger logger;
+    cGameData data;
+    struct Case
+    {
+        const char* what;
+        bool (cGameData::*load)(const char*);
+        const char* file;
+        const char* line; ///< Expected in the log.
+    };
+    const Case cases[] = {
+        {"missing vehicles", &cGameData::loadVehicles, "vehicles/none.json",
+         "I/ravlo: File not found:vehicles/none.json\n"},
+        {"vehicle without power-up", &cGameData::loadVehicles, "vehicles/stray.json",
+         "I/ravlo: missing powerup for vehicle Stray\n"},
+        {"broken weapons", &cGameData::loadWeapons, "broken.json",
+         "I/ravlo: Parse error in broken.json at line 1: "},
+        {"broken maps", &cGameData::loadMaps, "broken.json",
+         "I/ravlo: Parse error in broken.json at line 1: "},
+    };
+    for (const Case& c : cases)
+    {
+        testing::internal::CaptureStderr();
+        (data.*c.load)(c.file);
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_NE(logged.find(c.line), std::string::npos) << c.what << ": " << logged;
+    }
 }
 
 TEST(GameDataFiles, ReloadRebuildsOnlyTheVehicles)

@@ -129,6 +129,17 @@ auto button(int index)
 TEST_F(SaveGame, EveryFieldSurvivesASaveAndARestart)
 {
     cUserData& u = *user;
+    // An upload stamps its time; a clock turned back 100 s starts the wait before the chest timer runs
+    // again, and ten seconds of it pass.
+    const int uploadedAt = services.now;
+    u.setCloudState(cUserData::kCloudLoaded);
+    u.saveToConfig(true);
+    u.onCloudSaveFinished(true, nullptr);
+    services.now += 30;
+    services.now -= 100;
+    u.update(10.0f);
+    services.now += 100;
+    u.update(0.0f);
     u.setCloudEnabled(false);
     u.unlockFreeroamMap(2);
     u.clearFreeroamMapNew(4);
@@ -172,6 +183,7 @@ TEST_F(SaveGame, EveryFieldSurvivesASaveAndARestart)
     loaded.loadFromConfig();
 
     EXPECT_FALSE(loaded.isCloudEnabled());
+    EXPECT_EQ(loaded.getLastUploadTime(), uploadedAt);
     EXPECT_TRUE(loaded.isFreeroamMapUnlocked(2));
     EXPECT_TRUE(loaded.isNewFreeroamMap(2));
     EXPECT_FALSE(loaded.isNewFreeroamMap(4));
@@ -210,6 +222,18 @@ TEST_F(SaveGame, EveryFieldSurvivesASaveAndARestart)
     EXPECT_TRUE(loaded.getDistancesInYards());
     EXPECT_TRUE(loaded.getAdConsent());
     EXPECT_EQ(loaded.getTutorialFlags(), 0x25);
+
+    // The wait for a turned-back clock goes on from the 3590 s that were left: with the clock back
+    // again, 3589 s of play keep the timer standing, two more take the new time as the clock.
+    services.now -= 1000;
+    loaded.update(3589.0f);
+    services.now += 50;
+    loaded.update(0.016f);
+    EXPECT_EQ(loaded.getChestTimer(1), 115);
+    loaded.update(2.0f);
+    services.now += 15;
+    loaded.update(0.016f);
+    EXPECT_EQ(loaded.getChestTimer(1), 100);
 }
 
 TEST_F(SaveGame, ChunksComeInTheirOrderWithTheirFixedCounts)

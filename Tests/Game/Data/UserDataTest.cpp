@@ -1,10 +1,12 @@
 #include "UserDataFixture.h"
 
 #include "Core/engine/cGameEngine.h"
+#include "Core/engine/cLogger.h"
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GlContext.h"
 
 #include <cfloat>
+#include <functional>
 
 using datatest::DataFolder;
 using datatest::RecordingServices;
@@ -516,6 +518,28 @@ TEST_F(UserData, ControlResetsRestoreTheirButtonsInTheScreensColumn)
     EXPECT_EQ(
         user->getControlButtonPosition(eControlScheme::Custom, static_cast<eControlButtons::Enum>(12)).x,
         -1.0f);
+}
+
+TEST_F(UserData, MistakesAreLoggedAndChangeNothing)
+{
+    Tovk::cLogger logger;
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { user->addCurrency(eCurrencyType::Gems, 0, 0.0f); },
+         "I/ravlo: addCurrency count must be greater then zero\n"},
+        {[&] { user->addCurrency(eCurrencyType::Experience, -3, 1.0f); },
+         "I/ravlo: addCurrency count must be greater then zero\n"},
+        {[&] { user->addActorToSet(9, 1); }, "I/ravlo: cannot set persistent actor data\n"},
+        {[&] { EXPECT_FALSE(user->isActorInSet(9, 1)); }, "I/ravlo: cannot get persistent actor data\n"},
+    };
+    for (const auto& [action, line] : cases)
+    {
+        testing::internal::CaptureStderr();
+        action();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    }
+    EXPECT_EQ(user->getCurrency(eCurrencyType::Gems), 0);
+    EXPECT_EQ(user->getCurrency(eCurrencyType::Experience), 0);
+    EXPECT_FALSE(user->isFreeroamMapUnlocked(9));
 }
 
 TEST(UserDataInEngine, TheEnginesFramesRunTheEconomyUntilTheProgressGoes)
