@@ -24,11 +24,14 @@ bool isPowerOfTwo(int n)
     return n > 0 && (n & (n - 1)) == 0;
 }
 
-/// Whether the device can sample a depth map with comparison and render depth into D16 or D24.
-bool canMakeShadowMaps()
+/// Whether the device can render depth into D16 or D24 and sample it the configured way: with a
+/// comparing sampler, or point-sampled with the comparison left to the shader.
+bool canMakeShadowMaps(bool pointSampled)
 {
     const bgfx::Caps* caps = bgfx::getCaps();
-    if (!caps || (caps->supported & BGFX_CAPS_TEXTURE_COMPARE_LEQUAL) == 0)
+    if (!caps)
+        return false;
+    if (!pointSampled && (caps->supported & BGFX_CAPS_TEXTURE_COMPARE_LEQUAL) == 0)
         return false;
     return (caps->formats[bgfx::TextureFormat::D16] & BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER) != 0 ||
            (caps->formats[bgfx::TextureFormat::D24] & BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER) != 0;
@@ -126,7 +129,7 @@ bool EngineConfig::setShadowMapSize(int size)
         return true;
     if (!isPowerOfTwo(size) || size <= 127)
         return false;
-    if (!canMakeShadowMaps())
+    if (!canMakeShadowMaps(PointSampledShadows))
     {
         // Kept for a device that can make them; drawing goes on without shadows.
         ShadowMapSize = size;

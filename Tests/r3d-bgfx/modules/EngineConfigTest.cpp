@@ -94,3 +94,24 @@ TEST_F(ModulesTest, ShadowMapSizeMustBeAPowerOfTwoAbove127)
     EXPECT_EQ(renderer.getShadowMapWidth(), canShadow ? 2048u : 1024u);
     EXPECT_EQ(bgfx::isValid(renderer.getShadowFrameBuffer()), canShadow);
 }
+
+TEST_F(ModulesTest, PointSampledShadowsRebuildTheMapWithoutAComparingSampler)
+{
+    // Our graphics layer offers no comparing sampler, so only point sampling makes a map here.
+    ASSERT_EQ(r3dGetCaps(6), 0);
+    Renderer& renderer = Modules::renderer();
+    ASSERT_TRUE(r3dSetOption(15, 1.0f));
+
+    EXPECT_TRUE(r3dSetOption(8, 2048));
+    EXPECT_EQ(r3dGetOption(8), 2048.0f);
+    EXPECT_EQ(renderer.getShadowMapWidth(), 2048u);
+    EXPECT_EQ(renderer.getShadowMapHeight(), 2048u);
+    EXPECT_TRUE(bgfx::isValid(renderer.getShadowFrameBuffer()));
+
+    // Back to comparing samplers: the size is kept for a device that has them, the map stays.
+    ASSERT_TRUE(r3dSetOption(15, 0.0f));
+    EXPECT_FALSE(r3dSetOption(8, 512));
+    EXPECT_EQ(r3dGetOption(8), 512.0f);
+    EXPECT_EQ(renderer.getShadowMapWidth(), 2048u);
+    EXPECT_FALSE(r3dGetError());
+}
