@@ -15,6 +15,8 @@ constexpr int kFirstChestCount = sizeof(kFirstChestSeconds) / sizeof(kFirstChest
 constexpr const char* kTimeCutSoundFile = "sounds/dectime.wav";
 /// The notification comes a little after the chest is ready.
 constexpr int kNotificationMargin = 10;
+constexpr const char* kNotificationTitle = "Chest opened.";
+constexpr const char* kNotificationText = "Claim Now!";
 
 int openingSeconds(int type, int received)
 {
@@ -144,7 +146,8 @@ void cUserData::decChestTimer(int seconds, float delay)
     slot.mSecondsLeft = static_cast<int>(std::clamp(static_cast<long long>(slot.mSecondsLeft) - seconds, 0LL,
                                                     static_cast<long long>(INT32_MAX)));
     if (slot.mSecondsLeft > 0)
-        mServices->scheduleChestNotification(slot.mSecondsLeft + kNotificationMargin);
+        mServices->scheduleChestNotification(slot.mSecondsLeft + kNotificationMargin, kNotificationTitle,
+                                             kNotificationText);
 }
 
 bool cUserData::claimChestSlot(int slot)

@@ -24,8 +24,9 @@ public:
     virtual void uploadAchievements() {}
     /// The application's saveConfig: everything persistent written, the save game uploaded when asked.
     virtual void saveConfig(bool /*upload*/) {}
-    /// Cancels the "chest opened" notification and schedules it again in that many seconds.
-    virtual void scheduleChestNotification(int /*seconds*/) {}
+    /// Cancels the chest's local notification and schedules it again in that many seconds, with that
+    /// title and text.
+    virtual void scheduleChestNotification(int /*seconds*/, const char* /*title*/, const char* /*text*/) {}
     /// Hands the save blob to the cloud; false when no upload could start.
     virtual bool startCloudSave(const void* /*data*/, unsigned /*size*/) { return false; }
 };

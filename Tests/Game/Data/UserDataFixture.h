@@ -33,7 +33,11 @@ public:
     }
     void uploadAchievements() override { ++achievementUploads; }
     void saveConfig(bool upload) override { saves.push_back(upload); }
-    void scheduleChestNotification(int seconds) override { notifications.push_back(seconds); }
+    void scheduleChestNotification(int seconds, const char* title, const char* text) override
+    {
+        notifications.push_back(seconds);
+        notificationTexts.emplace_back(std::string(title) + " / " + text);
+    }
     bool startCloudSave(const void* data, unsigned size) override
     {
         uploads.emplace_back(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
@@ -49,6 +53,7 @@ public:
     int achievementUploads = 0;
     std::vector<bool> saves;
     std::vector<int> notifications;
+    std::vector<std::string> notificationTexts; ///< "title / text" of each notification.
     std::vector<std::vector<uint8_t>> uploads;
 };
 

@@ -306,6 +306,7 @@ TEST_F(UserData, TimerCutsWaitTheirDelayOrApplyAtOnceWhenNoRecordIsFree)
     EXPECT_EQ(user->getChestTimer(1), 100);
     EXPECT_EQ(services.files, std::vector<std::string>{"sounds/dectime.wav"});
     EXPECT_EQ(services.notifications, std::vector<int>{110});
+    EXPECT_EQ(services.notificationTexts, std::vector<std::string>{"Chest opened. / Claim Now!"});
 
     for (int i = 0; i < 5; ++i)
         user->decChestTimer(1, 1.0f);
