@@ -63,7 +63,8 @@ public:
     virtual cGuiMaterial* createMaterial(const char* name) = 0;
 
     virtual void begin(const sGuiRectanglei& viewport, const sGuiVec2& size) = 0;
-    /// Restores the view after a 3D viewport has drawn into the frame.
+    /// After a 3D viewport has drawn into the frame: what the GUI drew so far stays under the
+    /// picture, and the batches that follow go on top of it.
     virtual void reset() = 0;
     virtual void end() = 0;
     virtual void clearScreen(float r, float g, float b, float a) = 0;

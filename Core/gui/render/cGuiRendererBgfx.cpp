@@ -2,6 +2,8 @@
 
 #include "Core/engine/cLogger.h"
 #include "Core/gui/resources/cImageBgfx.h"
+#include "r3d-bgfx/modules/Modules.h"
+#include "r3d-bgfx/renderer/Renderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,14 +104,10 @@ void cGuiRendererBgfx::begin(const sGuiRectanglei& viewport, const sGuiVec2& siz
 {
     mViewport = viewport;
     mSize = size;
+    // A frame's GUI starts again in its first view; 3D viewports of the last frame moved it on.
+    mView = mFirstView;
     if (mView == kGuiView)
-    {
-        bgfx::setViewClear(kGuiView, BGFX_CLEAR_NONE, 0x000000FF, 1.0f, 0);
-        bgfx::setViewRect(kGuiView, uint16_t(viewport.x), uint16_t(viewport.y), uint16_t(viewport.width),
-                          uint16_t(viewport.height));
-        bgfx::setViewSeq(kGuiView, true);
-        bgfx::setViewName(kGuiView, "UI");
-    }
+        setUpView(kGuiView);
     removeScissor();
     mScissorDepth = 0;
     sGuiTransform projection;
@@ -125,11 +123,52 @@ void cGuiRendererBgfx::begin(const sGuiRectanglei& viewport, const sGuiVec2& siz
     mQuadTexture = kNone;
 }
 
+void cGuiRendererBgfx::setUpView(unsigned char view)
+{
+    bgfx::setViewClear(view, BGFX_CLEAR_NONE, 0x000000FF, 1.0f, 0);
+    bgfx::setViewRect(view, uint16_t(mViewport.x), uint16_t(mViewport.y), uint16_t(mViewport.width),
+                      uint16_t(mViewport.height));
+    bgfx::setViewSeq(view, true);
+    bgfx::setViewName(view, "UI");
+}
+
+void cGuiRendererBgfx::setView(unsigned char view)
+{
+    mView = view;
+    mFirstView = view;
+}
+
+unsigned char cGuiRendererBgfx::viewAfter3D() const
+{
+    // The camera that just rendered left the 3D renderer at the first view id it did not use.
+    if (!r3dBgfx::Modules::isInitialized())
+        return mView;
+    const unsigned char next = r3dBgfx::Modules::renderer().getCurrentView();
+    return next > mView ? next : mView;
+}
+
 void cGuiRendererBgfx::reset()
 {
-    bgfx::setViewRect(mView, uint16_t(mViewport.x), uint16_t(mViewport.y), uint16_t(mViewport.width),
-                      uint16_t(mViewport.height));
-    bgfx::setViewSeq(mView, true);
+    // Views run in id order, so what the GUI drew before the 3D picture stays in the view before
+    // the camera's, and what follows goes into the first view after them, on top of the picture.
+    batchFlush();
+    const unsigned char next = viewAfter3D();
+    if (next == mView)
+    {
+        // No room after the 3D views: the GUI carries on in its view, as the picture's own
+        // settings of it are taken back below.
+        bgfx::setViewRect(mView, uint16_t(mViewport.x), uint16_t(mViewport.y), uint16_t(mViewport.width),
+                          uint16_t(mViewport.height));
+        bgfx::setViewSeq(mView, true);
+        return;
+    }
+    mView = next;
+    // The view may have served a camera in an earlier frame: its target, transform and clear go.
+    static constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bgfx::setViewFrameBuffer(mView, {bgfx::kInvalidHandle});
+    bgfx::setViewTransform(mView, kIdentity, kIdentity);
+    bgfx::setViewScissor(mView);
+    setUpView(mView);
 }
 
 void cGuiRendererBgfx::end()

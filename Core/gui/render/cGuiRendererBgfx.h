@@ -46,7 +46,8 @@ public:
     void popTransform(eGuiTransform which) override;
     void set3DTransform(const float* matrix, unsigned depth) override;
     void set3DDepthTexture(unsigned texture) override;
-    void setView(unsigned char view) override { mView = view; }
+    /// The view of the GUI's first batches in each frame (30 unless set otherwise).
+    void setView(unsigned char view) override;
 
     void pushScissor(const sGuiRectanglei* rect) override;
     void popScissor() override;
@@ -103,6 +104,9 @@ private:
     };
 
     void init();
+    void setUpView(unsigned char view);
+    /// The first view id after the 3D views rendered last; the current view when there is none.
+    unsigned char viewAfter3D() const;
     void destroyDeviceObjects();
     std::vector<sGuiTransform>* stack(eGuiTransform which);
     void computeTransform(float* matrix);
@@ -142,7 +146,8 @@ private:
     sGuiRectanglei mScissorStack[kMaxScissors];
     int mScissorDepth = 0;
     int mFlags = 0;
-    unsigned char mView = kGuiView;
+    unsigned char mView = kGuiView;      ///< Where batches go now; moves on past each 3D viewport.
+    unsigned char mFirstView = kGuiView; ///< Where each frame's GUI starts.
     uint16_t mDepthTexture = kNone;
     uint16_t mQuadTexture = kNone;
     uint32_t mQuadSamplerFlags = 0xFFFFFFFF;

@@ -33,6 +33,9 @@ void cViewport3D::draw(cGuiRenderer* renderer)
         renderer->clearScreen(0.0f, 0.0f, 0.0f, 0.0f);
         return;
     }
+    // Views run in id order: the camera's follow the GUI's current one, and reset() moves the GUI
+    // past them, so the widgets before the viewport lie under the picture.
+    mCamera->setStartViewID(renderer->getView() + 1);
     mCamera->render();
     renderer->reset();
 }

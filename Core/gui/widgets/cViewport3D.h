@@ -22,8 +22,9 @@ public:
 
     static void registerClass();
 
-    /// Renders the camera's scene, then restarts the GUI batches on top of it. With the renderer's
-    /// ClearViewports flag it only clears the screen to transparent black.
+    /// Renders the camera's scene in the views right after the GUI's current one, then restarts the
+    /// GUI batches on top of it. With the renderer's ClearViewports flag it only clears the screen
+    /// to transparent black.
     void draw(cGuiRenderer* renderer) override;
 
     cRenderNodeCamera* getCamera() const { return mCamera; }

@@ -29,11 +29,11 @@ namespace
 
 using namespace Tovk;
 
-// The camera clears its viewport to blue; nothing else is in its scene.
-// The GUI draws in one graphics view that runs after the cameras' views, so what a viewport is
-// checked against here is what follows it in the tree.
+// The cameras clear their viewports to blue or red; nothing else is in their scenes.
 constexpr const char* kPipeline =
     "View clear { Clear { depth = true color = true colorValue = { 0.0, 0.0, 1.0, 1.0 } } }";
+constexpr const char* kRedPipeline =
+    "View clear { Clear { depth = true color = true colorValue = { 1.0, 0.0, 0.0, 1.0 } } }";
 
 std::string sourceFile(const char* relative)
 {
@@ -51,6 +51,7 @@ protected:
             return;
         writeData("engine/gui-bgfx/default.gmt", sourceFile("Content/gui/engine/gui-bgfx/default.gmt"));
         writeData("engine/r3d-bgfx/pipelines/clear.pipeline", kPipeline);
+        writeData("engine/r3d-bgfx/pipelines/clearred.pipeline", kRedPipeline);
         start(cGameEngine::kRunTasks);
         gui = cGuiManager::mSingleton;
         cWidget::setGlobalMaterial("default.gmt");
@@ -61,8 +62,10 @@ protected:
     void TearDown() override
     {
         camera.reset();
+        redCamera.reset();
         world = nullptr;
         pipeline = cRenderResPipeline();
+        redPipeline = cRenderResPipeline();
         root = nullptr;
         EngineRig::TearDown();
     }
@@ -86,6 +89,16 @@ protected:
             std::make_unique<cRenderNodeCamera>(world.get(), pipeline, cRenderNodeCamera::RelativeViewport);
         // The middle half of the window across, all of it up.
         camera->setViewport(0.25f, 0.0f, 0.5f, 1.0f);
+    }
+
+    /// A second camera clearing the window's top left quarter to red (camera viewports count from the top).
+    void makeRedCamera()
+    {
+        redPipeline = cRenderResPipeline("clearred.pipeline", 0);
+        cRenderRoot::mSingleton->loadResources(-1.0f);
+        redCamera = std::make_unique<cRenderNodeCamera>(world.get(), redPipeline,
+                                                        cRenderNodeCamera::RelativeViewport);
+        redCamera->setViewport(0.0f, 0.0f, 0.5f, 0.5f);
     }
 
     void writePng(const char* name) const
@@ -112,8 +125,10 @@ protected:
     cGuiManager* gui = nullptr;
     cWidget* root = nullptr;
     cRenderResPipeline pipeline;
+    cRenderResPipeline redPipeline;
     shared_ptr<cRenderWorld> world;
     std::unique_ptr<cRenderNodeCamera> camera;
+    std::unique_ptr<cRenderNodeCamera> redCamera;
 };
 
 TEST_F(Viewport3D, TheCameraDrawsInsideItsViewportUnderTheWidgetsAfterIt)
@@ -140,6 +155,65 @@ TEST_F(Viewport3D, TheCameraDrawsInsideItsViewportUnderTheWidgetsAfterIt)
     EXPECT_LT(red(scene) + green(scene), 10);
     EXPECT_GT(green(bar), 200) << "the bar drawn after the viewport lies over the picture";
     EXPECT_LT(blue(bar), 50);
+}
+
+TEST_F(Viewport3D, WidgetsBeforeTheViewportLieUnderThePictureAndThoseAfterItOver)
+{
+    makeCamera();
+    const float w = float(gl->width()), h = float(gl->height());
+    // A yellow band across the whole window before the viewport, a green bar after it.
+    root->addChild(patch(w / 2, h / 2, w, 8, {1, 1, 0}), 0);
+    root->addChild(new cViewport3D(camera.get()), 1);
+    root->addChild(patch(w / 2, h / 2, 8, h, {0, 1, 0}), 2);
+
+    // The second frame finds the views the first one left behind.
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        frame();
+        const int y = gl->height() / 2;
+        const auto outside = gl->readPixel(4, y); // the band where the camera does not draw
+        const auto covered = gl->readPixel(20, y);
+        const auto bar = gl->readPixel(32, y);
+        EXPECT_GT(red(outside), 200) << "the band shows outside the picture";
+        EXPECT_GT(green(outside), 200);
+        EXPECT_GT(blue(covered), 200) << "the picture covers the band drawn before it";
+        EXPECT_LT(red(covered) + green(covered), 10);
+        EXPECT_GT(green(bar), 200) << "the bar drawn after the viewport covers the picture";
+        EXPECT_LT(red(bar) + blue(bar), 50);
+    }
+    writePng("viewport3d-under.png");
+}
+
+TEST_F(Viewport3D, EachViewportCoversWhatCameBeforeItInTheTree)
+{
+    makeCamera();
+    makeRedCamera();
+    const float w = float(gl->width()), h = float(gl->height());
+    // Blue picture in the middle half, then green over the whole window, then a red picture in
+    // the top left quarter, then a white square at the window's centre.
+    root->addChild(new cViewport3D(camera.get()), 0);
+    root->addChild(patch(w / 2, h / 2, w, h, {0, 1, 0}), 1);
+    root->addChild(new cViewport3D(redCamera.get()), 2);
+    root->addChild(patch(w / 2, h / 2, 8, 8, {1, 1, 1}), 3);
+
+    frame();
+    writePng("viewport3d-two.png");
+    const int lower = gl->height() / 4, upper = gl->height() * 3 / 4;
+    const auto overBlue = gl->readPixel(40, lower);
+    const auto underRed = gl->readPixel(20, upper);
+    const auto centre = gl->readPixel(gl->width() / 2, gl->height() / 2);
+    EXPECT_GT(green(overBlue), 200) << "the green sheet covers the first picture";
+    EXPECT_LT(blue(overBlue), 50);
+    EXPECT_GT(red(underRed), 200) << "the second picture covers the green sheet";
+    EXPECT_LT(green(underRed) + blue(underRed), 10);
+    EXPECT_GT(red(centre) + green(centre) + blue(centre), 3 * 200) << "the last widget is on top";
+
+    root->removeAllChildren();
+    root->addChild(patch(w / 2, h / 2, w, h, {0, 1, 0}), 0);
+    frame();
+    EXPECT_EQ(gui->getRenderer()->getView(), 30) << "without a viewport the GUI stays in its own view";
+    EXPECT_GT(green(gl->readPixel(20, upper)), 200);
 }
 
 TEST_F(Viewport3D, WithoutACameraOrWithViewportsClearedNoSceneIsDrawn)
