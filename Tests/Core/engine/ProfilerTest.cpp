@@ -1,6 +1,6 @@
 // The frame profiler: nodes summed per frame over a ring of 511 frames, each with an 8-entry log.
-// The profiler's state is process-wide, so the node-table test comes last and leaves earlier names
-// resolvable. Times come from the real clock, so measured spans are bounded from below.
+// The profiler's state is process-wide; the test that fills the node table runs in a child process.
+// Times come from the real clock, so measured spans are bounded from below.
 
 #include "Core/engine/Profiler.h"
 #include "Core/engine/cLogger.h"
@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -186,26 +189,51 @@ TEST_F(Profiler, ATimedBlockLogsItsMilliseconds)
     EXPECT_EQ(line.back(), '\n');
 }
 
-TEST_F(Profiler, TheNodeAfterTheHundredAndTwentyEighthGetsMinusOne)
+/// Fills the node table and misuses the -1 it gives; each failed check is named on stderr.
+bool fullTableRefusesNewNamesOnly()
 {
+    bool ok = true;
+    const auto check = [&ok](bool condition, const char* what)
+    {
+        if (!condition)
+            std::fprintf(stderr, "failed: %s\n", what);
+        ok = ok && condition;
+    };
     const int known = ProfileNodeID("known");
     for (int i = ProfileNodeCount(); i < kProfileMaxNodes; ++i)
-        ASSERT_EQ(ProfileNodeID(("filler" + std::to_string(i)).c_str()), i);
-    EXPECT_EQ(ProfileNodeCount(), 128);
-    EXPECT_EQ(ProfileNodeID("one too many"), -1);
-    EXPECT_EQ(ProfileNodeCount(), 128);
-    EXPECT_EQ(ProfileNodeID("known"), known) << "names already in the table are still found";
-    EXPECT_EQ(ProfileNodeName(128), nullptr);
-    EXPECT_EQ(ProfileNodeName(-1), nullptr);
+        check(ProfileNodeID(("filler" + std::to_string(i)).c_str()) == i, "fillers take the next indexes");
+    check(ProfileNodeCount() == 128, "128 nodes");
+    check(ProfileNodeID("one too many") == -1, "the 129th name gets -1");
+    check(ProfileNodeCount() == 128, "and is not added");
+    check(ProfileNodeID("known") == known, "names already in the table are still found");
+    check(ProfileNodeName(128) == nullptr && ProfileNodeName(-1) == nullptr, "no names out of range");
 
-    // A -1 from the full table must not write outside the frame.
-    const sProfileFrame before = *getFrame(0);
+    // Indexes outside the table reach neither the current record nor its neighbours in the ring.
+    sProfileFrame* const around[] = {getFrame(1), getFrame(0), getFrame(kProfileFrameCount - 1)};
+    std::vector<std::vector<unsigned char>> before;
+    for (const sProfileFrame* frame : around)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(frame);
+        before.emplace_back(bytes, bytes + sizeof(sProfileFrame));
+    }
     ProfileBegin(-1);
     ProfileEnd(-1);
     ProfileRaw(-1, 1.0f, 1);
+    ProfileBegin(kProfileMaxNodes);
+    ProfileEnd(kProfileMaxNodes);
     ProfileRaw(kProfileMaxNodes, 1.0f, 1);
-    EXPECT_EQ(getFrame(0)->nodeCount, before.nodeCount);
-    EXPECT_EQ(getFrame(0)->frameTime, before.frameTime);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        check(std::memcmp(before[i].data(), around[i], sizeof(sProfileFrame)) == 0, "frames unchanged");
+    return ok;
+}
+
+// The node table cannot be emptied again, so it is filled in a child process: the other tests of
+// this program may run in any order.
+TEST_F(Profiler, TheNodeAfterTheHundredAndTwentyEighthGetsMinusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(fullTableRefusesNewNamesOnly() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_LT(ProfileNodeCount(), kProfileMaxNodes) << "this process's table stays open";
 }
 
 } // namespace
