@@ -18,6 +18,33 @@ constexpr unsigned kBytesPerPixel = 4;
 tShareScreenshotDelegate gOnPixels;
 bool gHandlerAdded = false;
 
+/// The rows the picture's size and pitch promise lie within its buffer; anything less would be read
+/// past its end.
+bool holdsEveryRow(const sScreenshotData& screenshot)
+{
+    const unsigned long long row = static_cast<unsigned long long>(screenshot.width) * kBytesPerPixel;
+    if (!screenshot.data || screenshot.pitch < row)
+        return false;
+    if (screenshot.height == 0)
+        return true;
+    return static_cast<unsigned long long>(screenshot.pitch) * (screenshot.height - 1) + row <=
+           screenshot.size;
+}
+
+/// Tightly packed rows from the top.
+std::vector<unsigned char> packRows(const sScreenshotData& screenshot)
+{
+    const std::size_t row = static_cast<std::size_t>(screenshot.width) * kBytesPerPixel;
+    std::vector<unsigned char> packed(row * screenshot.height);
+    const unsigned char* source = static_cast<const unsigned char*>(screenshot.data);
+    for (unsigned y = 0; y < screenshot.height; ++y)
+    {
+        const unsigned from = screenshot.yflip ? screenshot.height - 1 - y : y;
+        std::memcpy(&packed[y * row], source + static_cast<std::size_t>(from) * screenshot.pitch, row);
+    }
+    return packed;
+}
+
 void onScreenshot(sScreenshotData* screenshot)
 {
     processShareScreenshot(screenshot);
@@ -45,21 +72,13 @@ bool processShareScreenshot(sScreenshotData* screenshot)
     {
         const tShareScreenshotDelegate onPixels = gOnPixels;
         gOnPixels.clear();
-        const unsigned row = screenshot->width * kBytesPerPixel;
-        if (screenshot->pitch == row && !screenshot->yflip)
-            onPixels(screenshot->data, screenshot->width, screenshot->height);
-        else if (screenshot->data && screenshot->pitch >= row &&
-                 static_cast<unsigned long long>(screenshot->pitch) * screenshot->height <= screenshot->size)
+        if (holdsEveryRow(*screenshot))
         {
-            std::vector<unsigned char> packed(static_cast<std::size_t>(row) * screenshot->height);
-            const unsigned char* source = static_cast<const unsigned char*>(screenshot->data);
-            for (unsigned y = 0; y < screenshot->height; ++y)
-            {
-                const unsigned from = screenshot->yflip ? screenshot->height - 1 - y : y;
-                std::memcpy(&packed[static_cast<std::size_t>(y) * row],
-                            source + static_cast<std::size_t>(from) * screenshot->pitch, row);
-            }
-            onPixels(packed.data(), screenshot->width, screenshot->height);
+            const unsigned row = screenshot->width * kBytesPerPixel;
+            if (screenshot->pitch == row && !screenshot->yflip)
+                onPixels(screenshot->data, screenshot->width, screenshot->height);
+            else
+                onPixels(packRows(*screenshot).data(), screenshot->width, screenshot->height);
         }
     }
     screenshot->handled = true;

@@ -16,7 +16,8 @@ constexpr const char* kShareScreenshotName = "share_screenshot";
 
 /// Asks for a screenshot of the back buffer after this frame and hands it to `onPixels` once.
 void takeShareScreenshot(const tShareScreenshotDelegate& onPixels);
-/// The engine's screenshot handler: takes the share screenshot, leaves screenshots of other names.
+/// The engine's screenshot handler: takes the share screenshot, leaves screenshots of other names. A
+/// picture whose rows run past the end of its buffer is taken but not handed on.
 bool processShareScreenshot(sScreenshotData* screenshot);
 
 } // namespace Tovk

@@ -226,12 +226,14 @@ struct tShot
     {
         const auto* bytes = static_cast<const unsigned char*>(pixels);
         data.assign(bytes, bytes + std::size_t(width) * height * 4);
+        handed = pixels;
         this->width = width;
         this->height = height;
         ++calls;
     }
     tShareScreenshotDelegate delegate() { return tShareScreenshotDelegate(this, &tShot::take); }
     std::vector<unsigned char> data;
+    const void* handed = nullptr;
     unsigned width = 0, height = 0;
     int calls = 0;
 };
@@ -252,11 +254,38 @@ TEST_F(DebugWindowsTest, TheShareScreenshotIsTakenOnceAndOthersAreLeftAlone)
     EXPECT_TRUE(engine->processScreenShot(kShareScreenshotName, 2, 2, 12, rows, 24, true));
     EXPECT_EQ(shot.calls, 1) << "one screenshot per request";
 
-    // Rows shorter than the picture's width would be read past the end: the pixels are not handed on.
-    tShot shortRows;
-    takeShareScreenshot(shortRows.delegate());
-    EXPECT_TRUE(engine->processScreenShot(kShareScreenshotName, 4, 2, 8, rows, 16, false));
-    EXPECT_EQ(shortRows.calls, 0);
+    // Tightly packed rows from the top are handed on in place.
+    tShot packed;
+    takeShareScreenshot(packed.delegate());
+    EXPECT_TRUE(engine->processScreenShot(kShareScreenshotName, 3, 2, 12, rows, 24, false));
+    ASSERT_EQ(packed.calls, 1);
+    EXPECT_EQ(packed.handed, rows);
+    EXPECT_EQ(packed.data, std::vector<unsigned char>(rows, rows + 24));
+
+    // Pictures that would be read past the end of their buffer are not handed on: rows shorter
+    // than the width, and buffers shorter than the rows, packed or padded.
+    struct sShortCase
+    {
+        unsigned width, height, pitch, size;
+        bool yflip;
+    };
+    const sShortCase shortCases[] = {
+        {4, 2, 8, 16, false}, {3, 2, 12, 20, false}, {2, 3, 12, 24, true}, {2, 2, 8, 12, true}};
+    for (const sShortCase& c : shortCases)
+    {
+        tShot refused;
+        takeShareScreenshot(refused.delegate());
+        EXPECT_TRUE(engine->processScreenShot(kShareScreenshotName, c.width, c.height, c.pitch, rows, c.size,
+                                              c.yflip));
+        EXPECT_EQ(refused.calls, 0) << c.width << " x " << c.height << ", pitch " << c.pitch << ", " << c.size
+                                    << " bytes";
+    }
+    tShot lastRowShort;
+    takeShareScreenshot(lastRowShort.delegate());
+    EXPECT_TRUE(engine->processScreenShot(kShareScreenshotName, 2, 2, 12, rows, 20, true));
+    ASSERT_EQ(lastRowShort.calls, 1) << "the last row needs no padding after it";
+    EXPECT_EQ(lastRowShort.data,
+              (std::vector<unsigned char>{3, 3, 3, 3, 4, 4, 4, 4, 1, 1, 1, 1, 2, 2, 2, 2}));
 
     // The real back buffer, cleared to opaque black by the frame.
     tShot back;
