@@ -155,8 +155,8 @@ void cGuiRendererBgfx::reset()
     const unsigned char next = viewAfter3D();
     if (next == mView)
     {
-        // No room after the 3D views: the GUI carries on in its view, as the picture's own
-        // settings of it are taken back below.
+        // No 3D views after the GUI's (none rendered, or the view ids ran out): the GUI carries
+        // on in its view, taking back the rectangle and order a camera may have set on it.
         bgfx::setViewRect(mView, uint16_t(mViewport.x), uint16_t(mViewport.y), uint16_t(mViewport.width),
                           uint16_t(mViewport.height));
         bgfx::setViewSeq(mView, true);
