@@ -2,6 +2,7 @@
 #include "MoteFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 using namespace motetest;
@@ -225,4 +226,39 @@ TEST_F(MoteDrawTest, WithTransientMemoryUsedUpTheDrawIsSkipped)
     const rendertest::Picture fed = draw(cam);
     EXPECT_GT(r3dGetStat(r3dBgfx::EngineStats::BatchCount, true), 0.0f);
     EXPECT_GT(changedPixels(fed, {0, 0}, {kWidth - 1, kHeight - 1}), 200);
+}
+
+TEST_F(MoteDrawTest, ALocalSpaceEffectLivesInItsNodesFrame)
+{
+    cam = camera(0.0f, 1.5f, 11.0f, 0.0f);
+    const int fx = place(effect("particles/smoke.mote", effectBytes("smoke.mote")), 0.0f, 0.0f, 0.0f, 0);
+    r3dSetNodeParamI(fx, MoteNodeParams::LocalSpaceI, 1);
+    // Turned a quarter about y, the node's offset of 4 m along its z lies 4 m to one side of it.
+    r3dSetNodeTransform(fx, 0.0f, 0.0f, 0.0f, 0.0f, 90.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    r3dSetNodeParamF(fx, MoteNodeParams::LocalOffsetF, 2, -4.0f);
+    for (int i = 0; i < 60; ++i)
+        r3dextUpdateMote(fx, kStep);
+    const r3dBgfx::Matrix4f& turn = node(fx)->getTransform();
+    const r3dBgfx::Vec3f centre = turn * r3dBgfx::Vec3f(0.0f, 0.0f, -4.0f);
+    ASSERT_NEAR(std::fabs(centre.x), 4.0f, 1e-4f);
+    ASSERT_NEAR(centre.z, 0.0f, 1e-4f);
+
+    const rendertest::Picture picture = draw(cam);
+    picture.writePng(picturePath("mote-local-space"));
+    const auto there = screen({centre.x - 1.5f, 0.0f, 0.0f}, {centre.x + 1.5f, 3.5f, 0.0f});
+    EXPECT_GT(changedPixels(picture, there[0], there[1]), 40);
+    // Neither at the node itself nor straight behind it, where an offset taken in world space would be.
+    const auto middle = screen({-1.0f, 0.0f, 0.0f}, {1.0f, 3.5f, 0.0f});
+    EXPECT_EQ(changedPixels(picture, middle[0], middle[1]), 0);
+
+    // The camera, which looks straight down -z, reaches the emitter in the node's frame: its axes
+    // are the rows of the node's inverse rotation, that is the node's rotation read by columns.
+    const r3dBgfx::Matrix4f& eye = r3dBgfx::Modules::sceneMan().resolveNodeHandle(cam)->getTransform();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            ASSERT_NEAR(eye.x[c * 4 + r], r == c ? 1.0f : 0.0f, 1e-6f);
+    const float(*seen)[3] = emitter(fx)->GetCameraMatrix();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(seen[r][c], turn.x[c * 4 + r], 1e-5f) << r << " " << c;
 }
