@@ -7,6 +7,7 @@
 #include "r3d-bgfx/resources/ResourceManager.h"
 #include "r3d-bgfx/scene/CameraNode.h"
 #include "r3d-bgfx/scene/ModelSubNode.h"
+#include "r3d-bgfx/scene/SceneManager.h"
 
 #include <unordered_set>
 
@@ -115,6 +116,11 @@ void r3dHandleBgfxReset(bool release)
         res->reset(release);
 
     Modules::renderer().reset(release);
+    // After the textures: a camera builds its output frame buffer again over its texture.
+    SceneManager& sceneMan = Modules::sceneMan();
+    for (SceneNode* node = sceneMan.getNextNode(SceneNodeTypes::Camera, 0); node;
+         node = sceneMan.getNextNode(SceneNodeTypes::Camera, node->getHandle()))
+        static_cast<CameraNode*>(node)->reset(release);
     Modules::extMan().reset(release);
     if (!release)
         Modules::createDefaultResources();

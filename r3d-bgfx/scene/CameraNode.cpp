@@ -211,15 +211,43 @@ void CameraNode::setOutputTexture(int handle)
 
     destroyOutputFrameBuffer();
     _outputTexture = texture;
+    createOutputFrameBuffer(*texture);
+}
 
-    bgfx::TextureHandle attachments[2] = {texture->getTexObject(), {bgfx::kInvalidHandle}};
+void CameraNode::reset(bool release)
+{
+    if (release)
+    {
+        _outputFrameBuffer = {bgfx::kInvalidHandle};
+        _outputDepthTexture = {bgfx::kInvalidHandle};
+        return;
+    }
+    destroyOutputFrameBuffer();
+    TextureResource* texture = _outputTexture.get();
+    if (!texture)
+        return;
+    // A render target made in code has no file to come back from, and its pixels are drawn anew
+    // each frame; without it the frame buffer would be built over the default texture.
+    if (!texture->isLoaded() && _outputWidth > 0 && _outputHeight > 0)
+        texture->load(_outputWidth, _outputHeight, 1, bgfx::TextureFormat::RGBA8,
+                      texture->getFlags() & ~static_cast<int>(ResourceFlags::Loaded), nullptr);
+    if (texture->isLoaded() && texture->getTexType() == TextureTypes::Tex2D &&
+        (texture->getFlags() & ResourceFlags::TexRenderable) != 0)
+        createOutputFrameBuffer(*texture);
+}
+
+void CameraNode::createOutputFrameBuffer(TextureResource& texture)
+{
+    _outputWidth = texture.getWidth();
+    _outputHeight = texture.getHeight();
+    bgfx::TextureHandle attachments[2] = {texture.getTexObject(), {bgfx::kInvalidHandle}};
     uint8_t count = 1;
     const bgfx::TextureFormat::Enum depthFormat = Renderer::getPreferredDepthFormat();
-    if ((texture->getFlags() & ResourceFlags::TexRenderableDepth) != 0 &&
+    if ((texture.getFlags() & ResourceFlags::TexRenderableDepth) != 0 &&
         depthFormat != bgfx::TextureFormat::Count)
     {
-        _outputDepthTexture = bgfx::createTexture2D(static_cast<uint16_t>(texture->getWidth()),
-                                                    static_cast<uint16_t>(texture->getHeight()), 1,
+        _outputDepthTexture = bgfx::createTexture2D(static_cast<uint16_t>(texture.getWidth()),
+                                                    static_cast<uint16_t>(texture.getHeight()), 1,
                                                     depthFormat, BGFX_TEXTURE_RT);
         if (bgfx::isValid(_outputDepthTexture))
             attachments[count++] = _outputDepthTexture;

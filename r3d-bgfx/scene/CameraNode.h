@@ -53,6 +53,10 @@ public:
     float getParamF(int param, int index) override;
     void setParamF(int param, int index, float value) override;
     void onUpdateTransform() override;
+    /// Device loss. true: the output frame buffer and its depth texture went with the device, so
+    /// their handles are forgotten, not destroyed. false: both are made again for the output
+    /// texture, which is first filled again at its former size when the loss emptied it.
+    void reset(bool release);
 
     PipelineResource* getPipeline() const { return _pipeline.get(); }
     TextureResource* getOutputTexture() const { return _outputTexture.get(); }
@@ -75,6 +79,7 @@ public:
 
 private:
     void setOutputTexture(int handle);
+    void createOutputFrameBuffer(TextureResource& texture);
     void destroyOutputFrameBuffer();
 
     SmartResPtr<PipelineResource> _pipeline;
@@ -82,6 +87,8 @@ private:
     bgfx::FrameBufferHandle _outputFrameBuffer = {bgfx::kInvalidHandle};
     /// Made for the output frame buffer and used by nothing else; lives exactly as long as it.
     bgfx::TextureHandle _outputDepthTexture = {bgfx::kInvalidHandle};
+    int _outputWidth = 0;  ///< pixels of the output texture when its frame buffer was made
+    int _outputHeight = 0; ///< pixels of the output texture when its frame buffer was made
     Matrix4f _viewMatrix;
     Matrix4f _cullProjection;
     Matrix4f _renderProjection;

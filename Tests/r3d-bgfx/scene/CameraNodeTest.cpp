@@ -1,3 +1,4 @@
+#include "../renderer/RendererFixture.h"
 #include "SceneFixture.h"
 
 #include "r3d-bgfx/scene/CameraNode.h"
@@ -95,6 +96,56 @@ TEST_F(CameraNodeTest, ARefusedOutputTextureChangesNothing)
     cam.setParamI(601, 0);
     EXPECT_EQ(cam.getParamI(601), 0);
     EXPECT_FALSE(bgfx::isValid(cam.getOutputFrameBuffer()));
+}
+
+using CameraTargetResetTest = rendertest::RendererTest;
+
+TEST_F(CameraTargetResetTest, ACameraDrawsTheSamePictureIntoItsTextureAfterTheContextIsLost)
+{
+    ASSERT_NE(loadText(r3dBgfx::ResourceTypes::Material, "plate.material",
+                       "Shader = mesh.shader ShaderFlag _F16_DiffuseColor = true "
+                       "float4 matDiffuseCol = [ 0.8, 0.5, 0.3, 1 ]"),
+              0);
+    rendertest::Mesh plate;
+    plate.quad({-2, 0, 2}, {2, 0, 2}, {2, 0, -2}, {-2, 0, -2}, {0, 1, 0});
+    ASSERT_NE(geometry("plate.geo", plate), 0);
+    const int plateModel = model("plate.r3d", "plate.geo", plate, "plate.material");
+    ASSERT_NE(r3dAddModel(1, plateModel), 0);
+    pointLight(0.0f, 3.0f, 0.0f, 20.0f, 1.0f, 1.0f, 1.0f);
+    const int cam = camera(0.0f, 6.0f, 6.0f, -45.0f);
+
+    const rendertest::Picture before = draw(cam);
+    // The plate fills the middle of the picture and the clear colour its top corners.
+    ASSERT_NE(before.at(kWidth / 2, kHeight / 2), before.at(2, kHeight - 3));
+
+    ASSERT_TRUE(gl->recreate());
+    r3dHandleBgfxReset(true);
+    bgfx::shutdown();
+    ASSERT_TRUE(bgfx::init());
+    bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+    r3dHandleBgfxReset(false);
+
+    auto* node = static_cast<CameraNode*>(scene().resolveNodeHandle(cam));
+    ASSERT_TRUE(bgfx::isValid(node->getOutputFrameBuffer()));
+    EXPECT_NE(node->getOutputFrameBuffer().idx, r3dBgfx::Modules::renderer().getShadowFrameBuffer().idx);
+    EXPECT_EQ(r3dGetResParamI(target, 701, 0, 705), kWidth);
+    EXPECT_EQ(r3dGetResParamI(target, 701, 0, 706), kHeight);
+
+    const rendertest::Picture after = draw(cam);
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    int differing = 0;
+    for (size_t i = 0; i < before.rgba.size(); ++i)
+        differing += std::abs(int(before.rgba[i]) - int(after.rgba[i])) > 2 ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+
+    // The handles it holds are its own again: dropping and taking the texture once more destroys and
+    // makes them cleanly, and the picture stays.
+    r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::OutTexResI, 0);
+    r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::OutTexResI, target);
+    ASSERT_TRUE(bgfx::isValid(r3dBgfx::Modules::renderer().getShadowFrameBuffer()));
+    const rendertest::Picture again = draw(cam);
+    EXPECT_EQ(again.rgba, after.rgba);
 }
 
 } // namespace
