@@ -1,18 +1,28 @@
 #include "Game/Services/cAdmob.h"
 
+#include "Core/engine/cTaskManager.h"
+
 namespace
 {
 
 void JNICALL adFinishedCallback(JNIEnv*, jobject)
 {
-    if (cAdmob* ads = cAdmob::mSingleton)
-        raiseNow(ads->mAdFinishedEvent);
+    Tovk::cTaskManager::runOnMainThread(
+        []()
+        {
+            if (cAdmob* ads = cAdmob::mSingleton)
+                raiseNow(ads->mAdFinishedEvent);
+        });
 }
 
 void JNICALL rewardEarnedCallback(JNIEnv*, jobject)
 {
-    if (cAdmob* ads = cAdmob::mSingleton)
-        raiseNow(ads->mRewardEvent);
+    Tovk::cTaskManager::runOnMainThread(
+        []()
+        {
+            if (cAdmob* ads = cAdmob::mSingleton)
+                raiseNow(ads->mRewardEvent);
+        });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Game/Services/cSocialGaming.h"
 
+#include "Core/engine/cTaskManager.h"
+
 #include "Core/shell/JniHelper.h"
 
 #include <string>
@@ -11,8 +13,13 @@ constexpr const char* kText = "()Ljava/lang/String;";
 
 void JNICALL onSignedInCallback(JNIEnv*, jobject)
 {
-    if (cSocialGaming* social = cSocialGaming::mSingleton)
-        raiseNow(social->mSignedInEvent);
+    // The handler list belongs to the main thread: it is read there, never on the Java thread.
+    Tovk::cTaskManager::runOnMainThread(
+        []()
+        {
+            if (cSocialGaming* social = cSocialGaming::mSingleton)
+                raiseNow(social->mSignedInEvent);
+        });
 }
 
 std::string stringField(JNIEnv* env, jobject object, jclass type, const char* name)
@@ -39,9 +46,6 @@ int intField(JNIEnv* env, jobject object, jclass type, const char* name)
 void JNICALL onGetLeaderboardScoresFinished(JNIEnv* env, jobject, jstring board, jint /*unused*/,
                                             jobjectArray entries)
 {
-    cSocialGaming* social = cSocialGaming::mSingleton;
-    if (!social)
-        return;
     auto* scores = new sSGLeaderboardScores;
     scores->mLeaderboardID = board ? shell::JniHelper::jstring2string(env, board) : std::string();
     const jsize count = entries ? env->GetArrayLength(entries) : 0;
@@ -62,8 +66,13 @@ void JNICALL onGetLeaderboardScoresFinished(JNIEnv* env, jobject, jstring board,
         env->DeleteLocalRef(element);
     }
     scores->addRef();
-    raiseNow(social->mScoresEvent, scores);
-    scores->release(); // the queued call holds its own reference
+    Tovk::cTaskManager::runOnMainThread(
+        [scores]()
+        {
+            if (cSocialGaming* social = cSocialGaming::mSingleton)
+                raiseNow(social->mScoresEvent, scores);
+            scores->release(); // raiseNow holds its own reference until the handlers ran
+        });
 }
 
 } // namespace

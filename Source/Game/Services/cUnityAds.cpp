@@ -1,18 +1,28 @@
 #include "Game/Services/cUnityAds.h"
 
+#include "Core/engine/cTaskManager.h"
+
 namespace
 {
 
 void JNICALL onAdFinished(JNIEnv*, jobject)
 {
-    if (cUnityAds* ads = cUnityAds::mSingleton)
-        raiseNow(ads->mAdFinishedEvent);
+    Tovk::cTaskManager::runOnMainThread(
+        []()
+        {
+            if (cUnityAds* ads = cUnityAds::mSingleton)
+                raiseNow(ads->mAdFinishedEvent);
+        });
 }
 
 void JNICALL onRewardEarned(JNIEnv*, jobject)
 {
-    if (cUnityAds* ads = cUnityAds::mSingleton)
-        raiseNow(ads->mRewardEvent);
+    Tovk::cTaskManager::runOnMainThread(
+        []()
+        {
+            if (cUnityAds* ads = cUnityAds::mSingleton)
+                raiseNow(ads->mRewardEvent);
+        });
 }
 
 } // namespace
