@@ -3,10 +3,14 @@
 
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/widgets/cSysLabel.h"
+#include "Core/gui/widgets/cViewport3D.h"
+#include "Core/object/cClassInfo.h"
+#include "Core/object/cClassManager.h"
 #include "Core/shell/ShellExports.h"
 #include "Support/JavaVm.h"
 #include "WidgetDrawRig.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -103,6 +107,37 @@ TEST_F(SysLabel, WithoutAPictureTheLabelDropsItsImageAndKeepsItsSize)
 
     first->setTextIfChanged("One");
     EXPECT_NE(first->getImage(), nullptr) << "a new picture, a new image";
+}
+
+// Both widgets that bring other renderers into the tree are reflected under cWidget with no
+// properties of their own, and made by their default constructors.
+TEST_F(SysLabel, BothForeignRendererWidgetsAreReflectedUnderWidget)
+{
+    const cClassInfo* widget = cClassManager::getClassInfo("cWidget");
+    ASSERT_NE(widget, nullptr);
+    for (const char* name : {"cSysLabel", "cViewport3D"})
+    {
+        SCOPED_TRACE(name);
+        const cClassInfo* info = cClassManager::getClassInfo(name);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->getParent(), widget);
+        EXPECT_EQ(info->getProperties().size(), widget->getProperties().size());
+        const shared_ptr<cWidget> made(dynamic_cast<cWidget*>(cClassManager::create(name)));
+        ASSERT_NE(made.get(), nullptr);
+        EXPECT_EQ(made->getClass()->getName(), name);
+        EXPECT_EQ(made->getAnchorPoint(), (sGuiVec2{0.5f, 0.5f}));
+    }
+    const shared_ptr<cSysLabel> label(dynamic_cast<cSysLabel*>(cClassManager::create("cSysLabel")));
+    EXPECT_EQ(label->getFontSize(), 10);
+    EXPECT_EQ(label->getAlignment(), eSysLabelAlign::Center);
+    EXPECT_EQ(label->getImage(), nullptr) << "an empty label draws no text";
+    EXPECT_FALSE(label->getActive());
+    EXPECT_FALSE(label->mDropShadow);
+    EXPECT_FLOAT_EQ(label->getShadowOpacity(), 1.0f);
+    EXPECT_EQ(label->getShadowTransform().m02, -1.0f);
+    EXPECT_EQ(label->getShadowTransform().m12, -1.0f);
+    const shared_ptr<cViewport3D> viewport(dynamic_cast<cViewport3D*>(cClassManager::create("cViewport3D")));
+    EXPECT_EQ(viewport->getCamera(), nullptr);
 }
 
 } // namespace
