@@ -107,6 +107,16 @@ TEST_F(SysLabel, WithoutAPictureTheLabelDropsItsImageAndKeepsItsSize)
 
     first->setTextIfChanged("One");
     EXPECT_NE(first->getImage(), nullptr) << "a new picture, a new image";
+
+    std::string lonely;
+    {
+        const shared_ptr<cSysLabel> label(new cSysLabel("Lone", 16));
+        ASSERT_NE(label->getImage(), nullptr);
+        lonely = label->getImage()->getName();
+    }
+    cWidget::deleteUnreferencedWidgets();
+    EXPECT_EQ(manager->findResource<cImage>(lonely.c_str()), nullptr) << "a deleted label lets its image go";
+    EXPECT_NE(manager->findResource<cImage>(first->getImage()->getName()), nullptr);
 }
 
 // Both widgets that bring other renderers into the tree are reflected under cWidget with no
