@@ -260,6 +260,8 @@ int CGraphics_R3D::RenderQuads2(MoteGraphics::IVertexBuffer2* buffer, unsigned, 
                          mPointFiltering ? kPointSamplerFlags : 0);
     if (mHasWorldMatrix)
         bgfx::setTransform(mWorldMatrix);
+    if (mScissor != UINT16_MAX)
+        bgfx::setScissor(mScissor);
     bgfx::submit(mView, int32_t(mDepthKey));
     if (toRenderer)
     {

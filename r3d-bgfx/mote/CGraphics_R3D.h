@@ -102,6 +102,9 @@ public:
     /// The program every draw of quads binds again, since each draw records its bindings afresh;
     /// invalid: the caller binds one before each draw.
     void SetProgram(bgfx::ProgramHandle program) { mProgram = program; }
+    /// The scissor cache entry every draw of quads applies, since each draw records its bindings
+    /// afresh; UINT16_MAX for none.
+    void SetScissor(uint16_t cache) { mScissor = cache; }
     void SetPointFiltering(bool on) { mPointFiltering = on; }
     bool GetPointFiltering() const { return mPointFiltering; }
 
@@ -147,6 +150,7 @@ private:
     std::vector<CVertexBuffer_R3D*> mVertexBuffers; ///< owned
     bgfx::UniformHandle mFogUniform = {bgfx::kInvalidHandle};
     bgfx::ProgramHandle mProgram = {bgfx::kInvalidHandle};
+    uint16_t mScissor = UINT16_MAX; ///< the graphics layer's scissor cache entry; UINT16_MAX: none
 };
 
 } // namespace MoteParticles

@@ -276,9 +276,12 @@ void MoteNode::draw(const r3dBgfx::RenderableCommand& command, const Vec3f& came
     const r3dBgfx::ShaderCombination* combination = renderer.getBoundCombination();
     device->SetProgram(combination ? combination->program : bgfx::ProgramHandle{bgfx::kInvalidHandle});
     device->SetDrawParams(true, command.view, depthKey(distance), mLocalSpace ? _transform.x : nullptr);
+    // A light of a forward light loop lights only its own rectangle, as for meshes.
+    device->SetScissor(command.scissor);
     mEmitter->Render();
     // Nothing of this node may reach a later caller of the device: the GUI binds its own.
     device->SetProgram({bgfx::kInvalidHandle});
+    device->SetScissor(r3dBgfx::RenderableCommand::kNoScissor);
     device->SetTexture(0, nullptr);
 }
 

@@ -262,3 +262,38 @@ TEST_F(MoteDrawTest, ALocalSpaceEffectLivesInItsNodesFrame)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(seen[r][c], turn.x[c * 4 + r], 1e-5f) << r << " " << c;
 }
+
+TEST_F(MoteDrawTest, ALightLoopClipsTheParticlesToItsLightsRectangle)
+{
+    const std::string clear =
+        "View clear { Clear { depth = true color = true colorValue = { 0.451, 0.549, 0.651, 1 } } } ";
+    const int plain = loadText(r3dBgfx::ResourceTypes::Pipeline, "plain.pipeline",
+                               clear + "View fx { DrawRenderable { context = AMBIENT } }");
+    const int loop = loadText(r3dBgfx::ResourceTypes::Pipeline, "loop.pipeline",
+                              clear + "View fx { DoForwardLightLoop { context = AMBIENT } }");
+    ASSERT_NE(plain, 0);
+    ASSERT_NE(loop, 0);
+    pipeline = plain;
+    cam = camera(0.0f, 1.5f, 8.0f, 0.0f);
+    place(effect("particles/smoke.mote", effectBytes("smoke.mote")), 0.0f, 0.0f, 0.0f, 60);
+    // A small lamp in the middle of the column: its rectangle on screen leaves out the column's
+    // foot, where the smoke is born, and its top.
+    pointLight(0.0f, 1.5f, 0.0f, 0.8f, 1.0f, 1.0f, 1.0f);
+    const auto inside = screen({-0.4f, 1.1f, 0.0f}, {0.4f, 1.9f, 0.0f});
+    const auto foot = screen({-1.5f, -0.5f, 0.0f}, {1.5f, 0.4f, 0.0f});
+    const auto top = screen({-2.0f, 2.6f, 0.0f}, {2.0f, 4.0f, 0.0f});
+    const auto outside = [&](const rendertest::Picture& picture)
+    { return changedPixels(picture, foot[0], foot[1]) + changedPixels(picture, top[0], top[1]); };
+
+    const rendertest::Picture whole = draw(cam);
+    const int insideChanged = changedPixels(whole, inside[0], inside[1]);
+    ASSERT_GT(insideChanged, 20);
+    ASSERT_GT(outside(whole), 20) << "the smoke reaches beyond the lamp";
+
+    r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::PipeResI, loop);
+    const rendertest::Picture lit = draw(cam);
+    lit.writePng(picturePath("mote-light-loop"));
+    // Inside the lamp's rectangle the particles draw as they did without the loop.
+    EXPECT_EQ(changedPixels(lit, inside[0], inside[1]), insideChanged);
+    EXPECT_EQ(outside(lit), 0);
+}
