@@ -163,7 +163,7 @@ TEST_F(MoteDrawTest, EffectsDrawAgainAfterTheGraphicsDeviceWasRebuilt)
     buildScene();
     for (int i = 0; i < 45; ++i)
         r3dextUpdateMote(explosion, kStep);
-    // Drawn to the back buffer: the camera's own target is another part's to rebuild.
+    // Drawn to the back buffer, so the picture is read from the window.
     r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::OutTexResI, 0);
     r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::ViewportWidthI, gl->width());
     r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::ViewportHeightI, gl->height());
