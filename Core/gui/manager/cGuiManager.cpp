@@ -12,6 +12,7 @@
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cMultiLabel.h"
+#include "Core/gui/widgets/cParticle2D.h"
 #include "Core/gui/widgets/cScrollArea.h"
 #include "Core/gui/widgets/cSlider.h"
 #include "Core/gui/widgets/cSprite.h"
@@ -22,6 +23,7 @@
 #include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/EGLView.h"
 #include "particles/MoteParticles/CMoteParticleLibrary.h"
+#include "r3d-bgfx/mote/CGraphics_R3D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +43,12 @@ constexpr float kHoverPulseSpeed = 8.0f; ///< Radians per second.
 
 cGuiManager::cGuiManager() : mStatistics(new sGuiRendererStat())
 {
-    // The particle library draws through a device of the renderer's particle bridge; until the bridge
-    // makes one, the library is created but not initialised.
+    // The GUI keeps a particle library and device of its own, apart from the 3D layer's, so that the
+    // 2D particle widgets set the device's view and transform without touching the scene's effects.
+    mParticleDevice = new MoteParticles::CGraphics_R3D();
     mParticleLibrary = CreateParticleLibrary(kParticleLibraryVersion, 0);
+    if (mParticleLibrary)
+        mParticleLibrary->Init(mParticleDevice, nullptr);
     registerWidgets();
 }
 
@@ -53,11 +58,11 @@ cGuiManager::~cGuiManager()
     cWidget::setGlobalMaterial(static_cast<cGuiMaterial*>(nullptr));
     if (mParticleLibrary)
     {
-        if (mParticleDevice)
-            mParticleLibrary->Done();
+        mParticleLibrary->Done();
         DestroyParticleLibrary(mParticleLibrary);
         mParticleLibrary = nullptr;
     }
+    delete mParticleDevice;
     mParticleDevice = nullptr;
     mHovered = nullptr;
     mRoot = nullptr;
@@ -82,7 +87,7 @@ void cGuiManager::registerWidgets()
     cDockLayout::registerClass();
     cLabel::registerClass();
     cMultiLabel::registerClass();
-    // The 2D particle widget registers here once it joins the toolkit.
+    cParticle2D::registerClass();
     cSlider::registerClass();
     cSprite::registerClass();
     cSprite9Patch::registerClass();

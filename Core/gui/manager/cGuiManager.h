@@ -18,12 +18,9 @@
 
 namespace MoteParticles
 {
+class CGraphics_R3D;
 class IMoteParticleLibrary;
-}
-namespace MoteGraphics
-{
-class IDevice;
-}
+} // namespace MoteParticles
 
 namespace Tovk
 {
@@ -184,6 +181,8 @@ public:
     }
 
     MoteParticles::IMoteParticleLibrary* getParticleLibrary() const { return mParticleLibrary; }
+    /// The device the GUI's particle library draws through; 2D particle widgets set its draw params.
+    MoteParticles::CGraphics_R3D* getParticleDevice() const { return mParticleDevice; }
 
 private:
     void adjustEvent(sGuiEvent& event, bool& route);
@@ -211,7 +210,7 @@ private:
     std::unordered_map<std::string, shared_ptr<cGuiResource>> mResources;
     std::string mPathPrefixes[kResourceTypeCount];
     shared_ptr<cImage> mWhiteImage;
-    MoteGraphics::IDevice* mParticleDevice = nullptr; ///< Owned; made by the renderer's particle bridge.
+    MoteParticles::CGraphics_R3D* mParticleDevice = nullptr;         ///< Owned.
     MoteParticles::IMoteParticleLibrary* mParticleLibrary = nullptr; ///< Owned.
     std::vector<sGameController> mControllers;
     int mActiveController = -1;

@@ -10,6 +10,7 @@
 #include "Core/gui/render/sGuiRendererStat.h"
 #include "Core/gui/resources/cImage.h"
 #include "Core/gui/resources/cImageAtlas.h"
+#include "Core/gui/resources/cParticle2DFile.h"
 
 #include <cstring>
 #include <strings.h>
@@ -97,7 +98,7 @@ cGuiResource* cGuiManager::addResource(eGuiResourceType type, const char* name)
         resource = new cBMFont(name);
         break;
     case eGuiResourceType::Particle2DFile:
-        // 2D particle files join the table with the 2D particle widget.
+        resource = new cParticle2DFile(name);
         break;
     default:
         break;
