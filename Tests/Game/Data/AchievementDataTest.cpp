@@ -1,12 +1,16 @@
+#include "Game/Data/cAchievementBridge.h"
 #include "Game/Data/cAchievementData.h"
 #include "Game/Data/cAchievementServices.h"
 
 #include "Core/files/cConfig.h"
+#include "Game/Services/cSocialGaming.h"
+#include "Support/JavaVm.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -278,4 +282,36 @@ TEST(AchievementsWithoutBridge, CountInMemoryAndStoreNothing)
     void* blob = nullptr;
     unsigned size = 0;
     EXPECT_FALSE(config.getBlob("Achievement_", &blob, &size));
+}
+
+TEST(AchievementBridge, SignInOfTheSocialGamingBridgeReachesTheAchievements)
+{
+    testsupport::JavaVm::env();
+    Tovk::cConfig config("achievements.dat", "key");
+    cSocialGaming social;
+    cAchievementBridge bridge;
+    cAchievementData data(&bridge);
+    data.setupAchievements();
+    ASSERT_EQ(social.mSignedInEvent.getSlots().size(), 1u);
+    EXPECT_EQ(bridge.getLoggedInPlayerID(), ""); // nobody signed in on the desktop
+
+    data.achievementEvent(eAchievementTypes::Kills, 12);
+    data.uploadAchievements(false);
+    EXPECT_EQ(data.getAchievements()[0].mState, eAchievementState::Reported);
+    // The bridge's sign-in event, as the main thread runs it, reports the completion again.
+    for (const auto& slot : social.mSignedInEvent.getSlots())
+        slot.mHandler();
+    EXPECT_EQ(data.getAchievements()[0].mState, eAchievementState::Reported);
+    void* blob = nullptr;
+    unsigned size = 0;
+    EXPECT_TRUE(config.getBlob("Achievement_", &blob, &size));
+
+    // A bridge that is gone takes its handler with it.
+    auto shortLived = std::make_unique<cAchievementBridge>();
+    shortLived->addSignedInHandler([] { ADD_FAILURE() << "a dead bridge's handler ran"; });
+    ASSERT_EQ(social.mSignedInEvent.getSlots().size(), 2u);
+    shortLived.reset();
+    for (const auto& slot : social.mSignedInEvent.getSlots())
+        if (slot.mOwner.get())
+            slot.mHandler();
 }
