@@ -84,7 +84,8 @@ extern "C"
     /// A texture array whose layer i is the container or image file layerData[i] of layerSizes[i] bytes.
     bool r3dLoadTextureLayers(int texture, int layerCount, const char* const* layerData,
                               const int* layerSizes);
-    /// A new texture with one user reference; 0 when a texture of that name exists.
+    /// A new texture with one user reference; 0 when a texture of that name exists. Pixels, when
+    /// given, hold every level (and every face) the texture gets, largest first.
     int r3dCreateTexture(const char* name, int width, int height, int depth, int format, int flags,
                          const void* pixels);
     /// Reads a level back into destination (complete after the next frame); format receives the bytes

@@ -8,7 +8,8 @@
 /// Kinds of weapon; the numbers are stored with the player's vehicle state.
 namespace eWeaponTypes
 {
-enum Enum
+// Signed and int-wide: -1 stands for "no weapon" in the carried free-roam state.
+enum Enum : int
 {
     MachineGun = 0,
     Shotgun = 1,

@@ -147,7 +147,8 @@ TEST_F(FlatTest, HandleWrappersKeepTheUserCountBalanced)
 
 TEST_F(FlatTest, CreatedTexturesAreAddedOnlyUnderAFreeName)
 {
-    const unsigned char pixels[4 * 4 * 4] = {};
+    // The pixels of a mipmapped texture hold every level: 4 x 4, 2 x 2 and 1 x 1.
+    const unsigned char pixels[(4 * 4 + 2 * 2 + 1) * 4] = {};
     const int first = r3dCreateTexture("made.tex", 4, 4, 1, 1, 0, pixels);
     ASSERT_NE(first, 0);
     EXPECT_EQ(r3dGetResType(first), 7);
