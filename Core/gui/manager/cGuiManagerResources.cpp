@@ -11,6 +11,7 @@
 #include "Core/gui/resources/cImage.h"
 #include "Core/gui/resources/cImageAtlas.h"
 #include "Core/gui/resources/cParticle2DFile.h"
+#include "r3d-bgfx/mote/CGraphics_R3D.h"
 
 #include <cstring>
 #include <strings.h>
@@ -162,6 +163,13 @@ void cGuiManager::reloadGraphicsResources()
 {
     if (mRenderer)
         mRenderer->onDeviceReset();
+    // The particle device's uniform came from the graphics device that is gone; its old handle
+    // would now name another uniform, so it is forgotten and made again.
+    if (mParticleDevice)
+    {
+        mParticleDevice->ForgetDeviceObjects();
+        mParticleDevice->CreateDeviceObjects();
+    }
     std::vector<shared_ptr<cGuiResource>> all;
     for (const auto& entry : mResources)
         all.push_back(entry.second);

@@ -8,6 +8,7 @@
 #include "particles/MoteParticles/IMoteParticleEmitter.h"
 #include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/mote/CGraphics_R3D.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -284,6 +285,44 @@ TEST_F(Particle2D, WidgetDrawsItsEffectInTheGui)
     // The centre, where the sparks start, is lit.
     const auto centre = pixel(w / 2, h / 2);
     EXPECT_GT(int(centre[0]) + int(centre[1]), 80) << out;
+}
+
+TEST_F(Particle2D, ParticleDeviceMakesItsUniformAgainOnARestartedGraphicsDevice)
+{
+    cParticle2D* widget = add("Sparkler.mote");
+    ASSERT_NE(widget->getEmitter(), nullptr);
+    MoteParticles::CGraphics_R3D* device = manager->getParticleDevice();
+    ASSERT_TRUE(bgfx::isValid(device->GetFogUniform()));
+    const uint16_t old = device->GetFogUniform().idx;
+
+    r3dHandleBgfxReset(true);
+    bgfx::shutdown();
+    ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
+    bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+    // Uniforms made first on the new device take the lowest handles, the old one among them.
+    std::vector<bgfx::UniformHandle> others;
+    for (int i = 0; i <= old; ++i)
+        others.push_back(
+            bgfx::createUniform(("u_other" + std::to_string(i)).c_str(), bgfx::UniformType::Vec4));
+    r3dHandleBgfxReset(false);
+    manager->reloadGraphicsResources();
+
+    // Uniforms are shared by name, so this is the handle the device must hold.
+    const bgfx::UniformHandle fog = bgfx::createUniform("u_fogMultiplierMote", bgfx::UniformType::Vec4);
+    EXPECT_EQ(device->GetFogUniform().idx, fog.idx);
+    EXPECT_NE(device->GetFogUniform().idx, old);
+    bgfx::destroyUniform(fog);
+    for (bgfx::UniformHandle other : others)
+        bgfx::destroyUniform(other);
+
+    widget->setPosition({float(gl->width()) / 2.0f, float(gl->height()) / 2.0f});
+    for (int i = 0; i < 5; ++i)
+        step(kFrame);
+    beginFrame();
+    root->drawHier(renderer);
+    endFrame();
+    const auto centre = pixel(gl->width() / 2, gl->height() / 2);
+    EXPECT_GT(int(centre[0]) + int(centre[1]), 80);
 }
 
 } // namespace
