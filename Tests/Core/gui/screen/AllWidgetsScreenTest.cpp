@@ -3,14 +3,17 @@
 // pumps them.
 #include "../render/GuiRig.h"
 
+#include "Core/engine/cTaskManager.h"
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cSlider.h"
+#include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLView.h"
 #include "Core/shell/Event.h"
 #include "Core/shell/ShellExports.h"
 #include "Support/JavaVm.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +31,8 @@ constexpr float kWindowHeight = 720.0f;
 constexpr int kFinger = Tovk::sGuiEvent::kFingerSource;
 constexpr int kAndroidKeyA = 29; ///< The shell gives it to the game as 'a'.
 constexpr int kEngineKeyA = 97;
+constexpr int kControllerId = 5;
+constexpr int kAndroidButtonX = 99; ///< The standard layout's X.
 
 class ScreenThroughShell : public guitest::GuiRig
 {
@@ -35,6 +40,7 @@ protected:
     void SetUp() override
     {
         JavaVm::env();
+        shell::ControllerDispatcher::create();
         GuiRig::SetUp();
         Tovk::cWidget::setGlobalMaterial(material);
         shell::EGLView* view = shell::EGLView::sharedOpenGLView();
@@ -49,6 +55,7 @@ protected:
     /// The application's event pump: the shell's records are the GUI's, byte for byte.
     void pump()
     {
+        Tovk::cTaskManager::runMainThreadTasks();
         shell::Event event;
         while (shell::Director::sharedDirector()->getEvent(event))
         {
@@ -81,6 +88,21 @@ protected:
     }
 
 public:
+    /// The launcher's calls into the Java controller class, which reports them to the natives.
+    static void callController(const char* method, const char* signature, ...)
+    {
+        JNIEnv* env = JavaVm::env();
+        testsupport::LocalRef<jclass> type(env->FindClass("com/utils/GameControllerInput"));
+        testsupport::LocalRef<jobject> input(env->CallStaticObjectMethod(
+            type, env->GetStaticMethodID(type, "getInstance", "()Lcom/utils/GameControllerInput;")));
+        JavaVm::expectNoException("GameControllerInput.getInstance");
+        va_list args;
+        va_start(args, signature);
+        env->CallVoidMethodV(input, env->GetMethodID(type, method, signature), args);
+        va_end(args);
+        JavaVm::expectNoException(method);
+    }
+
     void pressed(cButton*) { ++presses; }
 
 protected:
@@ -88,13 +110,13 @@ protected:
     int presses = 0;
 };
 
-TEST_F(ScreenThroughShell, TapAndKeyPressTheButton)
+TEST_F(ScreenThroughShell, TapKeyAndControllerButtonPressTheButton)
 {
     // 100 x 50 around (200, 200) from the bottom: the window's rows 495..545 from the top.
     cButton* button = new cButton(solidImage("button.png", 100, 50, {0, 255, 0, 255}),
                                   Tovk::cLocalizedString("", Tovk::FromFLOC), nullptr);
     button->setPosition({200, 200});
-    button->setShortcutKey(kEngineKeyA);
+    button->setShortcut(kEngineKeyA, shell::eControllerButton::X);
     button->mOnPressed.addNonManagedHandler(
         Tovk::cEvent<cButton*>::tDelegate(this, &ScreenThroughShell::pressed));
     root->addChild(button, 0);
@@ -114,6 +136,17 @@ TEST_F(ScreenThroughShell, TapAndKeyPressTheButton)
     Java_com_velmoragames_shell_ShellRenderer_nativeKeyUp(JavaVm::env(), nullptr, kAndroidKeyA);
     pump();
     EXPECT_EQ(presses, 2) << "the button's own key";
+
+    callController("onControllerConnected", "(III)V", kControllerId, 0, 0);
+    callController("onButtonDown", "(II)V", kControllerId, kAndroidButtonX);
+    pump();
+    EXPECT_EQ(presses, 3) << "the controller's X";
+    EXPECT_TRUE(button->isHeld());
+    callController("onButtonUp", "(II)V", kControllerId, kAndroidButtonX);
+    pump();
+    EXPECT_FALSE(button->isHeld());
+    callController("onControllerDisconnected", "(I)V", kControllerId);
+    pump();
 }
 
 TEST_F(ScreenThroughShell, DragMovesTheSlider)
