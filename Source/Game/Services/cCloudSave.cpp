@@ -14,8 +14,31 @@ namespace
 
 constexpr const char* kJavaClass = "com/utils/GPlayService";
 constexpr const char* kLogCategory = "CloudSave";
-/// Signed after the payload; the same in every build, so that every device checks every other's blob.
-constexpr unsigned char kIntegrityConstant[8] = {0x5d, 0x71, 0x0e, 0xc3, 0x2a, 0x94, 0xb8, 0x47};
+// The build passes the integrity constant (CMake cache variable DT_CLOUD_CONSTANT) as 16 hexadecimal
+// digits; every device checks every other's blob, so a release keeps the constant of the one before it.
+#ifndef DT_CLOUD_CONSTANT
+#error "DT_CLOUD_CONSTANT comes from the build"
+#endif
+
+constexpr unsigned char hexDigit(char c)
+{
+    return static_cast<unsigned char>(c <= '9' ? c - '0' : c - 'a' + 10);
+}
+
+struct sIntegrityConstant
+{
+    unsigned char bytes[8] = {};
+
+    constexpr explicit sIntegrityConstant(const char* hex)
+    {
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<unsigned char>(hexDigit(hex[2 * i]) << 4 | hexDigit(hex[2 * i + 1]));
+    }
+};
+
+static_assert(sizeof(DT_CLOUD_CONSTANT) == 17, "DT_CLOUD_CONSTANT holds 8 bytes as 16 hexadecimal digits");
+/// Signed after the payload.
+constexpr sIntegrityConstant kIntegrityConstant{DT_CLOUD_CONSTANT};
 
 /// The Java side is one process-wide object; the natives reach the bridge through the singleton.
 struct sJavaCloud
@@ -177,7 +200,7 @@ std::string cCloudSave::signature(const void* data, unsigned size) const
     digest.update(mKey.data(), static_cast<unsigned>(mKey.size()));
     if (size > 0)
         digest.update(static_cast<const unsigned char*>(data), size);
-    digest.update(kIntegrityConstant, sizeof(kIntegrityConstant));
+    digest.update(kIntegrityConstant.bytes, sizeof(kIntegrityConstant.bytes));
     return digest.finalize().hexdigest();
 }
 

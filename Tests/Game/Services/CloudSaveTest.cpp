@@ -156,6 +156,24 @@ TEST_F(CloudSave, SignedBlobIsPayloadThenDigestOfKeyPayloadAndConstant)
     EXPECT_EQ(back->mBuffer, std::vector<unsigned char>(payload, payload + sizeof(payload)));
 }
 
+TEST_F(CloudSave, BlobsSignedByEarlierReleasesStillVerify)
+{
+    // Signed with the cloud key and the integrity constant 5d 71 0e c3 2a 94 b8 47 that every release
+    // builds in; the digest is MD5(key, payload, constant) worked out apart from this program.
+    const unsigned char payload[] = {1, 2, 3, 0, 250};
+    const std::string expected = "55d4ca4eccfdbeafc914ca45fec9401d";
+    std::unique_ptr<cCloudSaveData> blob(cloud->_encryptData("UserData", payload, sizeof(payload)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blob->mBuffer.data()) + sizeof(payload), 32),
+              expected);
+
+    std::vector<unsigned char> stored(payload, payload + sizeof(payload));
+    stored.insert(stored.end(), expected.begin(), expected.end());
+    std::unique_ptr<cCloudSaveData> back(
+        cloud->_decryptData("UserData", stored.data(), static_cast<unsigned>(stored.size())));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->mBuffer, std::vector<unsigned char>(payload, payload + sizeof(payload)));
+}
+
 TEST_F(CloudSave, AlteredShortOrForeignBlobsAreRefused)
 {
     const unsigned char payload[] = {9, 8, 7, 6};
