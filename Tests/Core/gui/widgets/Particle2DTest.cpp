@@ -10,6 +10,7 @@
 #include "r3d-bgfx/mote/CGraphics_R3D.h"
 #include "r3d-bgfx/r3d.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -285,6 +286,38 @@ TEST_F(Particle2D, WidgetDrawsItsEffectInTheGui)
     // The centre, where the sparks start, is lit.
     const auto centre = pixel(w / 2, h / 2);
     EXPECT_GT(int(centre[0]) + int(centre[1]), 80) << out;
+}
+
+TEST_F(Particle2D, EffectLooksTheSameWhateverTheGuiDrewBeforeIt)
+{
+    cParticle2D* widget = add("Sparkler.mote");
+    ASSERT_NE(widget->getEmitter(), nullptr);
+    const int w = gl->width();
+    const int h = gl->height();
+    widget->setPosition({float(w) / 2.0f, float(h) / 2.0f});
+    for (int i = 0; i < 5; ++i)
+        step(kFrame);
+    widget->setPaused(true);
+    Tovk::cImage* grey = solidImage("grey.png", 4, 4, {100, 100, 100, 255});
+
+    // The quad's batch leaves its own colour in the GUI's colour uniform, far from the effect.
+    const auto picture = [&](bool quadFirst)
+    {
+        beginFrame();
+        if (quadFirst)
+            drawQuad(grey, quad(0.0f, 0.0f, 4.0f, 4.0f));
+        root->drawHier(renderer);
+        endFrame();
+        std::vector<unsigned char> centre;
+        for (int y = h / 2 - 16; y < h / 2 + 16; ++y)
+            for (int x = w / 2 - 16; x < w / 2 + 16; ++x)
+                for (unsigned char c : pixel(x, y))
+                    centre.push_back(c);
+        return centre;
+    };
+    const std::vector<unsigned char> alone = picture(false);
+    ASSERT_GT(std::count_if(alone.begin(), alone.end(), [](unsigned char c) { return c > 40; }), 20);
+    EXPECT_EQ(picture(true), alone);
 }
 
 TEST_F(Particle2D, ParticleDeviceMakesItsUniformAgainOnARestartedGraphicsDevice)
