@@ -136,6 +136,31 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
+    /// The game's sparks as two layers, one red and one green, written by the effect writer.
+    static std::string redAndGreenSparks()
+    {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "particle2d-test";
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(std::filesystem::path(DT_SOURCE_DIR) / "Content/particles/spark.tga",
+                                   dir / "spark.tga", std::filesystem::copy_options::overwrite_existing);
+        const std::string text = guitest::readSourceFile("Content/particles/Sparkler.txt");
+        const std::size_t layer = text.find("layer Spark");
+        const std::size_t colour = text.find("colour ", layer);
+        if (layer == std::string::npos || colour == std::string::npos)
+            return {};
+        const std::string body = text.substr(layer, colour - layer);
+        const std::string twoLayers = text.substr(0, layer) + body + "colour 0 1 0 0 1 1 1 0 0 1\n" + body +
+                                      "colour 0 0 1 0 1 1 0 1 0 1\n";
+        std::ofstream(dir / "twolayers.txt", std::ios::binary) << twoLayers;
+        const std::string command = std::string(DT_BINARY_DIR) + "/Tools/motewrite " +
+                                    (dir / "twolayers.txt").string() + " " +
+                                    (dir / "twolayers.mote").string();
+        if (std::system(command.c_str()) != 0)
+            return {};
+        std::ifstream in(dir / "twolayers.mote", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     void step(float dt) { manager->getScheduleQueue().process(dt); }
 
     Tovk::shared_ptr<cWidget> root;
@@ -318,6 +343,27 @@ TEST_F(Particle2D, EffectLooksTheSameWhateverTheGuiDrewBeforeIt)
     const std::vector<unsigned char> alone = picture(false);
     ASSERT_GT(std::count_if(alone.begin(), alone.end(), [](unsigned char c) { return c > 40; }), 20);
     EXPECT_EQ(picture(true), alone);
+}
+
+TEST_F(Particle2D, EveryLayerOfAnEffectIsDrawn)
+{
+    files["twolayers.mote"] = redAndGreenSparks();
+    ASSERT_FALSE(files["twolayers.mote"].empty());
+    cParticle2D* widget = add("twolayers.mote");
+    ASSERT_NE(widget->getEmitter(), nullptr);
+    const int w = gl->width();
+    const int h = gl->height();
+    widget->setPosition({float(w) / 2.0f, float(h) / 2.0f});
+    for (int i = 0; i < 5; ++i)
+        step(kFrame);
+
+    beginFrame();
+    root->drawHier(renderer);
+    endFrame();
+    // The red layer draws first and the green one over it, both where the sparks start.
+    const auto centre = pixel(w / 2, h / 2);
+    EXPECT_GT(int(centre[0]), 40);
+    EXPECT_GT(int(centre[1]), 40);
 }
 
 TEST_F(Particle2D, ParticleDeviceMakesItsUniformAgainOnARestartedGraphicsDevice)
