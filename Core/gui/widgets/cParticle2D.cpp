@@ -7,8 +7,6 @@
 #include "particles/MoteParticles/IMoteParticleEmitter.h"
 #include "r3d-bgfx/mote/CGraphics_R3D.h"
 
-#include <cstring>
-
 namespace Tovk
 {
 
@@ -102,13 +100,7 @@ void cParticle2D::draw(cGuiRenderer* renderer)
     // The particles carry the tint in their vertex colours; the material's colour would otherwise be
     // whatever the widget drawn before left, the batches' doubling colour among them.
     renderer->setColor(1.0f, 1.0f, 1.0f, 1.0f);
-    // The library simulates in 3D, so particles leave the emitter's plane; the GUI's view clips
-    // depth, and a particle at some distance from the plane would vanish. All of them land on it.
-    float transform[16];
-    std::memcpy(transform, renderer->getTransform(), sizeof(transform));
-    for (int column = 0; column < 4; ++column)
-        transform[column * 4 + 2] = 0.0f;
-    device->SetDrawParams(false, renderer->getView(), 0, transform);
+    device->SetDrawParams(false, renderer->getView(), 0, renderer->getTransform());
     renderer->applyMaterial();
     // A submit consumes the bound program, and an effect with several layers draws once per layer:
     // the device binds the material's program again for each of them.
