@@ -5,7 +5,9 @@
 
 #include "Core/engine/cTaskManager.h"
 #include "Core/gui/widgets/cButton.h"
+#include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cSlider.h"
+#include "Core/gui/widgets/cSprite.h"
 #include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLView.h"
@@ -13,8 +15,11 @@
 #include "Core/shell/ShellExports.h"
 #include "Support/JavaVm.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,7 @@ namespace
 using testsupport::JavaVm;
 using Tovk::cButton;
 using Tovk::cSlider;
+using Tovk::cSprite;
 using Tovk::cWidget;
 
 constexpr float kWindowWidth = 1280.0f;
@@ -167,5 +173,158 @@ TEST_F(ScreenThroughShell, DragMovesTheSlider)
     pump();
     EXPECT_FLOAT_EQ(slider->getValue(), 150.0f / 200.0f);
 }
+
+/// A window of the given size and cutout: where the design's corners and its button land.
+struct sScreenSize
+{
+    const char* name;
+    int width;
+    int height;
+    float cutoutLeft; ///< Of the window's width, as the activity reports it.
+    float scale;      ///< min(safe width / 1500, safe height / 1000)
+    float x0;         ///< The design's left edge, centred in the safe area.
+    float y0;         ///< Its bottom edge.
+};
+
+// 1280 x 720: 720 / 1000 rules, 1080 wide, (1280 - 1080) / 2 either side.
+// 2400 x 1080 with 5 % cut at the left (120 pixels): 1080 / 1000 rules, 1620 wide,
+// 120 + (2280 - 1620) / 2 from the left.
+// 1024 x 768: 1024 / 1500 rules, 682.67 high, (768 - 682.67) / 2 below.
+constexpr sScreenSize kScreenSizes[] = {
+    {"1280x720", 1280, 720, 0.0f, 0.72f, 100.0f, 0.0f},
+    {"2400x1080-cutout", 2400, 1080, 0.05f, 1.08f, 450.0f, 0.0f},
+    {"1024x768", 1024, 768, 0.0f, 1024.0f / 1500.0f, 0.0f, (768.0f - 1000.0f * 1024.0f / 1500.0f) / 2.0f},
+};
+
+constexpr std::array<uint8_t, 4> kRed = {255, 0, 0, 255};
+constexpr std::array<uint8_t, 4> kGreen = {0, 255, 0, 255};
+constexpr std::array<uint8_t, 4> kBlue = {0, 0, 255, 255};
+constexpr std::array<uint8_t, 4> kYellow = {255, 255, 0, 255};
+constexpr std::array<uint8_t, 4> kWhite = {255, 255, 255, 255};
+// A texel of 255 through a quad batch: the half-scale group colour (127) times the batch colour 2.
+constexpr int kFull = 254;
+
+class ScreenPictures : public ScreenThroughShell, public ::testing::WithParamInterface<sScreenSize>
+{
+protected:
+    /// The window as the application sets it from the view: its frame and its safe-area insets.
+    void applyWindow(const sScreenSize& size)
+    {
+        shell::EGLView* view = shell::EGLView::sharedOpenGLView();
+        view->setFrameSize(float(size.width), float(size.height));
+        Java_com_velmoragames_shell_ShellActivity_nativeCutoutChanged(JavaVm::env(), nullptr, size.cutoutLeft,
+                                                                      0.0f, 0.0f, 0.0f);
+        pump();
+        float left = 0, right = 0, top = 0, bottom = 0;
+        view->getFrameSafeAreaInset(&left, &right, &top, &bottom);
+        manager->setWindow({float(size.width), float(size.height)}, {left, right, top, bottom}, 160);
+    }
+
+    /// One GUI frame into a picture of the window's size; rows from the bottom.
+    std::vector<uint8_t> drawWindow(int width, int height)
+    {
+        bgfx::FrameBufferHandle target =
+            bgfx::createFrameBuffer(uint16_t(width), uint16_t(height), bgfx::TextureFormat::RGBA8);
+        // View 0 clears the picture; the GUI draws in a view of its own.
+        bgfx::setViewFrameBuffer(0, target);
+        bgfx::setViewFrameBuffer(Tovk::cGuiRendererBgfx::kGuiView, target);
+        bgfx::setViewClear(0, BGFX_CLEAR_COLOR | BGFX_CLEAR_DEPTH, 0x000000FF, 1.0f, 0);
+        bgfx::setViewRect(0, 0, 0, uint16_t(width), uint16_t(height));
+        bgfx::touch(0);
+        manager->draw();
+        bgfx::frame();
+        std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4, 0xCD);
+        const uint32_t readyAt = bgfx::readTexture(bgfx::getTexture(target), pixels.data());
+        while (bgfx::frame() < readyAt)
+        {
+        }
+        bgfx::setViewFrameBuffer(0, bgfx::FrameBufferHandle{bgfx::kInvalidHandle});
+        bgfx::setViewFrameBuffer(Tovk::cGuiRendererBgfx::kGuiView,
+                                 bgfx::FrameBufferHandle{bgfx::kInvalidHandle});
+        bgfx::destroyFrameBuffer(target);
+        return pixels;
+    }
+
+    static void writePicture(const std::string& name, const std::vector<uint8_t>& pixels, int width,
+                             int height)
+    {
+        const std::filesystem::path folder = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
+        std::filesystem::create_directories(folder);
+        std::vector<uint8_t> topDown(pixels.size());
+        const size_t row = size_t(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(pixels.begin() + long(size_t(height - 1 - y) * row), row,
+                        topDown.begin() + long(size_t(y) * row));
+        EXPECT_TRUE(stbi_write_png((folder / (name + ".png")).string().c_str(), width, height, 4,
+                                   topDown.data(), int(row)));
+    }
+
+    cSprite* addSprite(cWidget* parent, const char* name, std::array<uint8_t, 4> colour, float x, float y)
+    {
+        cSprite* sprite = new cSprite(solidImage(name, 100, 100, colour));
+        sprite->setPosition({x, y});
+        parent->addChild(sprite, 0);
+        return sprite;
+    }
+};
+
+TEST_P(ScreenPictures, DesignFitsTheSafeAreaAndTheButtonTakesItsTap)
+{
+    const sScreenSize& size = GetParam();
+    Tovk::cDockLayout* layout = new Tovk::cDockLayout(Tovk::eDockLayout::FitCenter, {1500, 1000}, true);
+    root->addChild(layout, 0);
+    // 100 x 100 squares centred 50 in from each corner of the design.
+    addSprite(layout, "red.png", kRed, 50, 50);
+    addSprite(layout, "green.png", kGreen, 1450, 50);
+    addSprite(layout, "blue.png", kBlue, 50, 950);
+    addSprite(layout, "white.png", kWhite, 1450, 950);
+    cButton* button = new cButton(solidImage("button.png", 300, 120, kYellow),
+                                  Tovk::cLocalizedString("", Tovk::FromFLOC), nullptr);
+    button->setPosition({750, 500});
+    button->mOnPressed.addNonManagedHandler(
+        Tovk::cEvent<cButton*>::tDelegate(this, &ScreenThroughShell::pressed));
+    layout->addChild(button, 0);
+    applyWindow(size);
+
+    const std::vector<uint8_t> pixels = drawWindow(size.width, size.height);
+    writePicture(std::string("screen-") + size.name, pixels, size.width, size.height);
+    auto at = [&](float designX, float designY)
+    {
+        const int x = int(size.x0 + designX * size.scale);
+        const int y = int(size.y0 + designY * size.scale);
+        const size_t i = (size_t(y) * size_t(size.width) + size_t(x)) * 4;
+        return std::array<uint8_t, 4>{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    };
+    EXPECT_PIXEL_NEAR(at(50, 50), kFull, 0, 0);
+    EXPECT_PIXEL_NEAR(at(1450, 50), 0, kFull, 0);
+    EXPECT_PIXEL_NEAR(at(50, 950), 0, 0, kFull);
+    EXPECT_PIXEL_NEAR(at(1450, 950), kFull, kFull, kFull);
+    EXPECT_PIXEL_NEAR(at(750, 500), kFull, kFull, 0);
+    {
+        SCOPED_TRACE("between the squares");
+        EXPECT_PIXEL_NEAR(at(10, 500), 0, 0, 0);
+    }
+    if (size.x0 >= 4.0f)
+    {
+        SCOPED_TRACE("left of the design");
+        EXPECT_PIXEL_NEAR(at(-4.0f / size.scale, 50), 0, 0, 0);
+    }
+
+    // The tap comes in window pixels from the top.
+    const float tapX = size.x0 + 750.0f * size.scale;
+    const float tapY = float(size.height) - (size.y0 + 500.0f * size.scale);
+    touchBegin(7, tapX, tapY);
+    touchEnd(7, tapX, tapY);
+    pump();
+    EXPECT_EQ(presses, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenPictures, ::testing::ValuesIn(kScreenSizes),
+                         [](const ::testing::TestParamInfo<sScreenSize>& info)
+                         {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
