@@ -5,6 +5,8 @@
 #include "Core/gui/resources/cParticle2DFile.h"
 #include "Core/gui/resources/cParticleFileIO.h"
 #include "Core/gui/widgets/cParticle2D.h"
+#include "Core/object/cClassInfo.h"
+#include "Core/object/cClassManager.h"
 #include "particles/MoteParticles/IMoteParticleEmitter.h"
 #include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/mote/CGraphics_R3D.h"
@@ -165,6 +167,35 @@ protected:
 
     Tovk::shared_ptr<cWidget> root;
 };
+
+TEST_F(Particle2D, ReflectedUnderWidgetWithItsTwoUpdateSwitches)
+{
+    const Tovk::cClassInfo* widget = Tovk::cClassManager::getClassInfo("cWidget");
+    const Tovk::cClassInfo* info = Tovk::cClassManager::getClassInfo("cParticle2D");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getParent(), widget);
+    const std::vector<Tovk::cProperty*>& properties = info->getProperties();
+    const std::size_t own = widget->getProperties().size();
+    ASSERT_EQ(properties.size(), own + 2);
+    const char* const names[] = {"RemoveOnFinish", "Paused"};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(properties[own + i]->getName(), names[i]);
+        EXPECT_EQ(properties[own + i]->getType(), Tovk::ePropertyType::Bool) << names[i];
+        EXPECT_EQ(properties[own + i]->getAttributes().groupName, "Update") << names[i];
+    }
+
+    const Tovk::shared_ptr<cParticle2D> made(
+        dynamic_cast<cParticle2D*>(Tovk::cClassManager::create("cParticle2D")));
+    ASSERT_NE(made.get(), nullptr);
+    EXPECT_EQ(made->getEmitter(), nullptr);
+    EXPECT_FALSE(made->getActive());
+    EXPECT_FALSE(made->getPaused());
+    EXPECT_FALSE(made->getRemoveOnFinish());
+    EXPECT_TRUE(made->mEmit);
+    ASSERT_NE(made->getMaterial(), nullptr);
+    EXPECT_EQ(made->getMaterial(), manager->loadResource<Tovk::cGuiMaterial>("particle.gmt", false));
+}
 
 TEST_F(Particle2D, AFileThatIsNoEffectReportsFailureAndGivesAWidgetThatDoesNothing)
 {
