@@ -4,10 +4,15 @@
 #include "../render/GuiRig.h"
 
 #include "Core/engine/cTaskManager.h"
+#include "Core/gui/widgets/cAnimSprite.h"
 #include "Core/gui/widgets/cButton.h"
+#include "Core/gui/widgets/cCheckbox.h"
 #include "Core/gui/widgets/cDockLayout.h"
+#include "Core/gui/widgets/cLabel.h"
+#include "Core/gui/widgets/cMultiLabel.h"
 #include "Core/gui/widgets/cSlider.h"
 #include "Core/gui/widgets/cSprite.h"
+#include "Core/gui/widgets/cSprite9Patch.h"
 #include "Core/shell/ControllerDispatcher.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLView.h"
@@ -20,6 +25,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,9 +35,11 @@ namespace
 
 using testsupport::JavaVm;
 using Tovk::cButton;
+using Tovk::cCheckbox;
 using Tovk::cSlider;
 using Tovk::cSprite;
 using Tovk::cWidget;
+using Tovk::sGuiVec2;
 
 constexpr float kWindowWidth = 1280.0f;
 constexpr float kWindowHeight = 720.0f;
@@ -259,6 +268,32 @@ protected:
                                    topDown.data(), int(row)));
     }
 
+    /// A baked font of the build, with its page, served to the manager under fonts/.
+    void serveBakedFont(const std::string& name)
+    {
+        for (const char* suffix : {".fnt", ".png"})
+        {
+            std::ifstream in(std::filesystem::path(DT_BINARY_DIR) / "data" / "fonts" / (name + suffix),
+                             std::ios::binary);
+            files["fonts/" + name + suffix] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(files["fonts/" + name + suffix].empty()) << name << suffix;
+        }
+    }
+
+    /// Pixels of the window's rectangle [x0, x1) x [y0, y1) (rows from the bottom) that are not black.
+    static int litPixels(const std::vector<uint8_t>& pixels, int width, int x0, int y0, int x1, int y1)
+    {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+                lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) > 16 ? 1 : 0;
+            }
+        return lit;
+    }
+
     cSprite* addSprite(cWidget* parent, const char* name, std::array<uint8_t, 4> colour, float x, float y)
     {
         cSprite* sprite = new cSprite(solidImage(name, 100, 100, colour));
@@ -284,6 +319,47 @@ TEST_P(ScreenPictures, DesignFitsTheSafeAreaAndTheButtonTakesItsTap)
     button->mOnPressed.addNonManagedHandler(
         Tovk::cEvent<cButton*>::tDelegate(this, &ScreenThroughShell::pressed));
     layout->addChild(button, 0);
+    // Below the button: a 9-part frame, a sheet sprite on its second tile, a checkbox, a progress bar.
+    std::vector<uint8_t> halves(16 * 16 * 4);
+    for (size_t i = 0; i < halves.size(); i += 4)
+    {
+        const bool leftHalf = (i / 4) % 16 < 8;
+        const auto& c = leftHalf ? kRed : kBlue;
+        std::copy(c.begin(), c.end(), halves.begin() + long(i));
+    }
+    Tovk::cImage* sheet = manager->addResource<Tovk::cImage>("halves.png");
+    ASSERT_TRUE(sheet->load(halves.data(), unsigned(halves.size()), 16, 16, Tovk::eImageFormat::RGBA8));
+    Tovk::cSprite9Patch* frame = new Tovk::cSprite9Patch(solidImage("frame.png", 16, 16, kGreen), {200, 100});
+    frame->setPosition({300, 250});
+    layout->addChild(frame, 0);
+    Tovk::cAnimSprite* tiles = new Tovk::cAnimSprite(sheet, {8, 16});
+    tiles->setScale(8.0f);
+    tiles->setTileIndexInt(1);
+    tiles->setPosition({550, 250});
+    layout->addChild(tiles, 0);
+    cCheckbox* checkbox =
+        new cCheckbox(solidImage("checkbox.png", 128, 64, kWhite), {0, 0, 64, 64}, {64, 0, 64, 64});
+    checkbox->setPosition({1200, 250});
+    layout->addChild(checkbox, 0);
+    cSlider* progress = new cSlider(solidImage("progress.png", 256, 64, kYellow), {0, 0, 200, 20},
+                                    {0, 20, 180, 20}, Tovk::eSliderType::Fill);
+    progress->setPosition({900, 250});
+    progress->setValue(0.5f);
+    layout->addChild(progress, 0);
+    // Above it: one line of text and a paragraph in the baked fonts.
+    serveBakedFont("font");
+    serveBakedFont("font_big");
+    Tovk::cLabel* title =
+        new Tovk::cLabel(Tovk::cLocalizedString("ALL WIDGETS", Tovk::FromFLOC), "fonts/font_big.fnt");
+    title->setPosition({750, 800});
+    layout->addChild(title, 0);
+    Tovk::cMultiLabel* text = new Tovk::cMultiLabel(
+        Tovk::cLocalizedString("Three windows, one design: each fits its safe area.", Tovk::FromFLOC), 500.0f,
+        "fonts/font.fnt");
+    text->setPosition({750, 680});
+    layout->addChild(text, 0);
+    ASSERT_NE(title->getFont(), nullptr);
+    ASSERT_NE(text->getFont(), nullptr);
     applyWindow(size);
 
     const std::vector<uint8_t> pixels = drawWindow(size.width, size.height);
@@ -300,6 +376,19 @@ TEST_P(ScreenPictures, DesignFitsTheSafeAreaAndTheButtonTakesItsTap)
     EXPECT_PIXEL_NEAR(at(50, 950), 0, 0, kFull);
     EXPECT_PIXEL_NEAR(at(1450, 950), kFull, kFull, kFull);
     EXPECT_PIXEL_NEAR(at(750, 500), kFull, kFull, 0);
+    EXPECT_PIXEL_NEAR(at(300, 250), 0, kFull, 0);
+    EXPECT_PIXEL_NEAR(at(550, 250), 0, 0, kFull);
+    EXPECT_PIXEL_NEAR(at(1200, 250), kFull, kFull, kFull);
+    EXPECT_PIXEL_NEAR(at(900, 250), kFull, kFull, 0);
+    {
+        SCOPED_TRACE("the title's glyphs");
+        const sGuiVec2 box = title->getContentSize();
+        EXPECT_GT(litPixels(pixels, size.width, int(size.x0 + (750 - box.x / 2) * size.scale),
+                            int(size.y0 + (800 - box.y / 2) * size.scale),
+                            int(size.x0 + (750 + box.x / 2) * size.scale),
+                            int(size.y0 + (800 + box.y / 2) * size.scale)),
+                  0);
+    }
     {
         SCOPED_TRACE("between the squares");
         EXPECT_PIXEL_NEAR(at(10, 500), 0, 0, 0);
@@ -317,6 +406,13 @@ TEST_P(ScreenPictures, DesignFitsTheSafeAreaAndTheButtonTakesItsTap)
     touchEnd(7, tapX, tapY);
     pump();
     EXPECT_EQ(presses, 1);
+
+    const float boxX = size.x0 + 1200.0f * size.scale;
+    const float boxY = float(size.height) - (size.y0 + 250.0f * size.scale);
+    touchBegin(8, boxX, boxY);
+    touchEnd(8, boxX, boxY);
+    pump();
+    EXPECT_TRUE(checkbox->isChecked()) << "a tap on the checkbox";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenPictures, ::testing::ValuesIn(kScreenSizes),
