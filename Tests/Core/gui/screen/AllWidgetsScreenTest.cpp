@@ -1,6 +1,7 @@
-// A screen's widgets driven as the Java shell drives the game: touches and keys enter through the
-// shell's native entry points, wait in the director's queue and reach the GUI as the application
-// pumps them.
+// A screen's widgets driven as the Java shell drives the game: touches, keys and controller buttons
+// enter through the shell's native entry points, wait in the director's queue and reach the GUI as
+// the application pumps them. The same design is drawn at three window sizes, one with a cutout, and
+// kept as PNGs under the build's Tests/pictures for a look by eye.
 #include "../render/GuiRig.h"
 
 #include "Core/engine/cTaskManager.h"
@@ -10,6 +11,7 @@
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cMultiLabel.h"
+#include "Core/gui/widgets/cScrollArea.h"
 #include "Core/gui/widgets/cSlider.h"
 #include "Core/gui/widgets/cSprite.h"
 #include "Core/gui/widgets/cSprite9Patch.h"
@@ -346,6 +348,15 @@ TEST_P(ScreenPictures, DesignFitsTheSafeAreaAndTheButtonTakesItsTap)
     progress->setPosition({900, 250});
     progress->setValue(0.5f);
     layout->addChild(progress, 0);
+    // At the left: a 200 x 100 scroll area whose 600-wide strip shows only inside it.
+    Tovk::cScrollArea* area = new Tovk::cScrollArea({200, 100});
+    area->setPosition({100, 400});
+    area->setVirtualContentSize({600, 100}, true);
+    area->setScissorEnabled(true);
+    layout->addChild(area, 0);
+    cSprite* strip = addSprite(area, "strip.png", kWhite, 0, 0);
+    strip->setScaleXY({6.0f, 0.5f});
+    strip->setPosition({300, 50});
     // Above it: one line of text and a paragraph in the baked fonts.
     serveBakedFont("font");
     serveBakedFont("font_big");
@@ -380,6 +391,11 @@ TEST_P(ScreenPictures, DesignFitsTheSafeAreaAndTheButtonTakesItsTap)
     EXPECT_PIXEL_NEAR(at(550, 250), 0, 0, kFull);
     EXPECT_PIXEL_NEAR(at(1200, 250), kFull, kFull, kFull);
     EXPECT_PIXEL_NEAR(at(900, 250), kFull, kFull, 0);
+    EXPECT_PIXEL_NEAR(at(200, 450), kFull, kFull, kFull);
+    {
+        SCOPED_TRACE("the strip beyond its scroll area");
+        EXPECT_PIXEL_NEAR(at(350, 450), 0, 0, 0);
+    }
     {
         SCOPED_TRACE("the title's glyphs");
         const sGuiVec2 box = title->getContentSize();
