@@ -121,9 +121,13 @@ void cUserData::mergeCloudBlob(const void* data, unsigned size)
             {
                 // The cloud holds this device's own upload, so the gems not yet in the cloud are
                 // exactly the difference to its balance; gems earned since that upload stay counted.
+                // The cloud's balance comes from outside: the difference is taken in 64 bits and
+                // held to the int range.
                 int cloudGems = 0;
-                mGemDelta =
-                    findCloudGems(data, size, cloudGems) ? mBalances[eCurrencyType::Gems] - cloudGems : 0;
+                const int64_t delta = findCloudGems(data, size, cloudGems)
+                                          ? int64_t(mBalances[eCurrencyType::Gems]) - cloudGems
+                                          : 0;
+                mGemDelta = int(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
                 return;
             }
         }
