@@ -38,8 +38,7 @@ TEST_F(BgfxTest, ASecondStartCompilesNothingAndACorruptEntryIsCompiled)
     bgfx::ProgramHandle other = makeProgram(kQuadVertex, kOtherFragment);
     ASSERT_TRUE(bgfx::isValid(other));
     uint64_t cacheId = bgfx::getProgramId(other) ^ bgfx::getProgramCacheSalt();
-    if (cache.entries.count(cacheId) == 0)
-        GTEST_SKIP() << "this driver keeps no program binaries";
+    ASSERT_EQ(cache.entries.count(cacheId), 1u) << "the driver keeps program binaries";
 
     bgfx::shutdown();
     ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
@@ -94,8 +93,8 @@ TEST(BgfxAnisotropy, OptionsLimitTheDriversCeiling)
 {
     ASSERT_NE(testsupport::GlContext::get(), nullptr);
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!extensions || !std::strstr(extensions, "GL_EXT_texture_filter_anisotropic"))
-        GTEST_SKIP() << "no anisotropic filtering on this driver";
+    ASSERT_TRUE(extensions && std::strstr(extensions, "GL_EXT_texture_filter_anisotropic"))
+        << "the driver filters anisotropically";
     GLfloat driverMax = 0.0f;
     glGetFloatv(0x84FF, &driverMax);
     bgfx::Options options;

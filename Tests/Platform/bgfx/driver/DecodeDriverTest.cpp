@@ -23,6 +23,11 @@
 namespace
 {
 
+// ES 2.0 contexts take no ETC2, so this program asks Mesa for ES 3.2, where the driver decodes
+// every family our software decoders handle. Its own program, since the other graphics tests hold
+// to ES 2.0; the test environment only fills in variables that are not set yet.
+const bool gEs3Context = setenv("MESA_GLES_VERSION_OVERRIDE", "3.2", 1) == 0;
+
 using bgfx::TextureFormat;
 using DecodeFn = bool (*)(TextureFormat::Enum, uint32_t, uint32_t, const uint8_t*, size_t, uint8_t*);
 
@@ -190,13 +195,8 @@ TEST_P(DecodeDriver, SoftwareMatchesDriverOnRandomBlocks)
     const DriverCase& c = GetParam();
     const bgfx::TextureFormatInfo& info = bgfx::getTextureFormatInfo(c.format);
     const std::vector<GLint> formats = driverFormats();
-    // The ES 3 run of this suite must compare every family: there a skip is a failure.
-    const bool required = std::getenv("DT_REQUIRE_DRIVER_FORMATS") != nullptr;
-    if (std::find(formats.begin(), formats.end(), GLint(info.glInternalFormat)) == formats.end())
-    {
-        ASSERT_FALSE(required) << c.name << " is not among the driver's compressed formats";
-        GTEST_SKIP() << c.name << " is not among the driver's compressed formats";
-    }
+    ASSERT_NE(std::find(formats.begin(), formats.end(), GLint(info.glInternalFormat)), formats.end())
+        << c.name << " is not among the driver's compressed formats";
 
     // Odd sizes cover the clipped edge blocks.
     const int sizes[][2] = {{16, 16}, {13, 7}, {4 * info.blockWidth, 3 * info.blockHeight}};
@@ -214,11 +214,7 @@ TEST_P(DecodeDriver, SoftwareMatchesDriverOnRandomBlocks)
         if (c.format == TextureFormat::ETC1)
             makeValidEtc1(blocks);
         const std::vector<uint8_t> driver = reader.read(info.glInternalFormat, width, height, blocks);
-        ASSERT_FALSE(driver.empty() && required) << c.name << " upload refused by the driver";
-        if (driver.empty())
-            GTEST_SKIP() << c.name
-                         << " is listed, but this context refuses its upload (an ES 2.0 context takes no "
-                            "ETC2; the suite's ES 3 run compares it)";
+        ASSERT_FALSE(driver.empty()) << c.name << " upload refused by the driver";
         std::vector<uint8_t> bgra(driver.size());
         ASSERT_TRUE(c.decode(c.format, width, height, blocks.data(), blocks.size(), bgra.data()));
         int worst = 0;
