@@ -4,6 +4,7 @@
 // nothing once every list has grown.
 
 #include "../../Support/AllocationCounter.h"
+#include "../../Support/OffscreenContext.h"
 #include "Platform/bgfx/bgfx.h"
 #include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/r3d.h"
@@ -64,28 +65,7 @@ View scene {
 /// A surfaceless ES 2.0 context; the camera draws into a texture of its own.
 bool makeContext()
 {
-    static bool made = false;
-    if (made)
-        return true;
-    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        return false;
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                    EGL_PBUFFER_BIT, EGL_NONE};
-    EGLConfig config;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0)
-        return false;
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
-    made = context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-    return made;
+    return benchsupport::makeOffscreenContext();
 }
 
 /// A box of 12 triangles around the origin, half a unit across.
