@@ -3,6 +3,7 @@
 // material, the forward pipeline, and a camera drawing into a texture that is read back.
 
 #include "../renderer/RendererFixture.h"
+#include "Support/ScratchFolder.h"
 
 #include "particles/MoteParticles/CMoteFile.h"
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
@@ -41,8 +42,7 @@ inline std::string effectBytes(const std::string& file)
 /// An effect file written by the effect writer from a description.
 inline std::string writtenEffect(const std::string& name, const std::string& description)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mote-bridge-test";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = testsupport::scratchFolder("mote-bridge-test");
     const std::filesystem::path text = dir / (name + ".txt");
     const std::filesystem::path out = dir / (name + ".mote");
     std::ofstream(text, std::ios::binary) << description;

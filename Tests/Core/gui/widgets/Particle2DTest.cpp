@@ -1,6 +1,7 @@
 // The 2D particle widget with the game's effects, through the GUI manager's own particle library and
 // device on the test program's GL context.
 #include "../render/GuiRig.h"
+#include "Support/ScratchFolder.h"
 
 #include "Core/gui/resources/cParticle2DFile.h"
 #include "Core/gui/resources/cParticleFileIO.h"
@@ -120,8 +121,7 @@ protected:
     /// The game's smoke with particles that never die, written by the effect writer.
     static std::string immortalSmoke()
     {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "particle2d-test";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path dir = testsupport::scratchFolder("particle2d-test");
         std::filesystem::copy_file(std::filesystem::path(DT_SOURCE_DIR) / "Content/particles/puff.tga",
                                    dir / "puff.tga", std::filesystem::copy_options::overwrite_existing);
         std::string text = guitest::readSourceFile("Content/particles/smoke.txt");
@@ -141,8 +141,7 @@ protected:
     /// The game's sparks as two layers, one red and one green, written by the effect writer.
     static std::string redAndGreenSparks()
     {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "particle2d-test";
-        std::filesystem::create_directories(dir);
+        const std::filesystem::path dir = testsupport::scratchFolder("particle2d-test");
         std::filesystem::copy_file(std::filesystem::path(DT_SOURCE_DIR) / "Content/particles/spark.tga",
                                    dir / "spark.tga", std::filesystem::copy_options::overwrite_existing);
         const std::string text = guitest::readSourceFile("Content/particles/Sparkler.txt");
@@ -336,7 +335,7 @@ TEST_F(Particle2D, WidgetDrawsItsEffectInTheGui)
                       rows.begin() + long((size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4));
             lit += (px[0] > 40 || px[1] > 40) ? 1 : 0;
         }
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "particle2d-sparkler.png";
+    const std::filesystem::path out = testsupport::scratchFolder("particle2d-test") / "sparkler.png";
     std::ofstream(out, std::ios::binary) << guitest::png(rows, w, h);
     EXPECT_GT(lit, 20) << out;
     // The centre, where the sparks start, is lit.
