@@ -32,6 +32,8 @@ case "$mode" in
     seconds="${2:?usage: ./test.sh --fuzz SECONDS}"
     DT_TARGET=fuzzers scripts/build.sh build-fuzz -DDT_FUZZ=ON -DDT_BENCH=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    # An undefined-behaviour report is a finding like a crash: it stops the target.
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     for target in build-fuzz/Tests/fuzz-*; do
         [ -x "$target" ] || continue
         name="$(basename "$target")"
