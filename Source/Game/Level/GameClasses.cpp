@@ -1,0 +1,19 @@
+#include "Game/Level/GameClasses.h"
+
+#include "Core/object/cClassManager.h"
+#include "Game/Level/cLevelComponent.h"
+
+namespace
+{
+// The game's classes in registration order: every parent stands above its children.
+constexpr void (*kGameClasses[])() = {
+    &cLevelComponent::registerClass,
+};
+} // namespace
+
+void registerGameClasses()
+{
+    for (void (*registerClass)() : kGameClasses)
+        registerClass();
+    Tovk::cClassManager::generateCastInfo();
+}
