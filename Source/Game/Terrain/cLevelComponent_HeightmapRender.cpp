@@ -1,0 +1,298 @@
+// The terrain component's render models: detail chunks of 16 x 16 cells, the coarse model of the
+// whole terrain, and the switch between them as the camera moves.
+
+#include "Core/math/vec2.h"
+#include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderResource.h"
+#include "Core/world/cGameWorld.h"
+#include "Game/Level/Environment/sEnvironmentParams.h"
+#include "Game/Level/cLevel.h"
+#include "Game/Level/cResourceProject.h"
+#include "Game/Lightmap/cLightmapper.h"
+#include "Game/Terrain/cHeightmap.h"
+#include "Game/Terrain/cLevelComponent_Heightmap.h"
+#include "Game/Terrain/cLevelResources.h"
+#include "Game/Terrain/cTerrainChunk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace Tovk;
+using namespace kTerrainChunk;
+
+namespace
+{
+
+constexpr const char* kMaterial4Layer = "levels/materials/terrain_4layer.material";
+constexpr const char* kMaterialAsphalt = "levels/materials/terrain_asphalt.material";
+constexpr const char* kMaterialEditMode = "levels/materials/terrain_editmode.material";
+constexpr const char* kMaterialGrass = "levels/materials/terrain_grass.material";
+constexpr const char* kMaterialLod = "levels/materials/terrain_lod.material";
+constexpr const char* kGrassCasterTemplate = "Grass_A_Sprite";
+constexpr const char* kMeshTerrain = "terrain";
+constexpr const char* kMeshWater = "water";
+constexpr const char* kMeshVegetation = "vegetation";
+constexpr int kNodeVisible = 1;  ///< node and mesh flag: drawn
+constexpr int kMeshPickable = 2; ///< mesh flag: answers ray queries
+constexpr int kTileTypes = 128;
+
+/// Kept for the life of the program, as every chunk build reuses its tables.
+cTerrainChunkBuilder& chunkBuilder()
+{
+    static cTerrainChunkBuilder builder;
+    return builder;
+}
+
+sTerrainGrid gridOf(const cHeightmap& map)
+{
+    sTerrainGrid grid;
+    grid.heights = map.getHeights();
+    grid.tiles = map.getTiles();
+    grid.width = int(map.getWidth());
+    grid.height = int(map.getLength());
+    grid.cell = map.getCellSize();
+    return grid;
+}
+
+/// Ground type of every tile texture index; all 0 while the level resources are missing.
+void groundTypeTable(unsigned char out[kTileTypes])
+{
+    for (int i = 0; i < kTileTypes; ++i)
+        out[i] = cLevelResources::mSingleton
+                     ? static_cast<unsigned char>(cLevelResources::mSingleton->getGroundType(i))
+                     : 0;
+}
+
+sEnvironmentParams* environmentOf(const cLevel* level)
+{
+    if (!level || !cResourceProject::mSingleton)
+        return nullptr;
+    return cResourceProject::mSingleton->getEnvironmentParams(level->getEnvironmentName().c_str());
+}
+
+cRenderWorld* renderWorldOf(const cLevel* level)
+{
+    return level && level->getWorld() ? level->getWorld()->getRenderWorld() : nullptr;
+}
+
+/// A resource of that name emptied of what a previous build loaded into it.
+template <class T> T freshResource(const char* name)
+{
+    T resource(name, 0);
+    if (resource.isLoaded())
+        resource.unload();
+    return resource;
+}
+
+} // namespace
+
+void cLevelComponent_Heightmap::createGroundRender(int col, int row)
+{
+    if (!mHeightmap || mTerrainLODMode == eTerrainLODMode::CoarseOnly)
+        return;
+    const sEnvironmentParams* environment = environmentOf(mLevel);
+    cRenderWorld* world = renderWorldOf(mLevel);
+    if (!environment || !world)
+        return;
+
+    const sTerrainGrid grid = gridOf(*mHeightmap);
+    unsigned char groundTypes[kTileTypes];
+    groundTypeTable(groundTypes);
+
+    sTerrainLook look;
+    look.midAmbient = vec3(0.5f * (environment->mAmbientBottomColor.r + environment->mAmbientTopColor.r),
+                           0.5f * (environment->mAmbientBottomColor.g + environment->mAmbientTopColor.g),
+                           0.5f * (environment->mAmbientBottomColor.b + environment->mAmbientTopColor.b));
+    const float intensity = environment->mSunColorIntensity;
+    look.sun = vec3(environment->mSunColor.r * intensity, environment->mSunColor.g * intensity,
+                    environment->mSunColor.b * intensity);
+    look.sunIntensity = [this](float x, float z) { return getSunIntensity(x, z); };
+    look.sunShadow = [this](float x, float z) { return getSunShadowFactor(x, z); };
+
+    // One geometry blob for the whole call: every chunk is written into it and loaded from it.
+    sTerrainStreams streams;
+    cRenderResGeometryData data(kVertices, kIndices, &streams.positions, &streams.indices, &streams.normals,
+                                nullptr, nullptr, &streams.texCoords, nullptr, &streams.colours);
+    if (!data.getData())
+        return;
+
+    const int columns = cTerrainChunkBuilder::chunkColumns(grid);
+    const int rows = cTerrainChunkBuilder::chunkRows(grid);
+    const bool all = col < 0 || row < 0;
+    const int c0 = all ? 0 : col, c1 = all ? columns - 1 : col;
+    const int r0 = all ? 0 : row, r1 = all ? rows - 1 : row;
+    cTerrainChunkBuilder& builder = chunkBuilder();
+    for (int r = r0; r <= r1 && r < rows; ++r)
+        for (int c = c0; c <= c1 && c < columns; ++c)
+        {
+            const sTerrainChunkCounts counts =
+                builder.build(grid, groundTypes, look, mWaterLevel, mPreBakedMode, c, r, streams);
+            const int index = r * columns + c;
+
+            char geometryName[64], modelName[64];
+            std::snprintf(geometryName, sizeof(geometryName), "heightmap_geom_%d", index);
+            std::snprintf(modelName, sizeof(modelName), "heightmap_model_%d", index);
+            cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
+            if (!geometry.load(data))
+                continue;
+
+            std::vector<sRenderResModelMeshDesc> meshes;
+            const int first = counts.firstLayer;
+            if (first > 0)
+                meshes.emplace_back(kMeshTerrain, kMaterial4Layer, 0, 6 * first, 0, 4 * first - 1,
+                                    eRenderPrimitiveType::Triangles);
+            if (counts.secondLayer > 0)
+                meshes.emplace_back(kMeshTerrain, mPreBakedMode ? kMaterialAsphalt : kMaterialEditMode,
+                                    6 * first, 6 * counts.secondLayer, 4 * first, kWaterFirstVertex - 1,
+                                    eRenderPrimitiveType::Triangles);
+            if (counts.water > 0)
+                meshes.emplace_back(kMeshWater, environment->mWaterMaterialFilename.c_str(), kWaterFirstIndex,
+                                    6 * counts.water, kWaterFirstVertex,
+                                    kWaterFirstVertex - 1 + 4 * counts.water,
+                                    eRenderPrimitiveType::Triangles);
+            if (counts.sprites > 0)
+                meshes.emplace_back(kMeshVegetation, kMaterialGrass, kSpriteFirstIndex, 6 * counts.sprites,
+                                    kSpriteFirstVertex, kSpriteFirstVertex - 1 + 4 * counts.sprites,
+                                    eRenderPrimitiveType::Triangles);
+            cRenderResModel model = freshResource<cRenderResModel>(modelName);
+            model.load(geometryName, meshes.data(), int(meshes.size()));
+
+            sGroundModel record;
+            record.index = index;
+            record.originX = cTerrainChunkBuilder::chunkOriginX(grid, c);
+            record.originZ = cTerrainChunkBuilder::chunkOriginZ(grid, r);
+            auto* node = new cRenderNodeModel(world, model);
+            record.node.reset(node);
+            node->setTransform(record.originX, 0.0f, record.originZ, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+            // Water is a flat sheet over the ground: picking it would hide the ground beneath.
+            const std::vector<int> meshIds = cRenderNodeModel::getSubMeshIDs(node->getHandle(), false);
+            for (int id : meshIds)
+                if (std::string(node->getMeshName(id) ? node->getMeshName(id) : "") == kMeshWater)
+                    node->setMeshFlags(id, kMeshPickable, false, false);
+
+            float minY, maxY;
+            node->getWorldAABB(&record.minX, &minY, &record.minZ, &record.maxX, &maxY, &record.maxZ);
+
+            const std::vector<float>& vegetation = builder.vegetationPositions();
+            if (!vegetation.empty() && cLightmapper::mSingleton)
+            {
+                std::vector<vec2> points;
+                for (size_t i = 0; i + 1 < vegetation.size(); i += 2)
+                    points.emplace_back(vegetation[i], vegetation[i + 1]);
+                record.shadowGroup = cLightmapper::mSingleton->createShadowCasterGroup(
+                    kGrassCasterTemplate, points.data(), unsigned(points.size()));
+            }
+            mGroundModels.push_back(std::move(record));
+        }
+
+    applyMeshVisibility(kMeshVegetation, mVegetationVisible);
+    applyMeshVisibility(kMeshWater, mWaterVisible);
+}
+
+void cLevelComponent_Heightmap::createGroundRenderLOD()
+{
+    if (!mHeightmap || mCoarseVertices.empty() || mCoarseIndices.empty())
+        return;
+    cRenderWorld* world = renderWorldOf(mLevel);
+    if (!environmentOf(mLevel) || !world)
+        return;
+    const sTerrainGrid grid = gridOf(*mHeightmap);
+    unsigned char groundTypes[kTileTypes];
+    groundTypeTable(groundTypes);
+
+    const int vertexCount = int(mCoarseVertices.size());
+    const int indexCount = int(mCoarseIndices.size());
+    float* positions = nullptr;
+    float* texCoords = nullptr;
+    unsigned* colours = nullptr;
+    unsigned* indices = nullptr;
+    cRenderResGeometryData data(vertexCount, indexCount, &positions, &indices, nullptr, nullptr, nullptr,
+                                &texCoords, nullptr, &colours);
+    if (!data.getData())
+        return;
+    buildTerrainCoarseStreams(grid, groundTypes, mCoarseVertices, mCoarseIndices, positions, texCoords,
+                              colours, indices);
+
+    const char* geometryName = "heightmap_geom_lod";
+    cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
+    if (!geometry.load(data))
+        return;
+    sRenderResModelMeshDesc mesh(
+        kMeshTerrain, mTerrainLODMode != eTerrainLODMode::CoarseOnly ? kMaterialLod : kMaterial4Layer, 0,
+        indexCount, 0, vertexCount - 1, eRenderPrimitiveType::Triangles);
+    cRenderResModel model = freshResource<cRenderResModel>("heightmap_model_lod");
+    model.load(geometryName, &mesh, 1);
+
+    auto* node = new cRenderNodeModel(world, model);
+    mCoarseNode.reset(node);
+    node->setTransform(-float(grid.width - 1) * grid.cell / 2.0f, 0.0f,
+                       -float(grid.height - 1) * grid.cell / 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    if (mTerrainLODMode == eTerrainLODMode::Both)
+        node->setFlags(kNodeVisible, false);
+}
+
+void cLevelComponent_Heightmap::updateForCamera(const vec3& camera, float radius)
+{
+    if (mTerrainLODMode != eTerrainLODMode::Both)
+        return;
+    if (mCoarseNode)
+        mCoarseNode->setFlags(kNodeVisible, true);
+    for (sGroundModel& chunk : mGroundModels)
+    {
+        const sTerrainChunkLod lod =
+            terrainChunkLod(camera.x, camera.z, chunk.minX, chunk.minZ, chunk.maxX, chunk.maxZ, radius);
+        if (!chunk.node)
+            continue;
+        if (lod.inside != chunk.inRange)
+        {
+            chunk.node->setFlags(kNodeVisible, lod.inside);
+            chunk.inRange = lod.inside;
+        }
+        if (lod.inside)
+            chunk.node->setTransform(chunk.originX, lod.y, chunk.originZ, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    }
+}
+
+void cLevelComponent_Heightmap::refresh(float x0, float z0, float x1, float z1)
+{
+    if (!mHeightmap)
+        return;
+    const sTerrainGrid grid = gridOf(*mHeightmap);
+    const int columns = cTerrainChunkBuilder::chunkColumns(grid);
+    const int rows = cTerrainChunkBuilder::chunkRows(grid);
+    if (columns <= 0 || rows <= 0)
+        return;
+    const float chunkSize = float(kCells) * grid.cell;
+    auto chunkOf = [&](float v, float span, int count)
+    {
+        const float index = std::floor((span / 2.0f + v) / chunkSize);
+        return int(std::clamp(index, 0.0f, float(count - 1)));
+    };
+    const float spanX = float(grid.width - 1) * grid.cell;
+    const float spanZ = float(grid.height - 1) * grid.cell;
+    const int c0 = chunkOf(std::min(x0, x1), spanX, columns), c1 = chunkOf(std::max(x0, x1), spanX, columns);
+    const int r0 = chunkOf(std::min(z0, z1), spanZ, rows), r1 = chunkOf(std::max(z0, z1), spanZ, rows);
+
+    for (size_t i = 0; i < mGroundModels.size();)
+    {
+        const int c = mGroundModels[i].index % columns;
+        const int r = mGroundModels[i].index / columns;
+        if (c < c0 || c > c1 || r < r0 || r > r1)
+        {
+            ++i;
+            continue;
+        }
+        if (mGroundModels[i].shadowGroup >= 0 && cLightmapper::mSingleton)
+            cLightmapper::mSingleton->destroyShadowCasterGroup(mGroundModels[i].shadowGroup);
+        mGroundModels[i].node.reset();
+        if (i + 1 != mGroundModels.size())
+            mGroundModels[i] = std::move(mGroundModels.back());
+        mGroundModels.pop_back();
+    }
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            createGroundRender(c, r);
+}
