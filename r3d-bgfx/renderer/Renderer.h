@@ -215,6 +215,9 @@ public:
     /// The combination the last setMaterial bound, or null.
     const ShaderCombination* getBoundCombination() const { return _combination; }
     uint8_t getCurrentView() const { return _view; }
+    /// The size of the target of the view being set up.
+    uint32_t getViewportWidth() const { return _viewportWidth; }
+    uint32_t getViewportHeight() const { return _viewportHeight; }
     const std::vector<RenderableCommand>& getCommands() const { return _commands; }
     const sFrustumList& getFrustums() const { return _frustums; }
     const float* getSplitDistances() const { return _splitDistances; }
