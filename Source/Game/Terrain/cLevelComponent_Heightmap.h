@@ -85,6 +85,11 @@ public:
     static constexpr short kPhysicsGroup = 16;
     static constexpr short kPhysicsMask = 223;
     static constexpr float kRestitution = 0.1f;
+    /// Meshes of a chunk model by name, and the renderer's mesh flag that draws a mesh.
+    static constexpr const char* kMeshTerrain = "terrain";
+    static constexpr const char* kMeshWater = "water";
+    static constexpr const char* kMeshVegetation = "vegetation";
+    static constexpr int kMeshVisibleFlag = 1;
     /// Sun and shadow maps hold this many samples per cell along each axis.
     static constexpr int kSunSamplesPerCell = 4;
 
@@ -96,7 +101,7 @@ public:
     void saveToFile(Tovk::cChunkWriter& writer, const char* levelFile, bool) override;
     void create() override;
     void destroy(bool full) override;
-    bool isSingleton() override { return true; }
+    bool isSingleton() const override { return true; }
 
     void createGround();
     void createGroundPhysics();
