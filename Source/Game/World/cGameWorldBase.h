@@ -11,6 +11,7 @@ namespace Tovk
 {
 class cRenderNode;
 class cRenderNodeCamera;
+class cRenderNodeLight;
 class cViewport3D;
 class cWidget;
 struct sGuiEvent;
@@ -86,7 +87,7 @@ public:
     bool isDragging() const { return mDragging; }
     Tovk::cRenderNodeCamera* getCamera() const { return mCamera.get(); }
     Tovk::cViewport3D* getViewport() const { return mViewport; }
-    Tovk::cRenderNode* getSunLight() const { return mSunLight; }
+    Tovk::cRenderNodeLight* getSunLight() const { return mSunLight; }
 
     const Tovk::vec3& getStartPosition() const { return mStartPosition; }
     const Tovk::quat& getStartOrientation() const { return mStartOrientation; }
@@ -111,8 +112,10 @@ private:
 
     std::unique_ptr<Tovk::cRenderNodeCamera> mCamera;
     Tovk::cViewport3D* mViewport = nullptr;          ///< Owned by the GUI tree.
-    Tovk::cRenderNode* mSunLight = nullptr;          ///< The level's.
+    Tovk::cRenderNodeLight* mSunLight = nullptr;     ///< The level's.
     std::unique_ptr<Tovk::cRenderNode> mGarageModel; ///< Only made by the development reload.
+    std::unique_ptr<Tovk::cRenderNodeLight>
+        mReloadedSun; ///< The development reload's sun; replaces the level's.
 
     cActorGarageVehicle* mVehicle = nullptr; ///< An actor of the world.
     int mVehicleId = 0;

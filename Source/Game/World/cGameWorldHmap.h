@@ -137,6 +137,23 @@ public:
     std::vector<sNonWalkableArea> mLargeNonWalkableAreas; ///< Longer than an obstacle cell on x or z.
 
 protected:
+    /// What the rebuild reads of a destroyable actor.
+    struct sDestroyableFacts
+    {
+        cActorDestroyable* mDestroyable = nullptr;
+        int mSideCode = 0;         ///< 13 a zombie.
+        int mSide = 0;             ///< The Side property.
+        bool mNonWalkable = false; ///< The NonWalkableArea property.
+        bool mHasRenderNode = false;
+        Tovk::vec3 mPosition;
+        Tovk::vec3 mBoxMin; ///< World box of the model.
+        Tovk::vec3 mBoxMax;
+        Tovk::matrix4 mWorld; ///< World matrix of the model.
+    };
+
+    /// Fills `facts` and returns true when the actor is a destroyable.
+    virtual bool getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts& facts);
+
     cLevel* mLevel = nullptr; ///< Owned; made by the derived world.
 
 private:

@@ -18,7 +18,6 @@ public:
     static constexpr const char* kTableTempFile = "LevelResourceHelperData.h.temp";
 
     cLevelResourceHelper() = default;
-    ~cLevelResourceHelper();
 
     /// Loads the render models of the level's templates, each once, after unloading those of the level
     /// cached before. Nothing when `levelName` is the level cached last.
