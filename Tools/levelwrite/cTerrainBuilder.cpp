@@ -347,8 +347,7 @@ bool cTerrainBuilder::paintTiles(const sTerrainRecipe& recipe, sBakedTerrain& te
                 material = findMaterial(recipe, recipe.high);
             if (!recipe.steep.empty() && slope > steepSlope)
                 material = findMaterial(recipe, recipe.steep);
-            if (!recipe.shore.empty() && lowest < recipe.water + recipe.shoreBand &&
-                highest > recipe.water - recipe.shoreBand)
+            if (!recipe.shore.empty() && lowest < recipe.water + recipe.shoreBand)
                 material = findMaterial(recipe, recipe.shore);
             const float cx = grid.sampleX(col) + 0.5f * grid.cell, cz = grid.sampleZ(row) + 0.5f * grid.cell;
             for (const sTerrainFlat& flat : recipe.flats)
@@ -497,8 +496,9 @@ void cTerrainBuilder::bakeTextures(const sTerrainRecipe& recipe, sBakedTerrain& 
             const int si = std::clamp(static_cast<int>(gc * k), 0, k * cols - 1);
             const int sj = std::clamp(static_cast<int>(gr * k), 0, k * rows - 1);
             const size_t sun = size_t(sj) * size_t(sunAcross) + size_t(si);
-            const float light = kAmbient + (1.0f - kAmbient) * (terrain.sunIntensity[sun] / 255.0f) *
-                                               (terrain.sunShadow[sun] / 255.0f);
+            // Written so that full sun gives exactly 1 and the lit texture equals the albedo there.
+            const float sunlight = (terrain.sunIntensity[sun] / 255.0f) * (terrain.sunShadow[sun] / 255.0f);
+            const float light = 1.0f - (1.0f - kAmbient) * (1.0f - sunlight);
             const size_t at = (size_t(y) * size_t(w) + size_t(x)) * 4;
             for (int channel = 0; channel < 3; ++channel)
             {
