@@ -2,12 +2,14 @@
 
 #include "Core/object/cClassManager.h"
 #include "Game/Level/cLevelComponent.h"
+#include "Game/Terrain/cLevelComponent_Heightmap.h"
 
 namespace
 {
 // The game's classes in registration order: every parent stands above its children.
 constexpr void (*kGameClasses[])() = {
     &cLevelComponent::registerClass,
+    &cLevelComponent_Heightmap::registerClass,
 };
 } // namespace
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "Core/object/cSingleton.h"
+#include "Game/Level/Environment/cEnvironmentCache.h"
 #include "Game/Level/cNodeTemplatePackage.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
-struct sEnvironmentParams;
 class cNodeTemplate;
 
 /// The game's level data: the node templates of "nodes.json", the prefabs of "prefabs.json" and the
@@ -19,8 +17,6 @@ public:
     static constexpr const char* kNodeFile = "nodes.json";
     static constexpr const char* kPrefabFile = "prefabs.json";
     static constexpr const char* kEnvironmentFolder = "environments/";
-    /// Bytes of an environment's path, its terminating zero included.
-    static constexpr size_t kMaxEnvironmentPath = 256;
 
     /// Loads the node package first: prefabs name node templates.
     explicit cResourceProject(const char* root);
@@ -33,9 +29,8 @@ public:
     /// The cached environment of that file name, else read from the environments folder and cached;
     /// null when it is missing, does not parse or its name leaves the folder (then nothing is cached).
     sEnvironmentParams* getEnvironmentParams(const char* name);
-    /// A name that stays inside the environments folder: relative, no "..", no "\", and whose path
-    /// fits in kMaxEnvironmentPath.
-    bool isEnvironmentNameValid(const char* name) const;
+    /// Whether a level's environment name stays inside the environments folder and its path fits.
+    bool isEnvironmentNameSafe(const char* name) const;
 
     const std::string& getRoot() const { return mRoot; }
     const std::string& getEnvironmentFolder() const { return mEnvironmentFolder; }
@@ -47,5 +42,5 @@ private:
     std::string mEnvironmentFolder = kEnvironmentFolder;
     cNodeTemplatePackage mNodes;
     cNodeTemplatePackage mPrefabs;
-    std::vector<std::unique_ptr<sEnvironmentParams>> mEnvironments;
+    cEnvironmentCache mEnvironments;
 };
