@@ -1,3 +1,4 @@
+#include "Core/engine/cGameEngine.h"
 #include "Core/engine/cTaskManager.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLView.h"
@@ -5,16 +6,20 @@
 #include "Core/shell/JniWrappers.h"
 #include "Game/App/AppExports.h"
 #include "Game/App/MyApplication.h"
+#include "Game/App/cApplication.h"
+#include "Platform/android/log.h"
 
 #include <algorithm>
 
 namespace
 {
 MyApplication* gApplication = nullptr;
+/// The activity's class; the game's own activity derives from it and inherits the static answer.
 constexpr const char* kActivityClass = "com/velmoragames/shell/ShellActivity";
 
 void startApplication(int width, int height)
 {
+    shell::hideLoadingWindowJNI();
     shell::EGLView* view = shell::EGLView::sharedOpenGLView();
     // The game runs in landscape: the longer side is the width.
     view->setFrameSize(static_cast<float>(std::max(width, height)),
@@ -23,14 +28,20 @@ void startApplication(int width, int height)
     director->setOpenGLView(view);
     director->setDeltaTimeSmoothing(true);
     gApplication = new MyApplication();
-    gApplication->setCloudSyncDisabled(isCloudSyncDisabled());
+    if (isCloudSyncDisabled())
+    {
+        __android_log_write(ANDROID_LOG_DEBUG, MyApplication::kLogTag, "nativeInit - CloudSyncDisabled");
+        gApplication->setDebugFeatures(cApplication::kDebugCloudSyncDisabled);
+    }
     gApplication->run();
 }
 
+/// States, worlds and widgets live on; the frames that follow rebuild the graphics device.
 void restartGraphics()
 {
     gApplication->startGraphicsReset();
-    Tovk::cTaskManager::setCurrentThreadAsMainThread();
+    if (Tovk::cGameEngine::mSingleton)
+        Tovk::cTaskManager::setCurrentThreadAsMainThread();
     shell::showLoadingWindowJNI(MyApplication::kGameTitle);
 }
 
@@ -46,6 +57,7 @@ extern "C"
 
     JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     {
+        __android_log_write(ANDROID_LOG_DEBUG, MyApplication::kLogTag, "JNI_OnLoad");
         shell::JniHelper::setJavaVM(vm);
         return JNI_VERSION_1_4;
     }
@@ -55,6 +67,7 @@ extern "C"
     JNIEXPORT void JNICALL Java_com_velmoragames_shell_ShellRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                                 jint height)
     {
+        __android_log_write(ANDROID_LOG_DEBUG, MyApplication::kLogTag, "nativeInit");
         if (!gApplication)
             startApplication(width, height);
         else

@@ -1,0 +1,400 @@
+#include "AppFixture.h"
+
+#include "Core/audio/cAudioEngine.h"
+#include "Core/engine/cTimer.h"
+#include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/manager/sGuiEvent.h"
+#include "Core/gui/widgets/cButton.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Core/gui/widgets/cSprite.h"
+#include "Core/shell/Application.h"
+#include "Game/App/BuildSettings.h"
+#include "Game/App/cProgressBar.h"
+#include "Game/Services/cAdmob.h"
+#include "Game/Services/cDeviceAndSystem.h"
+#include "Game/Services/cUnityAds.h"
+
+#include <climits>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace apptest
+{
+namespace
+{
+
+constexpr int kRewardKind = 5;
+constexpr int kRewardFirst = 2;
+constexpr int kRewardSecond = 30;
+
+/// What the screens' hooks were asked to open.
+struct sOpened
+{
+    int rateWindows = 0;
+    std::vector<std::vector<int>> claimDialogs; ///< {reward, first, second} of each.
+    std::thread::id claimThread;
+};
+
+void hookScreens(cApplication& app, sOpened& opened)
+{
+    app.getScreens().openRateWindow = [&opened] { ++opened.rateWindows; };
+    app.getScreens().openClaimDialog = [&opened](int reward, int first, int second)
+    {
+        opened.claimDialogs.push_back({reward, first, second});
+        opened.claimThread = std::this_thread::get_id();
+    };
+}
+
+/// Counts the ad-finished events.
+struct sFinishCounter : public Tovk::cWeakPtrBase
+{
+    void onFinished() { ++count; }
+    int count = 0;
+};
+
+/// Gives the provider's Java class an ad to show, or takes it away.
+void scriptAds(const char* provider, bool interstitial, bool rewarded)
+{
+    AppTest::callStatic(provider, "scriptAd", "(ZZ)V", static_cast<jboolean>(interstitial),
+                        static_cast<jboolean>(rewarded));
+}
+
+constexpr const char* kAdmobClass = "com/utils/Admob";
+constexpr const char* kUnityClass = "com/utils/UnityAds";
+
+TEST_F(AppTest, InterstitialsKeepTheirSpacingUnlessForced)
+{
+    cApplication* app = ensureStarted();
+    cAdmob admob("app");
+    cUnityAds unity("game", "rewardedVideo", "video");
+    const int now = Tovk::cTimer::getUnixTime();
+
+    // 100 s after the last ad: none, whatever the providers have.
+    scriptAds(kAdmobClass, true, false);
+    scriptAds(kUnityClass, true, false);
+    app->setAdTimer(now - 100);
+    EXPECT_FALSE(app->showFullScreenAd(false));
+    EXPECT_EQ(app->getAdTimer(), now - 100);
+    EXPECT_TRUE(app->showFullScreenAd(true));
+    EXPECT_GE(app->getAdTimer(), now);
+
+    // Only one provider has an ad: whichever is drawn first, the other is tried in the same call.
+    for (const char* provider : {kAdmobClass, kUnityClass})
+    {
+        scriptAds(kAdmobClass, false, false);
+        scriptAds(kUnityClass, false, false);
+        scriptAds(provider, true, false);
+        app->setAdTimer(now - 200);
+        EXPECT_TRUE(app->showFullScreenAd(false)) << provider;
+        EXPECT_GE(app->getAdTimer(), now) << provider;
+    }
+
+    // Neither has one: false, and the timer stays.
+    scriptAds(kAdmobClass, false, false);
+    scriptAds(kUnityClass, false, false);
+    app->setAdTimer(now - 200);
+    EXPECT_FALSE(app->showFullScreenAd(false));
+    EXPECT_EQ(app->getAdTimer(), now - 200);
+}
+
+TEST_F(AppTest, RewardOfAVideoIsClaimedOnTheMainThread)
+{
+    cApplication* app = ensureStarted();
+    sOpened opened;
+    hookScreens(*app, opened);
+    cAdmob admob("app");
+    cUnityAds unity("game", "rewardedVideo", "video");
+    app->listenToBridges();
+    sFinishCounter finished;
+    app->mAdFinishedEvent.addHandler(&finished, &sFinishCounter::onFinished);
+
+    EXPECT_FALSE(app->isRewardedVideoAdAvailable());
+    app->showRewardedVideoAd(kRewardKind, kRewardFirst, kRewardSecond);
+    EXPECT_FALSE(settings().getInt(cApplication::kKeyRewardType, nullptr)); // no provider had one
+
+    // Only the second provider has one; the draw may name either first.
+    scriptAds(kUnityClass, false, true);
+    EXPECT_TRUE(app->isRewardedVideoAdAvailable());
+    app->setAdTimer(0);
+    app->showRewardedVideoAd(kRewardKind, kRewardFirst, kRewardSecond);
+    Tovk::cAudioEngine* audio = Tovk::cAudioEngine::mSingleton;
+    EXPECT_TRUE(audio->isMuted());
+    int stored = 0;
+    EXPECT_TRUE(settings().getInt(cApplication::kKeyRewardType, &stored));
+    EXPECT_EQ(stored, kRewardKind);
+
+    // The provider answers from a Java thread; the claim happens in a frame on this one.
+    ASSERT_TRUE(drawFramesUntil([&] { return !opened.claimDialogs.empty() && finished.count > 0; }));
+    ASSERT_EQ(opened.claimDialogs.size(), 1u);
+    EXPECT_EQ(opened.claimDialogs[0], (std::vector<int>{kRewardKind, kRewardFirst, kRewardSecond}));
+    EXPECT_EQ(opened.claimThread, std::this_thread::get_id());
+    EXPECT_FALSE(settings().getInt(cApplication::kKeyRewardType, &stored)); // claimed once
+    EXPECT_FALSE(audio->isMuted());
+    EXPECT_GT(app->getAdTimer(), 0);
+}
+
+TEST_F(AppTest, RewardLeftFromAnEarlierRunIsStillClaimed)
+{
+    if (!writeEarlierRun([](Tovk::cConfig& config, Tovk::cFileManager&)
+                         { config.setInt(cApplication::kKeyRewardType, kRewardKind); }))
+        GTEST_SKIP() << "needs a process of its own";
+    cApplication* app = ensureStarted();
+    sOpened opened;
+    hookScreens(*app, opened);
+    app->showClaimVideoAdRewardDialog();
+    ASSERT_EQ(opened.claimDialogs.size(), 1u);
+    EXPECT_EQ(opened.claimDialogs[0], (std::vector<int>{kRewardKind, 0, 1})); // the parameters' defaults
+    app->showClaimVideoAdRewardDialog();
+    EXPECT_EQ(opened.claimDialogs.size(), 1u);
+}
+
+TEST_F(AppTest, ConsentCountries)
+{
+    const char* asked[] = {"AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR",
+                           "DE", "GR", "HU", "IE", "IT", "LV", "LT", "LU", "MT", "NL",
+                           "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
+    for (const char* country : asked)
+        EXPECT_TRUE(cApplication::isConsentCountry(country)) << country;
+    for (const char* country : {"US", "", "de", "CH", "NO", "D", "DEU", "UK"})
+        EXPECT_FALSE(cApplication::isConsentCountry(country)) << country;
+}
+
+TEST_F(AppTest, DeviceInAConsentCountryNeedsConsent)
+{
+    if (getMyApplication())
+        GTEST_SKIP() << "needs a process of its own: the device's country is asked once";
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> locale(env->FindClass("java/util/Locale"));
+    LocalRef<jstring> language(env->NewStringUTF("de"));
+    LocalRef<jstring> country(env->NewStringUTF("DE"));
+    LocalRef<jobject> german(
+        env->NewObject(locale, env->GetMethodID(locale, "<init>", "(Ljava/lang/String;Ljava/lang/String;)V"),
+                       language.get(), country.get()));
+    env->CallStaticVoidMethod(locale, env->GetStaticMethodID(locale, "setDefault", "(Ljava/util/Locale;)V"),
+                              german.get());
+    JavaVm::expectNoException("Locale.setDefault");
+    EXPECT_TRUE(ensureStarted()->needsAdConsent());
+}
+
+TEST_F(AppTest, RatePromptAtEventLevelsShowsOncePerLevel)
+{
+    cApplication* app = ensureStarted();
+    sOpened opened;
+    hookScreens(*app, opened);
+    app->showRateAtSignificantEvent(2);
+    EXPECT_EQ(opened.rateWindows, 0);
+    app->showRateAtSignificantEvent(3);
+    EXPECT_EQ(opened.rateWindows, 1);
+    EXPECT_EQ(settings().getInt(cApplication::kKeyRateByLevel, 0), 1 << 3);
+    app->showRateAtSignificantEvent(3);
+    EXPECT_EQ(opened.rateWindows, 1);
+    app->showRateAtSignificantEvent(5);
+    EXPECT_EQ(opened.rateWindows, 2);
+    app->showRate(7, 1); // no such mode
+    EXPECT_EQ(opened.rateWindows, 2);
+}
+
+TEST_F(AppTest, TimedRatePromptComesAfterItsDays)
+{
+    cApplication* app = ensureStarted();
+    sOpened opened;
+    hookScreens(*app, opened);
+    const int now = Tovk::cTimer::getUnixTime();
+    // The first start set the timer to now and the period to a day.
+    app->showRateTimed();
+    EXPECT_EQ(opened.rateWindows, 0);
+
+    settings().setInt(cApplication::kKeyFirstLaunch, 1); // a drive was started since
+    app->updateRateTimer(now - 86400);
+    app->showRateTimed();
+    EXPECT_EQ(opened.rateWindows, 1);
+    EXPECT_GE(app->getRateTimer(), now);
+    EXPECT_EQ(settings().getInt(cApplication::kKeyRateTimeLimit, 0), 3);
+    void* blob = nullptr;
+    unsigned size = 0;
+    ASSERT_TRUE(settings().getBlob(cApplication::kKeyRateTimer, &blob, &size));
+    int stored = 0;
+    std::memcpy(&stored, blob, sizeof(stored));
+    EXPECT_EQ(stored, app->getRateTimer());
+
+    // Now three days: two and a half are not enough.
+    app->updateRateTimer(now - 86400 * 5 / 2);
+    app->showRateTimed();
+    EXPECT_EQ(opened.rateWindows, 1);
+}
+
+TEST_F(AppTest, AnsweredVersionSuppressesBothPrompts)
+{
+    cApplication* app = ensureStarted();
+    sOpened opened;
+    hookScreens(*app, opened);
+    settings().setString(cApplication::kKeyRateVersion,
+                         shell::Application::sharedApplication()->getAppVersion().c_str());
+    app->updateRateTimer(0);
+    app->showRateTimed();
+    app->showRateAtSignificantEvent(1);
+    EXPECT_EQ(opened.rateWindows, 0);
+    // An answer for another version does not.
+    settings().setString(cApplication::kKeyRateVersion, "0.0.0-earlier");
+    app->showRateAtSignificantEvent(1);
+    EXPECT_EQ(opened.rateWindows, 1);
+}
+
+TEST_F(AppTest, NewsBadgeCountsUnseenItemsUpToThree)
+{
+    cApplication* app = ensureStarted();
+    struct sCase
+    {
+        int newest;
+        int seen;
+        int badge;
+    };
+    for (const sCase& c :
+         {sCase{7, 2, 3}, sCase{2, 5, 0}, sCase{4, 3, 1}, sCase{0, 0, 0}, sCase{INT_MAX, INT_MIN, 3}})
+    {
+        settings().setInt(cApplication::kKeyNewsId, c.newest);
+        settings().setInt(cApplication::kKeyNewsLastSeen, c.seen);
+        EXPECT_EQ(app->getNewsBadge(), c.badge) << c.newest << " - " << c.seen;
+    }
+}
+
+TEST_F(AppTest, NewsDocumentGivesTheNewestItem)
+{
+    cApplication* app = ensureStarted();
+    struct sCase
+    {
+        const char* document;
+        int expected;
+    };
+    const sCase cases[] = {
+        {R"({"id": 7})", 7},      {R"({"title": "x", "id": "12"})", 12},
+        {R"({"id": "soon"})", 0}, {R"({"other": 4})", 0},
+        {"not json", 0},
+    };
+    for (const sCase& c : cases)
+    {
+        settings().setInt(cApplication::kKeyNewsId, 99);
+        app->onNewsDownloaded("", c.document, static_cast<unsigned>(std::strlen(c.document)));
+        EXPECT_EQ(settings().getInt(cApplication::kKeyNewsId, -1), c.expected) << c.document;
+    }
+    // A failed or empty download changes nothing.
+    settings().setInt(cApplication::kKeyNewsId, 99);
+    app->onNewsDownloaded("", nullptr, 0);
+    app->onNewsDownloaded("", "", 0);
+    EXPECT_EQ(settings().getInt(cApplication::kKeyNewsId, -1), 99);
+}
+
+TEST_F(AppTest, WithoutAddressesNothingIsFetchedOrOpened)
+{
+    ASSERT_STREQ(buildsettings::newsHost(), "") << "this build has a news host";
+    ASSERT_STREQ(buildsettings::developerPage(), "") << "this build has a store page";
+    // A link handler that leaves a mark for every link it is given.
+    const std::filesystem::path marks = sFolder / "opened.txt";
+    const std::filesystem::path handler = sFolder / "handler.sh";
+    {
+        std::ofstream script(handler);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << marks.string() << "'\n";
+    }
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    setProperty("dusktrail.urlHandler", handler.string());
+    cApplication* app = ensureStarted();
+
+    settings().removeInt(cApplication::kKeyNewsLastSeen);
+    app->updateNews();
+    void* blob = nullptr;
+    unsigned size = 0;
+    EXPECT_FALSE(settings().getBlob(cApplication::kKeyNewsLastUpdate, &blob, &size));
+    settings().setInt(cApplication::kKeyNewsId, 4);
+    app->showNews();
+    app->showOurGames();
+    EXPECT_FALSE(std::filesystem::exists(marks));
+    EXPECT_EQ(settings().getInt(cApplication::kKeyNewsLastSeen, -1), -1);
+
+    // The handler does take a link given to the device bridge, so the silence above is the game's.
+    ASSERT_TRUE(cDeviceAndSystem::mSingleton->openURL("https://example.org/x", false, {}));
+    std::ifstream taken(marks);
+    std::string line;
+    std::getline(taken, line);
+    EXPECT_EQ(line, "https://example.org/x");
+}
+
+TEST_F(AppTest, ProgressIndicatorIsModalWithADelayedBackButton)
+{
+    cApplication* app = ensureStarted();
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    Tovk::cWidget* root = gui->getRootWidget();
+    root->addChild(new Tovk::cSprite(), 5000); // a screen already up
+    app->onStorePageProgress(true);
+    auto* layer = dynamic_cast<Tovk::cDockLayout*>(root->getChildByTag(cApplication::kStorePageIndicatorTag));
+    ASSERT_NE(layer, nullptr);
+    // Added at the top z order: above everything under the root.
+    EXPECT_GT(layer->getZOrder(), 5000);
+    EXPECT_EQ(root->getChildren().back().widget.get(), layer);
+    EXPECT_EQ(layer->getMode(), Tovk::eDockLayout::FitCenter);
+    EXPECT_EQ(layer->getBaseVirtualSize().x, 480.0f);
+    EXPECT_EQ(layer->getBaseVirtualSize().y, 320.0f);
+    Tovk::sGuiEvent touch{};
+    touch.type = 20;
+    EXPECT_TRUE(layer->_handleEvent(touch)); // swallowed
+
+    auto* dim = dynamic_cast<Tovk::cSprite*>(layer->getChildByTag(999));
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getScale(), 1000.0f);
+    EXPECT_EQ(dim->getOpacity(), 0.5f);
+    auto* spinner = dynamic_cast<Tovk::cSprite*>(layer->getChildByTag(1001));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_EQ(spinner->getScale(), 0.7f);
+    auto* back = dynamic_cast<Tovk::cButton*>(layer->getChildByTag(cApplication::kStorePageIndicatorTag));
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->getVisible());
+
+    // The spinner turns half a turn every 0.3 s; the button shows after 15 s.
+    gui->update(0.15f);
+    EXPECT_NEAR(spinner->getRotation(), 3.14159f / 2.0f, 1e-4f);
+    gui->update(14.75f);
+    EXPECT_FALSE(back->getVisible());
+    gui->update(0.25f);
+    EXPECT_TRUE(back->getVisible());
+    back->raiseOnPressed();
+    EXPECT_EQ(root->getChildByTag(cApplication::kStorePageIndicatorTag), nullptr);
+
+    // Without a back delay only the owner removes it.
+    app->showProgressIndicator(42, -1.0f);
+    layer = dynamic_cast<Tovk::cDockLayout*>(root->getChildByTag(42));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getChildCount(), 2);
+    EXPECT_EQ(layer->getChildByTag(42), nullptr);
+    app->hideProgressIndicator(42);
+    EXPECT_EQ(root->getChildByTag(42), nullptr);
+}
+
+TEST_F(AppTest, ProgressBarShowsForTwoSecondsAfterAChange)
+{
+    ensureStarted();
+    Tovk::shared_ptr<cProgressBar> bar(new cProgressBar());
+    bar->create(Tovk::sGuiColor3f{0.2f, 0.2f, 0.2f}, Tovk::sGuiColor3f{0.0f, 1.0f, 0.0f},
+                Tovk::sGuiVec2{200.0f, 10.0f});
+    ASSERT_NE(bar->getFill(), nullptr);
+    EXPECT_EQ(bar->getChildCount(), 2);
+    EXPECT_EQ(bar->getFill()->getScaleXY().x, 0.0f);
+    EXPECT_EQ(bar->getFill()->getScaleXY().y, 10.0f);
+    EXPECT_EQ(bar->getBackground()->getScaleXY().x, 200.0f);
+    EXPECT_FALSE(bar->getFill()->getVisible());
+
+    bar->setPercent(25.0f);
+    EXPECT_EQ(bar->getFill()->getScaleXY().x, 50.0f);
+    bar->update(0.5f); // the change shows it for 2 s from here
+    EXPECT_TRUE(bar->getFill()->getVisible());
+    EXPECT_TRUE(bar->getBackground()->getVisible());
+    bar->update(1.5f);
+    EXPECT_TRUE(bar->getFill()->getVisible());
+    bar->setPercent(25.0f); // no change: no new show time
+    bar->update(0.5f);
+    EXPECT_FALSE(bar->getFill()->getVisible());
+    EXPECT_FALSE(bar->getBackground()->getVisible());
+}
+
+} // namespace
+} // namespace apptest
