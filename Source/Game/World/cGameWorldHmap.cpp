@@ -50,7 +50,9 @@ float cGameWorldHmap::getGroundHeight(float x, float z) const
     const cHeightmap* heightmap = getHeightmap();
     if (!heightmap)
         return 0.0f;
-    return std::max(heightmap->getHeight(x, z), getWalkMapHeight(x, z));
+    const float terrain = heightmap->getHeight(x, z);
+    float walkMap = 0.0f;
+    return findWalkMapHeight(x, z, walkMap) ? std::max(terrain, walkMap) : terrain;
 }
 
 float cGameWorldHmap::getGroundHeight(float x, float y, float z) const
@@ -59,22 +61,32 @@ float cGameWorldHmap::getGroundHeight(float x, float y, float z) const
     if (!heightmap)
         return 0.0f;
     const float terrain = heightmap->getHeight(x, z);
-    const float walkMap = getWalkMapHeight(x, z);
-    if (walkMap > terrain && y >= walkMap - kWalkMapBelowTolerance)
+    float walkMap = 0.0f;
+    if (findWalkMapHeight(x, z, walkMap) && walkMap > terrain && y >= walkMap - kWalkMapBelowTolerance)
         return walkMap;
     return terrain;
 }
 
 float cGameWorldHmap::getWalkMapHeight(float x, float z) const
 {
+    float height = kNoWalkMapHeight;
+    findWalkMapHeight(x, z, height);
+    return height;
+}
+
+bool cGameWorldHmap::findWalkMapHeight(float x, float z, float& height) const
+{
     for (const sWalkMapRect& rect : mWalkMapRects)
     {
         const float s = rect.mA1 * x + rect.mB1 * z + rect.mC1;
         const float t = rect.mA2 * x + rect.mB2 * z + rect.mC2;
         if (s >= 0.0f && s <= 1.0f && t >= 0.0f && t <= 1.0f)
-            return rect.mY0 + s * rect.mDy1 + t * rect.mDy2;
+        {
+            height = rect.mY0 + s * rect.mDy1 + t * rect.mDy2;
+            return true;
+        }
     }
-    return kNoWalkMapHeight;
+    return false;
 }
 
 int cGameWorldHmap::addWalkMapRect(const Tovk::vec3& corner, const Tovk::vec3& edge1, const Tovk::vec3& edge2)

@@ -158,6 +158,8 @@ protected:
 
 private:
     cHeightmap* getHeightmap() const;
+    /// The height of the first rectangle that holds (x, z); false when none does.
+    bool findWalkMapHeight(float x, float z, float& height) const;
     void clearGrids();
     sZombieCell* takeZombieBucket();
     sNonWalkableCell* takeObstacleBucket();
