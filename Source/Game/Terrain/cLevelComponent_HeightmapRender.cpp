@@ -26,15 +26,7 @@ using namespace kTerrainChunk;
 namespace
 {
 
-constexpr const char* kMaterial4Layer = "levels/materials/terrain_4layer.material";
-constexpr const char* kMaterialAsphalt = "levels/materials/terrain_asphalt.material";
-constexpr const char* kMaterialEditMode = "levels/materials/terrain_editmode.material";
-constexpr const char* kMaterialGrass = "levels/materials/terrain_grass.material";
-constexpr const char* kMaterialLod = "levels/materials/terrain_lod.material";
 constexpr const char* kGrassCasterTemplate = "Grass_A_Sprite";
-constexpr const char* kMeshTerrain = "terrain";
-constexpr const char* kMeshWater = "water";
-constexpr const char* kMeshVegetation = "vegetation";
 constexpr int kNodeVisible = 1;  ///< node and mesh flag: drawn
 constexpr int kMeshPickable = 2; ///< mesh flag: answers ray queries
 constexpr int kTileTypes = 128;
@@ -139,24 +131,8 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
             if (!geometry.load(data))
                 continue;
 
-            std::vector<sRenderResModelMeshDesc> meshes;
-            const int first = counts.firstLayer;
-            if (first > 0)
-                meshes.emplace_back(kMeshTerrain, kMaterial4Layer, 0, 6 * first, 0, 4 * first - 1,
-                                    eRenderPrimitiveType::Triangles);
-            if (counts.secondLayer > 0)
-                meshes.emplace_back(kMeshTerrain, mPreBakedMode ? kMaterialAsphalt : kMaterialEditMode,
-                                    6 * first, 6 * counts.secondLayer, 4 * first, kWaterFirstVertex - 1,
-                                    eRenderPrimitiveType::Triangles);
-            if (counts.water > 0)
-                meshes.emplace_back(kMeshWater, environment->mWaterMaterialFilename.c_str(), kWaterFirstIndex,
-                                    6 * counts.water, kWaterFirstVertex,
-                                    kWaterFirstVertex - 1 + 4 * counts.water,
-                                    eRenderPrimitiveType::Triangles);
-            if (counts.sprites > 0)
-                meshes.emplace_back(kMeshVegetation, kMaterialGrass, kSpriteFirstIndex, 6 * counts.sprites,
-                                    kSpriteFirstVertex, kSpriteFirstVertex - 1 + 4 * counts.sprites,
-                                    eRenderPrimitiveType::Triangles);
+            std::vector<sRenderResModelMeshDesc> meshes =
+                terrainChunkMeshes(counts, mPreBakedMode, environment->mWaterMaterialFilename.c_str());
             cRenderResModel model = freshResource<cRenderResModel>(modelName);
             model.load(geometryName, meshes.data(), int(meshes.size()));
 
@@ -170,7 +146,7 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
             // Water is a flat sheet over the ground: picking it would hide the ground beneath.
             const std::vector<int> meshIds = cRenderNodeModel::getSubMeshIDs(node->getHandle(), false);
             for (int id : meshIds)
-                if (std::string(node->getMeshName(id) ? node->getMeshName(id) : "") == kMeshWater)
+                if (std::string(node->getMeshName(id) ? node->getMeshName(id) : "") == kTerrainMesh::kWater)
                     node->setMeshFlags(id, kMeshPickable, false, false);
 
             float minY, maxY;
@@ -188,8 +164,8 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
             mGroundModels.push_back(std::move(record));
         }
 
-    applyMeshVisibility(kMeshVegetation, mVegetationVisible);
-    applyMeshVisibility(kMeshWater, mWaterVisible);
+    applyMeshVisibility(kTerrainMesh::kVegetation, mVegetationVisible);
+    applyMeshVisibility(kTerrainMesh::kWater, mWaterVisible);
 }
 
 void cLevelComponent_Heightmap::createGroundRenderLOD()
@@ -220,9 +196,10 @@ void cLevelComponent_Heightmap::createGroundRenderLOD()
     cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
     if (!geometry.load(data))
         return;
-    sRenderResModelMeshDesc mesh(
-        kMeshTerrain, mTerrainLODMode != eTerrainLODMode::CoarseOnly ? kMaterialLod : kMaterial4Layer, 0,
-        indexCount, 0, vertexCount - 1, eRenderPrimitiveType::Triangles);
+    sRenderResModelMeshDesc mesh(kTerrainMesh::kTerrain,
+                                 mTerrainLODMode != eTerrainLODMode::CoarseOnly ? kTerrainMaterial::kCoarse
+                                                                                : kTerrainMaterial::kBaked,
+                                 0, indexCount, 0, vertexCount - 1, eRenderPrimitiveType::Triangles);
     cRenderResModel model = freshResource<cRenderResModel>("heightmap_model_lod");
     model.load(geometryName, &mesh, 1);
 

@@ -322,6 +322,29 @@ void cTerrainChunkBuilder::writeSprites(const sTerrainGrid& grid, const sTerrain
         }
 }
 
+std::vector<Tovk::sRenderResModelMeshDesc> terrainChunkMeshes(const sTerrainChunkCounts& counts,
+                                                              bool preBaked, const char* waterMaterial)
+{
+    using Tovk::eRenderPrimitiveType::Triangles;
+    std::vector<Tovk::sRenderResModelMeshDesc> meshes;
+    const int first = counts.firstLayer;
+    if (first > 0)
+        meshes.emplace_back(kTerrainMesh::kTerrain, kTerrainMaterial::kBaked, 0, 6 * first, 0, 4 * first - 1,
+                            Triangles);
+    if (counts.secondLayer > 0)
+        meshes.emplace_back(kTerrainMesh::kTerrain,
+                            preBaked ? kTerrainMaterial::kAsphalt : kTerrainMaterial::kEditMode, 6 * first,
+                            6 * counts.secondLayer, 4 * first, kWaterFirstVertex - 1, Triangles);
+    if (counts.water > 0)
+        meshes.emplace_back(kTerrainMesh::kWater, waterMaterial, kWaterFirstIndex, 6 * counts.water,
+                            kWaterFirstVertex, kWaterFirstVertex - 1 + 4 * counts.water, Triangles);
+    if (counts.sprites > 0)
+        meshes.emplace_back(kTerrainMesh::kVegetation, kTerrainMaterial::kGrass, kSpriteFirstIndex,
+                            6 * counts.sprites, kSpriteFirstVertex,
+                            kSpriteFirstVertex - 1 + 4 * counts.sprites, Triangles);
+    return meshes;
+}
+
 void buildTerrainCoarseStreams(const sTerrainGrid& grid, const unsigned char* groundTypes,
                                const std::vector<Tovk::vec3>& vertices, const std::vector<int>& indices,
                                float* positions, float* texCoords, unsigned* colours, unsigned* outIndices)

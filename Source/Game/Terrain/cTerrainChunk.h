@@ -4,6 +4,7 @@
 // same code serves the component, the tools and the tests.
 
 #include "Core/math/vec3.h"
+#include "Core/render/cRenderResource.h"
 #include "Game/Terrain/cLevelResources.h"
 
 #include <cstdint>
@@ -115,6 +116,29 @@ private:
     std::vector<unsigned> mColours; ///< kSide x kSide blend weights
     std::vector<float> mVegetation; ///< up to 256 (x, z)
 };
+
+/// Materials of the terrain's meshes.
+namespace kTerrainMaterial
+{
+constexpr const char* kBaked = "levels/materials/terrain_4layer.material";
+constexpr const char* kAsphalt = "levels/materials/terrain_asphalt.material";
+constexpr const char* kEditMode = "levels/materials/terrain_editmode.material";
+constexpr const char* kGrass = "levels/materials/terrain_grass.material";
+constexpr const char* kCoarse = "levels/materials/terrain_lod.material";
+} // namespace kTerrainMaterial
+
+/// Names of a chunk's meshes, which the visibility switches look for.
+namespace kTerrainMesh
+{
+constexpr const char* kTerrain = "terrain";
+constexpr const char* kWater = "water";
+constexpr const char* kVegetation = "vegetation";
+} // namespace kTerrainMesh
+
+/// The meshes of a built chunk, in the order terrain (baked), terrain (atlas), water, vegetation, each
+/// present only when it has quads.
+std::vector<Tovk::sRenderResModelMeshDesc> terrainChunkMeshes(const sTerrainChunkCounts& counts,
+                                                              bool preBaked, const char* waterMaterial);
 
 /// Writes one quad's six indices: (P00, P01, P10) and (P10, P01, P11) of the four vertices from base.
 void writeTerrainQuadIndices(unsigned* indices, unsigned base);
