@@ -1,8 +1,8 @@
 #include "Game/App/BuildSettings.h"
 
 // The values come from the build's cache variables (see the top-level CMakeLists.txt).
-#ifndef DT_NEWS_HOST
-#define DT_NEWS_HOST ""
+#ifndef DT_NEWS_SERVER
+#define DT_NEWS_SERVER ""
 #endif
 #ifndef DT_STORE_PAGE
 #define DT_STORE_PAGE ""
@@ -17,9 +17,9 @@
 namespace buildsettings
 {
 
-const char* newsHost()
+const char* newsServer()
 {
-    return DT_NEWS_HOST;
+    return DT_NEWS_SERVER;
 }
 
 const char* storePage()

@@ -150,7 +150,10 @@ public:
     void updateRateTimePeriod(int days);
 
     // News and store pages.
+    /// Asks the build's news server for the news document, at most once a day.
     void updateNews();
+    /// The same with the server given: scheme, host and port, no path; "" asks nothing.
+    void requestNews(const char* server);
     /// The news document's answer: its "id" becomes the newest news item.
     void onNewsDownloaded(const char* url, const void* data, unsigned size);
     int getNewsBadge() const;

@@ -52,14 +52,9 @@ Tovk::cConfig* config()
     return Tovk::cConfig::mSingleton;
 }
 
-std::string newsAddress(const char* path)
+std::string newsAddress(const char* server, const char* path)
 {
-    return std::string("https://") + buildsettings::newsHost() + path;
-}
-
-bool hasNewsHost()
-{
-    return buildsettings::newsHost()[0] != '\0';
+    return std::string(server) + path;
 }
 
 /// A 4-byte time blob of the settings store; `missing` when it is not there.
@@ -316,14 +311,19 @@ void cApplication::updateRateTimePeriod(int days)
 
 void cApplication::updateNews()
 {
-    if (!config() || !hasNewsHost())
+    requestNews(buildsettings::newsServer());
+}
+
+void cApplication::requestNews(const char* server)
+{
+    if (!config() || !server || server[0] == '\0')
         return;
     const int time = now();
     if (static_cast<long long>(time) - readTimeBlob(kKeyNewsLastUpdate, 0) < kNewsIntervalSeconds)
         return;
     config()->setBlob(kKeyNewsLastUpdate, &time, sizeof(time));
     saveConfig(true);
-    Tovk::httpGet(newsAddress(kNewsDocument).c_str(),
+    Tovk::httpGet(newsAddress(server, kNewsDocument).c_str(),
                   fastdelegate::MakeDelegate(this, &cApplication::onNewsDownloaded), this);
 }
 
@@ -350,9 +350,10 @@ int cApplication::getNewsBadge() const
 
 void cApplication::showNews()
 {
-    if (!mDevice || !hasNewsHost())
+    const char* server = buildsettings::newsServer();
+    if (!mDevice || server[0] == '\0')
         return;
-    if (!mDevice->openURL(newsAddress(kNewsPage).c_str(), true, fastdelegate::FastDelegate0<>()))
+    if (!mDevice->openURL(newsAddress(server, kNewsPage).c_str(), true, fastdelegate::FastDelegate0<>()))
         return;
     if (config())
         config()->setInt(kKeyNewsLastSeen, config()->getInt(kKeyNewsId, 0));

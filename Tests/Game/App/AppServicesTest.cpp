@@ -14,8 +14,15 @@
 #include "Game/Services/cDeviceAndSystem.h"
 #include "Game/Services/cUnityAds.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <climits>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,9 +293,113 @@ TEST_F(AppTest, NewsDocumentGivesTheNewestItem)
     EXPECT_EQ(settings().getInt(cApplication::kKeyNewsId, -1), 99);
 }
 
+/// A one-answer HTTP server on the loopback: it takes one request, keeps its first line and answers
+/// with the body.
+class OneShotServer
+{
+public:
+    explicit OneShotServer(std::string body) : mBody(std::move(body))
+    {
+        mSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(mSocket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(mSocket, 1) != 0 ||
+            ::getsockname(mSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        mPort = ntohs(address.sin_port);
+        mThread = std::thread([this] { serve(); });
+    }
+    ~OneShotServer()
+    {
+        if (mThread.joinable())
+            mThread.join();
+        ::close(mSocket);
+    }
+    std::string link() const { return "http://127.0.0.1:" + std::to_string(mPort); }
+    /// The request line, once the request came; "" before.
+    std::string requestLine()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mRequestLine;
+    }
+
+private:
+    void serve()
+    {
+        pollfd waiting{mSocket, POLLIN, 0};
+        if (::poll(&waiting, 1, 5000) != 1)
+            return;
+        const int client = ::accept(mSocket, nullptr, nullptr);
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos)
+        {
+            const ssize_t got = ::read(client, buffer, sizeof(buffer));
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                   std::to_string(mBody.size()) + "\r\nConnection: close\r\n\r\n" + mBody;
+        (void)!::write(client, answer.data(), answer.size());
+        ::close(client);
+        std::lock_guard<std::mutex> lock(mMutex);
+        mRequestLine = request.substr(0, request.find("\r\n"));
+    }
+
+    std::string mBody;
+    int mSocket = -1;
+    int mPort = 0;
+    std::thread mThread;
+    std::mutex mMutex;
+    std::string mRequestLine;
+};
+
+int newsRequestTime()
+{
+    void* blob = nullptr;
+    unsigned size = 0;
+    if (!AppTest::settings().getBlob(cApplication::kKeyNewsLastUpdate, &blob, &size) || size != 4)
+        return 0;
+    int time = 0;
+    std::memcpy(&time, blob, sizeof(time));
+    return time;
+}
+
+TEST_F(AppTest, NewsIsAskedForAtMostOnceADay)
+{
+    cApplication* app = ensureStarted();
+    OneShotServer server(R"({"id": 7, "title": "Winter roads"})");
+    const int now = Tovk::cTimer::getUnixTime();
+    const uint32_t saves = settings().getSaveCounter();
+    app->requestNews(server.link().c_str());
+    EXPECT_GE(newsRequestTime(), now);
+    EXPECT_EQ(settings().getSaveCounter(), saves + 1);
+    ASSERT_TRUE(drawFramesUntil([] { return settings().getInt(cApplication::kKeyNewsId, 0) == 7; }));
+    EXPECT_EQ(server.requestLine(), "GET /main.php?platform=googleplay HTTP/1.1");
+
+    // Within the day nothing is asked, not even of another server.
+    const int asked = newsRequestTime();
+    app->requestNews("http://127.0.0.1:1");
+    EXPECT_EQ(newsRequestTime(), asked);
+    EXPECT_EQ(settings().getSaveCounter(), saves + 1);
+
+    // A day later it is; a download that fails keeps the newest item known.
+    const int dayBefore = asked - 86400;
+    settings().setBlob(cApplication::kKeyNewsLastUpdate, &dayBefore, sizeof(dayBefore));
+    app->requestNews("http://127.0.0.1:1");
+    EXPECT_GE(newsRequestTime(), now);
+    for (int frame = 0; frame < 20; ++frame)
+        drawFrame();
+    EXPECT_EQ(settings().getInt(cApplication::kKeyNewsId, 0), 7);
+}
+
 TEST_F(AppTest, WithoutAddressesNothingIsFetchedOrOpened)
 {
-    ASSERT_STREQ(buildsettings::newsHost(), "") << "this build has a news host";
+    ASSERT_STREQ(buildsettings::newsServer(), "") << "this build has a news server";
     ASSERT_STREQ(buildsettings::developerPage(), "") << "this build has a store page";
     // A link handler that leaves a mark for every link it is given.
     const std::filesystem::path marks = sFolder / "opened.txt";
@@ -302,6 +413,7 @@ TEST_F(AppTest, WithoutAddressesNothingIsFetchedOrOpened)
     cApplication* app = ensureStarted();
 
     settings().removeInt(cApplication::kKeyNewsLastSeen);
+    settings().removeBlob(cApplication::kKeyNewsLastUpdate);
     app->updateNews();
     void* blob = nullptr;
     unsigned size = 0;
