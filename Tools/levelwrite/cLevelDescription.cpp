@@ -3,6 +3,7 @@
 #include "Core/files/json_doc.h"
 #include "Core/files/json_node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +16,10 @@ namespace
 constexpr int kMaximumTile = 127;
 constexpr int kMaximumTileByte = 255;
 constexpr int kMinimumSide = 2;
-/// Far beyond any level of the game; keeps a typo from asking for gigabytes.
-constexpr int kMaximumSide = 8193;
+/// Four times the largest map of the game; keeps a typo from asking for gigabytes of sun maps.
+constexpr int kMaximumSide = 4097;
+/// The widest texture the baked terrain pictures may have; their TGA header holds 16 bits.
+constexpr int kMaximumTextureSide = 8192;
 
 /// Reads the members of one description, collecting the first fault in `error` with the path of the
 /// member it was found at.
@@ -465,6 +468,9 @@ void readTerrain(cReader& in, json_node node, const std::filesystem::path& baseF
     in.integer(node, "groundType", where, out.groundTypeOverride, 0, 0x7FFFFFFF);
     in.integer(node, "lodStep", where, out.lodStep, 1, kMaximumSide);
     in.integer(node, "texelsPerCell", where, out.texelsPerCell, 1, 16);
+    if (!in.failed() && (std::max(out.width, out.height) - 1) * out.texelsPerCell > kMaximumTextureSide)
+        in.fail(where + ".texelsPerCell", "the terrain textures would be wider than " +
+                                              std::to_string(kMaximumTextureSide) + " texels");
     in.numbers(node, "sunDirection", where, out.sunDirection);
     if (!(out.sunDirection[1] > 0.0f))
         in.fail(where + ".sunDirection", "the sun must stand above the horizon (y above 0)");

@@ -411,7 +411,7 @@ void cTerrainBuilder::bakeSun(const sTerrainRecipe& recipe, sBakedTerrain& terra
     const float halfX = (terrain.width - 1) * terrain.cell * 0.5f,
                 halfZ = (terrain.height - 1) * terrain.cell * 0.5f;
     terrain.sunIntensity.assign(size_t(across) * size_t(down), 0);
-    std::vector<float> lit(size_t(across) * size_t(down), 1.0f);
+    std::vector<uint8_t> lit(size_t(across) * size_t(down), 1);
     for (int j = 0; j < down; ++j)
         for (int i = 0; i < across; ++i)
         {
@@ -435,7 +435,7 @@ void cTerrainBuilder::bakeSun(const sTerrainRecipe& recipe, sBakedTerrain& terra
                     break;
                 if (terrain.heightAt(px, pz) > py)
                 {
-                    lit[size_t(j) * size_t(across) + size_t(i)] = 0.0f;
+                    lit[size_t(j) * size_t(across) + size_t(i)] = 0;
                     break;
                 }
             }

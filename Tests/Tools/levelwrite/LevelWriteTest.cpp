@@ -3,6 +3,9 @@
 
 #include "Support/ScratchFolder.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -481,6 +484,7 @@ TEST_F(LevelWrite, FaultyDescriptionsAreRefusedAndWriteNothing)
         {R"({ "terrain": { "paint": { "ground": "mud" } } })", "no material \"mud\""},
         {R"({ "terrain": { "sunDirection": [1, -1, 0] } })", "above the horizon"},
         {R"({ "terrain": { "image": { "file": "missing.png" } } })", "cannot read the height picture"},
+        {R"({ "terrain": { "size": 4097, "texelsPerCell": 3 } })", "wider than 8192 texels"},
         {R"({ "nodes": [ )", "line"},
     };
     for (const auto& c : cases)
@@ -491,6 +495,25 @@ TEST_F(LevelWrite, FaultyDescriptionsAreRefusedAndWriteNothing)
         EXPECT_FALSE(fs::exists(level())) << c.description;
         EXPECT_FALSE(fs::exists(side("_sun.bin"))) << c.description;
     }
+}
+
+TEST_F(LevelWrite, GreyscalePictureIsStretchedOverTheGridNorthUp)
+{
+    // 2 x 2 grey levels, the top row north: stretched over 3 x 3 samples, the corners take the
+    // picture's corners and the middle their mean; black is -4 and white 6.
+    const unsigned char grey[] = {0, 255, 51, 102};
+    ASSERT_NE(stbi_write_png((mFolder / "ground.png").string().c_str(), 2, 2, 1, grey, 2), 0);
+    const ToolRun run =
+        write(R"({ "terrain": { "size": 3, "image": { "file": "ground.png", "low": -4, "high": 6 } } })");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Heightmap map = readHeightmap(readFile(level()));
+    const float step = 10.0f / 65534;
+    EXPECT_NEAR(map.at(0, 2), -4, step);
+    EXPECT_NEAR(map.at(2, 2), 6, step);
+    EXPECT_NEAR(map.at(0, 0), -4 + 10 * 51 / 255.0f, step);
+    EXPECT_NEAR(map.at(2, 0), -4 + 10 * 102 / 255.0f, step);
+    EXPECT_NEAR(map.at(1, 1), -4 + 10 * (0 + 255 + 51 + 102) / 4 / 255.0f, step);
+    EXPECT_NEAR(map.at(1, 2), -4 + 10 * 127.5f / 255.0f, step);
 }
 
 TEST(LevelWriteBuild, TestGroundIsWrittenIntoTheDataFolder)
