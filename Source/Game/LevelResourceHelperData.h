@@ -7,5 +7,6 @@ struct sLevelTemplateInfo
 	float mRadius; // sphere around (0,0,0)
 } sTemplateInfos[] =
 {
+	{ 0x3a857f75, 0.866f}, // playerStartPos
 };
 // clang-format on

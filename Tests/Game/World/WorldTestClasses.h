@@ -19,3 +19,34 @@ cLevelComponent_Heightmap* addTerrain(cLevel& level, unsigned width, unsigned he
                                       const std::function<float(int col, int row)>& heightAt);
 
 } // namespace worldtest
+
+#include "Core/engine/cGameEngine.h"
+#include "Core/render/cRenderResource.h"
+#include "Support/GameFolders.h"
+#include "Support/GlContext.h"
+
+#include <memory>
+#include <string>
+
+namespace worldtest
+{
+
+/// The engine on the test program's GL context over game folders of the test's own, with two models
+/// made in code: "box.r3d", 2 wide (x), 1 high and 4 long, centred on the origin, and "tall.r3d",
+/// a post from (0, 0, 0) to (1, 3, 1).
+class tEngineRig
+{
+public:
+    explicit tEngineRig(const char* prefix);
+    ~tEngineRig();
+
+    void writeData(const std::string& name, const std::string& bytes);
+
+    testsupport::GlContext* gl = nullptr;
+    std::unique_ptr<testsupport::GameFolders> folders;
+    std::unique_ptr<Tovk::cGameEngine> engine;
+    Tovk::cRenderResModel boxModel;
+    Tovk::cRenderResModel tallModel;
+};
+
+} // namespace worldtest
