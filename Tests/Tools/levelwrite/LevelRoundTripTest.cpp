@@ -225,4 +225,43 @@ TEST_F(LevelRoundTrip, TerrainComponentReadsHeightsTilesMeshAndSun)
         }
 }
 
+TEST_F(LevelRoundTrip, TestGroundReadsWholeWithItsSunMaps)
+{
+    // The build's 257 x 257 level: 66049 samples take 132098 bytes, padded by two.
+    const fs::path built = fs::path(DT_BINARY_DIR) / "data/levels";
+    for (const char* file : {"testground.lvl", "testground_sun.bin"})
+        fs::copy_file(built / file, folders.data() / "levels" / file);
+    cLevel level(nullptr, false);
+    ASSERT_TRUE(level.loadFromFile("levels/testground.lvl"));
+    EXPECT_EQ(level.getEnvironmentName(), "default.env");
+    auto* terrain = level.getComponent<cLevelComponent_Heightmap>();
+    ASSERT_NE(terrain, nullptr);
+    const cHeightmap* map = terrain->getHeightmap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getWidth(), 257u);
+    ASSERT_EQ(map->getLength(), 257u);
+    EXPECT_FLOAT_EQ(terrain->getWaterLevel(), -0.5f);
+
+    // The coarse mesh stands on the samples it was taken from, every 8th each way.
+    const auto& vertices = terrain->getCoarseVertices();
+    ASSERT_EQ(vertices.size(), 33u * 33u);
+    EXPECT_EQ(terrain->getCoarseIndices().size(), 32u * 32u * 6u);
+    for (size_t v = 0; v < vertices.size(); v += 37)
+    {
+        const int col = int(std::lround(vertices[v].x / 2)), row = int(std::lround(vertices[v].z / 2));
+        EXPECT_EQ(col, int(v % 33) * 8);
+        EXPECT_EQ(row, int(v / 33) * 8);
+        EXPECT_FLOAT_EQ(vertices[v].y, map->getHeightSample(col, row)) << col << ", " << row;
+    }
+    // The lake holds water, the north-western hill stands far above it.
+    EXPECT_LT(map->getHeight(70, 30), -0.5f);
+    EXPECT_GT(map->getHeight(-140, 120), 30.0f);
+
+    std::ifstream in(folders.data() / terrain->getSunFile(), std::ios::binary);
+    const std::vector<uint8_t> sun{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    terrain->loadSunData(sun.data(), sun.size());
+    EXPECT_EQ(terrain->getSunIntensityMap().size(), 1024u * 1024u);
+    EXPECT_EQ(terrain->getSunShadowMap().size(), 1024u * 1024u);
+}
+
 } // namespace
