@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "Core/audio/cAudioEngine.h"
+#include "Core/engine/cGameEngine.h"
 #include "Core/engine/cTimer.h"
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/manager/sGuiEvent.h"
@@ -8,10 +9,14 @@
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cSprite.h"
 #include "Core/shell/Application.h"
+#include "Core/state/IBaseState.h"
 #include "Game/App/BuildSettings.h"
 #include "Game/App/cProgressBar.h"
+#include "Game/Data/cUserData.h"
 #include "Game/Services/cAdmob.h"
+#include "Game/Services/cCloudSave.h"
 #include "Game/Services/cDeviceAndSystem.h"
+#include "Game/Services/cSocialGaming.h"
 #include "Game/Services/cUnityAds.h"
 
 #include <arpa/inet.h>
@@ -22,6 +27,8 @@
 
 #include <climits>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -155,6 +162,95 @@ TEST_F(AppTest, RewardLeftFromAnEarlierRunIsStillClaimed)
     EXPECT_EQ(opened.claimDialogs[0], (std::vector<int>{kRewardKind, 0, 1})); // the parameters' defaults
     app->showClaimVideoAdRewardDialog();
     EXPECT_EQ(opened.claimDialogs.size(), 1u);
+}
+
+/// A state that notes when the game in it is resumed.
+struct tResumableState : public Tovk::IBaseState
+{
+    void onEnter(const char*, const char*) override {}
+    void update(float) override {}
+    void onExit(const char*) override {}
+    void onOverride(const char*) override {}
+    void onResume(const char*) override {}
+    int resumed = 0;
+};
+
+TEST_F(AppTest, FinishedClaimDialogResumesTheGameState)
+{
+    cApplication* app = ensureStarted();
+    static tResumableState game; // the state manager keeps it for the rest of the process
+    app->getScreens().resumeGame = [](Tovk::IBaseState& state)
+    { ++static_cast<tResumableState&>(state).resumed; };
+    Tovk::StateManager& states = app->getEngine()->getStateManager();
+    if (!states.getStateClass("game"))
+    {
+        app->onClaimVideoRewardDialogFinished(nullptr); // nothing registered under "game" yet
+        EXPECT_EQ(game.resumed, 0);
+        ASSERT_TRUE(states.registerState("game", &game));
+    }
+    app->onClaimVideoRewardDialogFinished(nullptr);
+    EXPECT_EQ(game.resumed, 1);
+}
+
+TEST_F(AppTest, SaveWithUploadSendsTheSignedProgressOnceTheCloudCopyWasSeen)
+{
+    const std::filesystem::path cloud = sFolder / "cloud";
+    setProperty("dusktrail.cloudDir", cloud.string());
+    cApplication* app = ensureStarted();
+    cUserData progress(&app->getUserDataServices());
+    ASSERT_NE(cCloudSave::mSingleton, nullptr);
+    ASSERT_TRUE(cCloudSave::mSingleton->isAvailable());
+
+    app->saveConfig(true); // the cloud copy is not loaded yet: no upload
+    EXPECT_FALSE(progress.isUploadInProgress());
+    progress.setCloudState(cUserData::kCloudLoaded);
+    app->saveConfig(false);
+    EXPECT_FALSE(progress.isUploadInProgress());
+    app->saveConfig(true);
+    EXPECT_TRUE(progress.isUploadInProgress());
+    // The answer comes from a Java thread and completes in a frame.
+    ASSERT_TRUE(drawFramesUntil([&] { return !progress.isUploadInProgress(); }));
+
+    // What went up is the stored save game, signed with the build's key.
+    void* stored = nullptr;
+    unsigned storedSize = 0;
+    ASSERT_TRUE(settings().getBlob(cUserData::kBlobName, &stored, &storedSize));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(cloud))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    const std::vector<char> blob((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(blob.size(), storedSize + cCloudSave::kSignatureSize);
+    std::unique_ptr<cCloudSaveData> payload(cCloudSave::mSingleton->_decryptData(
+        cUserData::kBlobName, blob.data(), static_cast<unsigned>(blob.size())));
+    ASSERT_NE(payload, nullptr);
+    EXPECT_EQ(std::memcmp(payload->mBuffer.data(), stored, storedSize), 0);
+}
+
+TEST_F(AppTest, SignInStartsTheCloudSync)
+{
+    if (getMyApplication())
+        GTEST_SKIP() << "needs a process of its own";
+    setProperty("dusktrail.cloudSyncDisabled", "false");
+    setProperty("dusktrail.cloudDir", (sFolder / "cloud").string());
+    cApplication* app = ensureStarted();
+    if (!cDeviceAndSystem::mSingleton->isConnectedToNetwork())
+        GTEST_SKIP() << "the sync waits for a network, and this machine has none";
+    cUserData progress(&app->getUserDataServices());
+    cSocialGaming social;
+    app->listenToBridges();
+    app->startSync(); // nobody signed in yet
+    EXPECT_EQ(progress.getCloudState(), cUserData::kCloudNotLoaded);
+
+    callStatic("com/utils/GPlayService", "scriptSignIn", "(Ljava/lang/String;Ljava/lang/String;)V",
+               LocalRef<jstring>(JavaVm::env()->NewStringUTF("p-17")).get(),
+               LocalRef<jstring>(JavaVm::env()->NewStringUTF("Rider")).get());
+    // The sign-in is answered on a Java thread; its handler asks for the cloud copy, which is empty.
+    ASSERT_TRUE(drawFramesUntil([&] { return progress.getCloudState() == cUserData::kCloudLoaded; }));
+    callStatic("com/utils/GPlayService", "scriptSignIn", "(Ljava/lang/String;Ljava/lang/String;)V",
+               LocalRef<jstring>(JavaVm::env()->NewStringUTF("")).get(),
+               LocalRef<jstring>(JavaVm::env()->NewStringUTF("")).get());
 }
 
 TEST_F(AppTest, ConsentCountries)
