@@ -1,17 +1,19 @@
-# Every level description in Content/levels (NAME.level.json) is written into the build's data folder
-# as data/levels/NAME.lvl, with its terrain's side files next to it, again whenever it changes.
-file(GLOB dt_level_descriptions CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Content/levels/*.level.json)
-file(GLOB dt_level_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Content/levels/heightmaps/*.png)
-set(dt_level_folder ${CMAKE_BINARY_DIR}/data/levels)
+# Every level description under Content/levels (FOLDER/NAME.level.json) is written into the build's data
+# folder as data/levels/FOLDER/NAME.lvl, with its terrain's side files next to it, again whenever it
+# changes.
+set(dt_level_sources ${CMAKE_SOURCE_DIR}/Content/levels)
+file(GLOB_RECURSE dt_level_descriptions CONFIGURE_DEPENDS ${dt_level_sources}/*.level.json)
+file(GLOB_RECURSE dt_level_pictures CONFIGURE_DEPENDS ${dt_level_sources}/*.png)
 set(dt_level_outputs "")
 foreach(description ${dt_level_descriptions})
-    get_filename_component(file ${description} NAME)
-    string(REGEX REPLACE "\\.level\\.json$" "" name ${file})
-    set(level ${dt_level_folder}/${name}.lvl)
+    file(RELATIVE_PATH relative ${dt_level_sources} ${description})
+    string(REGEX REPLACE "\\.level\\.json$" "" name ${relative})
+    set(level ${CMAKE_BINARY_DIR}/data/levels/${name}.lvl)
+    get_filename_component(folder ${level} DIRECTORY)
     add_custom_command(OUTPUT ${level}
-        BYPRODUCTS ${dt_level_folder}/${name}_tex0.tga ${dt_level_folder}/${name}_tex1.tga
-                   ${dt_level_folder}/${name}_sun.bin
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${dt_level_folder}
+        BYPRODUCTS ${CMAKE_BINARY_DIR}/data/levels/${name}_tex0.tga ${CMAKE_BINARY_DIR}/data/levels/${name}_tex1.tga
+                   ${CMAKE_BINARY_DIR}/data/levels/${name}_sun.bin
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND levelwrite ${description} ${level}
         DEPENDS levelwrite ${description} ${dt_level_pictures}
         COMMENT "Writing level ${name}")
