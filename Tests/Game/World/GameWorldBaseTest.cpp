@@ -1,0 +1,337 @@
+// The garage world: where its camera starts, how dragging turns it and how it coasts to a stop,
+// the camera targets and blends, the weapon stand, and the viewport it shows through.
+
+#include "WorldTestClasses.h"
+
+#include "Core/files/ChunkId.h"
+#include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/manager/sGuiEvent.h"
+#include "Core/gui/widgets/cViewport3D.h"
+#include "Core/gui/widgets/cWidget.h"
+#include "Core/gui/widgets/eWidgetFlags.h"
+#include "Core/render/cRenderNodeCamera.h"
+#include "Game/Level/cResourceProject.h"
+#include "Game/World/cGameWorldBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Tovk::vec3;
+
+namespace
+{
+
+constexpr float kPi = 3.14159265358979f;
+
+/// Little-endian level-file bytes: chunks of {id, size, payload}, strings zero-ended and padded to 4.
+class tBytes
+{
+public:
+    tBytes& u32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            mBytes.push_back(char((v >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    tBytes& i32(int32_t v) { return u32(uint32_t(v)); }
+    tBytes& f32(float v)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, 4);
+        return u32(bits);
+    }
+    tBytes& str(const std::string& s)
+    {
+        mBytes += s;
+        mBytes.push_back('\0');
+        while (mBytes.size() % 4)
+            mBytes.push_back('\0');
+        return *this;
+    }
+    tBytes& chunk(const char (&id)[5], const tBytes& payload)
+    {
+        u32(Tovk::chunkId(id)).u32(uint32_t(payload.mBytes.size()));
+        mBytes += payload.mBytes;
+        return *this;
+    }
+    const std::string& bytes() const { return mBytes; }
+
+private:
+    std::string mBytes;
+};
+
+/// A version-10 level of one "playerStartPos" node at `position`, turned by `yawDegrees` about the
+/// vertical; without a node when `withStart` is false.
+std::string garageLevel(bool withStart, const vec3& position, float yawDegrees)
+{
+    tBytes nodes;
+    nodes.u32(2);
+    if (withStart)
+    {
+        // The orientation is packed as x, y, z over |x| + |y| + |z| + |w|.
+        const float half = yawDegrees * kPi / 360.0f;
+        const float y = std::sin(half), w = std::cos(half);
+        const float sum = std::fabs(y) + std::fabs(w);
+        nodes.i32(1).str("playerStartPos");
+        nodes.u32(1).f32(position.x).f32(position.y).f32(position.z);
+        nodes.f32(0.0f).f32(y / sum).f32(0.0f).f32(1.0f).u32(0);
+    }
+    nodes.i32(0);
+    tBytes file;
+    file.chunk("LVLH", tBytes().i32(10)).chunk("NODE", nodes).chunk("ENVI", tBytes().str("none.env"));
+    return file.bytes();
+}
+
+const char* const kNodes = R"({"logic": {"playerStartPos": {"class": "cActorPlayerStart"}}})";
+
+Tovk::sGuiEvent touch(int type, int finger, float x, float y)
+{
+    Tovk::sGuiEvent event;
+    event.type = type;
+    event.setInt(0, finger);
+    event.setFloat(1, x);
+    event.setFloat(2, y);
+    event.setInt(3, Tovk::sGuiEvent::kFingerSource);
+    return event;
+}
+
+class Garage : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rig = std::make_unique<worldtest::tEngineRig>("garage");
+        ASSERT_NE(rig->gl, nullptr);
+        rig->writeData("levels/nodes.json", kNodes);
+        rig->writeData("levels/plain.lvl", garageLevel(false, vec3(), 0.0f));
+        rig->writeData("levels/turned.lvl", garageLevel(true, vec3(3.0f, 1.0f, -2.0f), 30.0f));
+        project = std::make_unique<cResourceProject>("levels/");
+    }
+
+    void TearDown() override
+    {
+        project.reset();
+        rig.reset();
+    }
+
+    std::unique_ptr<cGameWorldBase> makeGarage(const char* level = "levels/plain.lvl")
+    {
+        return std::make_unique<cGameWorldBase>(level, 34.0f, 34.0f);
+    }
+
+    void send(cGameWorldBase& garage, Tovk::sGuiEvent event)
+    {
+        EXPECT_TRUE(garage.eventHandler(nullptr, event));
+    }
+
+    /// A drag of the first finger from (x0, y0) to (x1, y1), still held.
+    void drag(cGameWorldBase& garage, float x0, float y0, float x1, float y1)
+    {
+        send(garage, touch(Tovk::eGuiEventType::TouchBegin, 0, x0, y0));
+        send(garage, touch(Tovk::eGuiEventType::TouchMove, 0, x1, y1));
+    }
+
+    std::unique_ptr<worldtest::tEngineRig> rig;
+    std::unique_ptr<cResourceProject> project;
+};
+
+} // namespace
+
+TEST_F(Garage, TheCameraStartsTenAwayAtFifteenDegreesFacingTheStartPoint)
+{
+    struct Case
+    {
+        const char* level;
+        vec3 start;
+        float yaw; ///< 35 less the start point's own yaw.
+    };
+    const Case cases[] = {
+        {"levels/plain.lvl", vec3(0.0f, 0.5f, 0.0f), 35.0f},
+        {"levels/turned.lvl", vec3(3.0f, 1.0f, -2.0f), 5.0f},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<cGameWorldBase> garage = makeGarage(c.level);
+        EXPECT_FLOAT_EQ(garage->getCameraDistance(), 10.0f) << c.level;
+        EXPECT_FLOAT_EQ(garage->getCameraPitch(), 15.0f) << c.level;
+        EXPECT_NEAR(garage->getCameraYaw(), c.yaw, 1e-3f) << c.level;
+        EXPECT_EQ(garage->getCameraYawVelocity(), 0.0f);
+        EXPECT_NEAR(garage->getStartPosition().x, c.start.x, 1e-6f);
+        EXPECT_NEAR(garage->getStartPosition().y, c.start.y, 1e-6f);
+        EXPECT_NEAR(garage->getStartPosition().z, c.start.z, 1e-6f);
+        EXPECT_NEAR(garage->getCameraTarget().y, c.start.y + 2.0f, 1e-6f) << "two above the start point";
+        EXPECT_NEAR(garage->getCameraTarget().x, c.start.x, 1e-6f);
+        EXPECT_EQ(garage->getCameraOffsetX(), 0.0f);
+        EXPECT_FLOAT_EQ(garage->getCameraOffsetY(), -0.1f);
+        ASSERT_NE(garage->getCamera(), nullptr);
+        EXPECT_FLOAT_EQ(garage->getCamera()->getFov(), 60.0f) << "until the first frame";
+        garage->update(0.0f);
+        EXPECT_FLOAT_EQ(garage->getCamera()->getFov(), 45.0f);
+        EXPECT_FLOAT_EQ(garage->getCamera()->getShiftY(), -0.1f);
+        EXPECT_EQ(garage->getVehicle(), nullptr) << "nothing shows a vehicle until the menus ask";
+    }
+}
+
+TEST_F(Garage, DraggingTurnsTheCameraByAFifthOfADegreePerUnit)
+{
+    struct Step
+    {
+        const char* what;
+        int type;
+        int finger;
+        float x, y;
+        float yaw, pitch; ///< After the step.
+    };
+    using T = Tovk::eGuiEventType::Enum;
+    const Step steps[] = {
+        {"a move before any touch", T::TouchMove, 0, 500, 500, 35, 15},
+        {"touch", T::TouchBegin, 0, 100, 100, 35, 15},
+        {"right 50, down 20", T::TouchMove, 0, 150, 80, 45, 19},
+        {"a second finger", T::TouchMove, 1, 900, 900, 45, 19},
+        {"left 100", T::TouchMove, 0, 50, 80, 25, 19},
+        {"down past the top", T::TouchMove, 0, 50, -500, 25, 90},
+        {"up past the bottom", T::TouchMove, 0, 50, 5000, 25, 0},
+        {"a second finger lifts", T::TouchEnd, 1, 0, 0, 25, 0},
+        {"still held: up 25", T::TouchMove, 0, 50, 4975, 25, 5},
+        {"release", T::TouchEnd, 0, 50, 4975, 25, 5},
+        {"a move after release", T::TouchMove, 0, 500, 500, 25, 5},
+    };
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    for (const Step& s : steps)
+    {
+        send(*garage, touch(s.type, s.finger, s.x, s.y));
+        EXPECT_NEAR(garage->getCameraYaw(), s.yaw, 1e-4f) << s.what;
+        EXPECT_NEAR(garage->getCameraPitch(), s.pitch, 1e-4f) << s.what;
+    }
+    EXPECT_FALSE(garage->isDragging());
+}
+
+TEST_F(Garage, ReleasedTheCameraCoastsAndSlowsAtFiftyDegreesPerSecondSquared)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    drag(*garage, 100, 100, 150, 100); // 10 degrees in a frame of 0.1 s: 100 degrees per second
+    garage->update(0.1f);
+    EXPECT_NEAR(garage->getCameraYawVelocity(), 100.0f, 1e-3f);
+    const float released = garage->getCameraYaw();
+    send(*garage, touch(Tovk::eGuiEventType::TouchEnd, 0, 150, 100));
+
+    // Each frame of 0.1 s turns by the speed then slows it by 5: 100, 95, ... 5, then it stands.
+    garage->update(0.1f);
+    EXPECT_NEAR(garage->getCameraYaw(), released + 10.0f, 1e-3f);
+    EXPECT_NEAR(garage->getCameraYawVelocity(), 95.0f, 1e-3f);
+    for (int frame = 1; frame < 25; ++frame)
+        garage->update(0.1f);
+    // 0.1 x (100 + 95 + ... + 5) = 105.
+    EXPECT_NEAR(garage->getCameraYaw(), released + 105.0f, 1e-2f);
+    EXPECT_EQ(garage->getCameraYawVelocity(), 0.0f);
+
+    // A touch stops it at once; a fast drag is held to 200 degrees per second, either way.
+    drag(*garage, 0, 0, -200, 0);
+    garage->update(0.1f);
+    EXPECT_NEAR(garage->getCameraYawVelocity(), -200.0f, 1e-3f);
+    send(*garage, touch(Tovk::eGuiEventType::TouchEnd, 0, -200, 0));
+    garage->update(0.05f);
+    EXPECT_NEAR(garage->getCameraYawVelocity(), -197.5f, 1e-3f)
+        << "slowing never crosses over to the other side";
+}
+
+TEST_F(Garage, ASlowFrameFollowsTheDragOnlyPartly)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    // Frames of 0.02 s: the speed goes a fifth of the way to the drag's 1 degree / 0.02 s = 50 per second.
+    drag(*garage, 0, 0, 5, 0); // 1 degree
+    garage->update(0.02f);
+    EXPECT_NEAR(garage->getCameraYawVelocity(), 0.2f * 50.0f, 1e-3f);
+    garage->update(0.02f); // no movement: (0 - 10) x 0.2 more
+    EXPECT_NEAR(garage->getCameraYawVelocity(), 8.0f, 1e-3f);
+}
+
+TEST_F(Garage, AFrameOfNoTimeNeverMakesTheYawNotANumber)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    drag(*garage, 100, 100, 150, 100);
+    garage->update(0.0f);
+    garage->update(0.0f);
+    EXPECT_TRUE(std::isfinite(garage->getCameraYawVelocity()));
+    garage->update(0.1f);
+    EXPECT_NEAR(garage->getCameraYawVelocity(), 0.0f, 1e-3f)
+        << "the drag happened before the timed frame began";
+    send(*garage, touch(Tovk::eGuiEventType::TouchMove, 0, 200, 100));
+    garage->update(0.0f);
+    send(*garage, touch(Tovk::eGuiEventType::TouchEnd, 0, 200, 100));
+    garage->update(0.0f);
+    garage->update(0.1f);
+    EXPECT_TRUE(std::isfinite(garage->getCameraYaw()));
+    EXPECT_NEAR(garage->getCameraYaw(), 55.0f, 1e-3f);
+}
+
+TEST_F(Garage, CameraTargetsSwitchAtOnceAndParametersBlendOverHalfASecond)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage("levels/turned.lvl");
+    garage->setCameraTarget(ePanelCameraTarget::WeaponStand);
+    EXPECT_FLOAT_EQ(garage->getCameraDistance(), 8.0f);
+    EXPECT_FLOAT_EQ(garage->getCameraTarget().x, -17.1f);
+    EXPECT_FLOAT_EQ(garage->getCameraTarget().y, 5.53f);
+    EXPECT_FLOAT_EQ(garage->getCameraTarget().z, -11.84f);
+    garage->setCameraTarget(static_cast<ePanelCameraTarget::Enum>(7));
+    EXPECT_FLOAT_EQ(garage->getCameraDistance(), 8.0f) << "any other value is the stand";
+    garage->setCameraTarget(ePanelCameraTarget::Vehicle);
+    EXPECT_FLOAT_EQ(garage->getCameraDistance(), 10.0f);
+    EXPECT_NEAR(garage->getCameraTarget().y, 3.0f, 1e-6f);
+
+    // Eased in and out: s = 2 t / 0.5; s^2 / 2 up to the middle, 1 - (2 - s)^2 / 2 after it.
+    garage->setCameraParams(20.0f, 0.3f);
+    struct Frame
+    {
+        float dt;
+        float eased;
+    };
+    const Frame frames[] = {{0.125f, 0.125f}, {0.125f, 0.5f}, {0.125f, 0.875f}, {0.125f, 1.0f}, {0.5f, 1.0f}};
+    for (const Frame& f : frames)
+    {
+        garage->update(f.dt);
+        EXPECT_NEAR(garage->getCameraDistance(), 10.0f + 10.0f * f.eased, 1e-4f);
+        EXPECT_NEAR(garage->getCameraOffsetY(), -0.1f + 0.4f * f.eased, 1e-5f);
+    }
+    EXPECT_NEAR(garage->getCamera()->getShiftY(), 0.3f, 1e-5f);
+    garage->setCameraTarget(ePanelCameraTarget::WeaponStand);
+    garage->update(0.1f);
+    EXPECT_FLOAT_EQ(garage->getCameraDistance(), 8.0f) << "a finished blend leaves the distance alone";
+}
+
+TEST_F(Garage, AWeaponWithoutDataLeavesTheStandEmpty)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    EXPECT_EQ(garage->getWeaponId(), -1) << "no weapon data in this program";
+    EXPECT_EQ(garage->getWeaponModel(), nullptr);
+    garage->changeWeapon(3);
+    EXPECT_EQ(garage->getWeaponId(), -1);
+    EXPECT_EQ(garage->getWeaponModel(), nullptr);
+}
+
+TEST_F(Garage, ItsViewportTakesInputInTheGuiTreeUntilTheWorldGoes)
+{
+    auto* root = new Tovk::cWidget();
+    Tovk::cGuiManager::mSingleton->setRootWidget(root);
+    const size_t before = root->getChildren().size();
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    Tovk::cViewport3D* viewport = garage->getViewport();
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_EQ(viewport->getCamera(), garage->getCamera());
+    EXPECT_TRUE(viewport->isStateEnabled(Tovk::eWidgetFlags::Active));
+    ASSERT_EQ(root->getChildren().size(), before + 1);
+
+    Tovk::sGuiEvent begin = touch(Tovk::eGuiEventType::TouchBegin, 0, 10, 10);
+    Tovk::sGuiEvent move = touch(Tovk::eGuiEventType::TouchMove, 0, 60, 10);
+    EXPECT_TRUE(viewport->_handleEvent(begin));
+    EXPECT_TRUE(viewport->_handleEvent(move));
+    EXPECT_NEAR(garage->getCameraYaw(), 45.0f, 1e-4f) << "the viewport's events reach the world";
+
+    garage.reset();
+    EXPECT_EQ(root->getChildren().size(), before);
+}
