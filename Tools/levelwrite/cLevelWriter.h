@@ -3,8 +3,8 @@
 //
 // The level file is a chunk stream: LVLH {version}, NODE (the nodes grouped by template in order of
 // first use), GRUP, LINK, SKYD, ENVI and, with a terrain, COMP "cLevelComponent_Heightmap" with its
-// OGND, GLOD, HMAP and WATR sub-chunks. Next to a level "NAME.lvl" lie NAME_tex0.tga (the lit
-// albedo), NAME_tex1.tga (the albedo) and NAME_sun.bin (the SUNB and SHDB maps).
+// OGND, GLOD, HMAP and WATR sub-chunks. Next to a level "NAME.lvl" lie NAME_tex0.tga (the ground
+// in shadow), NAME_tex1.tga (the ground in the sun) and NAME_sun.bin (the SUNB and SHDB maps).
 
 #include "cLevelDescription.h"
 #include "cTerrainBuilder.h"

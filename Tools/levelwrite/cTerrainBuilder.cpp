@@ -476,7 +476,7 @@ void cTerrainBuilder::bakeTextures(const sTerrainRecipe& recipe, sBakedTerrain& 
     };
     const int k = sBakedTerrain::kSunSamplesPerCell;
     const int sunAcross = k * cols;
-    for (sTerrainPicture* picture : {&terrain.litTexture, &terrain.albedoTexture})
+    for (sTerrainPicture* picture : {&terrain.shadeTexture, &terrain.sunTexture})
     {
         picture->width = w;
         picture->height = h;
@@ -496,7 +496,7 @@ void cTerrainBuilder::bakeTextures(const sTerrainRecipe& recipe, sBakedTerrain& 
             const int si = std::clamp(static_cast<int>(gc * k), 0, k * cols - 1);
             const int sj = std::clamp(static_cast<int>(gr * k), 0, k * rows - 1);
             const size_t sun = size_t(sj) * size_t(sunAcross) + size_t(si);
-            // Written so that full sun gives exactly 1 and the lit texture equals the albedo there.
+            // Written so that full sun gives exactly 1: the sun texture is the albedo there.
             const float sunlight = (terrain.sunIntensity[sun] / 255.0f) * (terrain.sunShadow[sun] / 255.0f);
             const float light = 1.0f - (1.0f - kAmbient) * (1.0f - sunlight);
             const size_t at = (size_t(y) * size_t(w) + size_t(x)) * 4;
@@ -505,8 +505,8 @@ void cTerrainBuilder::bakeTextures(const sTerrainRecipe& recipe, sBakedTerrain& 
                 const float albedo = ((a[channel] * (1 - u) + b[channel] * u) * (1 - v) +
                                       (d[channel] * (1 - u) + e[channel] * u) * v) *
                                      grain;
-                terrain.albedoTexture.rgba[at + channel] = toByte(albedo);
-                terrain.litTexture.rgba[at + channel] = toByte(albedo * light);
+                terrain.shadeTexture.rgba[at + channel] = toByte(albedo * kAmbient);
+                terrain.sunTexture.rgba[at + channel] = toByte(albedo * light);
             }
         }
 }

@@ -36,8 +36,11 @@ struct sBakedTerrain
     std::vector<int32_t> lodIndices;   ///< Three per triangle.
     std::vector<uint8_t> sunIntensity; ///< 4 (width - 1) x 4 (height - 1), row-major, 255 = full sun.
     std::vector<uint8_t> sunShadow;    ///< Same layout; 255 = lit, 0 = in shadow.
-    sTerrainPicture litTexture;        ///< Albedo with the sun and shadow baked in.
-    sTerrainPicture albedoTexture;     ///< Albedo alone.
+    /// The ground as it looks in shadow: the albedo under the ambient light alone.
+    sTerrainPicture shadeTexture;
+    /// The ground as it looks in the sun: the ambient light and the sun on the albedo, the hills'
+    /// own shadows baked in, so that a terrain drawn without shadow maps still shows them.
+    sTerrainPicture sunTexture;
 
     /// Height at a world point: bilinear over the two triangles of the cell, each cell split on the
     /// diagonal from sample (c + 1, r) to sample (c, r + 1); clamped to the grid.

@@ -50,13 +50,12 @@ int main(int argc, char** argv)
         return fail(description.string() + ": " + error);
 
     // The side files go first, so that a level never names textures and a sun file it lacks.
-    if (level.mHasTerrain &&
-        (!cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_tex0.tga"),
-                                  cLevelWriter::tgaBytes(terrain.litTexture), error) ||
-         !cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_tex1.tga"),
-                                  cLevelWriter::tgaBytes(terrain.albedoTexture), error) ||
-         !cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_sun.bin"), cLevelWriter::sunBytes(terrain),
-                                  error)))
+    if (level.mHasTerrain && (!cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_tex0.tga"),
+                                                       cLevelWriter::tgaBytes(terrain.shadeTexture), error) ||
+                              !cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_tex1.tga"),
+                                                       cLevelWriter::tgaBytes(terrain.sunTexture), error) ||
+                              !cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_sun.bin"),
+                                                       cLevelWriter::sunBytes(terrain), error)))
         return fail(error);
     if (!cLevelWriter::writeFile(
             output, cLevelWriter::levelBytes(level, level.mHasTerrain ? &terrain : nullptr), error))

@@ -396,7 +396,13 @@ TEST_F(LevelWrite, TexturesShowTheNorthEdgeInTheirFirstRow)
         "materials": { "red": { "tile": 5, "colour": [200, 0, 0] }, "blue": { "tile": 6, "colour": [0, 0, 200] } },
         "tiles": [5, 5, 6, 6] } })");
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* suffix : {"_tex0.tga", "_tex1.tga"})
+    // {file, full colour}: in the sun the whole colour, in shadow the ambient 0.45 of it.
+    const struct
+    {
+        const char* suffix;
+        double colour;
+    } files[] = {{"_tex1.tga", 200}, {"_tex0.tga", 90}};
+    for (const auto& [suffix, colour] : files)
     {
         const Bytes tga = readFile(side(suffix));
         const int w = 8, h = 8;
@@ -405,14 +411,18 @@ TEST_F(LevelWrite, TexturesShowTheNorthEdgeInTheirFirstRow)
         EXPECT_TRUE(std::equal(header.begin(), header.end(), tga.begin())) << suffix;
         // Texels are stored blue, green, red, alpha; the colours carry a grain of a few percent.
         const auto texel = [&](int x, int y) { return tga.data() + 18 + (y * w + x) * 4; };
-        EXPECT_NEAR(texel(3, 0)[0], 200, 14) << suffix;
+        EXPECT_NEAR(texel(3, 0)[0], colour, colour * 0.07) << suffix;
         EXPECT_EQ(texel(3, 0)[2], 0) << suffix;
-        EXPECT_NEAR(texel(3, h - 1)[2], 200, 14) << suffix;
+        EXPECT_NEAR(texel(3, h - 1)[2], colour, colour * 0.07) << suffix;
         EXPECT_EQ(texel(3, h - 1)[0], 0) << suffix;
         EXPECT_EQ(texel(3, h - 1)[3], 255) << suffix;
     }
-    // Flat ground under a vertical sun is fully lit, so the lit albedo is the albedo.
-    EXPECT_EQ(readFile(side("_tex0.tga")), readFile(side("_tex1.tga")));
+    // Texel by texel, the shade is the ambient share of the sunlit colour.
+    const Bytes shade = readFile(side("_tex0.tga")), sun = readFile(side("_tex1.tga"));
+    ASSERT_EQ(shade.size(), sun.size());
+    for (size_t i = 18; i < sun.size(); i += 4)
+        for (size_t channel = 0; channel < 3; ++channel)
+            ASSERT_NEAR(shade[i + channel], 0.45 * sun[i + channel], 1.0) << "byte " << i + channel;
 }
 
 TEST_F(LevelWrite, RecipeShapesTheGround)
