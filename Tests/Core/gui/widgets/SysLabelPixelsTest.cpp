@@ -135,4 +135,24 @@ TEST_F(SysLabelPixels, TheShadowDarkensWhatLiesUnderItByItsOpacity)
     EXPECT_NEAR(redRange().least, 127, 3);
 }
 
+TEST_F(SysLabelPixels, TheTextComesBackAfterALostDevice)
+{
+    // The label's picture keeps its pixels: no file could give them back to the new device.
+    servePremultipliedMaterial();
+    addLabel();
+    drawTree();
+    const sRange before = redRange();
+    ASSERT_GT(before.lit, 40);
+
+    bgfx::shutdown();
+    ASSERT_TRUE(gl->recreate());
+    ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
+    bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+    manager->reloadGraphicsResources();
+    drawTree();
+    const sRange after = redRange();
+    EXPECT_EQ(after.lit, before.lit);
+    EXPECT_EQ(after.most, before.most);
+}
+
 } // namespace
