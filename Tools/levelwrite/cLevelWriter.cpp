@@ -18,6 +18,7 @@ constexpr int kTgaHeaderSize = 18;
 constexpr uint8_t kTgaTrueColour = 2;
 constexpr uint8_t kTgaBitsPerPixel = 32;
 constexpr uint8_t kTgaTopLeftWithAlpha = 0x28; ///< Eight alpha bits; rows stored from the top.
+constexpr uint32_t kLastUid = 0xFFFFFFFEu;
 
 /// Finds the next uid that no node or link holds.
 class cUidCounter
@@ -42,6 +43,12 @@ bool claimUid(std::set<uint32_t>& taken, uint32_t uid, const std::string& what, 
 {
     if (uid == 0)
         return true;
+    // The file stores the uid after the highest, which must not wrap round to "none".
+    if (uid == kLastUid + 1u)
+    {
+        error = what + ": uids run up to " + std::to_string(kLastUid);
+        return false;
+    }
     if (!taken.insert(uid).second)
     {
         error = what + ": uid " + std::to_string(uid) + " is given twice";

@@ -488,6 +488,7 @@ TEST_F(LevelWrite, FaultyDescriptionsAreRefusedAndWriteNothing)
         {R"({ "nodes": [ { "template": "t", "name": "x" } ], "links": [ { "source": "x", "target": "y" } ] })",
          "no node named \"y\""},
         {R"({ "nodes": [ { "template": "t" } ], "groups": [ [ 5 ] ] })", "no node with uid 5"},
+        {R"({ "nodes": [ { "template": "t", "uid": 4294967295 } ] })", "uids run up to 4294967294"},
         {R"({ "terrain": { "size": 3, "samples": [1, 2, 3] } })", "expected width x height = 9"},
         {R"({ "terrain": { "size": 3, "tiles": [1, 2, 3, 300] } })", "tile bytes from 0 to 255"},
         {R"({ "terrain": { "size": 1 } })", "from 2 to"},
