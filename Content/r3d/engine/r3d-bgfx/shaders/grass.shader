@@ -12,7 +12,7 @@ sampler2D albedoMap
     Address = Clamp
     Filter = MinLinear | MagLinear | MipLinear
 }
-float4 grassParams = { 1.1, 0.8, 0.5, 0.08 }
+float4 grassParams = { 1.8, 1.3, 0, 0.12 }
 
 [[CONTEXTS]]
 context AMBIENT
@@ -65,7 +65,6 @@ precision mediump float;
 #endif
 
 uniform sampler2D albedoMap;
-uniform vec4 grassParams;
 uniform vec4 uview_fogDensity;
 uniform vec4 uview_fogColor;
 
@@ -73,10 +72,13 @@ varying vec2 v_texcoord0;
 varying vec4 v_color;
 varying float v_viewDepth;
 
+// Pictures are cut out where their alpha falls below half.
+const float kAlphaRef = 0.5;
+
 void main()
 {
     vec4 albedo = texture2D(albedoMap, v_texcoord0);
-    if (albedo.a < grassParams.z)
+    if (albedo.a < kAlphaRef)
         discard;
     // The baked light is stored at half strength; shadowed tufts keep a third of it.
     vec3 color = albedo.rgb * v_color.rgb * 2.0 * mix(0.35, 1.0, v_color.a);

@@ -16,6 +16,9 @@ Flags:
                          through terrainLightmapUVTransform (u = a x + b z + c + d per row); white is
                          unshadowed, so without a lightmap the ground is lit
 
+The ground casts no shadow of its own into the cascades: the hills' long shadows are baked into
+albedoFullMap, and a low sun would make the ground shadow itself in stripes.
+
 Fog and ambient light come from the environment's global uniforms: uview_fogDensity (1 / distance,
 curve power), uview_fogColor, uview_lightAmbientBottom and uview_lightAmbientTop.
 
@@ -54,15 +57,6 @@ context AMBIENT
     VertexShader = VS_GENERAL
     PixelShader = FS_AMBIENT
     CullMode = Back
-}
-
-context SHADOWMAP
-{
-    VertexShader = VS_SHADOW
-    PixelShader = FS_SHADOW
-    CullMode = None
-    RgbWrite = false
-    AlphaWrite = false
 }
 
 [[VS_GENERAL]]
@@ -228,28 +222,4 @@ void main()
     vec3 color = mix(shade, full, lit) * detail;
 #endif
     gl_FragColor = vec4(applyFog(color), 1.0);
-}
-
-[[VS_SHADOW]]
-attribute vec3 a_position;
-
-uniform mat4 u_viewProj;
-uniform mat4 u_proj;
-uniform mat4 u_model[BGFX_CONFIG_MAX_BONES];
-
-void main()
-{
-    gl_Position = u_viewProj * (u_model[0] * vec4(a_position, 1.0));
-    // Cascade projections put the sun's end of the depth range at +1; turned around, the depth
-    // test keeps the surface nearest the sun against a map cleared to 1.
-    if (u_proj[3][3] > 0.5)
-        gl_Position.z = -gl_Position.z;
-}
-
-[[FS_SHADOW]]
-precision mediump float;
-
-void main()
-{
-    gl_FragColor = vec4(1.0);
 }
