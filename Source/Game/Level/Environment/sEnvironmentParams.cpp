@@ -157,6 +157,7 @@ Tovk::cRenderNodeLight* sEnvironmentParams::setup(Tovk::cRenderWorld* world, boo
                                 absolute ? -absolute[10] : -1.0f};
 
     const Tovk::cRenderResTexture reflection = loadTexture(mReflectionMapFilename, kReflectionMapFlags);
+    // Without a file of its own a map keeps the material's: the neutral white vignette.
     const Tovk::cRenderResTexture vignette = loadTexture(mVignetteFilename, kVignetteFlags);
     const float skydomeIntensity = std::max(mBloomSkydomeIntensity, kMinSkydomeIntensity);
 
@@ -171,12 +172,14 @@ Tovk::cRenderNodeLight* sEnvironmentParams::setup(Tovk::cRenderWorld* world, boo
     global.setUniform("uview_lightAmbientTop", mAmbientTopColor.r, mAmbientTopColor.g, mAmbientTopColor.b,
                       0.0f, true);
     global.setUniform("uview_lightAmbientSideVariance", mAmbientVarX, mAmbientVarZ, 0.0f, 0.0f, true);
-    global.setTexture("reflectionMap", reflection, 0, true);
+    if (reflection.getHandle())
+        global.setTexture("reflectionMap", reflection, 0, true);
     global.setUniform("uview_fogDensity", getFogDensity(fogOff), mFogCurvePow, 0.0f, 0.0f, true);
     global.setUniform("uview_fogColor", mFogColor.r, mFogColor.g, mFogColor.b, 0.0f, true);
     global.setUniform("uview_bloomSkydomeIntensity", skydomeIntensity, 0.0f, 0.0f, 0.0f, true);
     global.setUniform("uview_coloringPfxParams", mFinalR, mFinalG, mFinalB, mFinalScale, true);
-    global.setTexture("vignetteMap", vignette, 0, true);
+    if (vignette.getHandle())
+        global.setTexture("vignetteMap", vignette, 0, true);
 
     mBloomMaterial = Tovk::cRenderResMaterial(kBloomMaterial, 0);
     loadMaterial(mBloomMaterial);
@@ -186,6 +189,7 @@ Tovk::cRenderNodeLight* sEnvironmentParams::setup(Tovk::cRenderWorld* world, boo
     mFinalMaterial = Tovk::cRenderResMaterial(kFinalMaterial, 0);
     loadMaterial(mFinalMaterial);
     mFinalMaterial.setUniform("coloringPfxParams", mFinalR, mFinalG, mFinalB, mFinalScale, true);
-    mFinalMaterial.setTexture("vignetteMap", vignette, 0, true);
+    if (vignette.getHandle())
+        mFinalMaterial.setTexture("vignetteMap", vignette, 0, true);
     return sun;
 }

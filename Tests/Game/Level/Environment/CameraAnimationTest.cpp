@@ -38,7 +38,10 @@ std::string file(const std::vector<Key>& keys, int count)
     }
     return std::string(static_cast<const char*>(writer.getData()), writer.getDataSize());
 }
-std::string file(const std::vector<Key>& keys) { return file(keys, int(keys.size())); }
+std::string file(const std::vector<Key>& keys)
+{
+    return file(keys, int(keys.size()));
+}
 
 const Key kFirst = {1.0f, 1, {0.0f, 10.0f, 20.0f, 0.0f, 90.0f, 0.0f, 60.0f}};
 const Key kSecond = {2.0f, 0, {8.0f, 14.0f, 20.0f, -40.0f, 90.0f, 8.0f, 40.0f}};

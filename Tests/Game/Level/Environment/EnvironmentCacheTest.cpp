@@ -72,8 +72,16 @@ TEST_F(EnvironmentCache, NamesThatLeaveTheFolderOrOverflowThePathAreRefused)
     const std::string longName(300, 'a');
     write("levels/environments/" + longName.substr(0, 200), "{}");
     const char* refused[] = {
-        "../secret.env", "../../secret.env", "sub/../../secret.env", "..\\secret.env", "/levels/secret.env",
-        "\\secret.env",  "C:secret.env",     "",                     "sub/..",         "a\nb.env",
+        "../secret.env",
+        "../../secret.env",
+        "sub/../../secret.env",
+        "..\\secret.env",
+        "/levels/secret.env",
+        "\\secret.env",
+        "C:secret.env",
+        "",
+        "sub/..",
+        "a\nb.env",
     };
     testing::internal::CaptureStderr();
     for (const char* name : refused)
@@ -97,11 +105,11 @@ TEST(EnvironmentCacheNames, SafeNamesFitTheRoomLeftInThePath)
         bool safe;
     };
     const Case cases[] = {
-        {"default.env", 256, true},   {"a..b.env", 256, true}, {"..env", 256, true},
-        {"sub/dusk.env", 256, true},  {"./dusk.env", 256, true},
-        {"../x", 256, false},         {"x/..", 256, false},    {"x\\..\\y", 256, false},
-        {"/x", 256, false},           {"x:y", 256, false},     {"", 256, false},
-        {"abcd", 5, true},            {"abcd", 4, false},      {"abcd", 0, false},
+        {"default.env", 256, true},  {"a..b.env", 256, true},   {"..env", 256, true},
+        {"sub/dusk.env", 256, true}, {"./dusk.env", 256, true}, {"../x", 256, false},
+        {"x/..", 256, false},        {"x\\..\\y", 256, false},  {"/x", 256, false},
+        {"x:y", 256, false},         {"", 256, false},          {"abcd", 5, true},
+        {"abcd", 4, false},          {"abcd", 0, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cEnvironmentCache::isSafeName(c.name, c.room), c.safe) << c.name << " in " << c.room;

@@ -1,0 +1,69 @@
+The final picture: the scene with its bloom spread over a few texels, a colour added over the whole
+picture and the vignette. coloringPfxParams: rgb the colour, w how much of it; both the defaults
+(no colour, 1) and a missing block (no colour, 0) leave the picture as it is. The vignette map
+darkens the edges; the plain white map of the material leaves them alone.
+
+[[PARAMETERS]]
+sampler2D sceneMap
+{
+    Address = Clamp
+    Filter = MinLinear | MagLinear
+}
+sampler2D bloomMap
+{
+    Address = Clamp
+    Filter = MinLinear | MagLinear
+}
+sampler2D vignetteMap
+{
+    Address = Clamp
+    Filter = MinLinear | MagLinear
+}
+float4 coloringPfxParams = { 0, 0, 0, 1 }
+float4 bloomTexel = { 0.016, 0.021, 0, 0 }
+
+[[CONTEXTS]]
+context FINAL
+{
+    VertexShader = VS_QUAD
+    PixelShader = FS_FINAL
+    CullMode = None
+    DepthTest = Disabled
+    DepthWrite = false
+}
+
+[[VS_QUAD]]
+attribute vec3 a_position;
+
+varying vec2 v_uv;
+
+void main()
+{
+    v_uv = a_position.xy * 0.5 + 0.5;
+    gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+
+[[FS_FINAL]]
+precision mediump float;
+
+uniform sampler2D sceneMap;
+uniform sampler2D bloomMap;
+uniform sampler2D vignetteMap;
+uniform vec4 coloringPfxParams;
+uniform vec4 bloomTexel;
+
+varying vec2 v_uv;
+
+void main()
+{
+    vec3 color = texture2D(sceneMap, v_uv).rgb;
+    vec2 d = bloomTexel.xy;
+    vec3 bloom = texture2D(bloomMap, v_uv).rgb * 0.4;
+    bloom += (texture2D(bloomMap, v_uv + vec2(d.x, 0.0)).rgb + texture2D(bloomMap, v_uv - vec2(d.x, 0.0)).rgb +
+              texture2D(bloomMap, v_uv + vec2(0.0, d.y)).rgb + texture2D(bloomMap, v_uv - vec2(0.0, d.y)).rgb) *
+             0.15;
+    color += bloom;
+    color += coloringPfxParams.rgb * coloringPfxParams.w;
+    color *= texture2D(vignetteMap, v_uv).rgb;
+    gl_FragColor = vec4(color, 1.0);
+}
