@@ -9,14 +9,18 @@
 #include "Core/gui/widgets/cViewport3D.h"
 #include "Core/gui/widgets/cWidget.h"
 #include "Core/gui/widgets/eWidgetFlags.h"
+#include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
+#include "Game/Data/cGameData.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/World/cGameWorldBase.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +314,54 @@ TEST_F(Garage, AWeaponWithoutDataLeavesTheStandEmpty)
     EXPECT_EQ(garage->getWeaponId(), -1) << "no weapon data in this program";
     EXPECT_EQ(garage->getWeaponModel(), nullptr);
     garage->changeWeapon(3);
+    EXPECT_EQ(garage->getWeaponId(), -1);
+    EXPECT_EQ(garage->getWeaponModel(), nullptr);
+}
+
+TEST_F(Garage, TheWeaponStandShowsTheWeaponsModelWithoutItsMuzzleFlashAndBulletMarker)
+{
+    rig->writeData(cGameData::kWeaponsFile, R"({
+        "gun": {"id": 0, "type": "machinegun", "mks": [{"meshname": "gun.r3d", "level": 0}]},
+        "bare": {"id": 2, "type": "shotgun"}
+    })");
+    cGameData data;
+    ASSERT_TRUE(data.loadWeapons(cGameData::kWeaponsFile));
+    // One box drawn by three meshes of the model, a third of its triangles each.
+    float box[] = {-1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1};
+    unsigned indices[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
+                          3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+    Tovk::cRenderResGeometry geometry("gun.geo", 0);
+    geometry.load(8, 36, box, indices, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Tovk::sRenderResModelMeshDesc meshes[] = {
+        {"barrel", "", 0, 12, 0, 7, Tovk::eRenderPrimitiveType::Triangles},
+        {"fx_muzzle_flash_01", "", 12, 12, 0, 7, Tovk::eRenderPrimitiveType::Triangles},
+        {"bulletpos", "", 24, 12, 0, 7, Tovk::eRenderPrimitiveType::Triangles}};
+    Tovk::cRenderResModel gun("gun.r3d", 0);
+    gun.load("gun.geo", meshes, 3);
+    ASSERT_TRUE(gun.isLoaded());
+
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    EXPECT_EQ(garage->getWeaponId(), 0) << "the first weapon is on the stand from the start";
+    auto* model = static_cast<Tovk::cRenderNodeModel*>(garage->getWeaponModel());
+    ASSERT_NE(model, nullptr);
+    const float* relative = nullptr;
+    const float* absolute = nullptr;
+    model->getTransformMatrices(&relative, &absolute);
+    ASSERT_NE(absolute, nullptr);
+    EXPECT_FLOAT_EQ(absolute[12], -17.1f);
+    EXPECT_FLOAT_EQ(absolute[13], 5.53f);
+    EXPECT_FLOAT_EQ(absolute[14], -11.84f);
+    EXPECT_FLOAT_EQ(absolute[0], 1.0f) << "unturned and unscaled";
+    std::map<std::string, bool> visible;
+    for (int mesh : Tovk::cRenderNodeModel::getSubMeshIDs(model->getHandle(), true))
+        visible[model->getMeshName(mesh)] = (r3dGetNodeFlags(mesh) & 1) != 0;
+    using tVisible = std::map<std::string, bool>;
+    EXPECT_EQ(visible, (tVisible{{"barrel", true}, {"fx_muzzle_flash_01", false}, {"bulletpos", false}}));
+
+    garage->changeWeapon(2);
+    EXPECT_EQ(garage->getWeaponId(), 2) << "a weapon without models still stands";
+    EXPECT_EQ(garage->getWeaponModel(), nullptr);
+    garage->changeWeapon(9);
     EXPECT_EQ(garage->getWeaponId(), -1);
     EXPECT_EQ(garage->getWeaponModel(), nullptr);
 }
