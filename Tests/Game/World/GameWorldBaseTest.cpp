@@ -4,6 +4,7 @@
 #include "WorldTestClasses.h"
 
 #include "Core/files/ChunkId.h"
+#include "Core/files/cFileWatcher.h"
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/manager/sGuiEvent.h"
 #include "Core/gui/widgets/cViewport3D.h"
@@ -11,6 +12,7 @@
 #include "Core/gui/widgets/eWidgetFlags.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
+#include "Core/world/cActorParticle.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/World/cGameWorldBase.h"
@@ -384,6 +386,27 @@ TEST_F(Garage, ItsViewportTakesInputInTheGuiTreeUntilTheWorldGoes)
     EXPECT_TRUE(viewport->_handleEvent(move));
     EXPECT_NEAR(garage->getCameraYaw(), 45.0f, 1e-4f) << "the viewport's events reach the world";
 
+    Tovk::cFileWatcher* watcher = rig->engine->getFileWatcher();
+    ASSERT_NE(watcher, nullptr);
+    const size_t listeners = watcher->getChangedFileDelegateCount();
     garage.reset();
     EXPECT_EQ(root->getChildren().size(), before);
+    EXPECT_EQ(watcher->getChangedFileDelegateCount(), listeners - 1)
+        << "no reload reaches a world that is gone";
+}
+
+TEST_F(Garage, TheEffectBurstsThreeAboveTheStartPointAndGoesWhenPlayed)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage("levels/turned.lvl");
+    const size_t before = garage->getActors().size();
+    garage->spawnEffect();
+    ASSERT_EQ(garage->getActors().size(), before + 1);
+    auto* effect = dynamic_cast<Tovk::cActorParticle*>(garage->getActors().back().get());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NEAR(effect->getPosition().x, 3.0f, 1e-6f);
+    EXPECT_NEAR(effect->getPosition().y, 4.0f, 1e-6f);
+    EXPECT_NEAR(effect->getPosition().z, -2.0f, 1e-6f);
+    EXPECT_EQ(effect->getEffectFilename(), "particles/demolution.mote");
+    EXPECT_EQ(effect->getMaterialFilename(), "particle.material");
+    EXPECT_TRUE(effect->getRemoveOnFinish());
 }
