@@ -77,6 +77,10 @@ float measureTemplate(const cNodeTemplate& nodeTemplate, cLevel* level)
 }
 } // namespace
 
+// The game's one helper, reached through cLevelResourceHelper::mSingleton from the start of the
+// program to its exit.
+static cLevelResourceHelper gLevelResourceHelper;
+
 void cLevelResourceHelper::unloadModels()
 {
     for (int model : mLoadedModels)
