@@ -1,7 +1,7 @@
 #pragma once
 // The render root over the test program's GL context with the game's own content copied into the
-// test's data folder (the renderer's shaders, materials and pipelines, the levels and models
-// folders), found through the same resource folders the engine sets up; a camera drawing into a
+// test's data folder (the renderer's shaders, materials and pipelines, the levels' materials and
+// environments, the models folder), found through the same resource folders the engine sets up; a camera drawing into a
 // texture that is read back and written as a PNG under the build's Tests/pictures.
 
 #include "Core/render/RenderFixture.h"
@@ -34,7 +34,8 @@ struct Picture
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
 
-    /// Written top row first, so that the file shows what the camera saw.
+    /// Written top row first and opaque, so that the file shows what the camera saw (the sky marks
+    /// its pixels with alpha 0).
     void writePng(const std::string& name) const
     {
         const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
@@ -44,6 +45,8 @@ struct Picture
         for (int y = 0; y < height; ++y)
             std::copy(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
                       flipped.begin() + long(size_t(height - 1 - y) * row));
+        for (size_t i = 3; i < flipped.size(); i += 4)
+            flipped[i] = 255;
         stbi_write_png((dir / (name + ".png")).string().c_str(), width, height, 4, flipped.data(), int(row));
     }
 };
@@ -65,6 +68,7 @@ protected:
                                       std::filesystem::copy_options::overwrite_existing);
         };
         copy("r3d/engine/r3d-bgfx", "engine/r3d-bgfx");
+        copy("r3d/levels", "levels");
         copy("levels", "levels");
         copy("models", "models");
         using T = Tovk::eRenderResourceType::Enum;

@@ -51,8 +51,8 @@ varying vec3 v_direction;
 void main()
 {
     vec3 dir = normalize(v_direction);
-    // The light travels along the sun direction, so the sun stands opposite it.
-    vec3 toSun = -normalize(uview_sunDirection.xyz + vec3(0.0, 0.0, 1e-6));
+    // The sun direction points from the ground towards the sun.
+    vec3 toSun = normalize(uview_sunDirection.xyz + vec3(0.0, 1e-6, 0.0));
     float height = dir.y;
 
     float upper = pow(clamp(height, 0.0, 1.0), 0.45);
@@ -65,7 +65,7 @@ void main()
     float horizon = 1.0 - clamp(abs(height) * 3.0, 0.0, 1.0);
     color += uview_sunColor.rgb * (pow(facing, 8.0) * 0.35 + pow(facing, 2.0) * horizon * lowSun * 0.4);
     // The disc itself, with a soft rim.
-    color += uview_sunColor.rgb * smoothstep(0.9990, 0.9996, facing) * 2.0;
+    color += uview_sunColor.rgb * smoothstep(0.9984, 0.9994, facing) * 2.0;
 
     gl_FragColor = vec4(color * uview_bloomSkydomeIntensity.x, 0.0);
 }

@@ -1,0 +1,227 @@
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+// An environment set up in a render world: the sun light and the values of the global, bloom and
+// final materials; and pictures of the sky of the game's environments.
+
+#include "../../Lightmap/GameContentFixture.h"
+
+#include "Game/Level/Environment/cEnvironmentCache.h"
+#include "Game/Level/Environment/sEnvironmentParams.h"
+
+#include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderNodeCamera.h"
+#include "Core/render/cRenderWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class EnvironmentSetup : public gametest::GameContentTest
+{
+protected:
+    void TearDown() override
+    {
+        nodes.clear();
+        world = Tovk::shared_ptr<Tovk::cRenderWorld>();
+        GameContentTest::TearDown();
+    }
+
+    static sEnvironmentParams parsed(std::string text)
+    {
+        sEnvironmentParams env;
+        EXPECT_TRUE(env.parse(text.data(), unsigned(text.size())));
+        return env;
+    }
+
+    static std::array<float, 4> uniform(const Tovk::cRenderResMaterial& material, const char* name)
+    {
+        std::array<float, 4> v = {-1, -1, -1, -1};
+        EXPECT_TRUE(material.getUniform(name, &v[0], &v[1], &v[2], &v[3])) << name;
+        return v;
+    }
+
+    static void expectValues(const std::array<float, 4>& got, const std::array<float, 4>& want,
+                             const char* what)
+    {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(got[size_t(i)], want[size_t(i)], 1e-5f) << what << " [" << i << "]";
+    }
+
+    Tovk::shared_ptr<Tovk::cRenderWorld> world{new Tovk::cRenderWorld()};
+    std::vector<std::unique_ptr<Tovk::cRenderNode>> nodes;
+};
+
+constexpr const char* kEnvironment = R"({
+    "sunLight": { "altitude": 30, "azimuth": 0, "color": "ff8000", "colorIntensity": 2, "backColor": "102030" },
+    "fog": { "distance": 250, "curvePow": 1.5, "color": "336699" },
+    "ambientLight": { "bottom_color": "000033", "top_color": "330000", "var_x": 0.25, "var_z": -0.5 },
+    "postBloom": { "threshold": 0.75, "offset": 0.1, "greyscale": 0.3, "skydomeIntensity": 0.01 },
+    "postFinal": { "r": 0.1, "g": 0.2, "b": 0.3, "scale": 0.9 }
+})";
+
+} // namespace
+
+TEST_F(EnvironmentSetup, TheSunAndTheMaterialsTakeTheEnvironment)
+{
+    sEnvironmentParams env = parsed(kEnvironment);
+    nodes.emplace_back(env.setup(world.get(), false));
+    auto* sun = static_cast<Tovk::cRenderNodeLight*>(nodes.back().get());
+    ASSERT_NE(sun, nullptr);
+
+    float r = 0, g = 0, b = 0;
+    sun->getColor(r, g, b);
+    EXPECT_FLOAT_EQ(r, 2.0f);
+    EXPECT_FLOAT_EQ(g, 2.0f * 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(b, 0.0f);
+    EXPECT_FLOAT_EQ(sun->getFov(), 0.0f);
+    float start = -1, end = -1;
+    sun->getAttenuation(start, end);
+    EXPECT_FLOAT_EQ(start, 0.0f);
+    EXPECT_FLOAT_EQ(end, 1e20f);
+
+    const Tovk::cRenderResMaterial& global = env.mGlobalMaterial;
+    ASSERT_TRUE(global.isLoaded());
+    // Turned 30 degrees about x: the light's z axis is (0, -sin 30, cos 30), negated.
+    expectValues(uniform(global, "uview_sunDirection"), {0.0f, 0.5f, -std::sqrt(3.0f) / 2.0f, 0.0f}, "sun");
+    expectValues(uniform(global, "uview_sunColor"), {2.0f, 2.0f * 128.0f / 255.0f, 0.0f, 0.0f}, "colour");
+    expectValues(uniform(global, "uview_sunBackColor"), {16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 0.0f},
+                 "back");
+    expectValues(uniform(global, "uview_lightAmbientBottom"), {0.0f, 0.0f, 0.2f, 0.0f}, "bottom");
+    expectValues(uniform(global, "uview_lightAmbientTop"), {0.2f, 0.0f, 0.0f, 0.0f}, "top");
+    expectValues(uniform(global, "uview_lightAmbientSideVariance"), {0.25f, -0.5f, 0.0f, 0.0f}, "variance");
+    expectValues(uniform(global, "uview_fogDensity"), {0.004f, 1.5f, 0.0f, 0.0f}, "fog");
+    expectValues(uniform(global, "uview_fogColor"), {0.2f, 0.4f, 0.6f, 0.0f}, "fog colour");
+    // The sky's bloom intensity never falls below 0.05.
+    expectValues(uniform(global, "uview_bloomSkydomeIntensity"), {0.05f, 0.0f, 0.0f, 0.0f}, "sky");
+    expectValues(uniform(global, "uview_coloringPfxParams"), {0.1f, 0.2f, 0.3f, 0.9f}, "colouring");
+    expectValues(uniform(env.mBloomMaterial, "bloomParams"), {0.75f, 0.1f, 0.3f, 0.05f}, "bloom");
+    expectValues(uniform(env.mFinalMaterial, "coloringPfxParams"), {0.1f, 0.2f, 0.3f, 0.9f}, "final");
+
+    // The same environment with the level's fog off; a sun turned only about y.
+    sEnvironmentParams turned = parsed(R"({"sunLight": {"altitude": 0, "azimuth": 90, "color": "ffffff"},
+                                           "fog": {"distance": 50, "curvePow": 2}})");
+    nodes.emplace_back(turned.setup(world.get(), true));
+    expectValues(uniform(turned.mGlobalMaterial, "uview_sunDirection"), {-1.0f, 0.0f, 0.0f, 0.0f}, "turned");
+    expectValues(uniform(turned.mGlobalMaterial, "uview_fogDensity"), {0.0f, 2.0f, 0.0f, 0.0f}, "fog off");
+    expectValues(uniform(turned.mGlobalMaterial, "uview_bloomSkydomeIntensity"), {0.05f, 0, 0, 0},
+                 "no bloom");
+}
+
+namespace
+{
+
+/// A dome of radius 100 around the origin, positions only, as a model of the sky material.
+Tovk::cRenderResModel skyDome()
+{
+    constexpr int kRings = 24;
+    constexpr int kSegments = 64;
+    std::vector<float> positions;
+    std::vector<unsigned> indices;
+    for (int ring = 0; ring <= kRings; ++ring)
+    {
+        // From the zenith down to 30 degrees below the horizon.
+        const float pitch = 1.5707963f - float(ring) / float(kRings) * 2.0943951f;
+        for (int s = 0; s <= kSegments; ++s)
+        {
+            const float yaw = float(s) / float(kSegments) * 6.2831853f;
+            positions.insert(positions.end(),
+                             {100.0f * std::cos(pitch) * std::sin(yaw), 100.0f * std::sin(pitch),
+                              100.0f * std::cos(pitch) * std::cos(yaw)});
+        }
+    }
+    for (int ring = 0; ring < kRings; ++ring)
+        for (int s = 0; s < kSegments; ++s)
+        {
+            const unsigned a = unsigned(ring * (kSegments + 1) + s);
+            const unsigned b = a + unsigned(kSegments + 1);
+            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    Tovk::cRenderResGeometry geometry("skydome-test.geo", 0);
+    geometry.load(int(positions.size() / 3), int(indices.size()), positions.data(), indices.data(), nullptr,
+                  nullptr, nullptr, nullptr, nullptr);
+    Tovk::cRenderResModel model("skydome-test.r3d", 0);
+    Tovk::sRenderResModelMeshDesc mesh("dome", "skydome.material", 0, int(indices.size()), 0,
+                                       int(positions.size() / 3) - 1, Tovk::eRenderPrimitiveType::Triangles);
+    model.load("skydome-test.geo", &mesh, 1);
+    return model;
+}
+
+int brightness(const std::array<int, 4>& p)
+{
+    return p[0] + p[1] + p[2];
+}
+
+} // namespace
+
+// The sky of each of the game's environments, seen from the ground towards the sun: a picture to
+// look at, with the zenith in the top colour, the horizon in the fog colour and the glow around the
+// sun brighter than the sky opposite it.
+TEST_F(EnvironmentSetup, PicturesOfTheSkyOfTheGameEnvironments)
+{
+    constexpr int kWidth = 320;
+    constexpr int kHeight = 200;
+    cEnvironmentCache cache;
+    const Tovk::cRenderResModel model = skyDome();
+    nodes.emplace_back(new Tovk::cRenderNodeModel(world.get(), model));
+    loadQueuedResources();
+    Tovk::cRenderResPipeline pipeline = pipelineFromText(
+        "sky-test.pipeline", "View sky { Clear { depth = true color = true colorValue = { 1, 0, 1, 1 } }"
+                             " SetUniformsAndSamplers { material = renderWorldGlobal.material }"
+                             " DrawRenderable { context = AMBIENT } }");
+
+    for (const char* name : {"default.env", "dusk.env"})
+    {
+        SCOPED_TRACE(name);
+        sEnvironmentParams* env = cache.get("levels/", "environments/", name);
+        ASSERT_NE(env, nullptr);
+        EXPECT_FALSE(env->mSkydomeMeshFilename.empty());
+        std::unique_ptr<Tovk::cRenderNode> sun(env->setup(world.get(), false));
+        loadQueuedResources();
+
+        // Looking along the sun's heading, a little above the horizon.
+        std::array<float, 4> toSun = uniform(env->mGlobalMaterial, "uview_sunDirection");
+        const float heading = std::sqrt(toSun[0] * toSun[0] + toSun[2] * toSun[2]);
+        Tovk::cRenderNodeCamera camera(world.get(), pipeline, 0);
+        camera.setProjection(80.0f, float(kWidth) / float(kHeight), 0.5f, 500.0f, 0.0f, 0.0f);
+        Tovk::matrix4 view;
+        Tovk::matrix4SetLookAtTransform(view, 0.0f, 0.0f, 0.0f, toSun[0] / heading, 0.25f, toSun[2] / heading,
+                                        0.0f, 1.0f, 0.0f);
+        camera.setViewTransform(view);
+        const gametest::Picture picture = draw(camera, kWidth, kHeight);
+        picture.writePng(std::string("sky_") + std::string(name).substr(0, std::string(name).find('.')));
+
+        // The dome fills the view: no clear colour shows.
+        for (int y = 0; y < kHeight; y += 9)
+            for (int x = 0; x < kWidth; x += 11)
+            {
+                const std::array<int, 4> p = picture.at(x, y);
+                ASSERT_FALSE(p[0] > 200 && p[1] < 40 && p[2] > 200) << x << ", " << y;
+            }
+        // The view looks 14 degrees up (atan 0.25) with 40 degrees above and below the middle: a
+        // row's height follows from the tangent of its angle.
+        const float up = std::atan(0.25f);
+        const float halfFov = 40.0f * Tovk::cRenderNode::kDegToRad;
+        const auto rowAt = [&](float angle)
+        {
+            const float ndc = std::tan(angle - up) / std::tan(halfFov);
+            return std::clamp(int((1.0f + ndc) * 0.5f * float(kHeight)), 2, kHeight - 3);
+        };
+        // Just above the horizon the sky is the fog colour.
+        const std::array<int, 4> horizon = picture.at(8, rowAt(0.0f) + 2);
+        EXPECT_NEAR(horizon[2], env->mFogColor.b * 255.0f, 40.0f);
+        EXPECT_NEAR(horizon[1], env->mFogColor.g * 255.0f, 40.0f);
+        // At the sun's height, the sun side outshines the sky off to the side.
+        const int sunRow = rowAt(env->mSunAltitude * Tovk::cRenderNode::kDegToRad);
+        EXPECT_GT(brightness(picture.at(kWidth / 2, sunRow)), brightness(picture.at(4, sunRow)) + 30);
+        // Below the horizon the dome turns to the ambient bottom colour.
+        const std::array<int, 4> ground = picture.at(kWidth / 2, 1);
+        EXPECT_NEAR(ground[2], env->mAmbientBottomColor.b * 255.0f, 30.0f);
+    }
+}
