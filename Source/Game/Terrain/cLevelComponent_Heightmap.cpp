@@ -250,7 +250,7 @@ void cLevelComponent_Heightmap::readHeightmap(Tovk::cChunkReader& reader, int ve
     const uint64_t cells = samples ? static_cast<uint64_t>(width - 1) * (height - 1) : 0;
     const uint64_t needed = padded(samples * (wide ? 2 : 1)) + padded(cells);
     if (samples == 0 || needed > reader.getChunkRemaining() || !(cellSize > 0.0f) ||
-        !std::isfinite(cellSize) || !std::isfinite(minHeight) || !std::isfinite(maxHeight))
+        !std::isfinite(cellSize) || !std::isfinite(maxHeight - minHeight))
     {
         Tovk::cLogger::logInternal(Tovk::eLogSeverity::AssetError, kLogCategory,
                                    "invalid heightmap: %d x %d samples, cell %g, heights %g to %g", width,

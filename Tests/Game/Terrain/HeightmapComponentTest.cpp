@@ -139,6 +139,9 @@ TEST(TerrainFile, SizesCountsAndIndicesAreCheckedAgainstTheChunk)
         {"infinite heights",
          tBytes().chunk("HMAP", heightmapPayload(3, 3, 1.0f, 0.0f, INFINITY, std::vector<unsigned>(9, 0),
                                                  {1, 2, 3, 4}, true))},
+        {"heights too far apart",
+         tBytes().chunk("HMAP", heightmapPayload(3, 3, 1.0f, -3e38f, 3e38f, std::vector<unsigned>(9, 0),
+                                                 {1, 2, 3, 4}, true))},
         {"cut short", tBytes().chunk("HMAP", tBytes().i32(3).i32(3))},
     };
     for (const sCase& c : cases)
