@@ -1,0 +1,144 @@
+// A picture of the garage scene: a small level written by the level tool, with a sandy yard round
+// the start point between two hills, seen through the garage camera as the first frames leave it.
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "WorldTestClasses.h"
+
+#include "Core/render/cRenderNodeCamera.h"
+#include "Core/render/cRenderResource.h"
+#include "Core/render/cRenderRoot.h"
+#include "Game/Level/cResourceProject.h"
+#include "Game/World/cGameWorldBase.h"
+#include "r3d-bgfx/r3d.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const char* const kGarageLevel = R"({
+    "environment": "default.env",
+    "nodes": [ { "template": "playerStartPos", "position": [0, 0.5, 0], "yaw": 20 } ],
+    "terrain": {
+        "size": 65,
+        "cell": 1.0,
+        "base": 0.0,
+        "hills": [
+            { "x": -14, "z": -12, "radius": 12, "height": 5 },
+            { "x": 16, "z": 8, "radius": 9, "height": 3 }
+        ],
+        "flats": [ { "x": 0, "z": 0, "radius": 6, "margin": 3, "height": 0.5, "material": "sand" } ],
+        "materials": {
+            "grass": { "tile": 0, "colour": [86, 122, 52] },
+            "sand": { "tile": 1, "colour": [196, 176, 128] }
+        },
+        "paint": { "ground": "grass" },
+        "water": -2.0
+    }
+})";
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 320;
+
+struct tPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba; ///< Rows from the bottom.
+
+    std::array<int, 3> at(int x, int y) const
+    {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+
+    void writePng(const std::string& name) const
+    {
+        const fs::path dir = fs::path(DT_BINARY_DIR) / "Tests" / "pictures";
+        fs::create_directories(dir);
+        std::vector<uint8_t> flipped(rgba.size());
+        const size_t row = size_t(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::copy(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
+                      flipped.begin() + long(size_t(height - 1 - y) * row));
+        stbi_write_png((dir / (name + ".png")).string().c_str(), width, height, 4, flipped.data(), int(row));
+    }
+};
+
+tPicture draw(Tovk::cRenderNodeCamera& camera)
+{
+    const int target = r3dCreateTexture("garage-picture", kWidth, kHeight, 1, 1, 0x20 | 0x200, nullptr);
+    const Tovk::cRenderResTexture texture(target);
+    camera.setOutputTexture(&texture);
+    camera.setViewport(0.0f, 0.0f, float(kWidth), float(kHeight));
+    camera.render();
+    r3dFinalizeFrame();
+    tPicture picture;
+    picture.rgba.resize(size_t(kWidth) * size_t(kHeight) * 4);
+    int format = 0;
+    EXPECT_TRUE(r3dReadTexture(target, 0, &picture.width, &picture.height, &format, picture.rgba.data(),
+                               int(picture.rgba.size())));
+    bgfx::frame();
+    bgfx::frame();
+    camera.setOutputTexture(nullptr);
+    return picture;
+}
+
+} // namespace
+
+TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
+{
+    worldtest::tEngineRig rig("garage-picture");
+    ASSERT_NE(rig.gl, nullptr);
+    const fs::path content = fs::path(DT_SOURCE_DIR) / "Content";
+    // The renderer's content and the game's levels and models, where the game's data folder has them.
+    for (const auto& [from, to] :
+         {std::pair<const char*, const char*>{"r3d", ""}, {"levels", "levels"}, {"models", "models"}})
+    {
+        fs::create_directories(rig.folders->data() / to);
+        fs::copy(content / from, rig.folders->data() / to,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    const fs::path description = rig.folders->root() / "garage.level.json";
+    rig.writeData("../garage.level.json", kGarageLevel);
+    const std::string command = std::string(DT_BINARY_DIR) + "/Tools/levelwrite " + description.string() +
+                                " " + (rig.folders->data() / "levels/garage.lvl").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    cResourceProject project("levels/");
+    cGameWorldBase garage("levels/garage.lvl", 34.0f, 34.0f);
+    EXPECT_NEAR(garage.getCameraYaw(), 15.0f, 1e-3f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        garage.update(1.0f / 60.0f);
+        // The engine's frame loads what was asked for since the last one.
+        while (!Tovk::cRenderRoot::mSingleton->loadResources(1.0f))
+        {
+        }
+    }
+
+    tPicture picture = draw(*garage.getCamera());
+    picture.writePng("garage-yard");
+    // Looking down at 15 degrees from ten away, the camera sees the sandy yard below the target
+    // across the bottom, the grass beyond it and, above the far edge of the map, the pipeline's clear.
+    const std::array<int, 3> yard = picture.at(kWidth / 2, kHeight / 8);
+    const std::array<int, 3> grass = picture.at(kWidth / 2, kHeight * 65 / 100);
+    const std::array<int, 3> sky = picture.at(kWidth / 2, kHeight - 4);
+    EXPECT_GT(yard[0] + yard[1] + yard[2], grass[0] + grass[1] + grass[2])
+        << "sand: " << yard[0] << " " << yard[1] << " " << yard[2];
+    EXPECT_GT(yard[0], yard[2]) << "yellowish";
+    EXPECT_GT(grass[1], grass[0]) << "grass: " << grass[0] << " " << grass[1] << " " << grass[2];
+    EXPECT_GT(grass[1], grass[2]);
+    EXPECT_NEAR(sky[0], 115, 2);
+    EXPECT_NEAR(sky[1], 140, 2);
+    EXPECT_NEAR(sky[2], 166, 2);
+}
