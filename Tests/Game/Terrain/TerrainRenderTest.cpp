@@ -34,9 +34,9 @@ constexpr unsigned char kTileGrass = 1, kTileSand = 2, kTileRock = 3, kTileSnow 
 constexpr unsigned char kVegetation = 0x80;
 
 // Dusk: a low warm sun from the west, violet shade, pink-orange haze.
-constexpr float kSunColour[3] = {1.25f, 0.72f, 0.42f};
-constexpr float kAmbientBottom[3] = {0.16f, 0.12f, 0.16f};
-constexpr float kAmbientTop[3] = {0.30f, 0.26f, 0.36f};
+constexpr float kSunColour[3] = {1.7f, 1.0f, 0.58f};
+constexpr float kAmbientBottom[3] = {0.30f, 0.22f, 0.26f};
+constexpr float kAmbientTop[3] = {0.50f, 0.42f, 0.56f};
 constexpr float kFogColour[3] = {0.78f, 0.52f, 0.45f};
 constexpr float kBackground[3] = {1.0f, 0.0f, 1.0f}; ///< magenta: never a colour of the scene
 
@@ -124,7 +124,7 @@ r3dBgfx::Vec3f sunTravel(float pitch, float yaw)
 class TerrainRender : public rendertest::RendererTest
 {
 protected:
-    static constexpr float kSunPitch = -11.0f;
+    static constexpr float kSunPitch = -15.0f;
     static constexpr float kSunYaw = -72.0f;
 
     void SetUp() override
@@ -175,7 +175,7 @@ protected:
 
     static int texture(const char* name, int width, int height, const std::vector<uint32_t>& pixels)
     {
-        return r3dCreateTexture(name, width, height, 1, 1, 0, pixels.data());
+        return r3dCreateTexture(name, width, height, 1, 1, kNoMipmaps, pixels.data());
     }
 
     static uint32_t rgba(float r, float g, float b, float a = 1.0f)
@@ -196,7 +196,7 @@ protected:
             {
                 const unsigned char t = terrain.tiles[size_t(r * n + c)] & 0x7F;
                 const float v = 0.85f + 0.3f * smoothNoise(float(c) / 3.0f, float(r) / 3.0f);
-                float albedo[3] = {0.30f, 0.34f, 0.16f};
+                float albedo[3] = {0.34f, 0.36f, 0.17f};
                 if (t == kTileSand)
                     albedo[0] = 0.62f, albedo[1] = 0.52f, albedo[2] = 0.36f;
                 else if (t == kTileRock)
@@ -239,10 +239,11 @@ protected:
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
             {
-                const float a = 0.5f + 0.18f * (hash(x, y) - 0.5f),
-                            b = 0.5f + 0.1f * (smoothNoise(x / 4.0f, y / 4.0f) - 0.5f);
-                detail[size_t(y * 64 + x)] =
-                    rgba(a, b, 0.5f + 0.05f * (hash(y, x) - 0.5f), 0.5f + 0.25f * (hash(x + 9, y) - 0.5f));
+                // Wraps every 16 texels, as the texture repeats.
+                const float fine = smoothNoise(float(x % 16) / 2.0f, float(y % 16) / 2.0f) - 0.5f;
+                const float coarse = smoothNoise(float(x) / 8.0f, float(y) / 8.0f) - 0.5f;
+                detail[size_t(y * 64 + x)] = rgba(0.5f + 0.12f * fine, 0.5f + 0.1f * coarse + 0.06f * fine,
+                                                  0.5f + 0.04f * fine, 0.5f + 0.2f * fine);
             }
         const int detailTex = texture("test_detail", 64, 64, detail);
 
@@ -252,23 +253,32 @@ protected:
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x)
             {
-                const float g = 0.17f + 0.05f * hash(x, y);
+                const float g = 0.26f + 0.06f * hash(x, y);
                 const bool line = (y / 9) % 2 == 0 && x >= 30 && x < 34;
                 atlas[size_t((448 + y) * 512 + 5 * 64 + x)] =
                     line ? rgba(0.7f, 0.62f, 0.4f) : rgba(g, g * 0.97f, g * 0.95f);
             }
         const int atlasTex = texture("test_atlas", 512, 512, atlas);
 
-        // Four tufts side by side, roots at the bottom.
+        // Four tufts side by side, roots at the bottom: tapered blades leaning out from the root.
         std::vector<uint32_t> grass(256 * 64, 0);
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 256; ++x)
+        for (int tuft = 0; tuft < 4; ++tuft)
+            for (int blade = 0; blade < 9; ++blade)
             {
-                const float fx = float(x % 64) / 64.0f, height = 1.0f - float(y) / 64.0f;
-                const float blade = std::fabs(std::sin(fx * (14.0f + float(x / 64) * 3.0f)));
-                const bool on = blade > 0.35f + 0.6f * height && fx > 0.08f && fx < 0.92f;
-                grass[size_t(y * 256 + x)] =
-                    on ? rgba(0.42f + 0.2f * height, 0.40f + 0.15f * height, 0.14f, 1.0f) : 0;
+                const float lean = (float(blade) - 4.0f) * 0.05f + 0.04f * (hash(blade, tuft) - 0.5f);
+                const float tall = 0.6f + 0.4f * hash(tuft, blade);
+                for (int y = 0; y < 64; ++y)
+                {
+                    const float up = 1.0f - float(y) / 64.0f;
+                    if (up > tall)
+                        continue;
+                    const float centre = 0.5f + lean * up * 6.0f * up + 0.03f * (float(blade) - 4.0f);
+                    const float half = 0.035f * (1.0f - up / tall);
+                    for (int x = 0; x < 64; ++x)
+                        if (std::fabs(float(x) / 64.0f - centre) < half)
+                            grass[size_t(y * 256 + tuft * 64 + x)] =
+                                rgba(0.36f + 0.25f * up, 0.42f + 0.2f * up, 0.16f + 0.05f * up, 1.0f);
+                }
             }
         const int grassTex = texture("test_grass", 256, 64, grass);
 
@@ -283,7 +293,7 @@ protected:
                     const float wx = kLightmapX + float(x) / 128.0f * kLightmapSpan,
                                 wz = kLightmapZ + float(y) / 128.0f * kLightmapSpan;
                     const float d = std::hypot(wx - crate.x, wz - crate.z);
-                    lit *= 1.0f - 0.7f * std::exp(-d * d / 3.0f);
+                    lit *= 1.0f - 0.75f * std::exp(-d * d / 10.0f);
                 }
                 blobs[size_t(y * 128 + x)] = rgba(lit, lit, lit);
             }
@@ -316,7 +326,7 @@ protected:
         r3dSetMaterialSampler(material("terrain_asphalt.material"), "albedoMap", atlasTex, 0, true);
         r3dSetMaterialSampler(material("terrain_editmode.material"), "albedoMap", atlasTex, 0, true);
         r3dSetMaterialSampler(material("terrain_grass.material"), "albedoMap", grassTex, 0, true);
-        r3dSetMaterialSampler(material("decal.material"), "albedoMap", splatTex, 0, true);
+        EXPECT_TRUE(r3dSetMaterialSampler(material("decal.material"), "albedoMap", splatTex, 0, true));
     }
 
     static constexpr float kLightmapX = -60.0f, kLightmapZ = -60.0f, kLightmapSpan = 120.0f;
@@ -640,10 +650,16 @@ TEST_F(TerrainRender, DuskPictures)
     const rendertest::Picture low = drawPicture(ground);
     low.writePng(picturePath("terrain_dusk_ground"));
 
-    const int high = duskCamera(pipe, -250.0f, 170.0f, 230.0f, -30.0f, -130.0f, 60.0f);
-    placeForCamera(chunks, -250.0f, 230.0f, 250.0f);
+    const int high = duskCamera(pipe, -230.0f, 150.0f, 210.0f, -32.0f, -47.0f, 60.0f);
+    placeForCamera(chunks, -230.0f, 210.0f, 250.0f);
     const rendertest::Picture above = drawPicture(high);
     above.writePng(picturePath("terrain_dusk_above"));
+
+    // Close over the crates: their blob and cascaded shadows on the ground, the stains on the road.
+    const int close = duskCamera(pipe, -20.0f, 40.0f, DuskTerrain::roadZ(-20.0f), -90.0f, 0.0f, 50.0f);
+    placeForCamera(chunks, -20.0f, DuskTerrain::roadZ(-20.0f), 250.0f);
+    const rendertest::Picture crateView = drawPicture(close);
+    crateView.writePng(picturePath("terrain_dusk_crates"));
 
     // The picture is warm: red above blue over the lower half, where the ground is.
     long red = 0, blue = 0;
