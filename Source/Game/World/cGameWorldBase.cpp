@@ -112,11 +112,12 @@ cGameWorldBase::cGameWorldBase(const char* levelFile, float shadowSplit, float l
 
     if (Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton; gui && gui->getRootWidget())
     {
-        mViewport = new Tovk::cViewport3D(mCamera.get());
-        mViewport->setContentSize(gui->getWindowSize());
-        mViewport->setStateEnabled(Tovk::eWidgetFlags::Active, true);
-        mViewport->setEventHandler(this, &cGameWorldBase::eventHandler);
-        gui->getRootWidget()->addChild(mViewport, 0);
+        auto* viewport = new Tovk::cViewport3D(mCamera.get());
+        viewport->setContentSize(gui->getWindowSize());
+        viewport->setStateEnabled(Tovk::eWidgetFlags::Active, true);
+        viewport->setEventHandler(this, &cGameWorldBase::eventHandler);
+        gui->getRootWidget()->addChild(viewport, 0);
+        mViewport = viewport;
     }
 
     changeWeapon(0);
@@ -127,8 +128,8 @@ cGameWorldBase::cGameWorldBase(const char* levelFile, float shadowSplit, float l
 
 cGameWorldBase::~cGameWorldBase()
 {
-    if (mViewport)
-        mViewport->removeFromParent();
+    if (Tovk::cViewport3D* viewport = mViewport.get())
+        viewport->removeFromParent();
     mViewport = nullptr;
     if (Tovk::cFileWatcher* watcher = fileWatcher())
         watcher->removeChangedFileDelegate(

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Core/gui/widgets/cViewport3D.h"
 #include "Core/math/quat.h"
 #include "Core/math/vec3.h"
+#include "Core/object/weak_ptr.h"
 #include "Game/World/cGameWorldHmap.h"
 #include "Game/World/ePanelCameraTarget.h"
 
@@ -12,7 +14,6 @@ namespace Tovk
 class cRenderNode;
 class cRenderNodeCamera;
 class cRenderNodeLight;
-class cViewport3D;
 class cWidget;
 struct sGuiEvent;
 } // namespace Tovk
@@ -86,7 +87,7 @@ public:
     float getCameraOffsetY() const { return mCameraOffsetY; }
     bool isDragging() const { return mDragging; }
     Tovk::cRenderNodeCamera* getCamera() const { return mCamera.get(); }
-    Tovk::cViewport3D* getViewport() const { return mViewport; }
+    Tovk::cViewport3D* getViewport() const { return mViewport.get(); }
     Tovk::cRenderNodeLight* getSunLight() const { return mSunLight; }
 
     const Tovk::vec3& getStartPosition() const { return mStartPosition; }
@@ -111,7 +112,7 @@ private:
     int mLevelOfDetail = -1;      ///< The level of detail seen last.
 
     std::unique_ptr<Tovk::cRenderNodeCamera> mCamera;
-    Tovk::cViewport3D* mViewport = nullptr;          ///< Owned by the GUI tree.
+    Tovk::weak_ptr<Tovk::cViewport3D> mViewport;     ///< Owned by the GUI tree.
     Tovk::cRenderNodeLight* mSunLight = nullptr;     ///< The level's.
     std::unique_ptr<Tovk::cRenderNode> mGarageModel; ///< Only made by the development reload.
     std::unique_ptr<Tovk::cRenderNodeLight>

@@ -395,6 +395,15 @@ TEST_F(Garage, ItsViewportTakesInputInTheGuiTreeUntilTheWorldGoes)
         << "no reload reaches a world that is gone";
 }
 
+TEST_F(Garage, AViewportTheGuiTreeDroppedFirstIsLeftAlone)
+{
+    Tovk::cGuiManager::mSingleton->setRootWidget(new Tovk::cWidget());
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    ASSERT_NE(garage->getViewport(), nullptr);
+    Tovk::cGuiManager::mSingleton->setRootWidget(new Tovk::cWidget());
+    garage.reset(); // the viewport went with the old tree, or goes now: either way only once
+}
+
 TEST_F(Garage, TheEffectBurstsThreeAboveTheStartPointAndGoesWhenPlayed)
 {
     std::unique_ptr<cGameWorldBase> garage = makeGarage("levels/turned.lvl");
