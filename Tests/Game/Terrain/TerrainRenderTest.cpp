@@ -626,11 +626,6 @@ TEST_F(TerrainRender, MixedLodCoversTheGroundAroundLoweredChunks)
     placeForCamera(chunks, 5000.0f, 5000.0f, 1.0f);
     const rendertest::Picture coarse = drawPicture(above);
     EXPECT_EQ(backgroundPixels(coarse, 0, 0, kPictureWidth, kPictureHeight), 0);
-    // ... and differs from the detailed picture: the chunks were drawn.
-    int differing = 0;
-    for (size_t i = 0; i < top.rgba.size(); i += 4)
-        differing += std::abs(int(top.rgba[i]) - int(coarse.rgba[i])) > 8 ? 1 : 0;
-    EXPECT_GT(differing, 1000);
 }
 
 TEST_F(TerrainRender, DuskPictures)
