@@ -586,12 +586,20 @@ TEST_P(EveryWidgetKind, EachShowsWhereTheLayoutPutsIt)
         float least; ///< Share of the box's pixels that must not be background.
     };
     const sKind kinds[] = {
-        {"cSprite", {50, 50, 100, 100}, 0.95f},  {"cLabel", boxOf(title), 0.15f},
-        {"cMultiLabel", boxOf(paragraph), 0.1f}, {"cSysLabel", boxOf(sysLabel), 0.1f},
-        {"cButton", kButtonBox, 0.95f},          {"cScrollArea", kScrollBox, 0.95f},
-        {"cParticle2D", kParticleBox, 0.01f},    {"cViewport3D", kViewportBox, 0.95f},
-        {"cSprite9Patch", kFrameBox, 0.95f},     {"cAnimSprite", kTilesBox, 0.95f},
-        {"cSlider", kSliderBox, 0.95f},          {"cCheckbox", kCheckboxBox, 0.95f},
+        {"cSprite", {50, 50, 100, 100}, 0.95f},
+        // The fit puts the design's far corner where the arithmetic above says.
+        {"cDockLayout", {1450, 950, 100, 100}, 0.95f},
+        {"cLabel", boxOf(title), 0.15f},
+        {"cMultiLabel", boxOf(paragraph), 0.1f},
+        {"cSysLabel", boxOf(sysLabel), 0.1f},
+        {"cButton", kButtonBox, 0.95f},
+        {"cScrollArea", kScrollBox, 0.95f},
+        {"cParticle2D", kParticleBox, 0.05f},
+        {"cViewport3D", kViewportBox, 0.95f},
+        {"cSprite9Patch", kFrameBox, 0.95f},
+        {"cAnimSprite", kTilesBox, 0.95f},
+        {"cSlider", kSliderBox, 0.95f},
+        {"cCheckbox", kCheckboxBox, 0.95f},
     };
     for (const sKind& kind : kinds)
         EXPECT_GE(share(pixels, size, kind.box, notBackground), kind.least) << kind.name;
