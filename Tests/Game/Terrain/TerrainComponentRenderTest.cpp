@@ -1,0 +1,198 @@
+// The terrain component's render models in a world: chunk records, the LOD modes and the switch for
+// the camera, refreshing a rectangle, and the water sheet kept out of ray queries.
+
+#include "../Lightmap/GameContentFixture.h"
+
+#include "Core/render/cRenderNode.h"
+#include "Core/world/cGameWorld.h"
+#include "Game/Level/cLevel.h"
+#include "Game/Level/cResourceProject.h"
+#include "Game/Terrain/cHeightmap.h"
+#include "Game/Terrain/cLevelComponent_Heightmap.h"
+#include "Game/Terrain/cTerrainChunk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr float kCell = 2.0f;
+
+class TerrainComponent : public gametest::GameContentTest
+{
+protected:
+    void SetUp() override
+    {
+        GameContentTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        project = std::make_unique<cResourceProject>("levels/");
+        world = std::make_unique<Tovk::cGameWorld>(false, false, false);
+        level = std::make_unique<cLevel>(world.get(), false);
+        level->setEnvironmentName("dusk.env");
+        ASSERT_NE(project->getEnvironmentParams("dusk.env"), nullptr);
+    }
+
+    void TearDown() override
+    {
+        level.reset();
+        world.reset();
+        project.reset();
+        GameContentTest::TearDown();
+    }
+
+    /// A terrain of size x size samples 2 apart: a slope along x from -3 to 3, under the water level
+    /// (-0.5) at its low end.
+    cLevelComponent_Heightmap* terrain(unsigned size, int mode)
+    {
+        auto* component = new cLevelComponent_Heightmap();
+        component->init(size, size, kCell);
+        for (unsigned r = 0; r < size; ++r)
+            for (unsigned c = 0; c < size; ++c)
+                component->getHeightmap()->setHeightSample(int(c), int(r),
+                                                           -3.0f + 6.0f * float(c) / float(size - 1));
+        EXPECT_TRUE(level->addComponent(component));
+        component->setTerrainLODMode(mode);
+        return component;
+    }
+
+    /// Names of the node's meshes, sorted.
+    static std::vector<std::string> meshNames(Tovk::cRenderNode* node)
+    {
+        auto* model = static_cast<Tovk::cRenderNodeModel*>(node);
+        std::vector<std::string> names;
+        for (int id : Tovk::cRenderNodeModel::getSubMeshIDs(model->getHandle(), false))
+            names.emplace_back(model->getMeshName(id) ? model->getMeshName(id) : "");
+        // The node's mesh list need not keep the model's order.
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static float nodeY(Tovk::cRenderNode* node)
+    {
+        float tx, ty, tz, rx, ry, rz, sx, sy, sz;
+        node->getTransform(&tx, &ty, &tz, &rx, &ry, &rz, &sx, &sy, &sz);
+        return ty;
+    }
+
+    std::unique_ptr<cResourceProject> project;
+    std::unique_ptr<Tovk::cGameWorld> world;
+    std::unique_ptr<cLevel> level;
+};
+
+TEST_F(TerrainComponent, DetailChunksAreRecordedInGridOrder)
+{
+    cLevelComponent_Heightmap* ground = terrain(33, eTerrainLODMode::DetailOnly);
+    ground->createGround();
+    const std::vector<sGroundModel>& chunks = ground->getGroundModels();
+    ASSERT_EQ(chunks.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        const sGroundModel& chunk = chunks[size_t(i)];
+        EXPECT_EQ(chunk.index, i);
+        // Origins: 16 col cell - 32 cell / 2.
+        EXPECT_FLOAT_EQ(chunk.originX, float(16 * (i % 2)) * kCell - 32.0f);
+        EXPECT_FLOAT_EQ(chunk.originZ, float(16 * (i / 2)) * kCell - 32.0f);
+        EXPECT_NEAR(chunk.minX, chunk.originX, 1e-3f);
+        EXPECT_NEAR(chunk.maxX, chunk.originX + 32.0f, 1e-3f);
+        EXPECT_NEAR(chunk.minZ, chunk.originZ, 1e-3f);
+        EXPECT_NEAR(chunk.maxZ, chunk.originZ + 32.0f, 1e-3f);
+        EXPECT_TRUE(chunk.inRange);
+        ASSERT_TRUE(chunk.node);
+        EXPECT_EQ(ground->getGroundNodeIndex(chunk.node.get()), i);
+    }
+    // The low half of the slope lies in water; a level's own terrain is not pre-baked here.
+    EXPECT_EQ(meshNames(chunks[0].node.get()), (std::vector<std::string>{"terrain", "water"}));
+    EXPECT_EQ(meshNames(chunks[1].node.get()), (std::vector<std::string>{"terrain"}));
+
+    // Mode 1 has no coarse model and ignores the camera.
+    ground->updateForCamera(Tovk::vec3(1000.0f, 0.0f, 1000.0f), 10.0f);
+    EXPECT_TRUE(chunks[0].inRange);
+    EXPECT_FLOAT_EQ(nodeY(chunks[0].node.get()), 0.0f);
+}
+
+TEST_F(TerrainComponent, CoarseOnlyModeBuildsNoChunks)
+{
+    cLevelComponent_Heightmap* ground = terrain(33, eTerrainLODMode::CoarseOnly);
+    ground->createGround();
+    EXPECT_TRUE(ground->getGroundModels().empty());
+    ground->updateForCamera(Tovk::vec3(0.0f, 0.0f, 0.0f), 250.0f); // nothing to switch
+    ground->createGroundRender(-1, -1);
+    EXPECT_TRUE(ground->getGroundModels().empty());
+}
+
+TEST_F(TerrainComponent, MixedModeShowsAndLowersChunksNearTheCamera)
+{
+    cLevelComponent_Heightmap* ground = terrain(65, eTerrainLODMode::Both);
+    ground->createGround();
+    const std::vector<sGroundModel>& chunks = ground->getGroundModels();
+    ASSERT_EQ(chunks.size(), 16u);
+
+    // Camera over chunk 0's corner (-64, -64), radius 40: chunk 0 (d 0), chunks 1 and 4 (d 32) inside.
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 40.0f);
+    for (const sGroundModel& chunk : chunks)
+    {
+        const bool near = chunk.index == 0 || chunk.index == 1 || chunk.index == 4;
+        EXPECT_EQ(chunk.inRange, near) << chunk.index;
+    }
+    EXPECT_FLOAT_EQ(nodeY(chunks[0].node.get()), 0.0f);
+    // d = 32: min(0, -2 - 0.5 (32 - 40)) = 0; with radius 34: -2 - 0.5 (32 - 34) = -1.
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 34.0f);
+    EXPECT_FLOAT_EQ(nodeY(chunks[1].node.get()), -1.0f);
+    EXPECT_FLOAT_EQ(chunks[1].originX, -32.0f);
+    EXPECT_FALSE(chunks[5].inRange); // d = hypot(32, 32) = 45.3
+}
+
+TEST_F(TerrainComponent, RefreshRebuildsTheChunksOfTheRectangle)
+{
+    cLevelComponent_Heightmap* ground = terrain(65, eTerrainLODMode::DetailOnly);
+    ground->createGround();
+    ASSERT_EQ(ground->getGroundModels().size(), 16u);
+    // (-1, -1)..(1, 1) touches the four chunks around the centre: 5, 6, 9 and 10.
+    ground->refresh(-1.0f, -1.0f, 1.0f, 1.0f);
+    const std::vector<sGroundModel>& chunks = ground->getGroundModels();
+    ASSERT_EQ(chunks.size(), 16u);
+    std::vector<int> tail;
+    for (size_t i = 12; i < 16; ++i)
+        tail.push_back(chunks[i].index);
+    EXPECT_EQ(tail, (std::vector<int>{5, 6, 9, 10}));
+    std::vector<int> all;
+    for (const sGroundModel& chunk : chunks)
+        all.push_back(chunk.index);
+    std::sort(all.begin(), all.end());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(all[size_t(i)], i);
+
+    // A water level above the whole slope puts water into every chunk.
+    ground->setWaterLevel(10.0f);
+    ASSERT_EQ(chunks.size(), 16u);
+    for (const sGroundModel& chunk : chunks)
+        EXPECT_EQ(meshNames(chunk.node.get()), (std::vector<std::string>{"terrain", "water"})) << chunk.index;
+}
+
+TEST_F(TerrainComponent, WaterSheetAnswersNoRayQueries)
+{
+    cLevelComponent_Heightmap* ground = terrain(33, eTerrainLODMode::DetailOnly);
+    ground->createGround();
+    auto* chunk = static_cast<Tovk::cRenderNodeModel*>(ground->getGroundModels()[0].node.get());
+    ASSERT_EQ(meshNames(chunk), (std::vector<std::string>{"terrain", "water"}));
+    // At x = -30 the ground is at -3 + 6 x 1 / 32 = -2.8125, the water at -0.5: a ray from 5 above
+    // down to -1.5 crosses only the water, one down to -4 reaches the ground.
+    EXPECT_FALSE(chunk->checkIntersection(-30.0f, 5.0f, -20.0f, 0.0f, -6.5f, 0.0f));
+    EXPECT_TRUE(chunk->checkIntersection(-30.0f, 5.0f, -20.0f, 0.0f, -9.0f, 0.0f));
+}
+
+TEST_F(TerrainComponent, NoEnvironmentNoChunks)
+{
+    level->setEnvironmentName("missing.env");
+    cLevelComponent_Heightmap* ground = terrain(33, eTerrainLODMode::DetailOnly);
+    ground->createGround();
+    EXPECT_TRUE(ground->getGroundModels().empty());
+}
+
+} // namespace
