@@ -259,3 +259,29 @@ TEST(Heightmap, RayReturnsTheNearestHitAlongItsWalk)
     ASSERT_TRUE(map.checkIntersection(vec3(4.0f, 5.0f, 0.25f), vec3(-8.0f, 0.0f, 0.0f), hit));
     EXPECT_NEAR(hit.x, 0.5f, 1e-4f);
 }
+
+TEST(Heightmap, RayStopsWhereItFirstEntersAFoldedCell)
+{
+    // A ridge along the diagonal of cell (0, 0): its corners (1, 0) and (0, 1) at 10, the others at 0. A
+    // level ray at height 5 enters the ridge on one triangle and leaves it through the other.
+    const float heights[9] = {0, 10, 0, 10, 0, 0, 0, 0, 0};
+    const cHeightmap map(heights, nullptr, 3, 3, 1.0f);
+    struct sCase
+    {
+        vec3 from, segment;
+        float hitX;
+    };
+    // The cell spans x and z from −1 to 0; the ridge is at height 5 where u + v is 0.5 or 1.5.
+    const sCase cases[] = {
+        {{-0.05f, 5.0f, -0.05f}, {-0.9f, 0.0f, -0.9f}, -0.25f}, // enters through the second triangle
+        {{-0.95f, 5.0f, -0.95f}, {0.9f, 0.0f, 0.9f}, -0.75f},   // enters through the first
+    };
+    for (const sCase& c : cases)
+    {
+        vec3 hit;
+        ASSERT_TRUE(map.checkIntersection(c.from, c.segment, hit));
+        EXPECT_NEAR(hit.x, c.hitX, 1e-4f);
+        EXPECT_NEAR(hit.z, c.hitX, 1e-4f);
+        EXPECT_NEAR(hit.y, 5.0f, 1e-4f);
+    }
+}
