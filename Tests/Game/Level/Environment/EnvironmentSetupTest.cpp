@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,42 +118,6 @@ TEST_F(EnvironmentSetup, TheSunAndTheMaterialsTakeTheEnvironment)
 namespace
 {
 
-/// A dome of radius 100 around the origin, positions only, as a model of the sky material.
-Tovk::cRenderResModel skyDome()
-{
-    constexpr int kRings = 24;
-    constexpr int kSegments = 64;
-    std::vector<float> positions;
-    std::vector<unsigned> indices;
-    for (int ring = 0; ring <= kRings; ++ring)
-    {
-        // From the zenith down to 30 degrees below the horizon.
-        const float pitch = 1.5707963f - float(ring) / float(kRings) * 2.0943951f;
-        for (int s = 0; s <= kSegments; ++s)
-        {
-            const float yaw = float(s) / float(kSegments) * 6.2831853f;
-            positions.insert(positions.end(),
-                             {100.0f * std::cos(pitch) * std::sin(yaw), 100.0f * std::sin(pitch),
-                              100.0f * std::cos(pitch) * std::cos(yaw)});
-        }
-    }
-    for (int ring = 0; ring < kRings; ++ring)
-        for (int s = 0; s < kSegments; ++s)
-        {
-            const unsigned a = unsigned(ring * (kSegments + 1) + s);
-            const unsigned b = a + unsigned(kSegments + 1);
-            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    Tovk::cRenderResGeometry geometry("skydome-test.geo", 0);
-    geometry.load(int(positions.size() / 3), int(indices.size()), positions.data(), indices.data(), nullptr,
-                  nullptr, nullptr, nullptr, nullptr);
-    Tovk::cRenderResModel model("skydome-test.r3d", 0);
-    Tovk::sRenderResModelMeshDesc mesh("dome", "skydome.material", 0, int(indices.size()), 0,
-                                       int(positions.size() / 3) - 1, Tovk::eRenderPrimitiveType::Triangles);
-    model.load("skydome-test.geo", &mesh, 1);
-    return model;
-}
-
 int brightness(const std::array<int, 4>& p)
 {
     return p[0] + p[1] + p[2];
@@ -167,8 +132,15 @@ TEST_F(EnvironmentSetup, PicturesOfTheSkyOfTheGameEnvironments)
 {
     constexpr int kWidth = 320;
     constexpr int kHeight = 200;
+    // The dome model the build makes, loaded by its name as a level loads it.
+    std::filesystem::copy(
+        std::filesystem::path(DT_BINARY_DIR) / "data/models/sky", folders->data() / "models/sky",
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     cEnvironmentCache cache;
-    const Tovk::cRenderResModel model = skyDome();
+    Tovk::cRenderResModel model(
+        cache.get("levels/", "environments/", "default.env")->mSkydomeMeshFilename.c_str(), 0);
+    model.loadWithGeometry();
+    ASSERT_TRUE(model.isLoaded());
     nodes.emplace_back(new Tovk::cRenderNodeModel(world.get(), model));
     loadQueuedResources();
     Tovk::cRenderResPipeline pipeline = pipelineFromText(
@@ -189,7 +161,7 @@ TEST_F(EnvironmentSetup, PicturesOfTheSkyOfTheGameEnvironments)
         std::array<float, 4> toSun = uniform(env->mGlobalMaterial, "uview_sunDirection");
         const float heading = std::sqrt(toSun[0] * toSun[0] + toSun[2] * toSun[2]);
         Tovk::cRenderNodeCamera camera(world.get(), pipeline, 0);
-        camera.setProjection(80.0f, float(kWidth) / float(kHeight), 0.5f, 500.0f, 0.0f, 0.0f);
+        camera.setProjection(80.0f, float(kWidth) / float(kHeight), 1.0f, 1000.0f, 0.0f, 0.0f);
         Tovk::matrix4 view;
         Tovk::matrix4SetLookAtTransform(view, 0.0f, 0.0f, 0.0f, toSun[0] / heading, 0.25f, toSun[2] / heading,
                                         0.0f, 1.0f, 0.0f);

@@ -27,8 +27,9 @@ varying vec3 v_direction;
 
 void main()
 {
-    // The dome's own vertex directions: the sky does not move with the dome's placement.
-    v_direction = a_position;
+    // The dome's own vertex directions: the sky does not move with the dome's placement. Unit
+    // length here, since the dome's size squared would overflow a medium-precision fragment.
+    v_direction = normalize(a_position);
     gl_Position = u_viewProj * (u_model[0] * vec4(a_position, 1.0));
 }
 
