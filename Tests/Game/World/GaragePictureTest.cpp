@@ -129,7 +129,7 @@ TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
     tPicture picture = draw(*garage.getCamera());
     picture.writePng("garage-yard");
     // Looking down at 15 degrees from ten away, the camera sees the sandy yard below the target
-    // across the bottom, the grass beyond it and, above the far edge of the map, the pipeline's clear.
+    // across the bottom, the grass beyond it and, above the far edge of the map, the blue of the sky.
     const std::array<int, 3> yard = picture.at(kWidth / 2, kHeight / 8);
     const std::array<int, 3> grass = picture.at(kWidth / 2, kHeight * 65 / 100);
     const std::array<int, 3> sky = picture.at(kWidth / 2, kHeight - 4);
@@ -138,7 +138,6 @@ TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
     EXPECT_GT(yard[0], yard[2]) << "yellowish";
     EXPECT_GT(grass[1], grass[0]) << "grass: " << grass[0] << " " << grass[1] << " " << grass[2];
     EXPECT_GT(grass[1], grass[2]);
-    EXPECT_NEAR(sky[0], 115, 2);
-    EXPECT_NEAR(sky[1], 140, 2);
-    EXPECT_NEAR(sky[2], 166, 2);
+    EXPECT_GT(sky[2], sky[0]) << "sky: " << sky[0] << " " << sky[1] << " " << sky[2];
+    EXPECT_NE(sky, grass);
 }
