@@ -3,10 +3,13 @@
 
 #include "../Lightmap/GameContentFixture.h"
 
+#include "Core/math/matrix4.h"
 #include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderNodeCamera.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Level/cLevel.h"
 #include "Game/Level/cResourceProject.h"
+#include "Game/Lightmap/cLightmapper.h"
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/Terrain/cTerrainChunk.h"
@@ -193,6 +196,80 @@ TEST_F(TerrainComponent, NoEnvironmentNoChunks)
     cLevelComponent_Heightmap* ground = terrain(33, eTerrainLODMode::DetailOnly);
     ground->createGround();
     EXPECT_TRUE(ground->getGroundModels().empty());
+}
+
+/// Live grass groups of the lightmapper.
+size_t liveGroups(const cLightmapper& lightmapper)
+{
+    size_t live = 0;
+    for (const cLightmapper::sShadowCasterGroup& group : lightmapper.getShadowCasterGroups())
+        live += group.mPoints.empty() ? 0 : 1;
+    return live;
+}
+
+TEST_F(TerrainComponent, GrassCastsSoftShadowsAndIsDrawnThroughTheGamePipeline)
+{
+    cLightmapper lightmapper;
+    level->createEnvironment();
+    cLevelComponent_Heightmap* ground = terrain(65, eTerrainLODMode::DetailOnly);
+    // Grass on every cell of the dry half, tiles of the atlas's first row.
+    cHeightmap* map = ground->getHeightmap();
+    for (int r = 0; r < 64; ++r)
+        for (int c = 0; c < 64; ++c)
+        {
+            map->setTileTexture(c, r, (c / 6 + r / 9) % 2);
+            map->setVegetation(c, r, c > 40 && (c * 7 + r * 3) % 5 != 0);
+        }
+    ground->create();
+    const std::vector<sGroundModel>& chunks = ground->getGroundModels();
+    ASSERT_EQ(chunks.size(), 16u);
+    for (const sGroundModel& chunk : chunks)
+    {
+        const bool grassy = chunk.index % 4 >= 2; // columns 2 and 3 hold the cells beyond 40
+        EXPECT_EQ(chunk.shadowGroup >= 0, grassy) << chunk.index;
+    }
+    EXPECT_EQ(liveGroups(lightmapper), 8u);
+
+    // The game's lit pass without the post-processing: the lightmap of the casters, the scene with
+    // the environment's uniforms and the lightmap bound, the decals.
+    const Tovk::cRenderResPipeline pipeline = pipelineFromText(
+        "terrain-test.pipeline",
+        "FrameBuffer terrainLightmap { width = 384 height = 256 }\n"
+        "#ifdef _FLAG_SHADOWMAP\n"
+        "ViewGen ShadowMap { context = SHADOWMAP mapWidth = 2048 mapHeight = 512 }\n"
+        "#endif\n"
+        "View lightmap { Target = terrainLightmap Clear { color = true colorValue = { 1, 1, 1, 1 } }"
+        " DrawTerrainLightmap }\n"
+        "View clear { Clear { depth = true color = true colorValue = { 0.78, 0.52, 0.45, 1.0 } } }\n"
+        "View forward { SetUniformsAndSamplers { material = renderWorldGlobal.material }"
+        " BindBuffer { sourceRT = terrainLightmap sampler = terrainLightmap bufIndex = 0 }"
+        " GenerateLightData { generateMask = false } DrawRenderable { context = AMBIENT useFirstLight = true "
+        "} }\n"
+        "View decals { SetUniformsAndSamplers { material = renderWorldGlobal.material } DrawTerrainDecal "
+        "}\n");
+    loadQueuedResources();
+    Tovk::cRenderNodeCamera camera(world->getRenderWorld(), pipeline, 0);
+    camera.setProjection(55.0f, 1.6f, 0.5f, 600.0f, 0.0f, 0.0f);
+    const struct
+    {
+        const char* name;
+        float eye[3], target[3];
+    } views[] = {{"terrain_component_above", {-40.0f, 70.0f, 60.0f}, {0.0f, 0.0f, 0.0f}},
+                 {"terrain_component_ground", {-50.0f, 1.5f, 5.0f}, {30.0f, 0.0f, -5.0f}}};
+    for (const auto& view : views)
+    {
+        Tovk::matrix4 transform;
+        Tovk::matrix4SetLookAtTransform(transform, view.eye[0], view.eye[1], view.eye[2], view.target[0],
+                                        view.target[1], view.target[2], 0.0f, 1.0f, 0.0f);
+        camera.setViewTransform(transform);
+        lightmapper.update(&camera);
+        loadQueuedResources();
+        draw(camera, 480, 300).writePng(view.name);
+    }
+
+    ground->destroy(false);
+    EXPECT_TRUE(ground->getGroundModels().empty());
+    EXPECT_EQ(liveGroups(lightmapper), 0u);
 }
 
 } // namespace
