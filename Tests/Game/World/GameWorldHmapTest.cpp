@@ -198,6 +198,24 @@ TEST_F(HmapWorld, TheFirstRectangleInTheListWinsAndIdsFollowTheLargest)
         << "an empty list starts at 1";
 }
 
+TEST_F(HmapWorld, GridPositionsStandOnTheGroundWalkMapIncluded)
+{
+    int col = -1, row = -1;
+    world.getGroundGridPos(vec3(0.5f, 0, -0.5f), col, row);
+    EXPECT_EQ(col, 16); // 0.5 / 2 + 16, truncated
+    EXPECT_EQ(row, 15);
+    vec3 onTerrain, terrainOnly;
+    world.getGroundGridCenterPos(10, 20, onTerrain);
+    terrainOnly = onTerrain;
+    EXPECT_FLOAT_EQ(onTerrain.y, planeAt(onTerrain.x, onTerrain.z));
+    world.addWalkMapRect(vec3(onTerrain.x - 1, 50, onTerrain.z - 1), vec3(2, 0, 0), vec3(0, 0, 2));
+    vec3 onRoof;
+    world.getGroundGridCenterPos(10, 20, onRoof);
+    EXPECT_FLOAT_EQ(onRoof.x, terrainOnly.x);
+    EXPECT_FLOAT_EQ(onRoof.z, terrainOnly.z);
+    EXPECT_FLOAT_EQ(onRoof.y, 50.0f) << "the height is read again with the walk map";
+}
+
 TEST_F(HmapWorld, TheRayTestHitsTheTerrainSurface)
 {
     vec3 hit;
