@@ -6,6 +6,7 @@
 
 #include "Game/Level/Environment/cEnvironmentCache.h"
 #include "Game/Level/Environment/sEnvironmentParams.h"
+#include "Game/Lightmap/cLightmapper.h"
 
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
@@ -196,4 +197,78 @@ TEST_F(EnvironmentSetup, PicturesOfTheSkyOfTheGameEnvironments)
         const std::array<int, 4> ground = picture.at(kWidth / 2, 1);
         EXPECT_NEAR(ground[2], env->mAmbientBottomColor.b * 255.0f, 30.0f);
     }
+}
+
+// The game's post-processing pipeline over the dusk sky: the final pass adds the environment's
+// colour and the bloom brightens what lies above its threshold; the lightmap and decal commands
+// run in their views on the way.
+TEST_F(EnvironmentSetup, PostProcessingTakesTheFinalColourAndTheBloom)
+{
+    constexpr int kWidth = 256;
+    constexpr int kHeight = 160;
+    std::filesystem::copy(
+        std::filesystem::path(DT_BINARY_DIR) / "data/models/sky", folders->data() / "models/sky",
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    // The lightmapper registers the pipeline's own commands before the pipeline loads.
+    cLightmapper lightmapper;
+    Tovk::cRenderResModel model("models/sky/skydome.r3d", 0);
+    model.loadWithGeometry();
+    nodes.emplace_back(new Tovk::cRenderNodeModel(world.get(), model));
+    Tovk::cRenderResPipeline pipeline("forwardPost.pipeline", 0);
+    root->loadResource(pipeline);
+    ASSERT_TRUE(pipeline.isLoaded());
+
+    cEnvironmentCache cache;
+    sEnvironmentParams* dusk = cache.get("levels/", "environments/", "dusk.env");
+    ASSERT_NE(dusk, nullptr);
+    const auto frame = [&](const char* picture)
+    {
+        std::unique_ptr<Tovk::cRenderNode> sun(dusk->setup(world.get(), false));
+        loadQueuedResources();
+        Tovk::cRenderNodeCamera camera(world.get(), pipeline, 0);
+        camera.setProjection(70.0f, float(kWidth) / float(kHeight), 1.0f, 1000.0f, 0.0f, 0.0f);
+        const std::array<float, 4> toSun = uniform(dusk->mGlobalMaterial, "uview_sunDirection");
+        Tovk::matrix4 view;
+        Tovk::matrix4SetLookAtTransform(view, 0, 0, 0, toSun[0], 0.1f, toSun[2], 0, 1, 0);
+        camera.setViewTransform(view);
+        const gametest::Picture result = draw(camera, kWidth, kHeight);
+        if (picture)
+            result.writePng(picture);
+        return result;
+    };
+    const auto mean = [&](const gametest::Picture& p, int channel)
+    {
+        double sum = 0.0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                sum += p.at(x, y)[size_t(channel)];
+        return sum / double(kWidth * kHeight);
+    };
+
+    const gametest::Picture graded = frame("post_dusk");
+    const sEnvironmentParams saved = *dusk;
+    // The final pass covers the whole output: the ground at the bottom, the sky at the top.
+    for (const std::array<int, 2>& corner :
+         {std::array<int, 2>{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_GT(brightness(graded.at(corner[0], corner[1])), 30) << corner[0] << ", " << corner[1];
+    EXPECT_GT(graded.at(0, kHeight - 1)[2], graded.at(0, 0)[2]);
+
+    // Without bloom (threshold above anything) and without the added colour.
+    dusk->mBloomThreshold = 100.0f;
+    dusk->mBloomOffset = 0.0f;
+    dusk->mFinalR = dusk->mFinalG = dusk->mFinalB = 0.0f;
+    const gametest::Picture plain = frame(nullptr);
+    // Only the colour: red 0.25 at full scale adds a quarter of the range wherever red is not full.
+    dusk->mFinalR = 0.25f;
+    dusk->mFinalScale = 1.0f;
+    const gametest::Picture tinted = frame(nullptr);
+    const std::array<int, 4> high = plain.at(kWidth / 2, kHeight - 3);
+    const std::array<int, 4> highTinted = tinted.at(kWidth / 2, kHeight - 3);
+    EXPECT_NEAR(highTinted[0] - high[0], std::min(64, 255 - high[0]), 2);
+    EXPECT_NEAR(highTinted[2], high[2], 1);
+
+    // The dusk file's bloom brightens the picture around the low sun.
+    EXPECT_GT(mean(graded, 0), mean(plain, 0) + 3.0);
+    EXPECT_GT(mean(graded, 1), mean(plain, 1));
+    *dusk = saved;
 }

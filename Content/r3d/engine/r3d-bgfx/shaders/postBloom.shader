@@ -29,8 +29,9 @@ varying vec2 v_uv;
 
 void main()
 {
-    v_uv = a_position.xy * 0.5 + 0.5;
-    gl_Position = vec4(a_position.xy, 0.0, 1.0);
+    // The renderer's screen triangle spans 0..2 in x and y: the screen's 0..1 and beyond.
+    v_uv = a_position.xy;
+    gl_Position = vec4(a_position.xy * 2.0 - 1.0, 0.0, 1.0);
 }
 
 [[FS_BRIGHT]]

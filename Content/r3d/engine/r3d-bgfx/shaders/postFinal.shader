@@ -39,8 +39,9 @@ varying vec2 v_uv;
 
 void main()
 {
-    v_uv = a_position.xy * 0.5 + 0.5;
-    gl_Position = vec4(a_position.xy, 0.0, 1.0);
+    // The renderer's screen triangle spans 0..2 in x and y: the screen's 0..1 and beyond.
+    v_uv = a_position.xy;
+    gl_Position = vec4(a_position.xy * 2.0 - 1.0, 0.0, 1.0);
 }
 
 [[FS_FINAL]]
@@ -58,10 +59,10 @@ void main()
 {
     vec3 color = texture2D(sceneMap, v_uv).rgb;
     vec2 d = bloomTexel.xy;
-    vec3 bloom = texture2D(bloomMap, v_uv).rgb * 0.4;
+    vec3 bloom = texture2D(bloomMap, v_uv).rgb * 0.24;
     bloom += (texture2D(bloomMap, v_uv + vec2(d.x, 0.0)).rgb + texture2D(bloomMap, v_uv - vec2(d.x, 0.0)).rgb +
               texture2D(bloomMap, v_uv + vec2(0.0, d.y)).rgb + texture2D(bloomMap, v_uv - vec2(0.0, d.y)).rgb) *
-             0.15;
+             0.09;
     color += bloom;
     color += coloringPfxParams.rgb * coloringPfxParams.w;
     color *= texture2D(vignetteMap, v_uv).rgb;
