@@ -92,12 +92,15 @@ struct cLevel::sFileReading
                                        path);
         cutOff = true;
     }
-    /// A string of the chunk; "" (and the level reported cut off) when none ends inside it.
+    /// A string of the chunk; "" (and the level reported cut off) when none ends inside it. A string
+    /// that does not end takes the rest of the chunk with it: a failed read moves nothing, and the
+    /// records after it would otherwise be read from the same bytes over and over.
     const char* string()
     {
         if (const char* text = reader.readString(nullptr))
             return text;
         reportCutOff();
+        reader.readData(static_cast<int>(reader.getChunkRemaining()));
         return "";
     }
 };

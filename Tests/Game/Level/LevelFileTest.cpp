@@ -307,6 +307,21 @@ TEST_F(LevelFile, CountsBeyondTheChunkEndTheChunk)
             0xFFFFFFFF);
     const tBytes hugeLinks = tBytes().u32(0xFFFFFFFF).append(linkRecord(10, 0, 0, 3, "Switched", "light"));
     const tBytes hugeGroup = tBytes().u32(0x40000000).u32(0);
+    // A name that never ends: the failed read must not leave the next records on the same bytes.
+    const tBytes endlessName = tBytes()
+                                   .u32(9)
+                                   .i32(1)
+                                   .str("lamp")
+                                   .u32(2)
+                                   .f32(0)
+                                   .f32(0)
+                                   .f32(0)
+                                   .f32(0)
+                                   .f32(0)
+                                   .f32(0)
+                                   .f32(1)
+                                   .u32(0x7FFFFFFF)
+                                   .raw("abcdefghijklmnop");
     struct Case
     {
         const char* name;
@@ -320,6 +335,7 @@ TEST_F(LevelFile, CountsBeyondTheChunkEndTheChunk)
              .chunk("NODE", nodeChunk(9, {{"lamp", {nodeRecord(10, 1, 0, 0, 0)}}}))
              .chunk("LINK", hugeLinks),
          2},
+        {"unterminated property name", tBytes().chunk("NODE", endlessName), 1},
         {"group size",
          tBytes()
              .chunk("NODE", nodeChunk(9, {{"lamp", {nodeRecord(10, 1, 0, 0, 0)}}}))
