@@ -211,7 +211,8 @@ protected:
         }
     }
 
-    /// The test program's context on a surface as large as the largest window.
+    /// The test program's context on a surface as large as the largest window: the camera behind the
+    /// 3D viewport and the GUI drawn after it go to the window itself, not to a frame buffer of ours.
     void useLargeSurface()
     {
         previousWindow = SDL_GL_GetCurrentWindow();
