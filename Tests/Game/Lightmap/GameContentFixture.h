@@ -1,8 +1,9 @@
 #pragma once
 // The render root over the test program's GL context with the game's own content copied into the
 // test's data folder (the renderer's shaders, materials and pipelines, the levels' materials and
-// environments, the models folder), found through the same resource folders the engine sets up; a camera drawing into a
-// texture that is read back and written as a PNG under the build's Tests/pictures.
+// environments, the models folder), found through the same resource folders the engine sets up;
+// a camera drawing into a texture that is read back and written as a PNG under the build's
+// Tests/pictures.
 
 #include "Core/render/RenderFixture.h"
 
