@@ -1,12 +1,15 @@
 // The terrain's detail chunks and coarse model as vertex streams: layout, layers, water, grass
 // sprites, and the LOD distance rule.
 
+#include "DrawnTerrain.h"
+
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cTerrainChunk.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -384,36 +387,6 @@ TEST(TerrainChunk, GrassSpritesOnVegetationCells)
     EXPECT_EQ(meshes[1].vertREnd, 2055);
 }
 
-/// The drawn surface at (x, z): the triangle of the chunk's index list that holds the point.
-bool drawnHeight(const sTerrainGrid& grid, const std::vector<Streams>& chunks, float x, float z, float& out)
-{
-    const int columns = cTerrainChunkBuilder::chunkColumns(grid);
-    const float size = 16.0f * grid.cell;
-    const float gx = x + float(grid.width - 1) * grid.cell / 2.0f;
-    const float gz = z + float(grid.height - 1) * grid.cell / 2.0f;
-    const int col = std::min(int(gx / size), columns - 1);
-    const int row = std::min(int(gz / size), cTerrainChunkBuilder::chunkRows(grid) - 1);
-    const Streams& s = chunks[size_t(row * columns + col)];
-    const float lx = x - cTerrainChunkBuilder::chunkOriginX(grid, col);
-    const float lz = z - cTerrainChunkBuilder::chunkOriginZ(grid, row);
-    for (int i = 0; i < 1536; i += 3)
-    {
-        const float* p[3];
-        for (int k = 0; k < 3; ++k)
-            p[k] = &s.positions[size_t(s.indices[size_t(i + k)]) * 3];
-        const float d = (p[1][2] - p[2][2]) * (p[0][0] - p[2][0]) + (p[2][0] - p[1][0]) * (p[0][2] - p[2][2]);
-        const float a = ((p[1][2] - p[2][2]) * (lx - p[2][0]) + (p[2][0] - p[1][0]) * (lz - p[2][2])) / d;
-        const float b = ((p[2][2] - p[0][2]) * (lx - p[2][0]) + (p[0][0] - p[2][0]) * (lz - p[2][2])) / d;
-        const float c = 1.0f - a - b;
-        if (a >= -1e-5f && b >= -1e-5f && c >= -1e-5f)
-        {
-            out = a * p[0][1] + b * p[1][1] + c * p[2][1];
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(TerrainChunk, DrawnSurfaceAgreesWithTheHeightQuery)
 {
     TerrainFixture t(65, 49, 1.5f);
@@ -423,23 +396,16 @@ TEST(TerrainChunk, DrawnSurfaceAgreesWithTheHeightQuery)
         h = spread(random); // rough, so that a wrong diagonal shows
     cHeightmap map(t.heights.data(), t.tiles.data(), 65, 49, 1.5f);
 
-    const sTerrainGrid grid = t.grid();
-    std::vector<Streams> chunks(
-        size_t(cTerrainChunkBuilder::chunkColumns(grid) * cTerrainChunkBuilder::chunkRows(grid)));
-    cTerrainChunkBuilder builder;
-    for (int r = 0; r < cTerrainChunkBuilder::chunkRows(grid); ++r)
-        for (int c = 0; c < cTerrainChunkBuilder::chunkColumns(grid); ++c)
-            builder.build(grid, t.types, {}, -100.0f, false, c, r,
-                          chunks[size_t(r * cTerrainChunkBuilder::chunkColumns(grid) + c)].out());
+    const terraintest::tDrawnTerrain drawn(t.grid());
 
     std::uniform_real_distribution<float> px(-47.9f, 47.9f), pz(-35.9f, 35.9f);
     for (int i = 0; i < 3000; ++i)
     {
         const float x = px(random), z = pz(random);
-        float drawn = 0.0f;
-        ASSERT_TRUE(drawnHeight(grid, chunks, x, z, drawn)) << x << "," << z;
-        ASSERT_NEAR(drawn, map.getHeight(x, z), 1e-3f) << x << "," << z;
-        ASSERT_NEAR(drawn, grid.heightAt(x, z), 1e-3f) << x << "," << z;
+        const std::optional<float> h = drawn.heightAt(x, z);
+        ASSERT_TRUE(h.has_value()) << x << "," << z;
+        ASSERT_NEAR(*h, map.getHeight(x, z), 1e-3f) << x << "," << z;
+        ASSERT_NEAR(*h, t.grid().heightAt(x, z), 1e-3f) << x << "," << z;
     }
 }
 

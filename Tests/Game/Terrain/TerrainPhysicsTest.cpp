@@ -2,6 +2,8 @@
 // height query and the ray test, and the edge-contact fix gives contacts on edges between coplanar
 // triangles the face normal, so that a box sliding over flat ground keeps a smooth velocity.
 
+#include "DrawnTerrain.h"
+
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShapeBox.h"
 #include "Core/physics/BulletShapeHeightField.h"
@@ -251,6 +253,9 @@ TEST_F(TerrainWorld, HeightQueryRayTestAndPhysicsAgree)
                  return std::nullopt;
              return ray.hitPoint.y();
          }},
+        {"drawn mesh",
+         [drawn = std::make_shared<terraintest::tDrawnTerrain>(terraintest::tDrawnTerrain::gridOf(map))](
+             float x, float z) { return drawn->heightAt(x, z); }},
     };
 
     std::mt19937 random(5);
