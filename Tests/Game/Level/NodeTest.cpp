@@ -4,6 +4,7 @@
 #include "LevelRig.h"
 
 #include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderWorld.h"
 #include "Game/Level/cNodeTemplate.h"
 #include "Game/Level/cNode_Actor.h"
 #include "Game/Level/cNode_Group.h"
@@ -309,6 +310,45 @@ TEST_F(Nodes, ReplacingANodeRepointsLinksAndGroups)
     level.removeNode(source);
     EXPECT_TRUE(wire->empty());
     EXPECT_EQ(wire->getTargetPos(), vec3());
+}
+
+} // namespace
+
+namespace
+{
+
+using namespace leveltest;
+using Tovk::vec3;
+
+using EditorNodes = Nodes;
+
+TEST_F(EditorNodes, LinksShowALineOnlyInAnEditorWorld)
+{
+    cLevel level(world.get(), true);
+    cNode_Actor* source = addLamp(level, vec3(0.0f, 0.0f, 0.0f));
+    cNode_Actor* target = addLamp(level, vec3(4.0f, -2.0f, 6.0f));
+    cNode_ScriptLink* wire = link(level, source, target, "Switched", "light");
+    wire->create();
+    EXPECT_FALSE(wire->hasRenderNode(nullptr));
+    EXPECT_EQ(level.getNode(nullptr), nullptr);
+    for (const auto& renderNode : world->getRenderWorld()->getChildren())
+        EXPECT_FALSE(wire->hasRenderNode(renderNode));
+
+    world->setEditorMode(true);
+    const size_t before = world->getRenderWorld()->getChildren().size();
+    wire->create();
+    ASSERT_EQ(world->getRenderWorld()->getChildren().size(), before + 1);
+    Tovk::cRenderNode* line = world->getRenderWorld()->getChildren().back();
+    EXPECT_TRUE(wire->hasRenderNode(line));
+    EXPECT_EQ(level.getNode(line), wire);
+    vec3 centre;
+    vec3 size;
+    wire->getWorldBB(centre, size);
+    EXPECT_EQ(centre, vec3(2.0f, -1.0f, 3.0f));
+    EXPECT_EQ(size, vec3(4.0f, 2.0f, 6.0f));
+    wire->destroy();
+    EXPECT_EQ(world->getRenderWorld()->getChildren().size(), before);
+    world->setEditorMode(false);
 }
 
 } // namespace
