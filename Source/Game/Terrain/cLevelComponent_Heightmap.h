@@ -140,6 +140,8 @@ public:
     const std::vector<float>& getSunIntensityMap() const { return mSunIntensity; }
     const std::vector<float>& getSunShadowMap() const { return mSunShadow; }
     const std::vector<sGroundModel>& getGroundModels() const { return mGroundModels; }
+    /// The coarse model's node; null unless the LOD mode builds it.
+    Tovk::cRenderNode* getCoarseNode() const { return mCoarseNode.get(); }
     Tovk::BulletRigidBody* getPhysicsBody() const { return mBody.get(); }
     Tovk::BulletShapeHeightField* getPhysicsShape() const { return mShape.get(); }
 

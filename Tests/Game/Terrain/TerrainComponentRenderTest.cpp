@@ -3,6 +3,9 @@
 
 #include "../Lightmap/GameContentFixture.h"
 
+#include "TerrainFixture.h"
+
+#include "Core/files/cChunkReader.h"
 #include "Core/math/matrix4.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
@@ -176,6 +179,80 @@ TEST_F(TerrainComponent, RefreshRebuildsTheChunksOfTheRectangle)
     ASSERT_EQ(chunks.size(), 16u);
     for (const sGroundModel& chunk : chunks)
         EXPECT_EQ(meshNames(chunk.node.get()), (std::vector<std::string>{"terrain", "water"})) << chunk.index;
+}
+
+/// A level's terrain as read from its file: 33 x 33 samples 2 apart over 0..4 rising along x, and a
+/// coarse mesh of its four corners and centre.
+cLevelComponent_Heightmap* readTerrain(cLevel& level)
+{
+    terraintest::tBytes coarse;
+    const float corners[5][3] = {{0, 0, 0}, {64, 4, 0}, {0, 0, 64}, {64, 4, 64}, {32, 2, 32}};
+    coarse.u32(5);
+    for (const auto& v : corners)
+        coarse.f32(v[0]).f32(v[1]).f32(v[2]);
+    const int triangles[] = {0, 4, 1, 1, 4, 3, 3, 4, 2, 2, 4, 0};
+    coarse.u32(12);
+    for (int i : triangles)
+        coarse.i32(i);
+    std::vector<unsigned> samples;
+    for (int r = 0; r < 33; ++r)
+        for (int c = 0; c < 33; ++c)
+            samples.push_back(unsigned(c * 254 / 32));
+    const terraintest::tBytes payload =
+        terraintest::tBytes()
+            .chunk("GLOD", coarse)
+            .chunk("HMAP", terraintest::heightmapPayload(33, 33, kCell, 0.0f, 4.0f, samples,
+                                                         std::vector<uint8_t>(32 * 32, 0), false));
+    auto* component = new cLevelComponent_Heightmap();
+    Tovk::cChunkReader reader(payload.data.data(), unsigned(payload.data.size()), true);
+    component->readFromFile(reader, "levels/maps/slope.lvl", 7);
+    EXPECT_EQ(component->getCoarseIndices().size(), 12u);
+    EXPECT_TRUE(level.addComponent(component));
+    return component;
+}
+
+TEST_F(TerrainComponent, CoarseModelByLodMode)
+{
+    cLevelComponent_Heightmap* ground = readTerrain(*level);
+    const int baked = Tovk::cRenderResMaterial(kTerrainMaterial::kBaked, 0).getHandle();
+    const int coarse = Tovk::cRenderResMaterial(kTerrainMaterial::kCoarse, 0).getHandle();
+    struct Case
+    {
+        int mode;
+        size_t chunks;
+        bool coarseModel;
+        int material;
+        bool visibleAtFirst;
+    };
+    const Case cases[] = {
+        {eTerrainLODMode::CoarseOnly, 0, true, baked, true},
+        {eTerrainLODMode::DetailOnly, 4, false, 0, false},
+        {eTerrainLODMode::Both, 4, true, coarse, false},
+    };
+    for (const Case& c : cases)
+    {
+        ground->setTerrainLODMode(c.mode);
+        ground->destroy(false);
+        ground->createGround();
+        EXPECT_EQ(ground->getGroundModels().size(), c.chunks) << c.mode;
+        auto* node = static_cast<Tovk::cRenderNodeModel*>(ground->getCoarseNode());
+        ASSERT_EQ(node != nullptr, c.coarseModel) << c.mode;
+        if (!node)
+            continue;
+        const std::vector<int> meshes = Tovk::cRenderNodeModel::getSubMeshIDs(node->getHandle(), false);
+        ASSERT_EQ(meshes.size(), 1u);
+        EXPECT_STREQ(node->getMeshName(meshes[0]), "terrain");
+        EXPECT_EQ(node->getMeshMaterialID(meshes[0]), c.material) << c.mode;
+        EXPECT_EQ(node->getMeshBatchCount(meshes[0]), 12);
+        // Placed so that grid-local (0, 0) lands on the terrain's corner.
+        float tx, ty, tz, rx, ry, rz, sx, sy, sz;
+        node->getTransform(&tx, &ty, &tz, &rx, &ry, &rz, &sx, &sy, &sz);
+        EXPECT_FLOAT_EQ(tx, -32.0f);
+        EXPECT_FLOAT_EQ(tz, -32.0f);
+        EXPECT_EQ((r3dGetNodeFlags(node->getHandle()) & 1) != 0, c.visibleAtFirst) << c.mode;
+        ground->updateForCamera(Tovk::vec3(0.0f, 0.0f, 0.0f), 10.0f);
+        EXPECT_NE(r3dGetNodeFlags(node->getHandle()) & 1, 0) << c.mode;
+    }
 }
 
 TEST_F(TerrainComponent, WaterSheetAnswersNoRayQueries)
