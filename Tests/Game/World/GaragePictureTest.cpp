@@ -4,6 +4,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "WorldTestClasses.h"
 
+#include "Core/gui/manager/sGuiEvent.h"
 #include "Core/render/cRenderNodeCamera.h"
 #include "Core/render/cRenderResource.h"
 #include "Core/render/cRenderRoot.h"
@@ -74,9 +75,9 @@ struct tPicture
     }
 };
 
-tPicture draw(Tovk::cRenderNodeCamera& camera)
+tPicture draw(Tovk::cRenderNodeCamera& camera, const char* targetName)
 {
-    const int target = r3dCreateTexture("garage-picture", kWidth, kHeight, 1, 1, 0x20 | 0x200, nullptr);
+    const int target = r3dCreateTexture(targetName, kWidth, kHeight, 1, 1, 0x20 | 0x200, nullptr);
     const Tovk::cRenderResTexture texture(target);
     camera.setOutputTexture(&texture);
     camera.setViewport(0.0f, 0.0f, float(kWidth), float(kHeight));
@@ -126,7 +127,7 @@ TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
         }
     }
 
-    tPicture picture = draw(*garage.getCamera());
+    tPicture picture = draw(*garage.getCamera(), "garage-picture");
     picture.writePng("garage-yard");
     // Looking down at 15 degrees from ten away, the camera sees the sandy yard below the target
     // across the bottom, the grass beyond it and, above the far edge of the map, the blue of the sky.
@@ -140,4 +141,20 @@ TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
     EXPECT_GT(grass[1], grass[2]);
     EXPECT_GT(sky[2], sky[0]) << "sky: " << sky[0] << " " << sky[1] << " " << sky[2];
     EXPECT_NE(sky, grass);
+
+    // Dragged 450 units to the right the camera has gone a quarter round the yard, to its west
+    // side, and looks east at the smaller hill.
+    Tovk::sGuiEvent begin;
+    begin.type = Tovk::eGuiEventType::TouchBegin;
+    begin.setFloat(1, 0.0f);
+    garage.eventHandler(nullptr, begin);
+    Tovk::sGuiEvent move = begin;
+    move.type = Tovk::eGuiEventType::TouchMove;
+    move.setFloat(1, 450.0f);
+    garage.eventHandler(nullptr, move);
+    EXPECT_NEAR(garage.getCameraYaw(), 105.0f, 1e-3f);
+    garage.update(1.0f / 60.0f);
+    tPicture turned = draw(*garage.getCamera(), "garage-picture-turned");
+    turned.writePng("garage-yard-turned");
+    EXPECT_NE(turned.rgba, picture.rgba);
 }
