@@ -4,6 +4,7 @@
 #include "WorldTestClasses.h"
 
 #include "Core/files/ChunkId.h"
+#include "Core/files/cConfig.h"
 #include "Core/files/cFileWatcher.h"
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/manager/sGuiEvent.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -402,6 +404,30 @@ TEST_F(Garage, AViewportTheGuiTreeDroppedFirstIsLeftAlone)
     ASSERT_NE(garage->getViewport(), nullptr);
     Tovk::cGuiManager::mSingleton->setRootWidget(new Tovk::cWidget());
     garage.reset(); // the viewport went with the old tree, or goes now: either way only once
+}
+
+TEST_F(Garage, ANewLevelOfDetailRebuildsTheEnvironmentAndTakesItsSun)
+{
+    const std::filesystem::path content = std::filesystem::path(DT_SOURCE_DIR) / "Content";
+    std::filesystem::create_directories(rig->folders->data() / "levels/environments");
+    std::filesystem::copy(content / "r3d", rig->folders->data(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(content / "levels/environments/default.env",
+                          rig->folders->data() / "levels/environments/default.env");
+    Tovk::cConfig config("garage-config.dat", "garage");
+    config.setInt("LevelOfDetail", 1);
+
+    std::unique_ptr<cGameWorldBase> garage = makeGarage(); // its level names an environment that is missing
+    EXPECT_EQ(garage->getSunLight(), nullptr);
+    garage->getLevel()->setEnvironmentName("default.env");
+    garage->update(0.1f);
+    EXPECT_EQ(garage->getSunLight(), nullptr) << "the same level of detail: nothing is rebuilt";
+
+    config.setInt("LevelOfDetail", 3);
+    garage->update(0.1f);
+    ASSERT_NE(garage->getLevel()->getSunRenderNode(), nullptr) << "the environment was made again";
+    EXPECT_EQ(garage->getSunLight(), garage->getLevel()->getSunRenderNode());
 }
 
 TEST_F(Garage, TheEffectBurstsThreeAboveTheStartPointAndGoesWhenPlayed)
