@@ -74,7 +74,8 @@ struct DuskTerrain
             for (int c = 0; c < kSize; ++c)
             {
                 const float x = float(c - kSize / 2) * kCell, z = float(r - kSize / 2) * kCell;
-                float h = 6.0f * smoothNoise(x / 40.0f, z / 40.0f) + 2.0f * smoothNoise(x / 9.0f, z / 9.0f);
+                float h =
+                    16.0f * smoothNoise(x / 45.0f, z / 45.0f) + 2.5f * smoothNoise(x / 9.0f, z / 9.0f) - 4.0f;
                 h += 34.0f * std::max(0.0f, std::sin((-z - 120.0f) / 90.0f)) *
                      (0.6f + 0.4f * smoothNoise(x / 25.0f, 3));
                 const float lake = std::hypot(x - 110.0f, z - 120.0f);
@@ -124,7 +125,7 @@ r3dBgfx::Vec3f sunTravel(float pitch, float yaw)
 class TerrainRender : public rendertest::RendererTest
 {
 protected:
-    static constexpr float kSunPitch = -15.0f;
+    static constexpr float kSunPitch = -12.0f;
     static constexpr float kSunYaw = -72.0f;
 
     void SetUp() override
@@ -637,16 +638,16 @@ TEST_F(TerrainRender, DuskPictures)
     duskSun();
     const int pipe = duskPipeline("dusk.pipeline", kFogColour, true);
 
-    // From the road near the crates, looking east along it with the low sun behind.
-    const float camX = -44.0f, camZ = DuskTerrain::roadZ(-44.0f) + 1.0f;
+    // South of the road, looking north across it: the low sun from the west throws the crates'
+    // shadows long to the right.
+    const float camX = -16.0f, camZ = -6.0f;
     placeForCamera(chunks, camX, camZ, 250.0f);
-    const int ground =
-        duskCamera(pipe, camX, terrain.grid().heightAt(camX, camZ) + 3.2f, camZ, -8.0f, -78.0f);
+    const int ground = duskCamera(pipe, camX, terrain.grid().heightAt(camX, camZ) + 3.5f, camZ, -9.0f, 12.0f);
     const rendertest::Picture low = drawPicture(ground);
     low.writePng(picturePath("terrain_dusk_ground"));
 
-    const int high = duskCamera(pipe, -230.0f, 150.0f, 210.0f, -32.0f, -47.0f, 60.0f);
-    placeForCamera(chunks, -230.0f, 210.0f, 250.0f);
+    const int high = duskCamera(pipe, -200.0f, 95.0f, 190.0f, -24.0f, -47.0f, 60.0f);
+    placeForCamera(chunks, -200.0f, 190.0f, 250.0f);
     const rendertest::Picture above = drawPicture(high);
     above.writePng(picturePath("terrain_dusk_above"));
 
