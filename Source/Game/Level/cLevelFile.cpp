@@ -309,12 +309,18 @@ void cLevel::readSkydome(sFileReading& file)
 
 void cLevel::readEnvironment(sFileReading& file)
 {
-    const char* name = file.string();
+    // A name the cut took away leaves the level's name as it was.
+    const char* name = file.reader.readString(nullptr);
+    if (!name)
+    {
+        file.reportCutOff();
+        return;
+    }
     const cResourceProject* project = cResourceProject::mSingleton;
     // The name becomes a path: it may neither leave the environments folder nor outgrow the path.
     const bool safe = project ? project->isEnvironmentNameSafe(name)
                               : cEnvironmentCache::isSafeName(name, cEnvironmentCache::kMaxPath);
-    if (!safe || *name == '\0')
+    if (!safe)
     {
         Tovk::cLogger::logInternal(Tovk::eLogSeverity::AssetError, kCategory,
                                    "Refused environment name in %s; keeping %s", file.path,
