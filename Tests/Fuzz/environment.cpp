@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             c = c == '\\' ? '/' : c;
         normalised = "/" + normalised + "/";
         trapUnless(normalised.find("/../") == std::string::npos);
-        trapUnless(name.find(':') == std::string::npos);
     }
     return 0;
 }

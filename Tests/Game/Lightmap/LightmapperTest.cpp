@@ -293,6 +293,13 @@ TEST_F(Lightmapper, DecalsLieAlongTheirDirectionOrFaceTheCamera)
         EXPECT_FLOAT_EQ(d.mOpacity, 0.5f);
         EXPECT_FALSE(d.mSprite);
     }
+    // Straight up has no heading on the ground: the decal keeps the one it had, never NaN.
+    lightmapper->updateDecal(id, {1, 2, 3}, {0, 1, 0}, 0.5f);
+    const cLightmapper::sProjectedRect& up = lightmapper->getDecals()[size_t(id)];
+    EXPECT_FLOAT_EQ(up.mM00, -1.0f);
+    EXPECT_FLOAT_EQ(up.mM01, 0.0f);
+    EXPECT_FLOAT_EQ(up.mM11, 1.0f);
+
     lightmapper->updateDecalSprite(id, {4, -1, 6}, 0.25f);
     const cLightmapper::sProjectedRect& d = lightmapper->getDecals()[size_t(id)];
     EXPECT_TRUE(d.mSprite);

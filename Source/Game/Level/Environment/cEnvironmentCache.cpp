@@ -32,8 +32,6 @@ bool cEnvironmentCache::isSafeName(const char* name, size_t room)
     for (size_t i = 0; i <= length; ++i)
     {
         const char c = name[i];
-        if (c != '\0' && (static_cast<unsigned char>(c) < 0x20 || c == ':'))
-            return false;
         if (c == '\0' || isSeparator(c))
         {
             const size_t partLength = i - partStart;

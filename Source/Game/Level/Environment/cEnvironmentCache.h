@@ -20,8 +20,8 @@ public:
     /// so the next call tries again).
     sEnvironmentParams* get(const char* root, const char* folder, const char* name);
 
-    /// True for a relative name without ".." parts, drive colons or control characters that fits in
-    /// room bytes (terminator included).
+    /// True for a relative name without ".." parts (either separator counts) that fits in room bytes,
+    /// terminator included.
     static bool isSafeName(const char* name, size_t room);
 
     size_t size() const { return mEnvironments.size(); }
