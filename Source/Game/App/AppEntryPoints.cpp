@@ -1,4 +1,3 @@
-#include "Core/engine/cGameEngine.h"
 #include "Core/engine/cTaskManager.h"
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLView.h"
@@ -40,7 +39,7 @@ void startApplication(int width, int height)
 void restartGraphics()
 {
     gApplication->startGraphicsReset();
-    if (Tovk::cGameEngine::mSingleton)
+    if (Tovk::cTaskManager::mSingleton)
         Tovk::cTaskManager::setCurrentThreadAsMainThread();
     shell::showLoadingWindowJNI(MyApplication::kGameTitle);
 }

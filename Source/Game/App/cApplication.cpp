@@ -49,6 +49,12 @@ constexpr const char* kNoPingPongSystem = "android 23";
 constexpr float kMipSkip = 0.0f;
 constexpr float kPointSampledShadows = 1.0f;
 
+/// The row of the detail table a level draws with: 0, 1 and 2 their own, any other the top one.
+int detailRow(int level)
+{
+    return level >= 0 && level < cApplication::kTopLevelOfDetail ? level : cApplication::kTopLevelOfDetail;
+}
+
 void logDetail(int level)
 {
     Tovk::cLogger::logInternal(Tovk::eLogSeverity::ImportantInfo, cApplication::kLogTag,
@@ -165,8 +171,7 @@ void cApplication::onControllersChanged()
 
 std::string cApplication::buildDetailPreamble(int level, const char* vendor, const std::string& system)
 {
-    const int row = level >= 0 && level < kTopLevelOfDetail ? level : kTopLevelOfDetail;
-    std::string preamble = kDetailLines[row];
+    std::string preamble = kDetailLines[detailRow(level)];
     preamble += kDetailTail;
     if (vendor && std::strstr(vendor, kNoPingPongVendor) && system == kNoPingPongSystem)
         preamble += kNoPingPongLine;
@@ -185,7 +190,7 @@ void cApplication::setupLevelOfDetail(bool keepLevelInSafeMode)
                                    "_FLAG_BLOOM_NO_PINGPONG patch applied");
     if (Tovk::cRenderRoot::mSingleton)
     {
-        if (mLevelOfDetail >= kTopLevelOfDetail)
+        if (detailRow(mLevelOfDetail) == kTopLevelOfDetail)
             r3dSetOption(r3dBgfx::EngineOptions::ShadowMapSize, static_cast<float>(kShadowMapSize));
         r3dSetShaderPreambles(preamble.c_str(), preamble.c_str(), preamble.c_str());
         r3dSetPipelinePreamble(preamble.c_str());

@@ -150,8 +150,10 @@ void cApplication::showClaimVideoAdRewardDialog()
         return;
     const int first = config()->getInt(kKeyRewardFirst, kNoRewardFirst);
     const int second = config()->getInt(kKeyRewardSecond, kNoRewardSecond);
-    if (mScreens.openClaimDialog)
-        mScreens.openClaimDialog(reward, first, second);
+    // Until the screens can open the dialog the reward stays pending, to be claimed once they can.
+    if (!mScreens.openClaimDialog)
+        return;
+    mScreens.openClaimDialog(reward, first, second);
     config()->removeInt(kKeyRewardType);
 }
 

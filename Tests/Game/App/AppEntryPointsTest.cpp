@@ -214,6 +214,11 @@ TEST_F(AppTest, ShadowMapSizeOnlyAtTheTopLevel)
     app->mLevelOfDetail = 3;
     app->setupLevelOfDetail(true);
     EXPECT_EQ(r3dGetOption(r3dBgfx::EngineOptions::ShadowMapSize), 2048.0f);
+    // A level below the table draws as the top one, shadow map included.
+    r3dSetOption(r3dBgfx::EngineOptions::ShadowMapSize, before);
+    app->mLevelOfDetail = -1;
+    app->setupLevelOfDetail(true);
+    EXPECT_EQ(r3dGetOption(r3dBgfx::EngineOptions::ShadowMapSize), 2048.0f);
     app->mLevelOfDetail = 0;
     app->setupLevelOfDetail(true);
     EXPECT_EQ(app->getEngine()->getBgfxResetFlags() & cApplication::kDetailResetFlags, 0u);

@@ -155,6 +155,9 @@ TEST_F(AppTest, RewardLeftFromAnEarlierRunIsStillClaimed)
                          { config.setInt(cApplication::kKeyRewardType, kRewardKind); }))
         GTEST_SKIP() << "needs a process of its own";
     cApplication* app = ensureStarted();
+    // No screen can open the dialog yet: the reward waits for one.
+    app->showClaimVideoAdRewardDialog();
+    EXPECT_TRUE(settings().getInt(cApplication::kKeyRewardType, nullptr));
     sOpened opened;
     hookScreens(*app, opened);
     app->showClaimVideoAdRewardDialog();
@@ -228,29 +231,53 @@ TEST_F(AppTest, SaveWithUploadSendsTheSignedProgressOnceTheCloudCopyWasSeen)
     EXPECT_EQ(std::memcmp(payload->mBuffer.data(), stored, storedSize), 0);
 }
 
+void scriptNetwork(bool connected)
+{
+    AppTest::callStatic("com/utils/DeviceAndSystem", "scriptNetwork", "(Z)V",
+                        static_cast<jboolean>(connected));
+}
+
+void scriptSignIn(const char* playerId, const char* playerName)
+{
+    JNIEnv* env = JavaVm::env();
+    AppTest::callStatic("com/utils/GPlayService", "scriptSignIn", "(Ljava/lang/String;Ljava/lang/String;)V",
+                        LocalRef<jstring>(env->NewStringUTF(playerId)).get(),
+                        LocalRef<jstring>(env->NewStringUTF(playerName)).get());
+}
+
 TEST_F(AppTest, SignInStartsTheCloudSync)
 {
     if (getMyApplication())
         GTEST_SKIP() << "needs a process of its own";
     setProperty("dusktrail.cloudSyncDisabled", "false");
     setProperty("dusktrail.cloudDir", (sFolder / "cloud").string());
+    // The device's network is scripted both ways, so the case means the same on any machine.
+    scriptNetwork(false);
     cApplication* app = ensureStarted();
-    if (!cDeviceAndSystem::mSingleton->isConnectedToNetwork())
-        GTEST_SKIP() << "the sync waits for a network, and this machine has none";
     cUserData progress(&app->getUserDataServices());
     cSocialGaming social;
     app->listenToBridges();
+    sFinishCounter signIns; // behind the application's own handler, so it counts handled sign-ins
+    social.mSignedInEvent.addHandler(fastdelegate::MakeDelegate(&signIns, &sFinishCounter::onFinished),
+                                     &signIns);
     app->startSync(); // nobody signed in yet
     EXPECT_EQ(progress.getCloudState(), cUserData::kCloudNotLoaded);
 
-    callStatic("com/utils/GPlayService", "scriptSignIn", "(Ljava/lang/String;Ljava/lang/String;)V",
-               LocalRef<jstring>(JavaVm::env()->NewStringUTF("p-17")).get(),
-               LocalRef<jstring>(JavaVm::env()->NewStringUTF("Rider")).get());
-    // The sign-in is answered on a Java thread; its handler asks for the cloud copy, which is empty.
+    // Signed in while offline: no load starts, and none is remembered for later.
+    scriptSignIn("p-17", "Rider");
+    ASSERT_TRUE(drawFramesUntil([&] { return signIns.count == 1; }));
+    EXPECT_EQ(progress.getCloudState(), cUserData::kCloudNotLoaded);
+    scriptNetwork(true);
+    drawFrame();
+    EXPECT_EQ(progress.getCloudState(), cUserData::kCloudNotLoaded);
+
+    // Online, the next sign-in is answered on a Java thread; its handler asks for the cloud copy,
+    // which is empty.
+    scriptSignIn("p-17", "Rider");
     ASSERT_TRUE(drawFramesUntil([&] { return progress.getCloudState() == cUserData::kCloudLoaded; }));
-    callStatic("com/utils/GPlayService", "scriptSignIn", "(Ljava/lang/String;Ljava/lang/String;)V",
-               LocalRef<jstring>(JavaVm::env()->NewStringUTF("")).get(),
-               LocalRef<jstring>(JavaVm::env()->NewStringUTF("")).get());
+    EXPECT_EQ(signIns.count, 2);
+    scriptSignIn("", "");
+    ASSERT_TRUE(drawFramesUntil([&] { return signIns.count == 3; }));
 }
 
 TEST_F(AppTest, ConsentCountries)

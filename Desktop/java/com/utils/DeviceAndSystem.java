@@ -18,8 +18,9 @@ import java.util.UUID;
  *
  * <p>Only http and https links are opened, by starting the handler program directly with the link
  * as its one argument (no shell sees it). The handler is {@code xdg-open} unless the system
- * property {@code dusktrail.urlHandler} names another program, which tests use. The desktop has
- * no vibrator and no local notifications.
+ * property {@code dusktrail.urlHandler} names another program, which tests use. The device is
+ * online while an interface other than the loopback is up with an address, unless a test scripted
+ * the answer. The desktop has no vibrator and no local notifications.
  */
 public final class DeviceAndSystem {
     public static final String URL_HANDLER_PROPERTY = "dusktrail.urlHandler";
@@ -67,7 +68,19 @@ public final class DeviceAndSystem {
         }
     }
 
+    /** Online or offline as a test said, whatever this machine's interfaces are; null: they tell. */
+    private static volatile Boolean sScriptedNetwork;
+
+    /** Makes the device online or offline for the rest of the process. */
+    public static void scriptNetwork(boolean connected) {
+        sScriptedNetwork = connected;
+    }
+
     public boolean isActiveNetworkConnection() {
+        Boolean scripted = sScriptedNetwork;
+        if (scripted != null) {
+            return scripted;
+        }
         try {
             for (NetworkInterface network : Collections.list(NetworkInterface.getNetworkInterfaces())) {
                 if (network.isUp() && !network.isLoopback() && network.getInetAddresses().hasMoreElements()) {
