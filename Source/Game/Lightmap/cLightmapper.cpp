@@ -565,8 +565,8 @@ void cLightmapper::drawLightmap(uint8_t view)
     bgfx::setViewSeq(view, true);
     bgfx::setUniform(mUVTransformUniform, mTransform[0], 2);
 
-    std::vector<const sProjectedRect*> visible;
-    visible.reserve(std::min<size_t>(mShadowCasters.size(), kMaxQuads));
+    std::vector<const sProjectedRect*>& visible = mDrawList;
+    visible.clear();
     for (const sProjectedRect& caster : mShadowCasters)
     {
         if (visible.size() == kMaxQuads)
@@ -646,7 +646,8 @@ void cLightmapper::drawLightmap(uint8_t view)
 void cLightmapper::drawDecals(uint8_t view)
 {
     mLastDecalQuads = 0;
-    std::vector<const sProjectedRect*> live;
+    std::vector<const sProjectedRect*>& live = mDrawList;
+    live.clear();
     for (const sProjectedRect& decal : mDecals)
     {
         if (live.size() == kMaxQuads)

@@ -196,6 +196,7 @@ private:
     std::vector<sProjectedRect> mDecals;
     std::vector<sShadowCasterGroup> mGroups;
     bgfx::VertexDecl mGroupDecl;
+    std::vector<const sProjectedRect*> mDrawList; ///< Kept between frames, so that drawing allocates nothing.
 
     unsigned mLastCasterQuads = 0;
     unsigned mLastGroupQuads = 0;
