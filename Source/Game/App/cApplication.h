@@ -157,8 +157,14 @@ public:
     /// The news document's answer: its "id" becomes the newest news item.
     void onNewsDownloaded(const char* url, const void* data, unsigned size);
     int getNewsBadge() const;
+    /// Opens the news page of the build's news server; once it opened, the news count as seen.
     void showNews();
+    /// The same with the server given as for requestNews; "" opens nothing.
+    void openNewsPage(const char* server);
+    /// Opens the maker's page in the store, when the build has one.
     void showOurGames();
+    /// The same with the page's link given; "" opens nothing.
+    void openDeveloperPage(const char* page);
     /// The store page's progress: true shows the indicator, false hides it.
     void onStorePageProgress(bool opening);
 

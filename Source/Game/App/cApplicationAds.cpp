@@ -352,8 +352,12 @@ int cApplication::getNewsBadge() const
 
 void cApplication::showNews()
 {
-    const char* server = buildsettings::newsServer();
-    if (!mDevice || server[0] == '\0')
+    openNewsPage(buildsettings::newsServer());
+}
+
+void cApplication::openNewsPage(const char* server)
+{
+    if (!mDevice || !server || server[0] == '\0')
         return;
     if (!mDevice->openURL(newsAddress(server, kNewsPage).c_str(), true, fastdelegate::FastDelegate0<>()))
         return;
@@ -364,8 +368,12 @@ void cApplication::showNews()
 
 void cApplication::showOurGames()
 {
-    const char* page = buildsettings::developerPage();
-    if (!mDevice || page[0] == '\0')
+    openDeveloperPage(buildsettings::developerPage());
+}
+
+void cApplication::openDeveloperPage(const char* page)
+{
+    if (!mDevice || !page || page[0] == '\0')
         return;
     // This platform's device bridge opens the page at once and reports no progress, so the delegate
     // it takes stays empty; onStorePageProgress is what a reporting bridge would call.

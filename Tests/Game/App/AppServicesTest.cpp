@@ -555,6 +555,58 @@ TEST_F(AppTest, WithoutAddressesNothingIsFetchedOrOpened)
     EXPECT_EQ(line, "https://example.org/x");
 }
 
+/// Writes a link handler that notes every link it is given and answers with the exit status.
+std::filesystem::path writeLinkHandler(const std::filesystem::path& folder, const char* name,
+                                       const std::filesystem::path& marks, int status)
+{
+    const std::filesystem::path handler = folder / name;
+    {
+        std::ofstream script(handler);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << marks.string() << "'\nexit " << status << "\n";
+    }
+    std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+    return handler;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(AppTest, NewsCountAsSeenOnlyOnceTheirPageOpened)
+{
+    const std::filesystem::path marks = sFolder / "pages.txt";
+    const std::filesystem::path opens = writeLinkHandler(sFolder, "opens.sh", marks, 0);
+    const std::filesystem::path fails = writeLinkHandler(sFolder, "fails.sh", marks, 1);
+    cApplication* app = ensureStarted();
+    const std::string server = "http://127.0.0.1:1";
+
+    // The page did not open: the news stay unseen and nothing is saved.
+    setProperty("dusktrail.urlHandler", fails.string());
+    settings().setInt(cApplication::kKeyNewsId, 6);
+    settings().setInt(cApplication::kKeyNewsLastSeen, 2);
+    const uint32_t saves = settings().getSaveCounter();
+    app->openNewsPage(server.c_str());
+    EXPECT_EQ(settings().getInt(cApplication::kKeyNewsLastSeen, -1), 2);
+    EXPECT_EQ(app->getNewsBadge(), 3);
+    EXPECT_EQ(settings().getSaveCounter(), saves);
+
+    setProperty("dusktrail.urlHandler", opens.string());
+    app->openNewsPage(server.c_str());
+    EXPECT_EQ(settings().getInt(cApplication::kKeyNewsLastSeen, -1), 6);
+    EXPECT_EQ(app->getNewsBadge(), 0);
+    EXPECT_EQ(settings().getSaveCounter(), saves + 1);
+
+    app->openDeveloperPage("https://store.example.org/developer?id=7");
+    EXPECT_EQ(readLines(marks),
+              (std::vector<std::string>{server + "/news_android.html", server + "/news_android.html",
+                                        "https://store.example.org/developer?id=7"}));
+}
+
 TEST_F(AppTest, ProgressIndicatorIsModalWithADelayedBackButton)
 {
     cApplication* app = ensureStarted();
@@ -578,12 +630,21 @@ TEST_F(AppTest, ProgressIndicatorIsModalWithADelayedBackButton)
     ASSERT_NE(dim, nullptr);
     EXPECT_EQ(dim->getScale(), 1000.0f);
     EXPECT_EQ(dim->getOpacity(), 0.5f);
+    const Tovk::sGuiColor3f black = dim->getColor();
+    EXPECT_EQ(std::vector<float>({black.r, black.g, black.b}), std::vector<float>(3, 0.0f));
+    EXPECT_EQ(dim->getPosition().x, 160.0f);
+    EXPECT_EQ(dim->getPosition().y, 240.0f);
     auto* spinner = dynamic_cast<Tovk::cSprite*>(layer->getChildByTag(1001));
     ASSERT_NE(spinner, nullptr);
     EXPECT_EQ(spinner->getScale(), 0.7f);
+    EXPECT_EQ(spinner->getPosition().x, 240.0f);
+    EXPECT_EQ(spinner->getPosition().y, 160.0f);
     auto* back = dynamic_cast<Tovk::cButton*>(layer->getChildByTag(cApplication::kStorePageIndicatorTag));
     ASSERT_NE(back, nullptr);
     EXPECT_FALSE(back->getVisible());
+    EXPECT_EQ(back->getScale(), 0.5f);
+    EXPECT_EQ(back->getPosition().x, 240.0f);
+    EXPECT_EQ(back->getPosition().y, 100.0f);
 
     // The spinner turns half a turn every 0.3 s; the button shows after 15 s.
     gui->update(0.15f);
@@ -617,6 +678,17 @@ TEST_F(AppTest, ProgressBarShowsForTwoSecondsAfterAChange)
     EXPECT_EQ(bar->getFill()->getScaleXY().y, 10.0f);
     EXPECT_EQ(bar->getBackground()->getScaleXY().x, 200.0f);
     EXPECT_FALSE(bar->getFill()->getVisible());
+    EXPECT_FALSE(bar->getBackground()->getVisible());
+    // Both grow from the bar's left edge; the background is drawn under the fill.
+    for (Tovk::cSprite* sprite : {bar->getBackground(), bar->getFill()})
+    {
+        EXPECT_EQ(sprite->getAnchorPoint().x, 0.0f);
+        EXPECT_EQ(sprite->getAnchorPoint().y, 0.5f);
+    }
+    EXPECT_EQ(bar->getBackground()->getColor().r, 0.2f);
+    EXPECT_EQ(bar->getFill()->getColor().g, 1.0f);
+    EXPECT_EQ(bar->getFill()->getColor().r, 0.0f);
+    EXPECT_LT(bar->getBackground()->getZOrder(), bar->getFill()->getZOrder());
 
     bar->setPercent(25.0f);
     EXPECT_EQ(bar->getFill()->getScaleXY().x, 50.0f);
