@@ -254,6 +254,59 @@ TEST_F(AppTest, FrameTakesTheQueuedInputUpToAStopRecord)
     EXPECT_FALSE(director->getEvent(event)); // the touch went in the next step
 }
 
+/// The power-saving switch the device bridge last gave the desktop's device class.
+bool autoPowerSave()
+{
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> type(env->FindClass("com/utils/DeviceAndSystem"));
+    LocalRef<jobject> device(env->CallStaticObjectMethod(
+        type, env->GetStaticMethodID(type, "getInstance", "()Lcom/utils/DeviceAndSystem;")));
+    JavaVm::expectNoException("DeviceAndSystem.getInstance");
+    const jboolean on = env->CallBooleanMethod(device, env->GetMethodID(type, "isAutoPowerSave", "()Z"));
+    JavaVm::expectNoException("isAutoPowerSave");
+    return on != JNI_FALSE;
+}
+
+/// Reports a controller to the launcher's side of the controller input.
+void controllerInput(const char* method, const char* signature, int id, int type = 0, int layout = 0)
+{
+    JNIEnv* env = JavaVm::env();
+    LocalRef<jclass> input(env->FindClass("com/utils/GameControllerInput"));
+    LocalRef<jobject> instance(env->CallStaticObjectMethod(
+        input, env->GetStaticMethodID(input, "getInstance", "()Lcom/utils/GameControllerInput;")));
+    JavaVm::expectNoException("GameControllerInput.getInstance");
+    env->CallVoidMethod(instance, env->GetMethodID(input, method, signature), id, type, layout);
+    JavaVm::expectNoException(method);
+}
+
+/// Notes the power-saving switch at the moment a controller's connect record reaches the GUI.
+struct tConnectWatcher : public Tovk::cWeakPtrBase
+{
+    bool onEvent(Tovk::cWidget*, Tovk::sGuiEvent& event)
+    {
+        if (event.type == shell::eEventType::ControllerConnected)
+            powerSaveAtConnect.push_back(autoPowerSave());
+        return false;
+    }
+    std::vector<bool> powerSaveAtConnect;
+};
+
+TEST_F(AppTest, ControllerTurnsPowerSavingOffBeforeItsConnectReachesTheGui)
+{
+    ensureStarted();
+    drawFrame();
+    EXPECT_TRUE(autoPowerSave()); // no controller since start-up
+    tConnectWatcher watcher;
+    Tovk::cGuiManager::mSingleton->getRootWidget()->setEventHandler(&watcher, &tConnectWatcher::onEvent);
+
+    controllerInput("onControllerConnected", "(III)V", 3, 1, 0);
+    ASSERT_TRUE(drawFramesUntil([&] { return !watcher.powerSaveAtConnect.empty(); }));
+    EXPECT_EQ(watcher.powerSaveAtConnect, std::vector<bool>{false});
+
+    controllerInput("onControllerDisconnected", "(I)V", 3);
+    EXPECT_TRUE(drawFramesUntil([] { return autoPowerSave(); }));
+}
+
 TEST_F(AppTest, PausedFramesOnlyClearTheScreen)
 {
     cApplication* app = ensureStarted();

@@ -93,7 +93,16 @@ public final class DeviceAndSystem {
         return false;
     }
 
-    public void SetAutoPowerSave(boolean enabled) {}
+    /** A desktop does not dim its screen for the game; the switch is only kept, for tests to read. */
+    private volatile boolean mAutoPowerSave;
+
+    public void SetAutoPowerSave(boolean enabled) {
+        mAutoPowerSave = enabled;
+    }
+
+    public boolean isAutoPowerSave() {
+        return mAutoPowerSave;
+    }
 
     /** A stable id of this user on this machine, derived from the user's name and home folder. */
     public String GetDeviceID() {
