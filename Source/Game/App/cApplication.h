@@ -56,7 +56,8 @@ public:
 
     // Ads.
     static constexpr int kAdSpacingSeconds = 180; ///< Between two interstitials unless forced.
-    static constexpr int kUnityFirstPercent = 50; ///< A draw at or below it tries the second provider first.
+    /// A percent drawn at or below it tries Unity Ads before AdMob, one above it AdMob first.
+    static constexpr int kUnityFirstPercent = 50;
     // Rate prompt.
     static constexpr int kDefaultRateDays = 3;
     static constexpr int kSecondsPerDay = 86400;

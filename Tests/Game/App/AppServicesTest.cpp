@@ -26,6 +26,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -111,6 +113,64 @@ TEST_F(AppTest, InterstitialsKeepTheirSpacingUnlessForced)
     app->setAdTimer(now - 200);
     EXPECT_FALSE(app->showFullScreenAd(false));
     EXPECT_EQ(app->getAdTimer(), now - 200);
+}
+
+/// The first lrand48() after srand48(seed), by the generator's published recurrence: a 48-bit state
+/// of the seed's low 32 bits over 0x330E, times 0x5DEECE66D plus 11, of which bits 47 to 17 are drawn.
+long firstDraw(unsigned seed)
+{
+    constexpr uint64_t kMask = (uint64_t{1} << 48) - 1;
+    const uint64_t state = (uint64_t{seed} << 16) | 0x330E;
+    return static_cast<long>(((0x5DEECE66Dull * state + 0xB) & kMask) >> 17);
+}
+
+/// The smallest seed whose first draw meets the condition.
+unsigned seedWhere(const std::function<bool(long)>& condition)
+{
+    unsigned seed = 1;
+    while (!condition(firstDraw(seed)))
+        ++seed;
+    return seed;
+}
+
+TEST_F(AppTest, ProviderOrderFollowsTheDraw)
+{
+    cApplication* app = ensureStarted();
+    cAdmob admob("app");
+    cUnityAds unity("game", "rewardedVideo", "video");
+
+    // Interstitials: a percent up to 50 tries Unity Ads first. With both ready, the one tried first
+    // shows, and the other keeps its ad.
+    struct sInterstitialCase
+    {
+        int percent;
+        bool unityFirst;
+    };
+    for (const sInterstitialCase c : {sInterstitialCase{0, true}, sInterstitialCase{50, true},
+                                      sInterstitialCase{51, false}, sInterstitialCase{99, false}})
+    {
+        scriptAds(kAdmobClass, true, false);
+        scriptAds(kUnityClass, true, false);
+        srand48(seedWhere([&](long draw) { return draw % 100 == c.percent; }));
+        EXPECT_TRUE(app->showFullScreenAd(true)) << c.percent;
+        EXPECT_EQ(admob.showInterstitial(), c.unityFirst) << c.percent;
+        EXPECT_EQ(unity.showInterstitial(), !c.unityFirst) << c.percent;
+    }
+
+    // Rewarded videos: an even draw tries AdMob first, an odd one Unity Ads.
+    for (const bool even : {true, false})
+    {
+        scriptAds(kAdmobClass, false, true);
+        scriptAds(kUnityClass, false, true);
+        srand48(seedWhere([&](long draw) { return (draw % 2 == 0) == even; }));
+        app->showRewardedVideoAd(kRewardKind, kRewardFirst, kRewardSecond);
+        EXPECT_EQ(admob.hasCachedRewardedAd(), !even) << even;
+        EXPECT_EQ(unity.hasCachedRewardedAd(), even) << even;
+    }
+    scriptAds(kAdmobClass, false, false);
+    scriptAds(kUnityClass, false, false);
+    settings().removeInt(cApplication::kKeyRewardType);
+    Tovk::cAudioEngine::mSingleton->unMute();
 }
 
 TEST_F(AppTest, RewardOfAVideoIsClaimedOnTheMainThread)
