@@ -148,7 +148,7 @@ void cGameWorldBase::createLevel()
     for (const Tovk::shared_ptr<cNode>& node : mLevel->getNodes())
     {
         const cNodeTemplate* nodeTemplate = node ? node->getTemplate() : nullptr;
-        if (node->getType() == eNodeType::Actor && nodeTemplate &&
+        if (nodeTemplate && node->getType() == eNodeType::Actor &&
             nodeTemplate->getType() == eNodeTemplateType::Actor)
             node->create();
     }

@@ -46,7 +46,6 @@ public:
     static constexpr float kCameraOffsetY = -0.1f;    ///< Vertical projection shift at start.
     static constexpr int kReloadKey = 114;            ///< Key that shows the vehicle again from its data.
     static constexpr int kMinShadowLevelOfDetail = 3; ///< The reloaded sun light stays from this level on.
-    static constexpr int kViewportWidgetFlag = 2;
 
     static constexpr Tovk::vec3 kTargetAboveStart{0.0f, 2.0f, 0.0f};
     static constexpr Tovk::vec3 kWeaponStand{-17.1f, 5.53f, -11.84f};
@@ -89,6 +88,7 @@ public:
     Tovk::cRenderNodeCamera* getCamera() const { return mCamera.get(); }
     Tovk::cViewport3D* getViewport() const { return mViewport.get(); }
     Tovk::cRenderNodeLight* getSunLight() const { return mSunLight; }
+    Tovk::cRenderNode* getGarageModel() const { return mGarageModel.get(); }
 
     const Tovk::vec3& getStartPosition() const { return mStartPosition; }
     const Tovk::quat& getStartOrientation() const { return mStartOrientation; }

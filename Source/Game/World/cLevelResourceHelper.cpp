@@ -57,6 +57,13 @@ float cornerRadius(const Tovk::vec3& centre, const Tovk::vec3& size)
     return largest;
 }
 
+/// How much further than its model a node's actor reaches while it is virtual. Destroyable actors
+/// reach further by their own extra radius; they are not part of the game yet, so no actor does.
+float virtualRadiusExtra(const cNode&)
+{
+    return 0.0f;
+}
+
 /// Makes a node of the template in the level, measures it and takes it away again; 0 for a template
 /// that makes no node.
 float measureTemplate(const cNodeTemplate& nodeTemplate, cLevel* level)
@@ -69,9 +76,7 @@ float measureTemplate(const cNodeTemplate& nodeTemplate, cLevel* level)
     Tovk::vec3 centre(0.0f, 0.0f, 0.0f);
     Tovk::vec3 size(0.0f, 0.0f, 0.0f);
     node->getLocalBB(centre, size);
-    // A destroyable actor reaches further than its model by its own virtual radius; the destroyable
-    // actors are not part of the game yet, so every actor measures as its model.
-    const float radius = cornerRadius(centre, size);
+    const float radius = cornerRadius(centre, size) + virtualRadiusExtra(*node);
     level->removeNode(node);
     return radius;
 }

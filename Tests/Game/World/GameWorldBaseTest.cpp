@@ -15,7 +15,10 @@
 #include "Core/render/cRenderNodeCamera.h"
 #include "Core/world/cActorParticle.h"
 #include "Game/Data/cGameData.h"
+#include "Game/Level/cNode_Actor.h"
+#include "Game/Level/cNode_Mesh.h"
 #include "Game/Level/cResourceProject.h"
+#include "Game/Lightmap/cLightmapper.h"
 #include "Game/World/cGameWorldBase.h"
 #include "r3d-bgfx/r3d.h"
 
@@ -142,6 +145,19 @@ protected:
     {
         send(garage, touch(Tovk::eGuiEventType::TouchBegin, 0, x0, y0));
         send(garage, touch(Tovk::eGuiEventType::TouchMove, 0, x1, y1));
+    }
+
+    /// The engine's shaders and our default environment, saved in the data folder as `name`.
+    void copyEnvironment(const char* name)
+    {
+        const std::filesystem::path content = std::filesystem::path(DT_SOURCE_DIR) / "Content";
+        std::filesystem::create_directories(rig->folders->data() / "levels/environments");
+        std::filesystem::copy(content / "r3d", rig->folders->data(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(content / "levels/environments/default.env",
+                              rig->folders->data() / "levels/environments" / name,
+                              std::filesystem::copy_options::overwrite_existing);
     }
 
     std::unique_ptr<worldtest::tEngineRig> rig;
@@ -408,13 +424,7 @@ TEST_F(Garage, AViewportTheGuiTreeDroppedFirstIsLeftAlone)
 
 TEST_F(Garage, ANewLevelOfDetailRebuildsTheEnvironmentAndTakesItsSun)
 {
-    const std::filesystem::path content = std::filesystem::path(DT_SOURCE_DIR) / "Content";
-    std::filesystem::create_directories(rig->folders->data() / "levels/environments");
-    std::filesystem::copy(content / "r3d", rig->folders->data(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy(content / "levels/environments/default.env",
-                          rig->folders->data() / "levels/environments/default.env");
+    copyEnvironment("default.env");
     Tovk::cConfig config("garage-config.dat", "garage");
     config.setInt("LevelOfDetail", 1);
 
@@ -444,4 +454,130 @@ TEST_F(Garage, TheEffectBurstsThreeAboveTheStartPointAndGoesWhenPlayed)
     EXPECT_EQ(effect->getEffectFilename(), "particles/demolution.mote");
     EXPECT_EQ(effect->getMaterialFilename(), "particle.material");
     EXPECT_TRUE(effect->getRemoveOnFinish());
+}
+
+TEST_F(Garage, AChangedGarageEnvironmentRemakesTheSunOnlyFromTheThirdLevelOfDetailOn)
+{
+    copyEnvironment("garage.env");
+    Tovk::cConfig config("garage-config.dat", "garage");
+    struct Case
+    {
+        int levelOfDetail;
+        bool sun;
+    };
+    const Case cases[] = {{0, false}, {2, false}, {3, true}, {4, true}};
+    for (const Case& c : cases)
+    {
+        config.setInt("LevelOfDetail", c.levelOfDetail);
+        std::unique_ptr<cGameWorldBase> garage = makeGarage();
+        garage->getLevel()->setEnvironmentName("garage.env");
+        garage->getLevel()->createEnvironment();
+        ASSERT_NE(garage->getLevel()->getSunRenderNode(), nullptr);
+
+        garage->reloadResource("levels/environments/garage.env");
+        EXPECT_EQ(garage->getLevel()->getSunRenderNode(), nullptr)
+            << "the level's sun makes way; level of detail " << c.levelOfDetail;
+        EXPECT_EQ(garage->getSunLight() != nullptr, c.sun) << "level of detail " << c.levelOfDetail;
+        garage->update(0.1f); // the sun it shows is drawn with, or the missing one skipped
+    }
+}
+
+TEST_F(Garage, ReloadsFollowOnlyTheFilesTheGarageShows)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage("levels/turned.lvl");
+    const float yaw = garage->getCameraYaw();
+    for (const char* path :
+         {"vehicles/weapons.json", "levels/environments/default.env", "models/other.r3d", ""})
+        garage->reloadResource(path);
+    garage->reloadResource(nullptr);
+    EXPECT_EQ(garage->getGarageModel(), nullptr);
+    EXPECT_EQ(garage->getSunLight(), nullptr);
+
+    garage->reloadResource("vehicles/vehicles.json");
+    EXPECT_EQ(garage->getVehicleId(), 0) << "the same vehicle is shown again";
+    EXPECT_EQ(garage->getWeaponId(), -1) << "and nothing else changes";
+    EXPECT_FLOAT_EQ(garage->getCameraYaw(), yaw);
+
+    garage->reloadResource("models/garage/garage.r3d");
+    EXPECT_NE(garage->getGarageModel(), nullptr) << "the garage model is made from the changed file";
+}
+
+TEST_F(Garage, SaysWhichOfItsShadowReceivingMaterialsIsMissing)
+{
+    testing::internal::CaptureStderr();
+    std::unique_ptr<cGameWorldBase> garage = makeGarage();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    for (const char* line :
+         {"'Ground_Receive_Shadow' material is not found in 'models/Garage/Garage_Big.r3d'",
+          "'Metal_Receive_Shadow' material is not found in 'models/Garage/Garage_Big.r3d'"})
+        EXPECT_NE(logged.find(line), std::string::npos) << logged;
+}
+
+TEST_F(Garage, OfTheLevelsNodesOnlyTheActorsAreMade)
+{
+    project.reset();
+    rig->writeData("levels/nodes.json", R"({"name_prefix": "t/", "props": {
+        "crate": {"type": "mesh", "RenderModelFilename": "box.r3d"},
+        "post": {"class": "cActorMesh", "RenderModelFilename": "tall.r3d"}}})");
+    project = std::make_unique<cResourceProject>("levels/");
+    // Next uid 3; one crate (uid 1) at (4, 0, 0) and one post (uid 2) at (-4, 0, 0), unturned.
+    tBytes nodes;
+    nodes.u32(3);
+    nodes.i32(1).str("t/crate").u32(1).f32(4).f32(0).f32(0).f32(0).f32(0).f32(0).f32(1).u32(0);
+    nodes.i32(1).str("t/post").u32(2).f32(-4).f32(0).f32(0).f32(0).f32(0).f32(0).f32(1).u32(0);
+    nodes.i32(0);
+    tBytes file;
+    file.chunk("LVLH", tBytes().i32(10)).chunk("NODE", nodes).chunk("ENVI", tBytes().str("none.env"));
+    rig->writeData("levels/yard.lvl", file.bytes());
+
+    std::unique_ptr<cGameWorldBase> garage = makeGarage("levels/yard.lvl");
+    ASSERT_EQ(garage->getLevel()->getNodeCount(), 2);
+    cNode_Mesh* crate = nullptr;
+    cNode_Actor* post = nullptr;
+    for (const Tovk::shared_ptr<cNode>& node : garage->getLevel()->getNodes())
+    {
+        if (node->getType() == eNodeType::Mesh)
+            crate = static_cast<cNode_Mesh*>(node.get());
+        else if (node->getType() == eNodeType::Actor)
+            post = static_cast<cNode_Actor*>(node.get());
+    }
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(crate->getRenderNode(), nullptr) << "the garage draws its own set";
+    ASSERT_NE(post->getActor(), nullptr);
+    EXPECT_EQ(post->getActor()->getWorld(), garage.get());
+    EXPECT_EQ(garage->getStartPosition().x, 0.0f) << "no start point: the default one";
+    EXPECT_FLOAT_EQ(garage->getStartPosition().y, 0.5f);
+    EXPECT_NEAR(garage->getCameraYaw(), 35.0f, 1e-4f);
+}
+
+TEST_F(Garage, EachFrameFitsTheLightmapAroundTheTargetAndAdvancesTheSceneTime)
+{
+    copyEnvironment("default.env");
+    cLightmapper lightmapper;
+    std::unique_ptr<cGameWorldBase> garage =
+        std::make_unique<cGameWorldBase>("levels/turned.lvl", 34.0f, 12.0f);
+    garage->getLevel()->setEnvironmentName("default.env");
+    garage->getLevel()->createEnvironment(); // loads the scene's global material
+
+    // The target stands 2 above the start point (3, 1, -2); the square reaches 12 from it each way.
+    garage->update(0.1f);
+    const float* area = lightmapper.getArea();
+    EXPECT_NEAR(area[0], 3.0f - 12.0f, 1e-5f);
+    EXPECT_NEAR(area[1], -2.0f - 12.0f, 1e-5f);
+    EXPECT_NEAR(area[2], 3.0f + 12.0f, 1e-5f);
+    EXPECT_NEAR(area[3], -2.0f + 12.0f, 1e-5f);
+    garage->setCameraTarget(ePanelCameraTarget::WeaponStand);
+    garage->update(0.25f);
+    EXPECT_NEAR(area[0], -17.1f - 12.0f, 1e-4f) << "it follows the target";
+    EXPECT_NEAR(area[3], -11.84f + 12.0f, 1e-4f);
+
+    Tovk::cRenderResMaterial global("renderWorldGlobal.material", 0);
+    ASSERT_TRUE(global.isLoaded());
+    float time = 0.0f, b = 1.0f, c = 1.0f, d = 1.0f;
+    ASSERT_TRUE(global.getUniform("uview_time", &time, &b, &c, &d));
+    EXPECT_NEAR(time, 0.35f, 1e-6f) << "the seconds of both frames";
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(c, 0.0f);
+    EXPECT_EQ(d, 0.0f);
 }
