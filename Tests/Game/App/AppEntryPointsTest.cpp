@@ -11,6 +11,8 @@
 #include "Core/shell/Director.h"
 #include "Core/shell/EGLViewProtocol.h"
 #include "Core/shell/Event.h"
+#include "Game/Data/cAchievementData.h"
+#include "Game/Data/cMissionManager.h"
 #include "Game/Data/cUserData.h"
 #include "r3d-bgfx/modules/EngineConfig.h"
 #include "r3d-bgfx/r3d.h"
@@ -382,6 +384,19 @@ TEST_F(AppTest, SaveWritesTheLevelAndTheManagersThatExist)
     EXPECT_EQ(config.getSaveCounter(), saves + 1);
     // Without the cloud's copy seen no upload starts.
     EXPECT_FALSE(progress.isUploadInProgress());
+
+    // The achievements and the mission slots go in the same save, once they exist.
+    EXPECT_FALSE(config.getBlob("Achievement_", &blob, &size)); // nobody signed in: the empty id
+    EXPECT_FALSE(config.getInt("Mission0Type", nullptr));
+    cAchievementData achievements(&app->getAchievementServices());
+    achievements.setupAchievements();
+    cMissionManager missions;
+    app->saveConfig(false);
+    EXPECT_TRUE(config.getBlob("Achievement_", &blob, &size));
+    EXPECT_GT(size, 0u);
+    for (const char* key : {"Mission0Type", "Mission1Type", "Mission2Type"})
+        EXPECT_EQ(config.getInt(key, 0), cMissionManager::kEmptySlotType) << key;
+    EXPECT_EQ(config.getSaveCounter(), saves + 2);
 }
 
 TEST_F(AppTest, SecondInitRebuildsBehindTheLoadingWindow)
