@@ -9,7 +9,8 @@ class IBaseState;
 
 /// What the application opens that belongs to the game's screens: the rate window, the claim dialog
 /// of a rewarded video and the paused drive it resumes afterwards. The screens fill these in when
-/// they start; an empty one does nothing, so until then the prompts open no window.
+/// they start; an empty one opens nothing, so until then the rate prompts open no window and the reward
+/// of a rewarded video stays pending for the claim dialog.
 struct sApplicationScreens
 {
     std::function<void()> openRateWindow;
