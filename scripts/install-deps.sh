@@ -5,6 +5,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libbullet-dev libopenal-dev libpugixml-dev libbrotli-dev libstb-dev libastcenc-dev libutfcpp-dev
+    librsvg2-dev libvorbis-dev
     libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless
     python3 locales fonts-dejavu-core
 )

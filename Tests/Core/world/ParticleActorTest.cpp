@@ -47,7 +47,7 @@ protected:
         copy(content / "r3d/engine/r3d-bgfx/materials/particle.material", "engine/r3d-bgfx/materials/");
         copy(content / "r3d/engine/r3d-bgfx/shaders/particle.shader", "engine/r3d-bgfx/shaders/");
         for (const char* effect : {"smoke.mote", "Sparkler.mote", "carexplode.mote"})
-            copy(content / "particles" / effect, "particles/");
+            copy(fs::path(DT_BINARY_DIR) / "content/particles" / effect, "particles/");
         engine = std::make_unique<cGameEngine>(cGameEngine::kRunTasks);
         world = std::make_unique<cGameWorld>(false, false, false);
     }

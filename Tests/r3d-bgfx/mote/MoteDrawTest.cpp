@@ -103,7 +103,7 @@ TEST_F(MoteDrawTest, SixHundredParticlesDrawAsOneFullBatchAndTheRest)
 {
     // One burst of a 30 x 20 grid of still white dots, 6 m by 4 m, facing the camera.
     const std::string grid =
-        writtenEffect("grid", "shape 1 dot\nframe " DT_SOURCE_DIR "/Content/particles/spark.tga 1 1\n"
+        writtenEffect("grid", "shape 1 dot\nframe " DT_BINARY_DIR "/content/particles/spark.tga 1 1\n"
                               R"(emitter Grid
 life-scale 0:1
 number-scale 0:1

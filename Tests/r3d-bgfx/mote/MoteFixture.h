@@ -33,10 +33,10 @@ inline std::string readFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// One of the game's effect files.
+/// One of the game's effect files, as the build makes it from its description.
 inline std::string effectBytes(const std::string& file)
 {
-    return readFile(std::filesystem::path(DT_SOURCE_DIR) / "Content" / "particles" / file);
+    return readFile(std::filesystem::path(DT_BINARY_DIR) / "content" / "particles" / file);
 }
 
 /// An effect file written by the effect writer from a description.

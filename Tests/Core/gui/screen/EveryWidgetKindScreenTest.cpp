@@ -243,7 +243,8 @@ protected:
         writeData("engine/r3d-bgfx/shaders/mesh.shader",
                   readFile(source / "Content/r3d/engine/r3d-bgfx/shaders/mesh.shader"));
         writeData("engine/r3d-bgfx/materials/crate.material", kCrateMaterial);
-        writeData("particles/Sparkler.mote", readFile(source / "Content/particles/Sparkler.mote"));
+        writeData("particles/Sparkler.mote",
+                  readFile(std::filesystem::path(DT_BINARY_DIR) / "content/particles/Sparkler.mote"));
         const std::filesystem::path fonts = std::filesystem::path(DT_BINARY_DIR) / "data" / "fonts";
         for (const char* name : {"font.fnt", "font.fntx", "font.png", "font_extra.png", "font_big.fnt",
                                  "font_big.fntx", "font_big.png", "font_big_extra.png"})

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -26,6 +28,13 @@ using Tovk::cParticleFileIO;
 using Tovk::cWidget;
 
 constexpr float kFrame = 0.02f; ///< One effect frame: the library runs at 50 frames per second.
+
+/// A file of the game's data as the build makes it from its source.
+std::string builtFile(const std::string& name)
+{
+    std::ifstream in(std::string(DT_BINARY_DIR) + "/content/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST(ParticleFileIO, SeekKeepsThePositionInsideTheBlock)
 {
@@ -92,7 +101,7 @@ protected:
         ASSERT_TRUE(r3dBgfx::Modules::init(nullptr));
         files["particle.gmt"] = guitest::readSourceFile("Content/gui/engine/gui-bgfx/particle.gmt");
         for (const char* effect : {"Sparkler.mote", "smoke.mote"})
-            files[effect] = guitest::readSourceFile(std::string("Content/particles/") + effect);
+            files[effect] = builtFile(std::string("particles/") + effect);
         files["broken.mote"] = std::string(64, 'x');
         files["immortal.mote"] = immortalSmoke();
         ASSERT_FALSE(files["immortal.mote"].empty());
@@ -122,7 +131,7 @@ protected:
     static std::string immortalSmoke()
     {
         const std::filesystem::path dir = testsupport::scratchFolder("particle2d-test");
-        std::filesystem::copy_file(std::filesystem::path(DT_SOURCE_DIR) / "Content/particles/puff.tga",
+        std::filesystem::copy_file(std::filesystem::path(DT_BINARY_DIR) / "content/particles/puff.tga",
                                    dir / "puff.tga", std::filesystem::copy_options::overwrite_existing);
         std::string text = guitest::readSourceFile("Content/particles/smoke.txt");
         const std::size_t at = text.find("immortal 0");
@@ -142,7 +151,7 @@ protected:
     static std::string redAndGreenSparks()
     {
         const std::filesystem::path dir = testsupport::scratchFolder("particle2d-test");
-        std::filesystem::copy_file(std::filesystem::path(DT_SOURCE_DIR) / "Content/particles/spark.tga",
+        std::filesystem::copy_file(std::filesystem::path(DT_BINARY_DIR) / "content/particles/spark.tga",
                                    dir / "spark.tga", std::filesystem::copy_options::overwrite_existing);
         const std::string text = guitest::readSourceFile("Content/particles/Sparkler.txt");
         const std::size_t layer = text.find("layer Spark");
