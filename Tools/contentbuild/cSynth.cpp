@@ -33,7 +33,8 @@ void putU16(std::vector<uint8_t>& out, uint16_t value)
 
 void putTag(std::vector<uint8_t>& out, const char* tag)
 {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(tag[i]));
 }
 
 } // namespace
@@ -146,6 +147,7 @@ std::vector<uint8_t> wavFile(const std::vector<int16_t>& samples, unsigned rate)
     constexpr uint16_t kBits = 16;
     const uint32_t dataBytes = uint32_t(samples.size() * sizeof(int16_t));
     std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
     putTag(out, "RIFF");
     putU32(out, 36 + dataBytes);
     putTag(out, "WAVE");

@@ -11,6 +11,11 @@ target_include_directories(contentbuild PRIVATE ${CMAKE_SOURCE_DIR}/Tools/motewr
 target_link_libraries(contentbuild PRIVATE PkgConfig::RSVG PkgConfig::VORBISENC)
 
 set(DT_CONTENT_JOBS 0 CACHE STRING "Worker threads of the content builder; 0 for one per core")
+# The thread checker cannot see the locks inside the picture libraries, which are not built for it, and
+# would stop the build on their work spread over threads; under it the builder works on one thread.
+if(DT_SANITIZE MATCHES "thread")
+    set_property(CACHE DT_CONTENT_JOBS PROPERTY VALUE 1)
+endif()
 
 # Another build step whose output belongs in the archive says so with
 #   set_property(GLOBAL APPEND PROPERTY DT_ARCHIVE_JOINS "PREFIX=FOLDER")
