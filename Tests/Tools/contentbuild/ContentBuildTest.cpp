@@ -189,8 +189,9 @@ TEST(ContentBuild, OnlyWhatAChangedSourceMakesIsMadeAgain)
         const auto later = times();
         for (const auto& [name, time] : earlier)
         {
-            if (!change.made.count(name) && name != "data.tpk")
-                EXPECT_EQ(later.at(name), time) << name << " was written again for " << change.source;
+            const bool untouched = !change.made.count(name) && name != "data.tpk";
+            EXPECT_TRUE(!untouched || later.at(name) == time)
+                << name << " was written again for " << change.source;
         }
     }
 
@@ -252,6 +253,34 @@ TEST(ContentBuild, FaultySourceStopsTheRunWithItsNameAndTheReason)
         fs::remove(folders.content / fault.source);
         const sToolRun again = folders.build();
         EXPECT_EQ(again.status, 0) << fault.source << "\n" << again.output;
+    }
+}
+
+TEST(ContentBuild, TheGamesOwnDataIsLaidOutAsTheFileManagerLooksForIt)
+{
+    constexpr std::uintmax_t kMaxArchiveBytes = 30u << 20;
+    const fs::path data = fs::path(DT_BINARY_DIR) / "data";
+    ASSERT_TRUE(fs::exists(data / "data.tpk"));
+    EXPECT_LT(fs::file_size(data / "data.tpk"), kMaxArchiveBytes);
+
+    Tovk::cLogger logger;
+    Tovk::cPackage archive((data / "data.tpk").c_str(), Tovk::ePackageMode::HeaderInMemory);
+    ASSERT_TRUE(archive.isOpened());
+    for (const char* name :
+         {"images/atlas.json", "images/button.png", "images/panel.png", "images/icon_fuel.png",
+          "sounds/button.wav", "sounds/engine_idle.wav", "music/dusk_theme.ogg", "particles/smoke.mote",
+          "particles/Sparkler.mote", "particles/carexplode.mote"})
+    {
+        bool listed = false;
+        const auto file = loadFromArchive(archive, name, &listed);
+        EXPECT_TRUE(listed && file->getSize() > 0) << name;
+    }
+    for (const char* name : {"engine/gui-bgfx/default.gmt", "engine/r3d-bgfx/pipelines/forward.pipeline"})
+    {
+        bool listed = true;
+        loadFromArchive(archive, name, &listed);
+        EXPECT_FALSE(listed) << name;
+        EXPECT_TRUE(fs::exists(data / name)) << name;
     }
 }
 
