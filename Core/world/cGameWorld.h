@@ -91,6 +91,9 @@ public:
     /// A world shown in the level editor: effects that run out start again.
     bool isEditorMode() const { return mEditorMode; }
     void setEditorMode(bool on) { mEditorMode = on; }
+    /// Logic actors make their editor marker models; never in play.
+    bool showsEditorModels() const { return mShowEditorModels; }
+    void setShowEditorModels(bool on) { mShowEditorModels = on; }
 
 protected:
     void takeFixedSteps();
@@ -100,6 +103,7 @@ protected:
 
     bool mDestroyed = false;
     bool mEditorMode = false;
+    bool mShowEditorModels = false;
     // Declared before the physics world and the queue, which are released first.
     std::vector<shared_ptr<cActor>> mActors;
     std::vector<shared_ptr<cActor>> mReleasedActors; ///< Waiting for the purge; each actor once.

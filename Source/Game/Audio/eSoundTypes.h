@@ -6,6 +6,7 @@ namespace eSoundTypes
 enum Enum
 {
     LevelUp = 26,
+    WaterSplash = 27,
     Spend = 28,
     ChestOpen = 32,
     CardAnimEnd = 33,

@@ -1,6 +1,11 @@
 #include "Game/Level/GameClasses.h"
 
 #include "Core/object/cClassManager.h"
+#include "Game/Actors/Base/cActorArea.h"
+#include "Game/Actors/Base/cActorCubicMesh.h"
+#include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Base/cActorTargetable.h"
+#include "Game/Actors/Base/cActorVirtualObject.h"
 #include "Game/Level/cLevelComponent.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 
@@ -8,6 +13,11 @@ namespace
 {
 // The game's classes in registration order: every parent stands above its children.
 constexpr void (*kGameClasses[])() = {
+    &cActorArea::registerClass,
+    &cActorCubicMesh::registerClass,
+    &cActorDestroyable::registerClass,
+    &cActorTargetable::registerClass,
+    &cActorVirtualObject::registerClass,
     &cLevelComponent::registerClass,
     &cLevelComponent_Heightmap::registerClass,
 };

@@ -1,0 +1,6 @@
+#include "Game/Actors/Base/GameplayWorld.h"
+
+cGameWorldApocalypse* gameplayWorld(Tovk::cGameWorld*)
+{
+    return nullptr;
+}
