@@ -10,12 +10,16 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
+#include "Game/Level/Environment/sEnvironmentParams.h"
 #include "Game/Level/cLevel.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Support/GlContext.h"
+#include "r3d-bgfx/materials/MaterialResource.h"
+#include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/r3d.h"
+#include "r3d-bgfx/resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -248,4 +252,83 @@ TEST_F(TerrainLevel, ResizingKeepsTheSamplesCentredAndDropsTheBody)
     EXPECT_FLOAT_EQ(terrain->getHeightmap()->getHeightSample(0, 0), 1.5f);
     EXPECT_EQ(terrain->getHeightmap()->getTile(0, 0), 0x83);
     EXPECT_EQ(terrain->getHeightmap()->getTile(1, 1), 0x00);
+}
+
+namespace
+{
+
+/// The name of the texture bound to a material's sampler; "" when the material or the sampler is missing.
+std::string boundTexture(const char* material, const char* sampler)
+{
+    constexpr int kMaterialType = 4;
+    const int handle = r3dFindResource(kMaterialType, material);
+    auto* resource =
+        static_cast<r3dBgfx::MaterialResource*>(r3dBgfx::Modules::resMan().resolveResHandle(handle));
+    if (!resource)
+        return "";
+    for (const r3dBgfx::MatSampler& s : resource->getSamplers())
+        if (s.name == sampler)
+            return s.texture.getBase() ? s.texture.getBase()->getName() : "<no texture>";
+    return "";
+}
+
+} // namespace
+
+TEST_F(TerrainLevel, CreateBindsTheBakedTexturesAndTheEnvironmentsOnes)
+{
+    const fs::path white = fs::path(DT_SOURCE_DIR) / "Content/levels/textures/white.tga";
+    for (const char* name : {"levels/slope_tex0.tga", "levels/slope_tex1.tga", "levels/textures/blades.tga",
+                             "levels/textures/detail.tga"})
+        fs::copy_file(white, mFolders->data() / name, fs::copy_options::overwrite_existing);
+    sEnvironmentParams* dusk = mProject->getEnvironmentParams("dusk.env");
+    ASSERT_NE(dusk, nullptr);
+    dusk->mVegetationTextureFilename = "levels/textures/blades.tga";
+    dusk->mTerrainDetailTextureFilename = "levels/textures/detail.tga";
+
+    const char* const layered = "levels/materials/terrain_4layer.material";
+    const char* const coarse = "levels/materials/terrain_lod.material";
+    const char* const grass = "levels/materials/terrain_grass.material";
+    struct sCase
+    {
+        const char* environment;
+        const char* vegetation; ///< Expected on the grass material's albedoMap; "" for none.
+        const char* detail;     ///< Expected on albedo2Map of both terrain materials.
+    };
+    // Without its environment a level still gets its own two textures, but no vegetation or detail.
+    const sCase cases[] = {
+        {"missing.env", "", ""},
+        {"dusk.env", "levels/textures/blades.tga", "levels/textures/detail.tga"},
+    };
+    // Read under the level's name in the data folder, as the level reader names it.
+    auto* terrain = new cLevelComponent_Heightmap();
+    ASSERT_TRUE(mLevel->addComponent(terrain));
+    const tBytes payload = slope();
+    Tovk::cChunkReader reader(payload.data.data(), static_cast<unsigned>(payload.data.size()), true);
+    terrain->readFromFile(reader, "levels/slope.lvl", 10);
+    for (const sCase& c : cases)
+    {
+        mLevel->setEnvironmentName(c.environment);
+        terrain->destroy(false);
+        terrain->create();
+        for (const char* material : {layered, coarse})
+        {
+            EXPECT_EQ(boundTexture(material, "albedoAmbientMap"), "levels/slope_tex0.tga") << material;
+            EXPECT_EQ(boundTexture(material, "albedoFullMap"), "levels/slope_tex1.tga") << material;
+            EXPECT_EQ(boundTexture(material, "albedo2Map"), c.detail) << material << " " << c.environment;
+        }
+        EXPECT_EQ(boundTexture(grass, "albedoMap"), c.vegetation) << c.environment;
+    }
+}
+
+TEST_F(TerrainLevel, TexturesThatDoNotLoadLeaveTheSamplersAlone)
+{
+    // No side files beside the level: nothing is bound and the materials keep the renderer's defaults.
+    cLevelComponent_Heightmap* terrain = read(slope(), "levels/bare.lvl");
+    terrain->create();
+    for (const char* material :
+         {"levels/materials/terrain_4layer.material", "levels/materials/terrain_lod.material"})
+    {
+        EXPECT_EQ(boundTexture(material, "albedoAmbientMap"), "") << material;
+        EXPECT_EQ(boundTexture(material, "albedoFullMap"), "") << material;
+    }
 }
