@@ -170,7 +170,8 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
 
 void cLevelComponent_Heightmap::createGroundRenderLOD()
 {
-    if (!mHeightmap || mCoarseVertices.empty() || mCoarseIndices.empty())
+    if (!mHeightmap || mTerrainLODMode == eTerrainLODMode::DetailOnly || mCoarseVertices.empty() ||
+        mCoarseIndices.empty())
         return;
     cRenderWorld* world = renderWorldOf(mLevel);
     if (!environmentOf(mLevel) || !world)
@@ -243,15 +244,21 @@ void cLevelComponent_Heightmap::refresh(float x0, float z0, float x1, float z1)
     if (columns <= 0 || rows <= 0)
         return;
     const float chunkSize = float(kCells) * grid.cell;
+    // A chunk index of the rectangle's edge, held within one step of the grid so that it fits an int;
+    // what lies beyond the grid (the undrawn remainder included) then selects no chunk.
     auto chunkOf = [&](float v, float span, int count)
     {
         const float index = std::floor((span / 2.0f + v) / chunkSize);
-        return int(std::clamp(index, 0.0f, float(count - 1)));
+        return int(std::clamp(index, -1.0f, float(count)));
     };
     const float spanX = float(grid.width - 1) * grid.cell;
     const float spanZ = float(grid.height - 1) * grid.cell;
-    const int c0 = chunkOf(std::min(x0, x1), spanX, columns), c1 = chunkOf(std::max(x0, x1), spanX, columns);
-    const int r0 = chunkOf(std::min(z0, z1), spanZ, rows), r1 = chunkOf(std::max(z0, z1), spanZ, rows);
+    const int c0 = std::max(chunkOf(std::min(x0, x1), spanX, columns), 0);
+    const int c1 = std::min(chunkOf(std::max(x0, x1), spanX, columns), columns - 1);
+    const int r0 = std::max(chunkOf(std::min(z0, z1), spanZ, rows), 0);
+    const int r1 = std::min(chunkOf(std::max(z0, z1), spanZ, rows), rows - 1);
+    if (c0 > c1 || r0 > r1)
+        return;
 
     for (size_t i = 0; i < mGroundModels.size();)
     {

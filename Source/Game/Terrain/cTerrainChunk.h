@@ -93,7 +93,7 @@ public:
     /// World (x, z) of the last build's sprites, two floats each.
     const std::vector<float>& vegetationPositions() const { return mVegetation; }
 
-    /// The classic 32-bit integer noise in [-1, 1).
+    /// The classic 32-bit integer noise in (-1, 1].
     static float noise(int a, int b);
     /// Blend weights of the four-layer material at global vertex (col, row): bytes sand, grass, snow,
     /// rock from the ground types of the four cells around it.

@@ -181,6 +181,42 @@ TEST_F(TerrainComponent, RefreshRebuildsTheChunksOfTheRectangle)
         EXPECT_EQ(meshNames(chunk.node.get()), (std::vector<std::string>{"terrain", "water"})) << chunk.index;
 }
 
+TEST_F(TerrainComponent, RefreshRebuildsOnlyChunksOfTheGridInTheRectangle)
+{
+    struct Case
+    {
+        unsigned size;
+        float x0, z0, x1, z1;
+        std::vector<int> rebuilt;
+    };
+    // 65 samples 2 apart: 4 x 4 chunks of 32 units from -64 to 64. 40 samples: 39 cells, so 2 x 2
+    // chunks from -39 to 25 and 7 cells that no chunk draws.
+    const Case cases[] = {
+        {65, 100.0f, 100.0f, 120.0f, 120.0f, {}},      {65, -200.0f, -10.0f, -70.0f, 10.0f, {}},
+        {65, 60.0f, -1.0f, 200.0f, 1.0f, {7, 11}},     // cut at the grid's last column
+        {65, 1.0f, 1.0f, -1.0f, -1.0f, {5, 6, 9, 10}}, // corners either way round
+        {40, 30.0f, 30.0f, 35.0f, 35.0f, {}},          {40, -39.0f, -39.0f, -38.0f, -38.0f, {0}},
+    };
+    for (const Case& c : cases)
+    {
+        level = std::make_unique<cLevel>(world.get(), false);
+        level->setEnvironmentName("dusk.env");
+        cLevelComponent_Heightmap* ground = terrain(c.size, eTerrainLODMode::Both);
+        ground->createGround();
+        // Far from the camera every chunk is out of range; a rebuilt one starts in range again.
+        ground->updateForCamera(Tovk::vec3(1e5f, 0.0f, 1e5f), 1.0f);
+        const size_t count = ground->getGroundModels().size();
+        ground->refresh(c.x0, c.z0, c.x1, c.z1);
+        EXPECT_EQ(ground->getGroundModels().size(), count) << c.size << " " << c.x0;
+        std::vector<int> rebuilt;
+        for (const sGroundModel& chunk : ground->getGroundModels())
+            if (chunk.inRange)
+                rebuilt.push_back(chunk.index);
+        std::sort(rebuilt.begin(), rebuilt.end());
+        EXPECT_EQ(rebuilt, c.rebuilt) << c.size << " " << c.x0 << "," << c.z0;
+    }
+}
+
 /// A level's terrain as read from its file: 33 x 33 samples 2 apart over 0..4 rising along x, and a
 /// coarse mesh of its four corners and centre.
 cLevelComponent_Heightmap* readTerrain(cLevel& level)
@@ -235,6 +271,8 @@ TEST_F(TerrainComponent, CoarseModelByLodMode)
         ground->destroy(false);
         ground->createGround();
         EXPECT_EQ(ground->getGroundModels().size(), c.chunks) << c.mode;
+        if (!c.coarseModel)
+            ground->createGroundRenderLOD(); // asked for directly, mode 1 still has none
         auto* node = static_cast<Tovk::cRenderNodeModel*>(ground->getCoarseNode());
         ASSERT_EQ(node != nullptr, c.coarseModel) << c.mode;
         if (!node)
