@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using terraintest::heightmapPayload;
 using terraintest::tBytes;
@@ -269,4 +271,36 @@ TEST(TerrainSunFile, LookUpIsBilinearAndClamped)
     EXPECT_TRUE(component->getSunIntensityMap().empty());
     EXPECT_EQ(component->getHeightmap(), nullptr);
     EXPECT_FLOAT_EQ(component->getSunIntensity(0.0f, 0.0f), 1.0f);
+}
+
+TEST(TerrainTextureData, AppendedBytesSurviveEachDoubling)
+{
+    sTextureData block;
+    std::vector<unsigned char> expected;
+    size_t lastCapacity = 0;
+    // Appends of growing sizes: some fit the room left, others make the block grow.
+    for (size_t n : {3u, 1u, 4u, 9u, 0u, 40u, 2u})
+    {
+        std::vector<unsigned char> bytes(n);
+        for (size_t i = 0; i < n; ++i)
+            bytes[i] = static_cast<unsigned char>(expected.size() + i + 1);
+        block.append(bytes.data(), n);
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
+        ASSERT_EQ(block.length, expected.size());
+        ASSERT_GE(block.capacity, block.length);
+        if (lastCapacity && block.capacity != lastCapacity)
+        {
+            // Growth doubles: the new capacity is the old one times a power of two.
+            size_t grown = lastCapacity;
+            while (grown < block.capacity)
+                grown *= 2;
+            EXPECT_EQ(grown, block.capacity) << "after appending " << n;
+        }
+        lastCapacity = block.capacity;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.data)) << "after appending " << n;
+    }
+    block.clear();
+    EXPECT_EQ(block.data, nullptr);
+    EXPECT_EQ(block.length, 0u);
+    EXPECT_EQ(block.capacity, 0u);
 }
