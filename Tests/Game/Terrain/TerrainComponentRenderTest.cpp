@@ -122,6 +122,40 @@ TEST_F(TerrainComponent, DetailChunksAreRecordedInGridOrder)
     EXPECT_FLOAT_EQ(nodeY(chunks[0].node.get()), 0.0f);
 }
 
+TEST_F(TerrainComponent, FullSizeTerrainsBuildTheirWholeChunkGrid)
+{
+    struct Case
+    {
+        unsigned size;
+        size_t chunks;
+        float lastMin, lastMax; ///< x (and z) extent of the last chunk
+        float edge;             ///< the terrain's own edge, (size - 1) cell / 2
+    };
+    // Last origin 16 x (columns - 1) x cell - (size - 1) cell / 2: 480 - 256 and 448 - 249; the
+    // 250-sample terrain keeps its last 9 cells (18 units) out of the chunks.
+    const Case cases[] = {
+        {257, 256, 224.0f, 256.0f, 256.0f},
+        {250, 225, 199.0f, 231.0f, 249.0f},
+    };
+    for (const Case& c : cases)
+    {
+        level = std::make_unique<cLevel>(world.get(), false);
+        level->setEnvironmentName("dusk.env");
+        cLevelComponent_Heightmap* ground = terrain(c.size, eTerrainLODMode::DetailOnly);
+        ground->createGround();
+        const std::vector<sGroundModel>& chunks = ground->getGroundModels();
+        ASSERT_EQ(chunks.size(), c.chunks) << c.size;
+        for (size_t i = 0; i < chunks.size(); ++i)
+            ASSERT_EQ(chunks[i].index, int(i)) << c.size;
+        const sGroundModel& last = chunks.back();
+        EXPECT_FLOAT_EQ(last.originX, c.lastMin) << c.size;
+        EXPECT_FLOAT_EQ(last.originZ, c.lastMin) << c.size;
+        EXPECT_NEAR(last.maxX, c.lastMax, 1e-3f) << c.size;
+        EXPECT_NEAR(last.maxZ, c.lastMax, 1e-3f) << c.size;
+        EXPECT_NEAR(chunks.front().minX, -c.edge, 1e-3f) << c.size;
+    }
+}
+
 TEST_F(TerrainComponent, CoarseOnlyModeBuildsNoChunks)
 {
     cLevelComponent_Heightmap* ground = terrain(33, eTerrainLODMode::CoarseOnly);
