@@ -153,8 +153,20 @@ Tovk::cRenderNodeLight* sEnvironmentParams::setup(Tovk::cRenderWorld* world, boo
     const float* relative = nullptr;
     const float* absolute = nullptr;
     sun->getTransformMatrices(&relative, &absolute);
+    // The turn by altitude and azimuth points the node's -z axis at the sun: the direction the sky
+    // and the global material take.
     const float direction[3] = {absolute ? -absolute[8] : 0.0f, absolute ? -absolute[9] : 0.0f,
                                 absolute ? -absolute[10] : -1.0f};
+    // A light of the renderer shines along its own -z axis, so the node is turned half a turn about
+    // its y axis (x and z negated) to shine from the sun onto the ground, not up at the sky.
+    if (absolute)
+    {
+        float shining[16];
+        std::copy(absolute, absolute + 16, shining);
+        for (int i : {0, 1, 2, 8, 9, 10})
+            shining[i] = -shining[i];
+        sun->setTransformMatrix(shining);
+    }
 
     const Tovk::cRenderResTexture reflection = loadTexture(mReflectionMapFilename, kReflectionMapFlags);
     // Without a file of its own a map keeps the material's: the neutral white vignette.

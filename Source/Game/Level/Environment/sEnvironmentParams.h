@@ -32,8 +32,9 @@ struct sEnvironmentParams
     /// Parses the text in place (the buffer is changed) and reads it; false when it does not parse.
     bool parse(char* text, unsigned size);
 
-    /// A light node of the sun in the world (owned by the caller), and the global, bloom and final
-    /// materials filled from this environment; fogOff leaves the fog density at 0.
+    /// A light node of the sun in the world (owned by the caller) shining from the sun onto the
+    /// ground, and the global, bloom and final materials filled from this environment; fogOff
+    /// leaves the fog density at 0.
     Tovk::cRenderNodeLight* setup(Tovk::cRenderWorld* world, bool fogOff);
 
     /// The fog density the shaders take: 1 / distance, 0 when the fog is off or has no distance.

@@ -10,7 +10,9 @@
 
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
+#include "Core/render/cRenderResource.h"
 #include "Core/render/cRenderWorld.h"
+#include "r3d-bgfx/resources/Resource.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,18 @@ TEST_F(EnvironmentSetup, TheSunAndTheMaterialsTakeTheEnvironment)
     ASSERT_TRUE(global.isLoaded());
     // Turned 30 degrees about x: the light's z axis is (0, -sin 30, cos 30), negated.
     expectValues(uniform(global, "uview_sunDirection"), {0.0f, 0.5f, -std::sqrt(3.0f) / 2.0f, 0.0f}, "sun");
+    // The light itself shines along its -z axis from the sun down onto the ground: the opposite
+    // of the direction towards the sun, on a turn that keeps its axes at right angles.
+    const float* relative = nullptr;
+    const float* absolute = nullptr;
+    sun->getTransformMatrices(&relative, &absolute);
+    ASSERT_NE(absolute, nullptr);
+    expectValues({-absolute[8], -absolute[9], -absolute[10], absolute[11]},
+                 {0.0f, -0.5f, std::sqrt(3.0f) / 2.0f, 0.0f}, "shining");
+    expectValues({absolute[4], absolute[5], absolute[6], absolute[7]},
+                 {0.0f, std::sqrt(3.0f) / 2.0f, 0.5f, 0.0f}, "light's y axis");
+    expectValues({absolute[0], absolute[1], absolute[2], absolute[12]}, {-1.0f, 0.0f, 0.0f, 0.0f},
+                 "light's x axis");
     expectValues(uniform(global, "uview_sunColor"), {2.0f, 2.0f * 128.0f / 255.0f, 0.0f, 0.0f}, "colour");
     expectValues(uniform(global, "uview_sunBackColor"), {16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 0.0f},
                  "back");
@@ -271,4 +285,92 @@ TEST_F(EnvironmentSetup, PostProcessingTakesTheFinalColourAndTheBloom)
     EXPECT_GT(mean(graded, 0), mean(plain, 0) + 3.0);
     EXPECT_GT(mean(graded, 1), mean(plain, 1));
     *dusk = saved;
+}
+
+// A grey box lit by the dusk environment's sun through the game's forward pipeline, seen from the
+// sun's side and from the side away from it: the faces turned to the low sun catch its light, the
+// faces turned away from it only the ambient light.
+TEST_F(EnvironmentSetup, PictureOfABoxLitByTheDuskSun)
+{
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 120;
+    constexpr float kHalf = 1.0f;
+    using Types = r3dBgfx::ResourceTypes::Enum;
+
+    // Six faces of four vertices with outward normals.
+    float* positions = nullptr;
+    unsigned* indices = nullptr;
+    short* normals = nullptr;
+    float* texCoords = nullptr;
+    Tovk::cRenderResGeometryData data(24, 36, &positions, &indices, &normals, nullptr, nullptr, &texCoords,
+                                      nullptr, nullptr);
+    for (int face = 0; face < 6; ++face)
+    {
+        const int axis = face / 2;
+        const float side = face % 2 ? -1.0f : 1.0f;
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int k = 0; k < 4; ++k)
+        {
+            float* p = positions + (face * 4 + k) * 3;
+            p[axis] = side * kHalf;
+            p[u] = corners[k][0] * kHalf;
+            p[v] = corners[k][1] * kHalf * side;
+            short* n = normals + (face * 4 + k) * 3;
+            n[0] = n[1] = n[2] = 0;
+            n[axis] = short(side * 32767.0f);
+            texCoords[(face * 4 + k) * 2] = 0.5f;
+            texCoords[(face * 4 + k) * 2 + 1] = 0.5f;
+        }
+        const unsigned first = unsigned(face * 4);
+        const unsigned quad[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+        std::copy(quad, quad + 6, indices + face * 6);
+    }
+    const int geometry = r3dAddResource(Types::Geometry, "env-box.geo", 0);
+    ASSERT_TRUE(r3dLoadResource(geometry, data.getData(), int(data.getSize())));
+    const std::string material = "Shader = mesh.shader ShaderFlag _F16_DiffuseColor = true "
+                                 "float4 matDiffuseCol = [ 0.7, 0.7, 0.7, 1 ]";
+    const int materialHandle = r3dAddResource(Types::Material, "env-box.material", 0);
+    ASSERT_TRUE(r3dLoadResource(materialHandle, material.c_str(), int(material.size())));
+    const std::string model = "Model m { geometry = env-box.geo Mesh box { material = env-box.material "
+                              "batchStart = 0 batchCount = 36 vertRStart = 0 vertREnd = 23 } }";
+    const int modelHandle = r3dAddResource(Types::Model, "env-box.r3d", 0);
+    ASSERT_TRUE(r3dLoadResource(modelHandle, model.c_str(), int(model.size())));
+    nodes.emplace_back(new Tovk::cRenderNodeModel(world.get(), "env-box.r3d", 0));
+
+    cEnvironmentCache cache;
+    sEnvironmentParams* dusk = cache.get("levels/", "environments/", "dusk.env");
+    ASSERT_NE(dusk, nullptr);
+    nodes.emplace_back(dusk->setup(world.get(), true));
+    Tovk::cRenderResPipeline pipeline("forward.pipeline", 0);
+    root->loadResource(pipeline);
+    ASSERT_TRUE(pipeline.isLoaded());
+    loadQueuedResources();
+
+    const std::array<float, 4> toSun = uniform(dusk->mGlobalMaterial, "uview_sunDirection");
+    ASSERT_GT(toSun[1], 0.0f) << "the dusk sun stands above the horizon";
+    const float heading = std::sqrt(toSun[0] * toSun[0] + toSun[2] * toSun[2]);
+    // From 6 units out along the sun's heading (side 1) or against it (side -1), a little above.
+    const auto view = [&](float side, const char* name)
+    {
+        Tovk::cRenderNodeCamera camera(world.get(), pipeline, 0);
+        camera.setProjection(45.0f, float(kWidth) / float(kHeight), 0.5f, 100.0f, 0.0f, 0.0f);
+        Tovk::matrix4 m;
+        Tovk::matrix4SetLookAtTransform(m, side * 6.0f * toSun[0] / heading, 2.5f,
+                                        side * 6.0f * toSun[2] / heading, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+        camera.setViewTransform(m);
+        const gametest::Picture picture = draw(camera, kWidth, kHeight);
+        picture.writePng(name);
+        return picture;
+    };
+    const gametest::Picture sunSide = view(1.0f, "box_dusk_sun_side");
+    const gametest::Picture shadeSide = view(-1.0f, "box_dusk_shade_side");
+
+    // The middle of the picture is the box's centre: a little below it, left and right, lie the two
+    // side faces the camera sees.
+    const int lit = brightness(sunSide.at(kWidth / 2 - 6, kHeight / 2 - 8)) +
+                    brightness(sunSide.at(kWidth / 2 + 6, kHeight / 2 - 8));
+    const int shade = brightness(shadeSide.at(kWidth / 2 - 6, kHeight / 2 - 8)) +
+                      brightness(shadeSide.at(kWidth / 2 + 6, kHeight / 2 - 8));
+    EXPECT_GT(lit, shade + 150) << "the faces turned to the sun are the bright ones";
 }
