@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -86,11 +87,11 @@ protected:
     /// Runs both pipeline commands through a camera over the origin, looking down.
     gametest::Picture drawCommands(int width = 96, int height = 64)
     {
-        if (!pipeline.isLoaded())
+        if (!pipeline.getHandle())
             pipeline = pipelineFromText("lightmap-test.pipeline",
                                         "View lightmap { Clear { color = true colorValue = { 1, 1, 1, 1 } }"
                                         " DrawTerrainLightmap }\n"
-                                        "View decals { DrawTerrainDecal }\n");
+                                        "View decals { Clear { depth = true } DrawTerrainDecal }\n");
         if (!camera)
         {
             camera = std::make_unique<Tovk::cRenderNodeCamera>(nullptr, pipeline, 0);
@@ -463,6 +464,50 @@ TEST_F(Lightmapper, AfterADeviceRebuildTheCommandsDrawAgain)
     lightmapper->onDeviceReset(false);
     drawCommands();
     EXPECT_EQ(lightmapper->getLastCasterQuads(), 1u);
+}
+
+// Decals of the game's car sprite (2.6 wide, 5 long, white and 80 % opaque in the sheet) drawn from
+// above in their colours: one heading along x, one along z; each covers its template rectangle
+// turned by its heading, and nothing beyond it.
+TEST_F(Lightmapper, DecalsAreDrawnOnTheGroundAlongTheirHeading)
+{
+    make(true);
+    area(0.0f, 0.0f, 40.0f);
+    const int red = lightmapper->createDecal("Vehicle", 0xFF0000);
+    lightmapper->updateDecal(red, {10.0f, 0.0f, -5.0f}, {1.0f, 0.0f, 0.0f}, 1.0f);
+    const int blue = lightmapper->createDecal("Vehicle", 0x0000FF);
+    lightmapper->updateDecal(blue, {-12.0f, -0.3f, 8.0f}, {0.0f, 0.0f, 3.0f}, 1.0f);
+    const gametest::Picture picture = drawCommands(384, 256);
+    picture.writePng("decals_from_above");
+    EXPECT_EQ(lightmapper->getLastDecalQuads(), 2u);
+
+    const auto at = [&](float x, float z)
+    {
+        float u = 0.0f, v = 0.0f;
+        EXPECT_TRUE(camera->project(x, 0.0f, z, &u, &v));
+        return picture.at(int(u * 384.0f), int(v * 256.0f));
+    };
+    // Heading x: the template's x axis (half 1.3) along world x, its y axis (half 2.5) along -z.
+    // Heading z: the x axis along z, the y axis along x.
+    struct Case
+    {
+        float x, z;
+        std::array<int, 3> colour;
+    };
+    const std::array<int, 3> white = {255, 255, 255}, redOnWhite = {255, 51, 51}, blueOnWhite = {51, 51, 255};
+    const Case cases[] = {
+        {10.0f, -5.0f, redOnWhite},  {10.0f, -6.8f, redOnWhite},  {10.0f, -3.2f, redOnWhite},
+        {10.6f, -5.0f, redOnWhite},  {12.0f, -5.0f, white},       {8.0f, -5.0f, white},
+        {10.0f, -8.3f, white},       {-12.0f, 8.0f, blueOnWhite}, {-13.8f, 8.0f, blueOnWhite},
+        {-10.2f, 8.0f, blueOnWhite}, {-12.0f, 8.6f, blueOnWhite}, {-12.0f, 10.0f, white},
+        {-12.0f, 6.0f, white},       {-15.3f, 8.0f, white},       {0.0f, 0.0f, white},
+    };
+    for (const Case& c : cases)
+    {
+        const std::array<int, 4> p = at(c.x, c.z);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[size_t(k)], c.colour[size_t(k)], 12) << c.x << ", " << c.z << " [" << k << "]";
+    }
 }
 
 // The game's sheet and templates: every template names a slot of the sheet, and a lightmap of a
