@@ -510,6 +510,48 @@ TEST_F(Lightmapper, DecalsAreDrawnOnTheGroundAlongTheirHeading)
     }
 }
 
+// A sprite decal stands up facing the camera: seen level from 30 units away, the car sprite is an
+// upright rectangle 2.6 wide and 5 tall around the decal's height; a ground decal beside it lies
+// edge-on to the view and shows nothing.
+TEST_F(Lightmapper, SpriteDecalsFaceTheCamera)
+{
+    make(true);
+    drawCommands(384, 256);
+    Tovk::matrix4 level;
+    Tovk::matrix4SetLookAtTransform(level, 0.0f, 0.3f, 30.0f, 0.0f, 0.3f, 0.0f, 0.0f, 1.0f, 0.0f);
+    camera->setViewTransform(level);
+    lightmapper->update(camera.get());
+    const int sprite = lightmapper->createDecal("Vehicle", 0xFF0000);
+    lightmapper->updateDecalSprite(sprite, {0.0f, 0.0f, 0.0f}, 1.0f);
+    const int flat = lightmapper->createDecal("Vehicle", 0xFF0000);
+    lightmapper->updateDecal(flat, {6.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 1.0f);
+    const gametest::Picture picture = drawCommands(384, 256);
+    picture.writePng("decal_sprite_level");
+
+    const auto at = [&](float x, float y)
+    {
+        float u = 0.0f, v = 0.0f;
+        EXPECT_TRUE(camera->project(x, y, 0.0f, &u, &v));
+        return picture.at(int(u * 384.0f), int(v * 256.0f));
+    };
+    struct Case
+    {
+        float x, y;
+        bool covered;
+    };
+    const Case cases[] = {
+        {0.0f, 0.3f, true},   {0.0f, 2.1f, true},  {0.0f, -1.5f, true},  {0.6f, 0.3f, true},
+        {-0.6f, 0.3f, true},  {2.0f, 0.3f, false}, {-2.0f, 0.3f, false}, {0.0f, 3.5f, false},
+        {0.0f, -2.9f, false}, {6.0f, 0.3f, false}, {7.0f, 0.3f, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::array<int, 4> p = at(c.x, c.y);
+        EXPECT_NEAR(p[1], c.covered ? 51 : 255, 12) << c.x << ", " << c.y;
+        EXPECT_NEAR(p[0], 255, 12) << c.x << ", " << c.y;
+    }
+}
+
 // The game's sheet and templates: every template names a slot of the sheet, and a lightmap of a
 // few vehicles, a scorch mark and a patch of grass shows their shadows where they stand.
 TEST_F(Lightmapper, PictureOfALightmapFromTheGameSheet)
