@@ -76,11 +76,20 @@ enum Enum
 };
 } // namespace eControlScheme
 
+/// The on-screen controls whose positions a scheme keeps.
 namespace eControlButtons
 {
 enum Enum
 {
     First = 0,
+    SteerLeft = 0,
+    SteerRight = 1, ///< Steering pedals exist in scheme 0 only.
+    Throttle = 2,
+    Brake = 3,
+    Powerup = 4,
+    VehicleDoor = 5, ///< The walk and use buttons: leave and enter the vehicle.
+    Kick = 10,
+    Stick = 11, ///< On foot.
     Count = 12,
 };
 } // namespace eControlButtons

@@ -1,20 +1,7 @@
 #pragma once
 
 #include "Core/object/cSingleton.h"
-
-/// Ground types of the terrain's surfaces; fixed values stored in levels/ground_types.json by name.
-namespace eGroundType
-{
-enum Enum
-{
-    None = 0,
-    Snow = 1,
-    Sand = 2,
-    Grass = 3,
-    Asphalt = 4,
-    Rock = 5,
-};
-} // namespace eGroundType
+#include "Game/Terrain/eGroundType.h"
 
 /// Maps the terrain's tile texture indices to ground types, loaded from levels/ground_types.json.
 class cLevelResources : public cSingleton<cLevelResources>
