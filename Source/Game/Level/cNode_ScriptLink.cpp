@@ -64,7 +64,7 @@ void cNode_ScriptLink::getLocalBB(Tovk::vec3& centre, Tovk::vec3& size)
 void cNode_ScriptLink::create()
 {
     Tovk::cGameWorld* world = mLevel ? mLevel->getWorld() : nullptr;
-    if (!world || !world->isEditorMode() || !mSource.get() || !mTarget.get() || mRenderNode)
+    if (!mayCreate() || !world || !world->isEditorMode() || !mSource.get() || !mTarget.get() || mRenderNode)
         return;
     mRenderNode = new Tovk::cRenderNodeModel(world->getRenderWorld(), Tovk::cRenderPrimitives::prism());
     mRenderNode->setMaterial(Tovk::cRenderResMaterial("", 0));

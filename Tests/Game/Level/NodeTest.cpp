@@ -348,6 +348,18 @@ TEST_F(EditorNodes, LinksShowALineOnlyInAnEditorWorld)
     EXPECT_EQ(size, vec3(4.0f, 2.0f, 6.0f));
     wire->destroy();
     EXPECT_EQ(world->getRenderWorld()->getChildren().size(), before);
+
+    // A hidden link, or every node hidden, draws nothing even in an editor world.
+    for (bool allHidden : {true, false})
+    {
+        SCOPED_TRACE(allHidden ? "all hidden" : "link hidden");
+        cNode::mAllHidden = allHidden;
+        wire->setHidden(!allHidden);
+        wire->create();
+        cNode::mAllHidden = false;
+        EXPECT_EQ(world->getRenderWorld()->getChildren().size(), before);
+    }
+    wire->setHidden(false);
     world->setEditorMode(false);
 }
 
