@@ -8,6 +8,7 @@
 #include "Game/Level/cLevelComponent.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -46,6 +47,44 @@ TEST_F(GameClasses, LevelComponentsAreRegisteredUnderTheirParents)
     cLevelComponent base;
     EXPECT_EQ(Tovk::dyn_cast<cLevelComponent_Heightmap>(&base), nullptr);
     EXPECT_GE(cLevelComponent::mClassInfo->getCastRange(), 1);
+}
+
+// Each class joins the registry after its parent, so its list starts with the parent's whole list (the
+// same property objects) and then holds exactly the properties it declares itself.
+TEST_F(GameClasses, EveryClassInheritsItsParentsWholeListFirst)
+{
+    struct Case
+    {
+        const char* name;
+        const char* parent;
+        size_t own;
+    } cases[] = {
+        {"cActorArea", "cActor", 1},
+        {"cActorCubicMesh", "cActorMesh", 6},
+        {"cActorDestroyable", "cActorCubicMesh", 14},
+        {"cActorTargetable", "cActorDestroyable", 0},
+        {"cActorVirtualObject", "cActor", 1},
+        {"cLevelComponent", "cObject", 0},
+        {"cLevelComponent_Heightmap", "cLevelComponent", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Tovk::cClassInfo* record = Tovk::cClassManager::getClassInfo(c.name);
+        ASSERT_NE(record, nullptr);
+        const Tovk::cClassInfo* parent = record->getParent();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(parent->getName(), c.parent);
+        const auto& inherited = parent->getProperties();
+        const auto& properties = record->getProperties();
+        EXPECT_EQ(record->getInheritedPropertyCount(), static_cast<int>(inherited.size()));
+        ASSERT_EQ(properties.size(), inherited.size() + c.own);
+        EXPECT_TRUE(std::equal(inherited.begin(), inherited.end(), properties.begin()));
+        // A registry cast reaches the parent from the child, never the child from the parent.
+        EXPECT_GE(record->getCastId(), 0);
+        EXPECT_GT(record->getCastId(), parent->getCastId());
+        EXPECT_LE(record->getCastId(), parent->getCastId() + parent->getCastRange());
+    }
 }
 
 } // namespace
