@@ -131,9 +131,8 @@ public:
     static constexpr float kControlAreaRadius = 100.0f;
     static constexpr float kDragUnit = 17.0f; ///< HUD units of drag per unit of camera drag.
     static constexpr float kStickDeadZone = 0.4f;
-    static constexpr float kViewPlanePadding =
-        25.0f; ///< Units around the vehicle that always count as in view.
-    static constexpr float kMinViewSize = 0.00075f; ///< Squared radius over squared eye distance.
+    static constexpr float kViewPlanePadding = 25.0f; ///< Units around the vehicle always in view.
+    static constexpr float kMinViewSize = 0.00075f;   ///< Squared radius over squared eye distance.
 
     // HUD tags.
     static constexpr int kTagPauseButton = 200;
@@ -164,7 +163,8 @@ public:
         eExplosionParticleType::Enum mType = eExplosionParticleType::Small;
     };
 
-    /// A camera side plane of the view: a point p lies inside when dot(mNormal, p) + mD >= 0.
+    /// A side plane of the camera's view, widened toward the sun: mD = min(n . sun, 0) - n . eye, so
+    /// that what casts shadows into the view counts as in it.
     struct sViewPlane
     {
         Tovk::vec3 mNormal;
@@ -291,6 +291,8 @@ public:
     /// Destroys the explosion decals' shadow casters.
     void cleanDecals();
     void removeTrails();
+    /// The world's debris system with its eleven types.
+    void createMeshParticles();
     /// Shield on with armour 99999 for `seconds`, or off with armour 0.
     void setInvulnerableMode(bool on, float seconds);
     // Nothing calls these; they do nothing.
