@@ -3,13 +3,15 @@
 #include "Core/math/vec3.h"
 #include "Core/object/cObject.h"
 #include "Core/object/weak_ptr.h"
+#include "Core/render/cRenderNode.h"
 
 #include <vector>
+
+#include <memory>
 
 namespace Tovk
 {
 class cGameWorld;
-class cRenderNodeModel;
 } // namespace Tovk
 
 class cActorDestroyable;
@@ -67,5 +69,5 @@ private:
     bool mShieldActive = false;
     bool mBloodLustActive = false;
     std::vector<Tovk::weak_ptr<cActorDestroyable>> mDrainTargets;
-    Tovk::cRenderNodeModel* mShieldNode = nullptr; ///< Owned.
+    std::unique_ptr<Tovk::cRenderNodeModel> mShieldNode; ///< The shield model around the zombie.
 };

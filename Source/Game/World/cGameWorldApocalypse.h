@@ -34,6 +34,7 @@ class cImage;
 class cLabel;
 class cRenderNode;
 class cRenderNodeCamera;
+class cRenderNodeModel;
 class cSlider;
 class cSprite;
 class cViewport3D;
@@ -98,8 +99,8 @@ struct sImplosionArea
 {
     float mRadius = 0.0f;
     Tovk::vec3 mCentre;
-    float mSeconds = 0.0f;                     ///< Left.
-    Tovk::weak_ptr<Tovk::cRenderNode> mMarker; ///< The ball model that shows it.
+    float mSeconds = 0.0f;                      ///< Left.
+    std::unique_ptr<Tovk::cRenderNode> mMarker; ///< The ball model that shows it.
 };
 
 /// The gameplay world: the heightmap world with the player's vehicle (or the player on foot), the HUD
@@ -621,8 +622,8 @@ protected:
     // Level.
     int mMapKind = 0; ///< Chooses the gravity.
     bool mIce = false;
-    Tovk::BulletShapePlane* mIceShape = nullptr;
-    Tovk::BulletRigidBody* mIceBody = nullptr;
+    std::unique_ptr<Tovk::BulletShapePlane> mIceShape;
+    std::unique_ptr<Tovk::BulletRigidBody> mIceBody;
     float mWaterLevel = 0.0f;
     cHeightmap* mHeightmapCopy = nullptr; ///< Owned; restores the terrain for cleanupLevel.
     Tovk::vec3 mStartPosition{0.0f, 0.5f, 0.0f};
@@ -638,7 +639,8 @@ protected:
     std::vector<Tovk::shared_ptr<Tovk::cImage>> mGuiImages;
     std::vector<Tovk::cRenderResource>
         mModels; ///< Models, the prism, the explosion effect and the timer texture.
-    std::vector<Tovk::cRenderNode*> mWarmUpNodes; ///< Owned; deleted two frames after level creation.
+    std::vector<std::unique_ptr<Tovk::cRenderNode>>
+        mWarmUpNodes; ///< Deleted two frames after level creation.
     int mWarmUpCountdown = kWarmUpFrames;
 
     // HUD.
@@ -657,7 +659,7 @@ protected:
     cTopInfoPanel* mGarageTopPanel = nullptr; ///< Screen mode 2.
     Tovk::cWidget* mMovedHintWidget = nullptr;
     bool mChestWindowShown = false;
-    Tovk::cRenderNode* mGarageWeaponNode = nullptr;
+    std::unique_ptr<Tovk::cRenderNodeModel> mGarageWeaponNode;
     int mGarageWeaponDisplay = 0; ///< 1 while the weapons panel shows the weapon.
     float mGarageDisplayClock = 0.0f;
     float mGarageHealTime = 0.0f; ///< s toward the next 0.1 s heal step.

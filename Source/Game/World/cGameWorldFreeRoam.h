@@ -6,9 +6,12 @@
 
 #include <vector>
 
+#include <memory>
+
 namespace Tovk
 {
 class cLabel;
+class cRenderNodeModel;
 } // namespace Tovk
 
 class cActorCollectable;
@@ -263,7 +266,7 @@ private:
     Tovk::cWidget* mChestButton = nullptr;
     Tovk::cWidget* mChestBadge = nullptr;
     int mShownChestCount = 0;
-    Tovk::cRenderNode* mChestArrowNode = nullptr; ///< Owned.
+    std::unique_ptr<Tovk::cRenderNodeModel> mChestArrowNode;
     Tovk::cLabel* mChestFinderLabel = nullptr;
     float mChestFinderTime = 0.0f;
     bool mChestFinderActive = false;
@@ -272,8 +275,8 @@ private:
     float mNearestChestTimer = kNearestChestSeconds;
     int mTurretWeaponLevel = 0;
     int mVehicleUpgradeLevel = 0; ///< The vehicle's level when last seen.
-    Tovk::BulletRigidBody* mSideBarrierBodies[4] = {};
-    Tovk::BulletShapePlane* mSideBarrierShapes[4] = {};
+    std::unique_ptr<Tovk::BulletRigidBody> mSideBarrierBodies[4];
+    std::unique_ptr<Tovk::BulletShapePlane> mSideBarrierShapes[4];
     int mCommandoCount = 0;
     float mRescueCountdown = kRescueSeconds;
     float mStuckCooldown = 0.0f;

@@ -2,6 +2,8 @@
 
 #include "Core/math/vec3.h"
 
+#include <memory>
+
 namespace Tovk
 {
 class cGameWorld;
@@ -29,7 +31,7 @@ public:
 
     bool isFinished() const { return mFinished; }
 
-    Tovk::cRenderNodeModel* mNode = nullptr; ///< Owned; null until create.
+    std::unique_ptr<Tovk::cRenderNodeModel> mNode; ///< Null until create.
     Tovk::vec3 mFrom;
     Tovk::vec3 mTo;
     Tovk::vec3 mHead;       ///< The trail's rear end.

@@ -2,11 +2,13 @@
 
 #include "Core/math/vec3.h"
 #include "Core/object/cObject.h"
+#include "Core/render/cRenderNode.h"
+
+#include <memory>
 
 namespace Tovk
 {
 class cGameWorld;
-class cRenderNodeModel;
 } // namespace Tovk
 
 class cGameWorldFreeRoam;
@@ -42,7 +44,7 @@ public:
     float getTargetAngle() const { return mTargetAngle; }
 
 private:
-    Tovk::cRenderNodeModel* mModelNode = nullptr; ///< Owned.
+    std::unique_ptr<Tovk::cRenderNodeModel> mModelNode;
     float mShownAngle = 0.0f;   ///< Radians; the yaw shown when no turn is under way, and a turn's start.
     float mTargetAngle = 0.0f;  ///< Radians toward the next target.
     float mTurnProgress = 0.0f; ///< 0 to 1 during a turn.

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <memory>
+
 namespace Tovk
 {
 class cRenderNodeModel;
@@ -62,7 +64,7 @@ struct sExplosionTemplate
 /// One cube of the explosion.
 struct sExplosionParticle
 {
-    Tovk::cRenderNodeModel* mNode = nullptr; ///< Owned.
+    std::unique_ptr<Tovk::cRenderNodeModel> mNode;
     float mAge = 0.0f;
     Tovk::vec3 mPosition;
     Tovk::vec3 mVelocity;
@@ -119,8 +121,8 @@ private:
     std::vector<sExplosionParticle> mSparks;
     std::vector<sExplosionParticle> mTrails;
     float mSmokeAccumulator = 0.0f;
-    Tovk::vec3 mEmitVelocity;                         ///< The explosion's direction.
-    Tovk::cRenderNodeModel* mShockwaveNode = nullptr; ///< Owned.
+    Tovk::vec3 mEmitVelocity; ///< The explosion's direction.
+    std::unique_ptr<Tovk::cRenderNodeModel> mShockwaveNode;
     Tovk::cRenderResMaterial mShockwaveMaterial;
     float mShockwaveScale = 0.0f;
     float mShockwaveAge = 0.0f;

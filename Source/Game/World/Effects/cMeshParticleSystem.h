@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 namespace Tovk
 {
 class BulletRigidBody;
@@ -49,10 +51,10 @@ public:
     float mAge = 0.0f;    ///< s lived.
     float mHeight = 0.0f; ///< Of the model's local box; 0 without a node.
     float mScale = 1.0f;
-    Tovk::vec3 mRenderOffset;                ///< Added to the drawn position; y goes down while sinking.
-    Tovk::BulletRigidBody* mBody = nullptr;  ///< Owned, or null.
-    Tovk::cRenderNodeModel* mNode = nullptr; ///< Owned; dynamically batched.
-    Tovk::vec3 mPosition;                    ///< Simulated particles only.
+    Tovk::vec3 mRenderOffset;                     ///< Added to the drawn position; y goes down while sinking.
+    std::unique_ptr<Tovk::BulletRigidBody> mBody; ///< Null for a simulated particle.
+    std::unique_ptr<Tovk::cRenderNodeModel> mNode; ///< Dynamically batched.
+    Tovk::vec3 mPosition;                          ///< Simulated particles only.
     Tovk::vec3 mVelocity;
     Tovk::vec3 mGravity;
     float mSpinAngle = 0.0f;                 ///< Radians about y.

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <memory>
+
 namespace Tovk
 {
 class cRenderNodeModel;
@@ -53,7 +55,7 @@ public:
 private:
     Tovk::cRenderResGeometry mGeometry;
     Tovk::cRenderResModel mModel;
-    Tovk::cRenderNodeModel* mNode = nullptr; ///< Owned.
+    std::unique_ptr<Tovk::cRenderNodeModel> mNode;
     std::vector<sWheelInfo> mWheels;
     int mWheelCount = 0;
     int mSegments = kMinSegments; ///< Per wheel.

@@ -3,6 +3,8 @@
 #include "Core/math/vec3.h"
 #include "Core/render/cRenderResource.h"
 
+#include <memory>
+
 namespace Tovk
 {
 class cRenderNodeModel;
@@ -37,7 +39,7 @@ private:
     Tovk::cRenderResGeometry mGeometry;
     Tovk::cRenderResModel mModel;
     Tovk::cRenderResMaterial mMaterial;
-    Tovk::cRenderNodeModel* mNode = nullptr; ///< Owned.
+    std::unique_ptr<Tovk::cRenderNodeModel> mNode;
     int mQuadCapacity = 0;
     int mQuadCount = 0;
     Tovk::vec3 mCameraPosition;
