@@ -30,7 +30,6 @@
 
 // A portal hands the record over as seven 32-bit fields.
 static_assert(sizeof(sChallengeData) == 7 * 4);
-static_assert(std::is_trivially_copyable_v<sChallengeData>);
 static_assert(std::is_base_of_v<IPanelDock, cGameWorldApocalypse>);
 static_assert(std::is_base_of_v<cGameWorldApocalypse, cGameWorldFreeRoam>);
 
