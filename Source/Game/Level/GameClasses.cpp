@@ -6,6 +6,8 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Gui/cButtonNormal.h"
+#include "Game/Gui/cButtonUpgrade.h"
 #include "Game/Level/cLevelComponent.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 
@@ -18,6 +20,8 @@ constexpr void (*kGameClasses[])() = {
     &cActorDestroyable::registerClass,
     &cActorTargetable::registerClass,
     &cActorVirtualObject::registerClass,
+    &cButtonNormal::registerClass,
+    &cButtonUpgrade::registerClass,
     &cLevelComponent::registerClass,
     &cLevelComponent_Heightmap::registerClass,
 };
