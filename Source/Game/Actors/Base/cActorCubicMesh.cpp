@@ -53,6 +53,11 @@ cActorCubicMesh::~cActorCubicMesh()
         cLightmapper::mSingleton->destroyShadowCaster(mShadowCasterId);
 }
 
+bool cActorCubicMesh::hasModelNode() const
+{
+    return mNode && mNode->getHandle() != 0;
+}
+
 cGameWorldHmap* cActorCubicMesh::heightmapWorld() const
 {
     return dynamic_cast<cGameWorldHmap*>(mWorld);
@@ -67,7 +72,7 @@ void cActorCubicMesh::create(Tovk::cGameWorld* world)
         mSecondModelNode = new Tovk::cRenderNodeModel(world ? world->getRenderWorld() : nullptr,
                                                       mRenderModel2Filename.c_str(), 0);
     Tovk::cActorMesh::create(world);
-    if (mNode)
+    if (hasModelNode())
     {
         mInstanceMaterial = Tovk::cRenderResMaterial("", 0);
         mNode->setMaterial(mInstanceMaterial);
@@ -83,7 +88,7 @@ void cActorCubicMesh::update(float dt)
     {
         float matrix[16];
         Tovk::MeshActorBody::toNodeMatrix(mBody->getMatrix(), mScale, matrix);
-        if (mNode)
+        if (hasModelNode())
             mNode->setTransformMatrix(matrix);
         if (mSecondModelNode)
             mSecondModelNode->setTransformMatrix(matrix);
@@ -96,7 +101,7 @@ void cActorCubicMesh::update(float dt)
             mSunShadowFactor = hmap->getSunShadowFactor(mPosition.x, mPosition.z);
         handleWaterBuoyancy(dt);
     }
-    else if (mNode && mShadowCasterId >= 0)
+    else if (hasModelNode() && mShadowCasterId >= 0)
     {
         const float* absolute = nullptr;
         mNode->getTransformMatrices(nullptr, &absolute);
@@ -107,7 +112,7 @@ void cActorCubicMesh::update(float dt)
                 mSunShadowFactor = hmap->getSunShadowFactor(absolute[12], absolute[14]);
         }
     }
-    if (!mNode)
+    if (!hasModelNode())
         return;
     if (mDynamicBatching)
         mNode->setInstanceParam(mSunShadowFactor, 0.0f, 0.0f, 0.0f);
@@ -155,11 +160,11 @@ void cActorCubicMesh::setRenderNodeTransform()
 {
     const Tovk::vec3& p = mPosition;
     const Tovk::quat& q = mOrientation;
-    if (mNode)
+    if (hasModelNode())
         mNode->setTransform(p.x, p.y, p.z, q.x, q.y, q.z, q.w, mScale, mScale, mScale);
     if (mSecondModelNode)
         mSecondModelNode->setTransform(p.x, p.y, p.z, q.x, q.y, q.z, q.w, mScale, mScale, mScale);
-    if (mNode && mShadowCasterId >= 0)
+    if (hasModelNode() && mShadowCasterId >= 0)
     {
         const float* absolute = nullptr;
         mNode->getTransformMatrices(nullptr, &absolute);
@@ -188,7 +193,7 @@ void cActorCubicMesh::destroy()
 
 std::string cActorCubicMesh::getBBC() const
 {
-    if (!mNode)
+    if (!hasModelNode())
         return std::string();
     const Tovk::vec3 centre = getWorldBoundingBoxCenter();
     return formatBox(Tovk::vec3(centre.x - mPosition.x, centre.y - mPosition.y, centre.z - mPosition.z));
@@ -196,7 +201,7 @@ std::string cActorCubicMesh::getBBC() const
 
 std::string cActorCubicMesh::getBBS() const
 {
-    if (!mNode)
+    if (!hasModelNode())
         return std::string();
     return formatBox(getWorldBoundingBoxSize());
 }

@@ -47,6 +47,9 @@ public:
     /// The world box's size, "x y, z"; empty without a model node.
     std::string getBBS() const;
 
+    /// The mesh actor keeps a node wrapper even when the model file gave no model; only a wrapper
+    /// with a node counts as a model.
+    bool hasModelNode() const;
     Tovk::cRenderNodeModel* getSecondModelNode() const { return mSecondModelNode; }
     int getShadowCasterId() const { return mShadowCasterId; }
     float getSunShadowFactor() const { return mSunShadowFactor; }

@@ -68,10 +68,10 @@ void cActorDestroyable::create(Tovk::cGameWorld* world)
     cActorCubicMesh::create(world);
     if (mAnimFileChanged)
         mAnimQueue.setAnimationFile(mAnimFile.c_str());
-    mAnimQueue.setRenderNode(mNode);
+    mAnimQueue.setRenderNode(hasModelNode() ? mNode : nullptr);
     createMeshParticles();
     setCollisionFiltering();
-    if (mNode)
+    if (hasModelNode())
     {
         Tovk::vec3 lo;
         Tovk::vec3 hi;

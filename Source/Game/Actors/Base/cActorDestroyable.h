@@ -98,8 +98,9 @@ public:
     /// Makes the body again after removePhysics; nothing while there is one or outside a world.
     virtual void recreatePhysics();
     virtual void getVelocityVector(Tovk::vec3& velocity) { velocity = Tovk::vec3(0.0f, 0.0f, 0.0f); }
-    virtual void inExplosionArea(Tovk::vec3 centre, float radius, float distance, float force, int damage,
-                                 bool flag)
+    /// A blast reached the actor; nothing here.
+    virtual void inExplosionArea(Tovk::vec3 /*centre*/, float /*radius*/, float /*distance*/, float /*force*/,
+                                 int /*damage*/, bool /*flag*/)
     {
     }
     /// Each frame while the actor is on the world's health-bar list.

@@ -35,19 +35,25 @@ void loadNow(Tovk::cRenderResource& resource)
 }
 } // namespace
 
+std::vector<sAnimationClipList>& cAnimationQueue::clipLists()
+{
+    static auto* lists = new std::vector<sAnimationClipList>();
+    return *lists;
+}
+
 void cAnimationQueue::setAnimationFile(const char* file)
 {
     if (!file || !*file)
         return;
     mClips.clear();
-    for (const sAnimationClipList& list : mClipLists)
+    for (const sAnimationClipList& list : clipLists())
         if (list.mFile == file)
         {
             mClips = list.mClips;
             return;
         }
     if (loadClipList(file))
-        mClips = mClipLists.back().mClips;
+        mClips = clipLists().back().mClips;
 }
 
 bool cAnimationQueue::loadClipList(const char* file)
@@ -96,7 +102,7 @@ bool cAnimationQueue::loadClipList(const char* file)
                                        clip.mName.c_str(), animationFile.text(), frames);
         list.mClips.push_back(clip);
     }
-    mClipLists.push_back(std::move(list));
+    clipLists().push_back(std::move(list));
     return true;
 }
 

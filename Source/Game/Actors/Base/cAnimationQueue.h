@@ -64,7 +64,7 @@ public:
     int getCurrent() const { return mCurrent; }
 
     /// Every clip list file read so far; entries stay until the process ends.
-    static const std::vector<sAnimationClipList>& getClipLists() { return mClipLists; }
+    static const std::vector<sAnimationClipList>& getClipLists() { return clipLists(); }
 
 private:
     /// Parses the file and appends it to the cache; false when it cannot be read.
@@ -72,7 +72,9 @@ private:
     /// Moves through the queue by dt; true when the playing entry changed.
     bool advance(float dt);
 
-    static inline std::vector<sAnimationClipList> mClipLists;
+    /// The cache. It is never destroyed: its resource handles must not be released after the
+    /// renderer has gone at exit.
+    static std::vector<sAnimationClipList>& clipLists();
 
     std::vector<sAnimationClip> mClips;
     std::vector<sEntry> mQueue;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Game/Actors/Base/cActorDestroyable.h"
+
+/// What a collectable gives.
+namespace eCollectableType
+{
+enum Enum
+{
+    Gem = 0,
+    Time1min = 1,
+    Time2min = 2,
+    Time5min = 3,
+};
+} // namespace eCollectableType
+
+/// A bobbing, spinning level pickup; a collected gem never shows again on its map.
+class cActorCollectable : public cActorDestroyable
+{
+    TOVK_OBJECT(cActorCollectable, cActorDestroyable)
+public:
+    static void registerClass();
+
+    static constexpr float kBobHeight = 0.3f;
+    static constexpr float kBobRate = 4.5f;     ///< Radians of bob per second.
+    static constexpr float kSpinRate = -100.0f; ///< Degrees per second.
+
+    cActorCollectable();
+
+    void setPosition(const Tovk::vec3& position) override;
+    void create(Tovk::cGameWorld* world) override;
+    void update(float dt) override;
+    void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
+    float getVirtualRadiusExtra() override { return 0.0f; }
+    void imDestroyed() override;
+
+    void animate(float dt);
+
+    int getCollectableType() const { return mCollectableType; }
+    void setCollectableType(int type) { mCollectableType = type; }
+
+protected:
+    float mBobPhase = 0.0f;
+    float mBaseHeight = 0.0f;
+    float mSpinAngle = 0.0f; ///< Degrees.
+    int mCollectableType = eCollectableType::Gem;
+    bool mCollectedBefore = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Game/Actors/Base/cActorDestroyable.h"
+
+/// A flag that turns from white to blue once the player reaches it, for good on its map.
+class cActorExploreFlag : public cActorDestroyable
+{
+    TOVK_OBJECT(cActorExploreFlag, cActorDestroyable)
+public:
+    static void registerClass();
+
+    void create(Tovk::cGameWorld* world) override;
+    void update(float dt) override;
+    void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
+
+    /// Blue flag when true; white flag and flare when false.
+    void setFlagVisible(bool explored);
+
+protected:
+    bool mReached = false;
+    bool mExplored = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Game/Actors/Base/cActorDestroyable.h"
+
+/// A chest on the map; it stays where it is while the player's chest slots are full.
+class cActorLootChest : public cActorDestroyable
+{
+    TOVK_OBJECT(cActorLootChest, cActorDestroyable)
+public:
+    static void registerClass();
+
+    static constexpr int kMaxHeldChests = 2; ///< More than this and the chest is refused.
+
+    cActorLootChest();
+
+    void setPosition(const Tovk::vec3& position) override;
+    void create(Tovk::cGameWorld* world) override;
+    void update(float dt) override;
+    void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
+    void imDestroyed() override;
+
+    void animate(float dt);
+
+    int getLootChestType() const { return mLootChestType; }
+    void setLootChestType(int type) { mLootChestType = type; }
+
+protected:
+    float mBobPhase = 0.0f;
+    float mBaseHeight = 0.0f;
+    float mSpinAngle = 0.0f; ///< Degrees.
+    int mLootChestType = 0;
+    bool mCollectedBefore = false;
+};

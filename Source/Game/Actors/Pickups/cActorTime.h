@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Game/Actors/Base/cActorDestroyable.h"
+
+/// A time bonus of Secs seconds, collected by touch.
+class cActorTime : public cActorDestroyable
+{
+    TOVK_OBJECT(cActorTime, cActorDestroyable)
+public:
+    static void registerClass();
+
+    cActorTime();
+
+    void create(Tovk::cGameWorld* world) override;
+    void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
+    void imDestroyed() override;
+
+    int getSecs() const { return mSecs; }
+    void setSecs(int seconds) { mSecs = seconds; }
+
+protected:
+    int mSecs = 60;
+};
