@@ -1,5 +1,7 @@
 #include "Game/World/cGameWorldHmap.h"
 
+#include "Core/render/cRenderNode.h"
+#include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Level/cLevel.h"
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
@@ -309,11 +311,29 @@ void cGameWorldHmap::collectDestroyables()
     }
 }
 
-bool cGameWorldHmap::getDestroyableFacts(Tovk::cActor*, sDestroyableFacts&)
+bool cGameWorldHmap::getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts& facts)
 {
-    // The destroyable actors (health, sides, damage) are not part of the game yet; until they are,
-    // a world holds none and the lists and grids stay empty.
-    return false;
+    // The actor list holds every kind of actor: only a checked cast may read a destroyable's fields.
+    cActorDestroyable* destroyable = Tovk::dyn_cast<cActorDestroyable>(actor);
+    if (!destroyable)
+        return false;
+    facts.mDestroyable = destroyable;
+    facts.mSideCode = destroyable->getSideCode();
+    facts.mSide = destroyable->getSide();
+    facts.mNonWalkable = destroyable->getNonWalkableArea();
+    facts.mPosition = destroyable->getPosition();
+    facts.mHasRenderNode = destroyable->hasModelNode();
+    if (facts.mHasRenderNode)
+    {
+        Tovk::cRenderNodeModel* node = destroyable->getNode();
+        node->getWorldAABB(&facts.mBoxMin.x, &facts.mBoxMin.y, &facts.mBoxMin.z, &facts.mBoxMax.x,
+                           &facts.mBoxMax.y, &facts.mBoxMax.z);
+        const float* absolute = nullptr;
+        node->getTransformMatrices(nullptr, &absolute);
+        if (absolute)
+            facts.mWorld = Tovk::matrix4(absolute);
+    }
+    return true;
 }
 
 const std::vector<Tovk::cActor*>& cGameWorldHmap::getZombies(float x, float z)

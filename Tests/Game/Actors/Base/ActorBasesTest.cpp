@@ -12,6 +12,7 @@
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
 #include "Game/World/cCollisionInfo.h"
+#include "Game/World/cGameWorldHmap.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,28 @@ TEST_F(ActorBases, PropertyListsInheritThenDeclareInOrder)
     EXPECT_EQ(area.getProperty("ScaleMod")->toString(static_cast<Tovk::cObject*>(&area)),
               "1.000000 1.000000 1.000000");
     EXPECT_EQ(cActorVirtualObject::mClassInfo->getParent(), Tovk::cActor::mClassInfo);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ActorBases, WorldScanFindsOnlyDestroyablesAndSplitsThemBySide)
+{
+    cGameWorldHmap world;
+    auto* friendly = new cActorDestroyable();
+    friendly->setSide(1);
+    auto* other = new cActorTargetable();
+    world.addActor(friendly);
+    world.addActor(new cActorArea());
+    world.addActor(other);
+    world.addActor(new cActorVirtualObject());
+    world.collectDestroyables();
+    EXPECT_EQ(world.mDestroyables, (std::vector<cActorDestroyable*>{friendly, other}));
+    EXPECT_EQ(world.mSide1Destroyables, (std::vector<cActorDestroyable*>{friendly}));
+    EXPECT_EQ(world.mOtherDestroyables, (std::vector<cActorDestroyable*>{other}));
+    world.destroy();
 }
 
 } // namespace
