@@ -14,6 +14,7 @@
 #include "Game/Actors/Pickups/cActorPickable.h"
 #include "Game/Actors/Pickups/cActorSupplyCrate.h"
 #include "Game/Actors/Pickups/cActorTime.h"
+#include "Game/Actors/Props/cActorMovingMesh.h"
 #include "Game/Actors/Triggers/cActorActionCamera.h"
 #include "Game/Actors/Triggers/cActorActivityTrigger.h"
 #include "Game/Actors/Triggers/cActorTimer.h"
@@ -47,6 +48,8 @@ TEST(ActorHeaders, LaterActorsKeepTheirNamesAndParents)
     expectParent<cActorPlayerStart, Tovk::cActorMesh>("cActorPlayerStart");
     expectParent<cActorSpecialPoint, cActorVirtualObject>("cActorSpecialPoint");
     expectParent<cActorGem, cActorDestroyable>("cActorGem");
+    expectParent<cActorMovingMesh, cActorDestroyable>("cActorMovingMesh");
+    expectParent<cActorBaseGate, cActorMovingMesh>("cActorBaseGate");
     expectParent<cActorTime, cActorDestroyable>("cActorTime");
     expectParent<cActorCollectable, cActorDestroyable>("cActorCollectable");
     expectParent<cActorLootChest, cActorDestroyable>("cActorLootChest");
