@@ -14,6 +14,7 @@
 #include "Game/Actors/Pickups/cActorPickable.h"
 #include "Game/Actors/Pickups/cActorSupplyCrate.h"
 #include "Game/Actors/Pickups/cActorTime.h"
+#include "Game/Actors/Projectiles/cActorProjectile.h"
 #include "Game/Actors/Props/cActorMovingMesh.h"
 #include "Game/Actors/Triggers/cActorActionCamera.h"
 #include "Game/Actors/Triggers/cActorActivityTrigger.h"
@@ -49,6 +50,12 @@ TEST(ActorHeaders, LaterActorsKeepTheirNamesAndParents)
     expectParent<cActorSpecialPoint, cActorVirtualObject>("cActorSpecialPoint");
     expectParent<cActorGem, cActorDestroyable>("cActorGem");
     expectParent<cActorMovingMesh, cActorDestroyable>("cActorMovingMesh");
+    expectParent<cActorProjectile, Tovk::cActorMesh>("cActorProjectile");
+    expectParent<cActorRocketProjectile, cActorProjectile>("cActorRocketProjectile");
+    expectParent<cActorTeslaProjectile, cActorProjectile>("cActorTeslaProjectile");
+    expectParent<cActorSlowProjectile, cActorProjectile>("cActorSlowProjectile");
+    expectParent<cActorGrenadeProjectile, cActorSlowProjectile>("cActorGrenadeProjectile");
+    expectParent<cActorSurvivalGrenade, cActorSlowProjectile>("cActorSurvivalGrenade");
     expectParent<cActorBaseGate, cActorMovingMesh>("cActorBaseGate");
     expectParent<cActorTime, cActorDestroyable>("cActorTime");
     expectParent<cActorCollectable, cActorDestroyable>("cActorCollectable");
