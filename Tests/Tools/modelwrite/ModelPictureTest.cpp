@@ -196,7 +196,10 @@ TEST_F(BuiltModels, ContactSheetAndTheWalkerAtThreeMomentsOfItsWalk)
     const int crate = load("models/props/crate.r3d"), tree = load("models/props/tree.r3d");
     ASSERT_TRUE(car && walker && crate && tree);
     place(car, -3.0f, 0.0f, 35.0f);
-    place(walker, 0.6f, 1.2f, -20.0f);
+    const int figure = place(walker, 0.6f, 1.2f, -20.0f);
+    const int walk = animation("models/zombies/walker.anim");
+    ASSERT_NE(walk, 0);
+    pose(figure, walk, 3.0f);
     place(crate, 2.2f, 0.2f, 15.0f);
     place(crate, 2.9f, -0.9f, 40.0f);
     place(tree, 4.6f, -3.0f, 0.0f);
@@ -237,7 +240,7 @@ TEST_F(BuiltModels, WalkerSwingsItsLegsAgainstEachOtherAndItsArmsAgainstItsLegs)
         for (const char* leg : {"l_shin", "r_shin"})
             EXPECT_GT(at(w, leg, Vec3f(0.0f, -0.48f, 0.0f)).y, -0.08f) << leg << " at " << times[w];
 
-    const rendertest::Picture picture = photograph(7.5f, 1.3f, 0.0f, -4.0f, 90.0f, 480, 300);
+    const rendertest::Picture picture = photograph(6.0f, 1.1f, 0.0f, -3.0f, 90.0f, 480, 300);
     picture.writePng(picturePath("walker-walk-three-moments"));
     EXPECT_EQ(messages(), std::vector<std::string>());
 }
