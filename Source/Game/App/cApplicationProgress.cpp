@@ -9,6 +9,7 @@
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cSprite.h"
+#include "Game/Gui/cButtonNormal.h"
 
 #include <climits>
 
@@ -31,11 +32,10 @@ constexpr Tovk::sGuiVec2 kBackPosition{240.0f, 100.0f};
 constexpr float kBackScale = 0.5f;
 constexpr const char* kBackText = "BACK";
 
-/// The indicator's BACK button. The game's standard text button takes this place once the screens
-/// have it; until then it is the toolkit's button with the text in the global font.
+/// The indicator's BACK button: the game's standard button.
 Tovk::cButton* makeBackButton()
 {
-    return new Tovk::cButton(static_cast<const char*>(nullptr), Tovk::cLocalizedString(kBackText), nullptr);
+    return new cButtonNormal(Tovk::cLocalizedString(kBackText, Tovk::FromFLOC));
 }
 } // namespace
 

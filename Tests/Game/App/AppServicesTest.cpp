@@ -13,6 +13,7 @@
 #include "Game/App/BuildSettings.h"
 #include "Game/App/cProgressBar.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Gui/cButtonNormal.h"
 #include "Game/Services/cAdmob.h"
 #include "Game/Services/cCloudSave.h"
 #include "Game/Services/cDeviceAndSystem.h"
@@ -699,8 +700,8 @@ TEST_F(AppTest, ProgressIndicatorIsModalWithADelayedBackButton)
     EXPECT_EQ(spinner->getScale(), 0.7f);
     EXPECT_EQ(spinner->getPosition().x, 240.0f);
     EXPECT_EQ(spinner->getPosition().y, 160.0f);
-    auto* back = dynamic_cast<Tovk::cButton*>(layer->getChildByTag(cApplication::kStorePageIndicatorTag));
-    ASSERT_NE(back, nullptr);
+    auto* back = dynamic_cast<cButtonNormal*>(layer->getChildByTag(cApplication::kStorePageIndicatorTag));
+    ASSERT_NE(back, nullptr); // the game's standard button
     EXPECT_FALSE(back->getVisible());
     EXPECT_EQ(back->getScale(), 0.5f);
     EXPECT_EQ(back->getPosition().x, 240.0f);
