@@ -1,9 +1,13 @@
 #include "GameGuiRig.h"
 
+#include "Core/audio/cAudioEngine.h"
+#include "Core/gui/actions/cGuiSequence.h"
 #include "Core/gui/widgets/cAnimSprite.h"
 #include "Core/gui/widgets/cSprite.h"
 #include "Game/Gui/GuiHelpers.h"
+#include "Game/Gui/cGuiPlaySoundAction.h"
 #include "Game/Gui/cGuiRandomBy.h"
+#include "Support/GameFolders.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -327,6 +331,25 @@ TEST_F(GuiAnimations, RandomByShrinksToTheStartValue)
     }
     EXPECT_NEAR(widget->getPosition().x, 300.0f, 1e-4f);
     EXPECT_NEAR(widget->getPosition().y, 200.0f, 1e-4f);
+}
+
+TEST_F(GuiAnimations, PlaySoundActionStartsItsFileOnceAtItsPlaceInASequence)
+{
+    testsupport::GameFolders folders("guisound");
+    Tovk::cAudioEngine audio;
+    ASSERT_TRUE(audio.hasDevice());
+    const int before = audio.getLiveSourceCount();
+    widget->runAction(new Tovk::cGuiSequence(new Tovk::cGuiDelay(0.1f),
+                                             new cGuiPlaySoundAction("sounds/gempick.wav", 0.5f, 1.2f),
+                                             new Tovk::cGuiDelay(0.5f), nullptr));
+    widget->runAction(new Tovk::cGuiSequence(new cGuiPlaySoundAction("", 1.0f, 1.0f), nullptr));
+    run(0.08f);
+    EXPECT_EQ(audio.getLiveSourceCount(), before); // nothing for the empty name, nothing yet for the file
+    run(0.04f);
+    EXPECT_EQ(audio.getLiveSourceCount(), before + 1);
+    run(0.3f);
+    EXPECT_EQ(audio.getLiveSourceCount(), before + 1); // once, not every frame
+    widget->stopAllActions();
 }
 
 } // namespace
