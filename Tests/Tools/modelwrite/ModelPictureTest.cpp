@@ -99,8 +99,9 @@ protected:
     /// A camera drawing into a target of its own size, and the picture it reads back.
     rendertest::Picture photograph(float x, float y, float z, float pitch, float yaw, int width, int height)
     {
-        const int cam = r3dAddCameraNode(1, "sheet camera", pipeline);
-        const int out = r3dCreateTexture("sheet target", width, height, 1, 1, 0x20 | 0x200, nullptr);
+        const std::string n = std::to_string(++mPhotographs);
+        const int cam = r3dAddCameraNode(1, ("camera " + n).c_str(), pipeline);
+        const int out = r3dCreateTexture(("target " + n).c_str(), width, height, 1, 1, 0x20 | 0x200, nullptr);
         r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::OutTexResI, out);
         r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::ViewportWidthI, width);
         r3dSetNodeParamI(cam, r3dBgfx::CameraNodeParams::ViewportHeightI, height);
@@ -130,6 +131,8 @@ protected:
         ASSERT_NE(r3dAddModel(1, model("ground.r3d", "ground.geo", ground, "ground.material")), 0);
         sun(-35.0f, 40.0f);
     }
+
+    int mPhotographs = 0;
 
     static int place(int res, float x, float z, float yaw)
     {
@@ -205,6 +208,9 @@ TEST_F(BuiltModels, ContactSheetAndTheWalkerAtThreeMomentsOfItsWalk)
     place(tree, 4.6f, -3.0f, 0.0f);
     const rendertest::Picture sheet = photograph(0.6f, 2.6f, 9.5f, -10.0f, 0.0f, 640, 400);
     sheet.writePng(picturePath("models-contact-sheet"));
+    // The car closer, from its front left and from behind on the right.
+    photograph(0.4f, 2.0f, 3.6f, -14.0f, 43.0f, 480, 300).writePng(picturePath("models-car-front"));
+    photograph(-6.5f, 2.4f, -4.5f, -14.0f, -150.0f, 480, 300).writePng(picturePath("models-car-back"));
     EXPECT_EQ(messages(), std::vector<std::string>());
 }
 
