@@ -21,6 +21,7 @@
 #include "Game/Actors/Triggers/cActorTimer.h"
 #include "Game/Actors/Triggers/cActorTransmitter.h"
 #include "Game/Actors/Triggers/cActorTrigger.h"
+#include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,9 @@ TEST(ActorHeaders, LaterActorsKeepTheirNamesAndParents)
     expectParent<cActorGem, cActorDestroyable>("cActorGem");
     expectParent<cActorMovingMesh, cActorDestroyable>("cActorMovingMesh");
     expectParent<cActorProjectile, Tovk::cActorMesh>("cActorProjectile");
+    expectParent<cActorZombieSpawnerArea, cActorArea>("cActorZombieSpawnerArea");
+    expectParent<cActorZombieTrigger, cActorArea>("cActorZombieTrigger");
+    expectParent<cActorSurvivalSpawnArea, cActorArea>("cActorSurvivalSpawnArea");
     expectParent<cActorRocketProjectile, cActorProjectile>("cActorRocketProjectile");
     expectParent<cActorTeslaProjectile, cActorProjectile>("cActorTeslaProjectile");
     expectParent<cActorSlowProjectile, cActorProjectile>("cActorSlowProjectile");
