@@ -10,6 +10,8 @@
 #include "Game/Gui/cButtonUpgrade.h"
 #include "Game/Level/cLevelComponent.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
+#include "Game/World/Effects/cComponent3dArrow.h"
+#include "Game/World/Effects/cComponent3dOverlay.h"
 
 namespace
 {
@@ -20,6 +22,8 @@ constexpr void (*kGameClasses[])() = {
     &cActorDestroyable::registerClass,
     &cActorTargetable::registerClass,
     &cActorVirtualObject::registerClass,
+    &cComponent3dArrow::registerClass,
+    &cComponent3dOverlay::registerClass,
     &cButtonNormal::registerClass,
     &cButtonUpgrade::registerClass,
     &cLevelComponent::registerClass,

@@ -12,6 +12,7 @@ class cGameWorld;
 } // namespace Tovk
 
 class cGameWorldFreeRoam;
+struct sObjectiveView;
 
 /// A 3D arrow that floats in front of the camera near the top of the view and turns about the
 /// vertical so that it points along the ground from the player's vehicle to an objective. Yaw toward a
@@ -39,11 +40,24 @@ public:
     /// Deletes the model node.
     void destroy();
 
+    // The same steps on a view already read from the world.
+    void create(const sObjectiveView& view, const char* modelFile);
+    void update(const sObjectiveView& view, float dt, bool immediate);
+    void updateIndicator(const sObjectiveView* view, float dt);
+    void setArrowPos(const sObjectiveView& view);
+
+    /// The yaw change that turns from `from` to `to` the shorter way round.
+    static float shortestTurn(float& from, float to);
+
     bool isTurning() const { return mTurning; }
     float getShownAngle() const { return mShownAngle; }
     float getTargetAngle() const { return mTargetAngle; }
+    Tovk::vec3 getArrowPosition() const { return mArrowPosition; }
+    Tovk::cRenderNodeModel* getModelNode() const { return mModelNode.get(); }
 
 private:
+    void place(float yaw);
+
     std::unique_ptr<Tovk::cRenderNodeModel> mModelNode;
     float mShownAngle = 0.0f;   ///< Radians; the yaw shown when no turn is under way, and a turn's start.
     float mTargetAngle = 0.0f;  ///< Radians toward the next target.

@@ -10,6 +10,8 @@ class cLabel;
 class cSprite;
 } // namespace Tovk
 
+struct sObjectiveView;
+
 /// A screen indicator for a point of the world: an icon where the point shows on the screen, its
 /// distance under it and an optional name over it. The widgets belong to the GUI tree; the component
 /// only points at them. Hidden while a challenge runs. Main thread only.
@@ -35,7 +37,13 @@ public:
     /// Takes the widgets out of the GUI tree.
     void destroy();
 
+    // The same steps on a view already read from the world.
+    void create(const sObjectiveView& view, const char* iconImage);
+    void update(const Tovk::vec3& position, const sObjectiveView& view);
+
     Tovk::cSprite* getIcon() const { return mIcon; }
+    Tovk::cLabel* getDistanceLabel() const { return mDistanceLabel; }
+    Tovk::cLabel* getNameLabel() const { return mNameLabel; }
 
     bool mEdgeTracking = false; ///< Keeps the icon at the side of the screen while the point is off it.
 

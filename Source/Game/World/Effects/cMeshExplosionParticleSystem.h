@@ -115,7 +115,26 @@ public:
     Tovk::vec3 mPosition;
     bool mEmitting = true; ///< Continuous smoke is emitted while set.
 
+    const std::vector<sExplosionParticle>& getSmoke() const { return mSmoke; }
+    const std::vector<sExplosionParticle>& getDebris() const { return mDebris; }
+    const std::vector<sExplosionParticle>& getSparks() const { return mSparks; }
+    const std::vector<sExplosionParticle>& getTrails() const { return mTrails; }
+    bool hasShockwave() const { return mShockwaveNode != nullptr; }
+
 private:
+    /// Appends a cube; a glowing one starts in the glow colour.
+    sExplosionParticle& newParticle(std::vector<sExplosionParticle>& list, bool glowing);
+    /// The first dead cube of the list, or a new one.
+    sExplosionParticle& reuseParticle(std::vector<sExplosionParticle>& list, float life, bool glowing);
+    void setGlow(sExplosionParticle& p) const;
+    /// Starts a cube at the explosion with a random velocity, rotation, spin and scale.
+    void launch(sExplosionParticle& p, float xz, float yMin, float yMax, float spin, float scaleMin,
+                float scaleMax);
+    void emitSmoke(sExplosionParticle& p);
+    void emitContinuousSmoke(float dt);
+    void emitTrailPuff(const Tovk::vec3& position);
+    void updateShockwave(float dt);
+
     std::vector<sExplosionParticle> mSmoke;
     std::vector<sExplosionParticle> mDebris;
     std::vector<sExplosionParticle> mSparks;

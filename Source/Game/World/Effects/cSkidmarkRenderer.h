@@ -53,6 +53,20 @@ public:
     const sWheelInfo& getWheel(int wheel) const { return mWheels[wheel]; }
 
 private:
+    void writeIndices(unsigned* indices) const;
+    /// Maps the three vertex streams unless they are mapped already; false when one cannot be.
+    bool mapStreams();
+    /// The left vertex of a ring position of a wheel; the right one follows it.
+    int vertexOf(int wheel, int slot) const;
+    void setPair(int wheel, int slot, const Tovk::vec3& left, const Tovk::vec3& right);
+    void setColour(int vertex, unsigned colour);
+    unsigned colourOf(int vertex) const;
+    void setSurface(int vertex, float u, float v, unsigned colour);
+    /// Rewrites the pairs at B and H and the transparent tip.
+    void writeHead(int wheel, const sWheelInfo& w);
+    /// Pinches the ring's oldest pair to a point and fades the sixteen oldest slots.
+    void closeTail(int wheel, const sWheelInfo& w);
+
     Tovk::cRenderResGeometry mGeometry;
     Tovk::cRenderResModel mModel;
     std::unique_ptr<Tovk::cRenderNodeModel> mNode;
@@ -61,4 +75,7 @@ private:
     int mSegments = kMinSegments; ///< Per wheel.
     float mHalfWidth = 0.0f;
     float mSegmentLength = 0.0f;
+    float* mPositions = nullptr; ///< Mapped from the first wheel update to endUpdate, null otherwise.
+    float* mTangents = nullptr;
+    float* mStatic = nullptr;
 };

@@ -1,0 +1,6 @@
+#include "Game/World/Effects/sObjectiveView.h"
+
+bool objectiveView(Tovk::cGameWorld*, sObjectiveView&)
+{
+    return false;
+}

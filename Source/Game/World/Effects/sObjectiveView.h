@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Core/math/vec3.h"
+
+namespace Tovk
+{
+class cGameWorld;
+class cRenderNodeCamera;
+class cRenderWorld;
+class cWidget;
+} // namespace Tovk
+
+/// What the objective arrow and the overlay labels read of the free-roam world in a frame.
+struct sObjectiveView
+{
+    Tovk::cRenderWorld* renderWorld = nullptr;
+    Tovk::cRenderNodeCamera* camera = nullptr;
+    Tovk::cWidget* hudDock = nullptr; ///< The world's HUD dock, which holds the overlay icons.
+    int cameraMode = 0;               ///< eGameCameraMode.
+    Tovk::vec3 vehiclePosition;       ///< The chassis of player vehicle 0.
+    Tovk::vec3 playerPosition;        ///< The walking player when there is one, else the vehicle.
+    bool challengeRunning = false;
+    bool distancesInYards = false;
+};
+
+/// Fills the view from a free-roam world; false for any other world.
+///
+/// The free-roam world and the player vehicle are not part of the game yet, so no world answers as
+/// one and the indicators stay idle in a drive. When that world's code lands, this reads its camera,
+/// HUD dock, camera mode, running challenge and player positions.
+bool objectiveView(Tovk::cGameWorld* world, sObjectiveView& view);
