@@ -50,6 +50,7 @@ protected:
     void TearDown() override
     {
         manager->setRootWidget(nullptr);
+        root = nullptr; // the tree's pictures must go while the graphics layer still runs
         Tovk::cWidget::setGlobalFont(static_cast<Tovk::cFont*>(nullptr));
         Tovk::cWidget::setGlobalMaterial(static_cast<Tovk::cGuiMaterial*>(nullptr));
         Tovk::cWidget::deleteUnreferencedWidgets();

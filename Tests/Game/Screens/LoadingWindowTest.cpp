@@ -42,6 +42,7 @@ protected:
     void TearDown() override
     {
         manager->setRootWidget(nullptr);
+        root = nullptr;
         Tovk::cWidget::deleteUnreferencedWidgets();
         render.reset();
         r3dRelease();
