@@ -21,6 +21,7 @@
 #include "Game/Actors/Triggers/cActorTimer.h"
 #include "Game/Actors/Triggers/cActorTransmitter.h"
 #include "Game/Actors/Triggers/cActorTrigger.h"
+#include "Game/Actors/Vehicle/cActorGarageVehicle.h"
 #include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ TEST(ActorHeaders, LaterActorsKeepTheirNamesAndParents)
     expectParent<cActorGem, cActorDestroyable>("cActorGem");
     expectParent<cActorMovingMesh, cActorDestroyable>("cActorMovingMesh");
     expectParent<cActorProjectile, Tovk::cActorMesh>("cActorProjectile");
+    expectParent<cActorGarageVehicle, cActorCubicMesh>("cActorGarageVehicle");
     expectParent<cActorZombieSpawnerArea, cActorArea>("cActorZombieSpawnerArea");
     expectParent<cActorZombieTrigger, cActorArea>("cActorZombieTrigger");
     expectParent<cActorSurvivalSpawnArea, cActorArea>("cActorSurvivalSpawnArea");
