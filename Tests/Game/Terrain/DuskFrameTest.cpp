@@ -10,6 +10,7 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
 #include "Core/world/cGameWorld.h"
+#include "Game/App/cApplication.h"
 #include "Game/Level/Environment/sEnvironmentParams.h"
 #include "Game/Level/GameClasses.h"
 #include "Game/Level/cLevel.h"
@@ -17,6 +18,7 @@
 #include "Game/Lightmap/cLightmapper.h"
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
+#include "r3d-bgfx/modules/EngineConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,14 @@ protected:
         DuskFrame::SetUp();
         if (HasFatalFailure())
             return;
+        // The game's top level of detail: the sun's shadow cascades, colouring, vignette and bloom.
+        const std::string preamble =
+            cApplication::buildDetailPreamble(cApplication::kTopLevelOfDetail, "", "");
+        r3dSetShaderPreambles(preamble.c_str(), preamble.c_str(), preamble.c_str());
+        r3dSetPipelinePreamble(preamble.c_str());
+        r3dSetOption(r3dBgfx::EngineOptions::ShadowMapSize, float(cApplication::kShadowMapSize));
+        r3dSetOption(r3dBgfx::EngineOptions::PointSampledShadows, 1.0f);
+
         // The level writer's output: the level file, its two baked textures and its sun maps.
         const fs::path built = fs::path(DT_BINARY_DIR);
         fs::create_directories(folders->data() / "levels");
@@ -146,6 +156,8 @@ protected:
         world.reset();
         lightmapper.reset();
         project.reset();
+        r3dSetShaderPreambles("", "", "");
+        r3dSetPipelinePreamble("");
         GameContentTest::TearDown();
     }
 
@@ -207,6 +219,12 @@ TEST_F(DuskLevel, FromTheGround)
     const std::array<int, 4> sky = picture.at(kWidth / 2, kHeight - 4);
     const std::array<int, 4> near = picture.at(kWidth / 2, 3);
     EXPECT_GT(brightness(sky), brightness(near)) << "sky " << sky[0] << "," << sky[1] << "," << sky[2];
+    // The sky above the horizon is warm or violet across the whole top row, never the grass's green.
+    for (int x = 0; x < kWidth; x += 8)
+    {
+        const std::array<int, 4> top = picture.at(x, kHeight - 1);
+        EXPECT_GT(top[0], top[1]) << "sky at column " << x;
+    }
     // The fog: ground just below the horizon lies hundreds of units away and comes closer to the fog
     // colour than the ground at the camera's feet.
     const std::array<float, 3> fog = {environment->mFogColor.r * 255.0f, environment->mFogColor.g * 255.0f,
@@ -225,8 +243,7 @@ TEST_F(DuskLevel, FromTheGround)
 TEST_F(DuskLevel, FromAbove)
 {
     constexpr int kWidth = 480, kHeight = 300;
-    const gametest::Picture picture =
-        frame({-160.0f, 120.0f, -170.0f}, {40.0f, 0.0f, 20.0f}, kWidth, kHeight);
+    const gametest::Picture picture = frame({-120.0f, 90.0f, -130.0f}, {20.0f, 0.0f, 10.0f}, kWidth, kHeight);
     picture.writePng("dusk_frame_above");
     expectNoHoles(picture, "above");
     // The horizon is out of sight: the top row is far ground and sky, the bottom near ground; both

@@ -10,7 +10,7 @@ sampler2D sceneMap
     Filter = MinLinear | MagLinear
 }
 float4 bloomParams = { 1, 0, 0, 1 }
-float4 sceneTexel = { 0.004, 0.005, 0, 0 }
+float4 sceneTexel = { 0.003, 0.005, 0, 0 }
 
 [[CONTEXTS]]
 context BLOOM

@@ -20,7 +20,7 @@ sampler2D vignetteMap
     Filter = MinLinear | MagLinear
 }
 float4 coloringPfxParams = { 0, 0, 0, 1 }
-float4 bloomTexel = { 0.016, 0.021, 0, 0 }
+float4 bloomTexel = { 0.012, 0.018, 0, 0 }
 
 [[CONTEXTS]]
 context FINAL
@@ -59,10 +59,15 @@ void main()
 {
     vec3 color = texture2D(sceneMap, v_uv).rgb;
     vec2 d = bloomTexel.xy;
-    vec3 bloom = texture2D(bloomMap, v_uv).rgb * 0.24;
+    // A tent of nine taps: four alone would stamp a bright sun's glow as a cross of copies.
+    vec3 bloom = texture2D(bloomMap, v_uv).rgb * 0.2;
     bloom += (texture2D(bloomMap, v_uv + vec2(d.x, 0.0)).rgb + texture2D(bloomMap, v_uv - vec2(d.x, 0.0)).rgb +
               texture2D(bloomMap, v_uv + vec2(0.0, d.y)).rgb + texture2D(bloomMap, v_uv - vec2(0.0, d.y)).rgb) *
-             0.09;
+             0.12;
+    bloom += (texture2D(bloomMap, v_uv + d).rgb + texture2D(bloomMap, v_uv - d).rgb +
+              texture2D(bloomMap, v_uv + vec2(d.x, -d.y)).rgb + texture2D(bloomMap, v_uv + vec2(-d.x, d.y)).rgb) *
+             0.08;
+    bloom *= 0.6;
     color += bloom;
     color += coloringPfxParams.rgb * coloringPfxParams.w;
     color *= texture2D(vignetteMap, v_uv).rgb;
