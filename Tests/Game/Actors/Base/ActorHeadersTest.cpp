@@ -1,6 +1,7 @@
 // Keeps the headers of the actors whose bodies come later compiling, and their class names and
 // parents as the level files expect them.
 
+#include "Game/Actors/Cameras/cCarCamera2.h"
 #include "Game/Actors/Markers/cActorCheckPoint.h"
 #include "Game/Actors/Markers/cActorPlayerStart.h"
 #include "Game/Actors/Markers/cActorSpecialPoint.h"
