@@ -234,7 +234,7 @@ void cActorDestroyable::updateHpSlider(float)
     float sy = 0.0f;
     game->getCamera()->project(mPosition.x, mPosition.y + mBoxSize.y + mHpBarYOffset, mPosition.z, &sx, &sy);
     const Tovk::sGuiVec2 window = gui->getWindowSize();
-    mHpSlider->setPosition(Tovk::sGuiVec2(window.x * sx, window.y * sy));
+    mHpSlider->setPosition(Tovk::sGuiVec2{window.x * sx, window.y * sy});
     if (Tovk::cSlider* bar = Tovk::dyn_cast<Tovk::cSlider>(mHpSlider))
         bar->setValue(getHealthFraction());
 }

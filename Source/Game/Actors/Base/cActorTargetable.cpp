@@ -78,7 +78,7 @@ void cActorTargetable::updateHpSlider(float)
     const bool inFront = game->getCamera()->project(mPosition.x, mPosition.y, mPosition.z, &sx, &sy);
     const Tovk::sGuiVec2 window = gui->getWindowSize();
     mFingerSprite->setPosition(
-        Tovk::sGuiVec2(kFingerOffsetX + window.x * sx, mFingerBob + kFingerOffsetY + window.y * sy));
+        Tovk::sGuiVec2{kFingerOffsetX + window.x * sx, mFingerBob + kFingerOffsetY + window.y * sy});
     mFingerSprite->setVisible(inFront);
 }
 
