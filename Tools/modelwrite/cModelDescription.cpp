@@ -133,8 +133,9 @@ public:
         if (out.empty())
             return fail(where, "needs a \"name\"");
         for (const char c : out)
-            if (std::strchr(" \t\n\r{}()[]<>=,;|#\"", c) || c < ' ')
-                return fail(where + ".name", "\"" + out + "\" may hold no spaces, brackets or =,;|#\"");
+            // The model text splits at these, and the clip list quotes names without escapes.
+            if (std::strchr(" \t\n\r{}()[]<>=,;|#\"\\", c) || c < ' ')
+                return fail(where + ".name", "\"" + out + "\" may hold no spaces, brackets or =,;|#\"\\");
         if (out.size() > 255)
             return fail(where + ".name", "longer than 255 characters");
         return true;

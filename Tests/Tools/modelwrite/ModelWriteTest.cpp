@@ -213,6 +213,8 @@ TEST_F(ModelWrite, FaultsStopWithFileWhereAndReasonAndKeepTheLastGoodFiles)
          "meshes[1].name: a second mesh \"m\""},
         {R"({ "meshes": [ { "name": "a b", "parts": [ )" + box + " ] } ] }",
          "meshes[0].name: \"a b\" may hold no spaces"},
+        {R"({ "joints": [ { "name": "a\\b" } ], "meshes": [ { "name": "m", "parts": [ )" + box + " ] } ] }",
+         "joints[0].name: \"a\\b\" may hold no spaces"},
         {mesh("", box).substr(0, mesh("", box).size() - 1) + R"(, "clips": [ { "name": "walk" } ] })",
          "model.clips: clips need joints to move"},
         {"{ " + arm + mesh("", box).substr(2, mesh("", box).size() - 3) +
