@@ -1,9 +1,23 @@
 #include "Game/App/GameStates.h"
 
 #include "Core/state/StateManager.h"
+#include "Game/States/cGSBase.h"
+#include "Game/States/cGSSplash.h"
 
-void registerGameStates(Tovk::StateManager& /*states*/)
+#include <memory>
+
+namespace
 {
-    // The states themselves come with the game's screens; none of them is built yet, so start-up
-    // queues the change to "splash" with nothing registered under that name.
+// The states of the running application; a new registration (a new application object) replaces them.
+std::unique_ptr<cGSSplash> gSplash;
+std::unique_ptr<cGSBase> gBase;
+} // namespace
+
+void registerGameStates(Tovk::StateManager& states)
+{
+    gSplash = std::make_unique<cGSSplash>();
+    gBase = std::make_unique<cGSBase>();
+    states.registerState(cGSSplash::kName, gSplash.get());
+    // "game" and "openbox" come between these two once their screens exist.
+    states.registerState(cGSBase::kName, gBase.get());
 }
