@@ -50,6 +50,7 @@ public:
 
     int getSegments() const { return mSegments; }
     int getWheelCount() const { return mWheelCount; }
+    Tovk::cRenderNodeModel* getNode() const { return mNode.get(); }
     const sWheelInfo& getWheel(int wheel) const { return mWheels[wheel]; }
 
 private:

@@ -34,6 +34,7 @@ public:
 
     int getQuadCount() const { return mQuadCount; }
     int getQuadCapacity() const { return mQuadCapacity; }
+    Tovk::cRenderNodeModel* getNode() const { return mNode.get(); }
 
 private:
     Tovk::cRenderResGeometry mGeometry;

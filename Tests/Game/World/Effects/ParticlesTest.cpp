@@ -1,0 +1,196 @@
+// Mesh debris and mesh explosions in a real renderer and physics world.
+
+#include "EffectsRig.h"
+
+#include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderWorld.h"
+#include "Game/World/Effects/cMeshExplosionParticleSystem.h"
+#include "Game/World/Effects/cMeshParticleSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using effectstest::tEffectsRig;
+using Tovk::vec3;
+
+constexpr int kPrism = 3;
+constexpr int kMissingPhysics = 4;
+
+// The particles draw the renderer's shared prism, which is loaded by name once it exists.
+struct tDebrisRig : tEffectsRig
+{
+    explicit tDebrisRig(const char* prefix) : tEffectsRig(prefix), system(world.get())
+    {
+        prism = Tovk::cRenderPrimitives::prism();
+        system.addType(kPrism, "flat_prism", "", 1.0f);
+        system.addType(kMissingPhysics, "flat_prism", "physics/none.phy", 1.0f);
+    }
+    Tovk::cRenderResModel prism;
+    cMeshParticleSystem system;
+};
+
+} // namespace
+
+TEST(MeshParticles, AnUnknownTypeEmitsNothing)
+{
+    tDebrisRig rig("debris-unknown");
+    rig.system.emitParticle(vec3(), vec3(), 99, 1.0f);
+    rig.system.emitParticleColor(vec3(), vec3(), vec3(), vec3(1, 0, 0), 99, 1.0f, false, false, 0.0f);
+    EXPECT_TRUE(rig.system.getParticles().empty());
+    EXPECT_EQ(rig.system.getTypeByID(99), nullptr);
+    EXPECT_EQ(rig.system.getTypeByID(kPrism)->mModel, "flat_prism");
+}
+
+TEST(MeshParticles, SimulatedDebrisFallsUnderGravityAndSpinsOnlyWhenGivenASpin)
+{
+    tDebrisRig rig("debris-fall");
+    rig.system.emitParticleColor(vec3(0, 5, 0), vec3(1, 0, 0), vec3(), vec3(0.6f, 0.1f, 0.1f), kPrism, 5.0f,
+                                 false, false, 0.0f);
+    ASSERT_EQ(rig.system.getParticles().size(), 1u);
+    const cMeshParticleEntry& p = *rig.system.getParticles()[0];
+    EXPECT_EQ(p.mBody, nullptr);
+    EXPECT_FALSE(p.mSpinning);
+    rig.system.update(0.1f);
+    // v = (1, 0, 0) + (0, -10, 0) * 0.1; x = (0, 5, 0) + v * 0.1.
+    EXPECT_NEAR(p.mVelocity.y, -1.0f, 1e-6f);
+    EXPECT_NEAR(p.mPosition.x, 0.1f, 1e-6f);
+    EXPECT_NEAR(p.mPosition.y, 4.9f, 1e-6f);
+    EXPECT_NEAR(p.mAge, 0.1f, 1e-6f);
+    EXPECT_EQ(p.mSpinAngle, 0.0f);
+}
+
+TEST(MeshParticles, PhysicalDebrisWithoutItsPhysicsMeshKeepsItsStartTransform)
+{
+    tDebrisRig rig("debris-nophysics");
+    rig.system.emitParticle(vec3(2, 3, 4), vec3(0, 10, 0), kMissingPhysics, 5.0f);
+    ASSERT_EQ(rig.system.getParticles().size(), 1u);
+    const cMeshParticleEntry& p = *rig.system.getParticles()[0];
+    EXPECT_EQ(p.mBody, nullptr);
+    ASSERT_NE(p.mNode, nullptr);
+    float tx, ty, tz, rx, ry, rz, sx, sy, sz;
+    p.mNode->getTransform(&tx, &ty, &tz, &rx, &ry, &rz, &sx, &sy, &sz);
+    EXPECT_FLOAT_EQ(tx, 2.0f);
+    EXPECT_FLOAT_EQ(ty, 3.0f);
+    EXPECT_FLOAT_EQ(tz, 4.0f);
+}
+
+TEST(MeshParticles, ExpiringParticlesGoOnceEachAndNoneIsSkipped)
+{
+    tDebrisRig rig("debris-expire");
+    for (float life : {0.1f, 0.1f, 1.0f, 0.1f})
+        rig.system.emitParticleColor(vec3(0, 1, 0), vec3(), vec3(), vec3(1, 1, 1), kPrism, life, false, false,
+                                     0.0f);
+    cMeshParticleEntry* survivor = rig.system.getParticles()[2];
+    rig.system.update(0.2f);
+    ASSERT_EQ(rig.system.getParticles().size(), 1u);
+    EXPECT_EQ(rig.system.getParticles()[0], survivor);
+    rig.system.cleanUp();
+    EXPECT_TRUE(rig.system.getParticles().empty());
+}
+
+TEST(MeshParticles, DebrisSinksByItsHeightOverTheSinkTimeAndNotWithoutOne)
+{
+    tDebrisRig rig("debris-sink");
+    rig.system.emitParticleColor(vec3(0, 1, 0), vec3(), vec3(), vec3(1, 1, 1), kPrism, 3.0f, false, false,
+                                 0.0f);
+    const cMeshParticleEntry& p = *rig.system.getParticles()[0];
+    ASSERT_GT(p.mHeight, 0.0f);
+    rig.system.update(2.0f);
+    EXPECT_EQ(p.mRenderOffset.y, 0.0f) << "sink time 0";
+    rig.system.setSinkTime(2.0f);
+    // Age 2.5 is past life - sink time; index 0 sinks at height / 2 per second.
+    rig.system.update(0.5f);
+    EXPECT_NEAR(p.mRenderOffset.y, -p.mHeight / 2.0f * 0.5f, 1e-5f);
+}
+
+namespace
+{
+
+// Every explosion test reads the tuning file of its own folder.
+struct tExplosionRig : tEffectsRig
+{
+    explicit tExplosionRig(const char* prefix) : tEffectsRig(prefix)
+    {
+        cMeshExplosionParticleSystem::mLoadedTemplates = false;
+        cMeshExplosionParticleSystem::mEmitPart = 255;
+        cMeshExplosionParticleSystem::mRestartSystems = 0;
+    }
+};
+
+} // namespace
+
+TEST(MeshExplosion, WithoutTheFileANormalExplosionHasTheDefaultCounts)
+{
+    tExplosionRig rig("explosion-defaults");
+    cMeshExplosionParticleSystem boom(vec3(0, 1, 0), vec3(), eExplosionParticleType::Normal);
+    EXPECT_EQ(boom.getSmoke().size(), 20u);
+    EXPECT_EQ(boom.getDebris().size(), 30u);
+    EXPECT_EQ(boom.getSparks().size(), 5u);
+    EXPECT_FALSE(boom.hasShockwave());
+    // The computed colours stay black without the file.
+    EXPECT_EQ(cMeshExplosionParticleSystem::mDesc[1].mGlowColorScaled[0], 0.0f);
+}
+
+TEST(MeshExplosion, TheFileTunesKindsUntilAnInvalidOne)
+{
+    tExplosionRig rig("explosion-file");
+    rig.writeData("particles/meshExplosion.json", R"({
+        "1": { "GlowColorLDR": [1, 0.5, 0], "GlowColorIntensity": 2, "DebrisParticleCount": 3 },
+        "9": { "DebrisParticleCount": 1 },
+        "2": { "DebrisParticleCount": 7 }
+    })");
+    cMeshExplosionParticleSystem::loadTemplates();
+    const sExplosionTemplate& normal = cMeshExplosionParticleSystem::mDesc[1];
+    EXPECT_EQ(normal.mDebrisCount, 3);
+    EXPECT_EQ(normal.mSmokeCount, 20) << "missing keys keep their defaults";
+    EXPECT_FLOAT_EQ(normal.mGlowColorScaled[0], 2.0f);
+    EXPECT_FLOAT_EQ(normal.mGlowColorScaled[1], 1.0f);
+    EXPECT_EQ(cMeshExplosionParticleSystem::mDesc[2].mDebrisCount, 30) << "read stops at kind 9";
+    EXPECT_FLOAT_EQ(cMeshExplosionParticleSystem::mDesc[2].mBaseColorScaled[0], 1.0f);
+}
+
+TEST(MeshExplosion, ContinuousSmokeComesAtItsFrequencyWhileEmitting)
+{
+    tExplosionRig rig("explosion-continuous");
+    rig.writeData("particles/meshExplosion.json", R"({
+        "2": { "SmokeContinuousEmit": true, "SmokeContinuousEmittingFreq": 10, "DebrisParticleCount": 0,
+               "SparkParticleCount": 0 }
+    })");
+    cMeshExplosionParticleSystem smoke(vec3(), vec3(), eExplosionParticleType::Smoke);
+    EXPECT_TRUE(smoke.getSmoke().empty());
+    EXPECT_TRUE(smoke.update(0.25f));
+    EXPECT_EQ(smoke.getSmoke().size(), 2u) << "2.5 puffs due: two now";
+    smoke.update(0.25f);
+    EXPECT_EQ(smoke.getSmoke().size(), 5u) << "the half left over joins the next frame's";
+    smoke.mEmitting = false;
+    smoke.update(0.25f);
+    EXPECT_EQ(smoke.getSmoke().size(), 5u);
+}
+
+TEST(MeshExplosion, ASparkLeavesAtMostOneTrailPuffPerUpdate)
+{
+    tExplosionRig rig("explosion-sparks");
+    cMeshExplosionParticleSystem boom(vec3(), vec3(), eExplosionParticleType::Small);
+    ASSERT_EQ(boom.getSparks().size(), 5u);
+    boom.update(1.0f);
+    EXPECT_EQ(boom.getTrails().size(), 5u);
+    EXPECT_EQ(boom.getSparks()[0].mCount, 10) << "a third of the life at 30 a second";
+}
+
+TEST(MeshExplosion, FinishesWhenTheLastCubeOutlivesItsLife)
+{
+    tExplosionRig rig("explosion-finish");
+    rig.writeData("particles/meshExplosion.json", R"({
+        "0": { "SmokeParticleCount": 0, "DebrisParticleCount": 1, "DebrisLife": 0.5, "SparkParticleCount": 0 }
+    })");
+    cMeshExplosionParticleSystem boom(vec3(), vec3(), eExplosionParticleType::Small);
+    EXPECT_TRUE(boom.update(0.3f));
+    EXPECT_TRUE(boom.update(0.3f)) << "age 0.3 was still within the life";
+    EXPECT_FALSE(boom.update(0.3f));
+    cMeshExplosionParticleSystem::mRestartSystems = 1;
+    cMeshExplosionParticleSystem fresh(vec3(), vec3(), eExplosionParticleType::Small);
+    EXPECT_FALSE(fresh.update(0.1f)) << "a restart reports every effect finished";
+    cMeshExplosionParticleSystem::mRestartSystems = 0;
+}
