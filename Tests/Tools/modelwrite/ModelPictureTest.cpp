@@ -166,14 +166,21 @@ TEST_F(BuiltModels, EveryModelLoadsThroughTheRenderersLoadersWithTheNamesTheGame
     ASSERT_NE(car, nullptr);
     r3dBgfx::Modules::sceneMan().updateNodes();
     const std::set<std::string> carMeshes = meshNames(car);
-    for (const char* mesh : {"body", "cabin", "wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr", "weapon_holder",
-                             "gun", "muzzle_flash", "bulletpos"})
+    for (const char* mesh :
+         {"body", "cabin", "wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr", "weapon_holder"})
         EXPECT_EQ(carMeshes.count(mesh), 1u) << mesh;
     // The wheels turn with their bones on the GPU; the body follows the model alone.
     for (const r3dBgfx::MeshNode& mesh : car->getMeshes())
         EXPECT_EQ(mesh.isGpuSkinned(), mesh.getName().rfind("wheel_", 0) == 0) << mesh.getName();
     ASSERT_NE(joint(car, "bone_wheel_fl"), nullptr);
     EXPECT_NEAR(joint(car, "bone_wheel_fl")->getModelSpaceTransform().x[14], 1.3f, 1e-6f);
+
+    r3dBgfx::ModelNode* gun =
+        node(place(r3dFindResource(r3dBgfx::ResourceTypes::Model, "models/weapons/machinegun.r3d"), 0, 0, 0));
+    ASSERT_NE(gun, nullptr);
+    const std::set<std::string> gunMeshes = meshNames(gun);
+    for (const char* mesh : {"gun", "muzzle_flash", "bulletpos"})
+        EXPECT_EQ(gunMeshes.count(mesh), 1u) << mesh;
 
     r3dBgfx::ModelNode* walker =
         node(place(r3dFindResource(r3dBgfx::ResourceTypes::Model, "models/zombies/walker.r3d"), 0, 0, 0));
@@ -197,8 +204,15 @@ TEST_F(BuiltModels, ContactSheetAndTheWalkerAtThreeMomentsOfItsWalk)
     stage();
     const int car = load("models/vehicles/car.r3d"), walker = load("models/zombies/walker.r3d");
     const int crate = load("models/props/crate.r3d"), tree = load("models/props/tree.r3d");
-    ASSERT_TRUE(car && walker && crate && tree);
+    const int gun = load("models/weapons/machinegun.r3d");
+    ASSERT_TRUE(car && walker && crate && tree && gun);
+    // The gun stands on the car's roof mount at (0, 1.83, -0.5), turned a little off the car's heading;
+    // turned with the car by 35 degrees, the mount lies at -0.5 sin 35 and -0.5 cos 35 from its centre.
     place(car, -3.0f, 0.0f, 35.0f);
+    const int gunNode = r3dAddModel(1, gun);
+    const float yaw = 35.0f * 3.14159265f / 180.0f;
+    r3dSetNodeTransform(gunNode, -3.0f - 0.5f * std::sin(yaw), 1.83f, -0.5f * std::cos(yaw), 0.0f, 20.0f,
+                        0.0f, 1.0f, 1.0f, 1.0f);
     const int figure = place(walker, 0.6f, 1.2f, -20.0f);
     const int walk = animation("models/zombies/walker.anim");
     ASSERT_NE(walk, 0);
