@@ -3,6 +3,7 @@
 #include "cDescriptionLines.h"
 #include "cMusicScore.h"
 #include "cPictureSheet.h"
+#include "cProceduralTexture.h"
 #include "cSoundRecipe.h"
 #include "cSvgPicture.h"
 
@@ -32,6 +33,7 @@ enum class eRule
     CopyXml,  ///< Taken as it is once it reads as XML.
     Picture,  ///< SVG drawn to PNG, or to TGA for NAME.tga.svg.
     Sheet,    ///< Several SVG pictures drawn side by side into one picture.
+    Texture,  ///< Layers of noise and rectangles, to PNG, or to TGA for NAME.tga.texture.
     Sound,    ///< A synthesised sound, to WAV.
     Music,    ///< A note description, to Ogg Vorbis.
     Effect,   ///< A particle-effect description, to .mote; it embeds the pictures its frames name.
@@ -44,11 +46,12 @@ struct sRuleByExtension
 };
 
 constexpr sRuleByExtension kRules[] = {
-    {".json", eRule::CopyJson}, {".gmt", eRule::CopyJson},  {".env", eRule::CopyJson},
-    {".xml", eRule::CopyXml},   {".fnt", eRule::CopyXml},   {".shader", eRule::Copy},
-    {".material", eRule::Copy}, {".pipeline", eRule::Copy}, {".tga", eRule::Copy},
-    {".png", eRule::Copy},      {".jpg", eRule::Copy},      {".svg", eRule::Picture},
-    {".sheet", eRule::Sheet},   {".sound", eRule::Sound},   {".music", eRule::Music},
+    {".json", eRule::CopyJson},   {".gmt", eRule::CopyJson},  {".env", eRule::CopyJson},
+    {".xml", eRule::CopyXml},     {".fnt", eRule::CopyXml},   {".shader", eRule::Copy},
+    {".material", eRule::Copy},   {".pipeline", eRule::Copy}, {".tga", eRule::Copy},
+    {".png", eRule::Copy},        {".jpg", eRule::Copy},      {".svg", eRule::Picture},
+    {".sheet", eRule::Sheet},     {".sound", eRule::Sound},   {".music", eRule::Music},
+    {".texture", eRule::Texture},
 };
 
 /// Source trees whose contents lie over the data root rather than under their own name.
@@ -239,6 +242,7 @@ bool cContentBuilder::collectJobs(std::vector<sJob>& jobs, sContentReport& repor
         {
         case eRule::Picture:
         case eRule::Sheet:
+        case eRule::Texture:
             // NAME.tga.svg is drawn to a TGA picture, which effect files embed; others become PNG.
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tga") != 0)
                 name += ".png";
@@ -385,6 +389,17 @@ void cContentBuilder::buildJob(sJob& job) const
         if (sheet.parse(job.text, &error) &&
             sheet.render(mOptions.content / fs::path(job.source).parent_path(), &picture, &error))
             bytes = fs::path(job.name).extension() == ".tga" ? tgaFile(picture) : pngFile(picture);
+        break;
+    }
+    case eRule::Texture:
+    {
+        cProceduralTexture texture;
+        sPicture picture;
+        if (texture.parse(job.text, &error))
+        {
+            texture.render(&picture);
+            bytes = fs::path(job.name).extension() == ".tga" ? tgaFile(picture) : pngFile(picture);
+        }
         break;
     }
     case eRule::Sound:
