@@ -60,7 +60,8 @@ protected:
         RenderTest::SetUp();
         if (HasFatalFailure())
             return;
-        const std::filesystem::path content = std::filesystem::path(DT_SOURCE_DIR) / "Content";
+        // The renderer's content, the levels' and the models' as the build makes them.
+        const std::filesystem::path content = std::filesystem::path(DT_BINARY_DIR) / "content";
         const auto copy = [&](const std::filesystem::path& from, const std::filesystem::path& to)
         {
             std::filesystem::create_directories(folders->data() / to);
@@ -68,8 +69,7 @@ protected:
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
         };
-        copy("r3d/engine/r3d-bgfx", "engine/r3d-bgfx");
-        copy("r3d/levels", "levels");
+        copy("engine/r3d-bgfx", "engine/r3d-bgfx");
         copy("levels", "levels");
         copy("models", "models");
         using T = Tovk::eRenderResourceType::Enum;

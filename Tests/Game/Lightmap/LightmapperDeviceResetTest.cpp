@@ -24,17 +24,15 @@ using enginetest::EngineRig;
 class LightmapperDeviceReset : public EngineRig
 {
 protected:
-    /// The game's renderer content and sheet, where the engine's resource folders find them.
+    /// The game's renderer content and sheet as the build makes them, where the engine's resource folders
+    /// find them.
     void copyContent() const
     {
-        const std::filesystem::path content = std::filesystem::path(DT_SOURCE_DIR) / "Content";
-        for (const auto& [from, to] :
-             {std::pair<const char*, const char*>{"r3d/engine/r3d-bgfx", "engine/r3d-bgfx"},
-              {"r3d/levels", "levels"},
-              {"models", "models"}})
+        const std::filesystem::path content = std::filesystem::path(DT_BINARY_DIR) / "content";
+        for (const char* tree : {"engine/r3d-bgfx", "levels", "models"})
         {
-            std::filesystem::create_directories(folders->data() / to);
-            std::filesystem::copy(content / from, folders->data() / to,
+            std::filesystem::create_directories(folders->data() / tree);
+            std::filesystem::copy(content / tree, folders->data() / tree,
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
         }

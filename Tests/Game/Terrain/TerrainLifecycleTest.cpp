@@ -46,13 +46,12 @@ protected:
         ASSERT_NE(mGl, nullptr);
         mFolders = std::make_unique<testsupport::GameFolders>("terrain-level");
         mEngine = std::make_unique<Tovk::cGameEngine>(Tovk::cGameEngine::kRunTasks);
-        // The renderer's content and the game's levels, where the game's data folder has them.
-        const fs::path content = fs::path(DT_SOURCE_DIR) / "Content";
-        fs::copy(content / "r3d", mFolders->data(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::create_directories(mFolders->data() / "levels");
-        fs::copy(content / "levels", mFolders->data() / "levels",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The renderer's content and the game's levels as the build makes them, where the game's data
+        // folder has them.
+        const fs::path content = fs::path(DT_BINARY_DIR) / "content";
+        for (const char* tree : {"engine", "levels"})
+            fs::copy(content / tree, mFolders->data() / tree,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         mProject = std::make_unique<cResourceProject>("levels/");
         mWorld = std::make_unique<Tovk::cGameWorld>(false, false, true);
         mLevel = std::make_unique<cLevel>(mWorld.get(), false);
@@ -276,7 +275,7 @@ std::string boundTexture(const char* material, const char* sampler)
 
 TEST_F(TerrainLevel, CreateBindsTheBakedTexturesAndTheEnvironmentsOnes)
 {
-    const fs::path white = fs::path(DT_SOURCE_DIR) / "Content/levels/textures/white.tga";
+    const fs::path white = fs::path(DT_BINARY_DIR) / "content/levels/textures/white.tga";
     for (const char* name : {"levels/slope_tex0.tga", "levels/slope_tex1.tga", "levels/textures/blades.tga",
                              "levels/textures/detail.tga"})
         fs::copy_file(white, mFolders->data() / name, fs::copy_options::overwrite_existing);

@@ -151,10 +151,12 @@ protected:
     void copyEnvironment(const char* name)
     {
         const std::filesystem::path content = std::filesystem::path(DT_SOURCE_DIR) / "Content";
+        const std::filesystem::path built = std::filesystem::path(DT_BINARY_DIR) / "content";
         std::filesystem::create_directories(rig->folders->data() / "levels/environments");
-        std::filesystem::copy(content / "r3d", rig->folders->data(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+        for (const char* tree : {"engine", "levels/materials", "levels/textures"})
+            std::filesystem::copy(built / tree, rig->folders->data() / tree,
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy(content / "levels/environments/default.env",
                               rig->folders->data() / "levels/environments" / name,
                               std::filesystem::copy_options::overwrite_existing);

@@ -100,15 +100,12 @@ TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
 {
     worldtest::tEngineRig rig("garage-picture");
     ASSERT_NE(rig.gl, nullptr);
-    const fs::path content = fs::path(DT_SOURCE_DIR) / "Content";
-    // The renderer's content and the game's levels and models, where the game's data folder has them.
-    for (const auto& [from, to] :
-         {std::pair<const char*, const char*>{"r3d", ""}, {"levels", "levels"}, {"models", "models"}})
-    {
-        fs::create_directories(rig.folders->data() / to);
-        fs::copy(content / from, rig.folders->data() / to,
+    const fs::path content = fs::path(DT_BINARY_DIR) / "content";
+    // The renderer's content and the game's levels and models as the build makes them, where the game's
+    // data folder has them.
+    for (const char* tree : {"engine", "levels", "models"})
+        fs::copy(content / tree, rig.folders->data() / tree,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
     const fs::path description = rig.folders->root() / "garage.level.json";
     rig.writeData("../garage.level.json", kGarageLevel);
     const std::string command = std::string(DT_BINARY_DIR) + "/Tools/levelwrite " + description.string() +

@@ -275,6 +275,19 @@ TEST(ContentBuild, TheGamesOwnDataIsLaidOutAsTheFileManagerLooksForIt)
         const auto file = loadFromArchive(archive, name, &listed);
         EXPECT_TRUE(listed && file->getSize() > 0) << name;
     }
+    // The level writer's output, the levels' own data and the textures made at build time reach the
+    // game once, from the archive, and not loose beside it as well.
+    for (const char* name :
+         {"levels/testground.lvl", "levels/testground_sun.bin", "levels/testground_tex0.tga",
+          "levels/nodes.json", "levels/ground_types.json", "levels/materials/terrain_atlas.tga",
+          "levels/materials/Detail_All.tga", "levels/textures/grass_blades.tga", "levels/textures/white.tga",
+          "models/Objects/Soft_Shadows.tga"})
+    {
+        bool listed = false;
+        const auto file = loadFromArchive(archive, name, &listed);
+        EXPECT_TRUE(listed && file->getSize() > 0) << name;
+        EXPECT_FALSE(fs::exists(data / name)) << name;
+    }
     for (const char* name : {"engine/gui-bgfx/default.gmt", "engine/r3d-bgfx/pipelines/forward.pipeline"})
     {
         bool listed = true;

@@ -228,7 +228,7 @@ TEST_F(LevelRoundTrip, TerrainComponentReadsHeightsTilesMeshAndSun)
 TEST_F(LevelRoundTrip, TestGroundReadsWholeWithItsSunMaps)
 {
     // The build's 257 x 257 level: 66049 samples take 132098 bytes, padded by two.
-    const fs::path built = fs::path(DT_BINARY_DIR) / "data/levels";
+    const fs::path built = fs::path(DT_BINARY_DIR) / "levels";
     for (const char* file : {"testground.lvl", "testground_sun.bin"})
         fs::copy_file(built / file, folders.data() / "levels" / file);
     cLevel level(nullptr, false);

@@ -527,9 +527,9 @@ TEST_F(LevelWrite, GreyscalePictureIsStretchedOverTheGridNorthUp)
     EXPECT_NEAR(map.at(1, 2), -4 + 10 * 127.5f / 255.0f, step);
 }
 
-TEST(LevelWriteBuild, TestGroundIsWrittenIntoTheDataFolder)
+TEST(LevelWriteBuild, TestGroundIsWrittenIntoTheBuildsLevelsFolder)
 {
-    const fs::path folder = fs::path(DT_BINARY_DIR) / "data/levels";
+    const fs::path folder = fs::path(DT_BINARY_DIR) / "levels";
     const Bytes level = readFile(folder / "testground.lvl");
     ASSERT_FALSE(level.empty());
     const Heightmap map = readHeightmap(level);
