@@ -223,7 +223,7 @@ TEST(EffectsPicture, TheYardAfterAFight)
         debris.update(0.05f);
 
     cMeshExplosionParticleSystem::mLoadedTemplates = false;
-    cMeshExplosionParticleSystem boom(target + vec3(-1.5f, 0.6f, 3.5f), vec3(),
+    cMeshExplosionParticleSystem boom(target + vec3(2.0f, 0.6f, 0.0f), vec3(),
                                       eExplosionParticleType::Normal);
     for (int step = 0; step < 8; ++step)
         boom.update(0.03f);

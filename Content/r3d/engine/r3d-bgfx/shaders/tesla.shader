@@ -15,7 +15,7 @@ sampler2D albedo2Map
 }
 
 [[CONTEXTS]]
-context GEOMETRY
+context AMBIENT
 {
     VertexShader = VS_GENERAL
     PixelShader = FS_GENERAL
