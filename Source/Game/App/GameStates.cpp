@@ -4,20 +4,22 @@
 #include "Game/States/cGSBase.h"
 #include "Game/States/cGSSplash.h"
 
-#include <memory>
-
 namespace
 {
-// The states of the running application; a new registration (a new application object) replaces them.
-std::unique_ptr<cGSSplash> gSplash;
-std::unique_ptr<cGSBase> gBase;
+// The states of the running application. They are never destroyed at exit: the base state owns the
+// garage world, whose scene the renderer's own process-wide objects may already have torn down by
+// then. A new registration (a new application object) replaces them.
+cGSSplash* gSplash = nullptr;
+cGSBase* gBase = nullptr;
 } // namespace
 
 void registerGameStates(Tovk::StateManager& states)
 {
-    gSplash = std::make_unique<cGSSplash>();
-    gBase = std::make_unique<cGSBase>();
-    states.registerState(cGSSplash::kName, gSplash.get());
+    delete gBase;
+    delete gSplash;
+    gSplash = new cGSSplash();
+    gBase = new cGSBase();
+    states.registerState(cGSSplash::kName, gSplash);
     // "game" and "openbox" come between these two once their screens exist.
-    states.registerState(cGSBase::kName, gBase.get());
+    states.registerState(cGSBase::kName, gBase);
 }

@@ -107,7 +107,6 @@ constexpr int kPrecacheCombinations[] = {0x800, static_cast<int>(0x80000800u), s
 sGameSingletons* gSingletons = nullptr; ///< Reachable for the rest of the process.
 cRenderNodeCamera* gBenchmarkCamera = nullptr;
 weak_ptr<cViewport3D> gBenchmarkViewport;
-shared_ptr<cImageAtlas> gAtlas; ///< The extra reference that keeps the GUI atlas loaded.
 
 cConfig* settings()
 {
@@ -205,7 +204,9 @@ void cGSSplash::ShowSplash()
     cGuiManager* gui = cGuiManager::mSingleton;
     if (!gui || !gui->getRootWidget())
         return;
-    gAtlas = gui->loadResource<cImageAtlas>(kAtlas, false);
+    // One reference that is never given back keeps the atlas loaded for the rest of the process.
+    if (cImageAtlas* atlas = gui->loadResource<cImageAtlas>(kAtlas, false))
+        atlas->addRef();
     cWidget::setGlobalMaterial(kGuiMaterial);
 
     auto* layout = new cDockLayout(eDockLayout::FitCenter, {kDesignWidth, kDesignHeight}, true);

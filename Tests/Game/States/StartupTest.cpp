@@ -1,0 +1,171 @@
+// The game's first start through the real library and the launcher's Java shell: the splash opens the
+// built archive, measures the fill rate, makes the managers and hands over to the base scene, whose
+// garage is drawn; a picture of it goes to <build>/Tests/pictures/.
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "../App/AppFixture.h"
+
+#include "Core/engine/ShareScreenshot.h"
+#include "Core/engine/cGameEngine.h"
+#include "Core/gui/manager/cGuiManager.h"
+#include "Core/state/StateManager.h"
+#include "Game/Audio/cGameMusic.h"
+#include "Game/Audio/cSoundMgr.h"
+#include "Game/Data/cAchievementData.h"
+#include "Game/Data/cGameData.h"
+#include "Game/Data/cMissionManager.h"
+#include "Game/Data/cUserData.h"
+#include "Game/Gui/cCursor.h"
+#include "Game/Level/cResourceProject.h"
+#include "Game/Lightmap/cLightmapper.h"
+#include "Game/States/cGSBase.h"
+#include "Game/States/cGSSplash.h"
+#include "Game/World/cGameWorldBase.h"
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace apptest
+{
+namespace
+{
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class Startup : public AppTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        AppTest::SetUpTestSuite();
+        // The test context's own surface is tiny; the game draws into a hidden window of the screen's size.
+        SDL_GLContext context = SDL_GL_GetCurrentContext();
+        sSurface = SDL_CreateWindow("startup", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                    kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(sSurface, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_GL_MakeCurrent(sSurface, context), 0) << SDL_GetError();
+        setProperty("dusktrail.dataDir", (std::filesystem::path(DT_BINARY_DIR) / "data").string());
+    }
+
+    static inline SDL_Window* sSurface = nullptr;
+
+    static const char* currentState()
+    {
+        Tovk::cGameEngine* engine = Tovk::cGameEngine::mSingleton;
+        return engine ? engine->getStateManager().getState() : nullptr;
+    }
+
+    static bool inState(const char* name)
+    {
+        const char* state = currentState();
+        return state && std::strcmp(state, name) == 0;
+    }
+};
+
+struct sPixels
+{
+    std::vector<unsigned char> rgba;
+    unsigned width = 0;
+    unsigned height = 0;
+    void take(const void* data, unsigned w, unsigned h)
+    {
+        width = w;
+        height = h;
+        rgba.assign(static_cast<const unsigned char*>(data),
+                    static_cast<const unsigned char*>(data) + w * h * 4);
+    }
+};
+
+TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
+{
+    if (getMyApplication())
+        GTEST_SKIP() << "needs a process of its own";
+    createSurface(kWidth, kHeight);
+    ASSERT_NE(getMyApplication(), nullptr);
+    EXPECT_EQ(settings().getInt(cGSSplash::kKeyAutoDetail, -1), -1); // a first start: never measured
+
+    ASSERT_TRUE(drawFramesUntil([] { return inState("splash"); }));
+    auto* splash =
+        dynamic_cast<cGSSplash*>(Tovk::cGameEngine::mSingleton->getStateManager().getStateClass("splash"));
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(drawFramesUntil([&] { return splash->isSplashShown(); }));
+
+    // The splash screen stands with the cursor above it; the cursor is the manager's focus handler.
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    Tovk::cWidget* layout = splash->getSplashLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->getZOrder(), cGSSplash::kLayoutZ);
+    EXPECT_NE(layout->getChildByTag(cGSSplash::kBackdropTag), nullptr);
+    EXPECT_NE(layout->getChildByTag(cGSSplash::kPictureTag), nullptr);
+    auto* cursor = dynamic_cast<cCursor*>(gui->getFocusHandler());
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->getParent(), gui->getRootWidget());
+    EXPECT_EQ(cursor->getZOrder(), cGSSplash::kCursorZ);
+    EXPECT_FLOAT_EQ(cursor->getScale(), kWidth / 960.0f);
+
+    // Thirty frames of benchmark, then three more to the start-up sequence and the change to "base".
+    ASSERT_TRUE(drawFramesUntil([] { return inState("base"); }));
+    EXPECT_EQ(settings().getInt(cGSSplash::kKeyAutoDetail, -1), 1);
+    const int detail = settings().getInt(cApplication::kKeyLevelOfDetail, -1);
+    EXPECT_GE(detail, 0);
+    EXPECT_LE(detail, 3);
+    EXPECT_EQ(getMyApplication()->getApplication()->mLevelOfDetail, detail);
+    EXPECT_EQ(splash->getSplashLayout(), nullptr);
+    EXPECT_EQ(layout->getParent(), nullptr);
+    EXPECT_EQ(cursor->getParent(), gui->getRootWidget()); // the cursor stays for good
+
+    // Every manager of the start-up sequence exists.
+    EXPECT_NE(cResourceProject::mSingleton, nullptr);
+    EXPECT_NE(cGameData::mSingleton, nullptr);
+    EXPECT_NE(cUserData::mSingleton, nullptr);
+    EXPECT_NE(cMissionManager::mSingleton, nullptr);
+    ASSERT_NE(cLightmapper::mSingleton, nullptr);
+    EXPECT_FLOAT_EQ(cLightmapper::mSingleton->getShadowStrength(),
+                    cGSSplash::shadowStrengthForDetail(detail));
+    EXPECT_NE(cSoundMgr::mSingleton, nullptr);
+    ASSERT_NE(cGameMusic::mSingleton, nullptr);
+    EXPECT_EQ(cGameMusic::mSingleton->getTrackCount(), 5);
+    EXPECT_NE(cAchievementData::mSingleton, nullptr);
+    EXPECT_NE(Tovk::cClassManager::getClassInfo("cCursor"), nullptr);
+
+    // The base scene: the garage world with its viewport, the first panel's name and no panel yet.
+    auto* base =
+        dynamic_cast<cGSBase*>(Tovk::cGameEngine::mSingleton->getStateManager().getStateClass("base"));
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(base->getWorld(), nullptr);
+    ASSERT_NE(base->getWorld()->getViewport(), nullptr);
+    EXPECT_STREQ(base->getCurrentPanelName(), "mainmenu");
+    EXPECT_EQ(base->getPanel(), nullptr);
+
+    // Let the garage settle, then take the picture of the back buffer.
+    for (int frame = 0; frame < 20; ++frame)
+        drawFrame();
+    sPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &sPixels::take));
+    ASSERT_TRUE(drawFramesUntil([&] { return !pixels.rgba.empty(); }));
+    ASSERT_EQ(pixels.width, unsigned(kWidth));
+    ASSERT_EQ(pixels.height, unsigned(kHeight));
+    // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
+    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
+        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
+    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
+    std::filesystem::create_directories(dir);
+    stbi_write_png((dir / "base_state.png").string().c_str(), kWidth, kHeight, 4, pixels.rgba.data(),
+                   kWidth * 4);
+
+    // The garage fills the screen: the picture is not one flat colour.
+    int differing = 0;
+    for (std::size_t i = 0; i + 4 <= pixels.rgba.size(); i += 4 * 997)
+        if (std::memcmp(&pixels.rgba[i], &pixels.rgba[0], 3) != 0)
+            ++differing;
+    EXPECT_GT(differing, 100);
+}
+
+} // namespace
+} // namespace apptest
