@@ -1,11 +1,13 @@
 // The splash state's choices that need no screen: the level of detail from the benchmark's frame
 // times, the picture for the screen's shape and the shadow strength of each level.
 
+#include "Game/Data/cUserData.h"
 #include "Game/States/cGSSplash.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -64,6 +66,45 @@ TEST(Splash, PictureAndShadowStrengthFollowTheScreen)
                                                {2, 1.6f},  {3, 1.0f}, {100, 1.0f}};
     for (const auto& [detail, strength] : strengths)
         EXPECT_FLOAT_EQ(cGSSplash::shadowStrengthForDetail(detail), strength) << detail;
+}
+
+TEST(Splash, CloudWaitEndsAtTheTenSecondCheckWithoutANetwork)
+{
+    // No device bridge: the network counts as lost at the first check, which comes once the wait has
+    // lasted 10 s, and the load is then marked failed. A load that ends before stays as it ended.
+    struct sCase
+    {
+        const char* name;
+        int state;
+        std::vector<float> steps; ///< dt of each poll, seconds
+        int expected;
+    };
+    const sCase cases[] = {
+        {"still loading before the check", cUserData::kCloudLoading, {4.0f, 5.9f}, cUserData::kCloudLoading},
+        {"loading at the check", cUserData::kCloudLoading, {4.0f, 6.0f}, cUserData::kCloudFailed},
+        {"not started at the check", cUserData::kCloudNotLoaded, {10.5f}, cUserData::kCloudFailed},
+        {"loaded in time", cUserData::kCloudLoaded, {4.0f, 6.0f, 20.0f}, cUserData::kCloudLoaded},
+        {"failed already", cUserData::kCloudFailed, {12.0f}, cUserData::kCloudFailed},
+    };
+    for (const sCase& c : cases)
+    {
+        cUserData progress;
+        progress.setCloudState(c.state);
+        cGSSplash splash;
+        for (float dt : c.steps)
+            splash.pollThreadSchedule(dt);
+        EXPECT_EQ(progress.getCloudState(), c.expected) << c.name;
+        EXPECT_EQ(splash.getSyncBox(), nullptr) << c.name;
+    }
+}
+
+TEST(Splash, CancelWithoutASyncBoxDoesNothing)
+{
+    cUserData progress;
+    progress.setCloudState(cUserData::kCloudLoading);
+    cGSSplash splash;
+    splash.cancelSyncing(nullptr);
+    EXPECT_EQ(progress.getCloudState(), cUserData::kCloudLoading);
 }
 
 } // namespace
