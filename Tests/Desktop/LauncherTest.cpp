@@ -218,8 +218,11 @@ TEST_F(LauncherRun, ShotHoldsTheClearedFrame)
 {
     fs::path shot = mFolder / "frame.png";
     fs::path script = writeScript("frames 1\nshot " + shot.string() + "\nquit\n");
+    // Without the game's data the splash has no picture to show over its black backdrop.
+    const fs::path noData = mFolder / "nodata";
+    fs::create_directories(noData);
     RunResult result = run({"--headless", "--size", "160x96", "--save-dir", (mFolder / "save").string(),
-                            "--seed", "7", "--script", script.string()});
+                            "--data-dir", noData.string(), "--seed", "7", "--script", script.string()});
     ASSERT_EQ(result.status, 0) << result.err;
     expectCleanJni(result);
 
@@ -230,7 +233,7 @@ TEST_F(LauncherRun, ShotHoldsTheClearedFrame)
     ASSERT_NE(pixels, nullptr) << "no readable PNG at " << shot;
     EXPECT_EQ(width, 160);
     EXPECT_EQ(height, 96);
-    // The first frame only clears the window: every pixel has that one opaque colour.
+    // The first frame holds one opaque colour in every pixel.
     size_t differing = 0;
     for (int i = 0; i < width * height; ++i)
     {
