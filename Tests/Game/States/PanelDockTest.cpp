@@ -25,6 +25,15 @@ TEST(PanelDock, NamesAreKeptWhetherOrNotAPanelIsMade)
     EXPECT_STREQ(base.getCurrentPanelName(), "shop_chests");
 }
 
+TEST(PanelDock, ANullNameIsTheEmptyName)
+{
+    // A panel may give null as its back panel; the switch then stores "" and shows no panel.
+    cGSBase base;
+    base.changePanel(nullptr);
+    EXPECT_STREQ(base.getCurrentPanelName(), "");
+    EXPECT_EQ(base.getPanel(), nullptr);
+}
+
 TEST(PanelDock, ThePanelTableKnowsEveryScreenName)
 {
     const char* const known[] = {"mainmenu",          "garage",    "weapons",    "settings", "credits",
