@@ -12,10 +12,12 @@
 #include "Game/Level/GameClasses.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/World/Effects/cBulletTrail.h"
+#include "Game/World/Effects/cComponent3dArrow.h"
 #include "Game/World/Effects/cMeshExplosionParticleSystem.h"
 #include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/Effects/cSkidmarkRenderer.h"
 #include "Game/World/Effects/cTeslaRenderer.h"
+#include "Game/World/Effects/sObjectiveView.h"
 #include "Game/World/cGameWorldBase.h"
 #include "r3d-bgfx/r3d.h"
 
@@ -166,6 +168,9 @@ TEST(EffectsPicture, TheYardAfterAFight)
     for (const char* tree : {"engine", "levels", "models", "particles", "vehicles"})
         fs::copy(content / tree, rig.folders->data() / tree,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The model writer's models stand in the data folder the build makes.
+    fs::copy(fs::path(DT_BINARY_DIR) / "data" / "models", rig.folders->data() / "models",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     rig.writeData("fx/cube.material", kCubeMaterial);
     const fs::path description = rig.folders->root() / "yard.level.json";
     rig.writeData("../yard.level.json", kYardLevel);
@@ -227,6 +232,16 @@ TEST(EffectsPicture, TheYardAfterAFight)
                                       eExplosionParticleType::Normal);
     for (int step = 0; step < 8; ++step)
         boom.update(0.03f);
+    // The objective arrow near the top of the view, pointing from the vehicle to a place on the right.
+    sObjectiveView view;
+    view.renderWorld = yard.getRenderWorld();
+    view.camera = &camera;
+    view.vehiclePosition = target;
+    cComponent3dArrow arrow;
+    arrow.setNextPos(target + vec3(20.0f, 0.0f, 5.0f));
+    arrow.create(view, "models/gameobjects/Arrow.r3d");
+    arrow.update(view, 0.016f, true);
+    ASSERT_NE(arrow.getModelNode(), nullptr);
     loadEverything();
 
     tPicture picture = draw(camera, "effects-picture");
