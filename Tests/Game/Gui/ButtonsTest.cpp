@@ -20,6 +20,7 @@ using gamegui::GameGuiRig;
 using Tovk::cLocalizedString;
 using Tovk::sGuiVec2;
 using Tovk::eGuiEventType::TouchBegin;
+using Tovk::eGuiEventType::TouchCancel;
 using Tovk::eGuiEventType::TouchEnd;
 
 cLocalizedString text(const char* t)
@@ -252,14 +253,17 @@ TEST_F(Buttons, UpgradeButtonSidesAndKeysRaiseLeftAndRight)
     struct Row
     {
         float x;
+        int endType; ///< A cancelled touch counts as an ended one.
         int lefts, rights;
     };
-    const Row rows[] = {{10.0f, 1, 0}, {290.0f, 1, 1}, {150.0f, 1, 1}, {49.0f, 2, 1}, {251.0f, 2, 2}};
+    const Row rows[] = {{10.0f, TouchEnd, 1, 0},   {290.0f, TouchEnd, 1, 1}, {150.0f, TouchEnd, 1, 1},
+                        {49.0f, TouchEnd, 2, 1},   {251.0f, TouchEnd, 2, 2}, {280.0f, TouchCancel, 2, 3},
+                        {20.0f, TouchCancel, 3, 3}};
     for (const Row& row : rows)
     {
         at = windowPoint(upgrade, {row.x, 50.0f});
         Tovk::sGuiEvent begin = touch(TouchBegin, at.x, at.y);
-        Tovk::sGuiEvent end = touch(TouchEnd, at.x, at.y);
+        Tovk::sGuiEvent end = touch(row.endType, at.x, at.y);
         manager->pushEvent(begin);
         manager->pushEvent(end);
         EXPECT_EQ(lefts, row.lefts) << row.x;
@@ -278,8 +282,8 @@ TEST_F(Buttons, UpgradeButtonSidesAndKeysRaiseLeftAndRight)
     EXPECT_TRUE(upgrade->handleEvent(left));
     Tovk::sGuiEvent other = key(Tovk::eGuiKey::Confirm);
     EXPECT_FALSE(upgrade->handleEvent(other));
-    EXPECT_EQ(lefts, 3);
-    EXPECT_EQ(rights, 3);
+    EXPECT_EQ(lefts, 4);
+    EXPECT_EQ(rights, 4);
 }
 
 TEST_F(Buttons, UpgradeButtonTextsAreMadeOnce)

@@ -102,6 +102,28 @@ TEST_F(MessageBox, FrameAndMessageFollowTheType)
         EXPECT_EQ(message->getMaxWidth(), row.wrap);
         EXPECT_EQ(message->getZOrder(), 100);
 
+        // The header picture and the title stand centred on the frame's top edge.
+        Tovk::cSprite* header = nullptr;
+        Tovk::cLabel* title = nullptr;
+        for (const Tovk::cWidget::sChild& child : frame->getChildren())
+        {
+            if (auto* sprite = Tovk::dyn_cast<Tovk::cSprite>(child.widget.get()))
+                header = sprite;
+            if (auto* label = Tovk::dyn_cast<Tovk::cLabel>(child.widget.get()))
+                title = label;
+        }
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(Tovk::GuiResourceName(header->getImage()), "images/Dialogue_header.png");
+        EXPECT_EQ(header->getPosition().x, row.width / 2);
+        EXPECT_EQ(header->getPosition().y, row.height);
+        EXPECT_EQ(header->getZOrder(), 0);
+        EXPECT_EQ(title->getText(), "TITLE");
+        EXPECT_EQ(Tovk::GuiResourceName(title->getFont()), "fonts/font_big.fnt");
+        EXPECT_EQ(title->getPosition().x, row.width / 2);
+        EXPECT_EQ(title->getPosition().y, row.height);
+        EXPECT_EQ(title->getZOrder(), 100);
+
         auto* dim = box->getChildByTag<Tovk::cSprite>(999);
         ASSERT_NE(dim, nullptr);
         EXPECT_EQ(dim->getScale(), 1000.0f);
