@@ -29,7 +29,7 @@ constexpr const char* kGemShop = "shop_gems";
 
 // Each row's screen fills in its factory; the other arguments the screens take (the weapon on the
 // stand, the shop's category) are theirs to read from the dock.
-constexpr cGSBase::sPanelKind kPanels[] = {
+cGSBase::sPanelKind gPanels[] = {
     {"mainmenu", nullptr},  {"garage", nullptr},      {"weapons", nullptr},
     {"settings", nullptr},  {"credits", nullptr},     {"customizecontrols", nullptr},
     {"shop_gems", nullptr}, {"shop_chests", nullptr},
@@ -61,9 +61,9 @@ cGSBase::cGSBase() = default;
 
 cGSBase::~cGSBase() = default;
 
-const cGSBase::sPanelKind* cGSBase::findPanelKind(const char* name)
+cGSBase::sPanelKind* cGSBase::findPanelKind(const char* name)
 {
-    for (const sPanelKind& kind : kPanels)
+    for (sPanelKind& kind : gPanels)
         if (name && std::strcmp(kind.name, name) == 0)
             return &kind;
     return nullptr;

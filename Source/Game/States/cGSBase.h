@@ -87,8 +87,8 @@ public:
     void onLoadingDeinit() {}
     void onLoadingFinished() {}
 
-    /// The panels by name, in the order of the panel switch.
-    static const sPanelKind* findPanelKind(const char* name);
+    /// The panels by name, in the order of the panel switch; a screen sets its row's factory here.
+    static sPanelKind* findPanelKind(const char* name);
 
     cGameWorldBase* getWorld() const { return mWorld.get(); }
     IPanel* getPanel() const { return mPanel; }
