@@ -55,8 +55,10 @@ constexpr int kFlagLoaded = static_cast<int>(ResourceFlags::Loaded);
 
 std::vector<GeometryResource*>& liveGeometries()
 {
-    static std::vector<GeometryResource*> geometries;
-    return geometries;
+    // Never destroyed: geometries still held by the resource manager at process exit leave this
+    // list as they go, whatever the order in which the exit destroys the two.
+    static auto* geometries = new std::vector<GeometryResource*>();
+    return *geometries;
 }
 
 void forget(GeometryResource* geometry)

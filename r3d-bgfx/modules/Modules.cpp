@@ -35,6 +35,20 @@ bool Modules::_errorFlag = false;
 namespace
 {
 
+/// Made after the modules above, so it goes before them at exit. A process that ends without
+/// releasing the modules (the game's states live to the end) would otherwise destroy the scene's
+/// nodes after the resources they hold, in the reverse order of the definitions above: such nodes,
+/// and the scenes that list them, are left to the system.
+struct ReleaseAtExit
+{
+    ~ReleaseAtExit() { Modules::abandonScenesAtExit(); }
+} gReleaseAtExit;
+
+} // namespace
+
+namespace
+{
+
 template <class T> void createOnce(std::unique_ptr<T>& module)
 {
     if (!module)
@@ -122,6 +136,12 @@ bool Modules::init(void*)
     _renderer->initRenderers();
     createDefaultResources();
     return true;
+}
+
+void Modules::abandonScenesAtExit()
+{
+    (void)_sceneManager.release();
+    (void)_visManager.release();
 }
 
 void Modules::release()

@@ -25,6 +25,8 @@ public:
     /// (the services then exist but no type is registered). The argument is not used.
     static bool init(void* device);
     /// Destroys the services: the extensions first, the option record last.
+    /// At process exit without release(): the scenes and their nodes are left to the system.
+    static void abandonScenesAtExit();
     static void release();
     static void installExtensions();
     /// Creates or refills the default textures "$Tex2D", "$TexCube" and, where supported, "$Tex3D".

@@ -116,6 +116,8 @@ sTextureData::~sTextureData()
 
 void sTextureData::append(const void* bytes, size_t n)
 {
+    if (n == 0)
+        return; // an empty block may hold no buffer yet, and memcpy takes none
     if (length + n > capacity)
     {
         size_t grown = capacity ? capacity : 1;

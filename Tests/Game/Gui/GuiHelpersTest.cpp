@@ -159,8 +159,16 @@ protected:
         widget->setContentSize({40.0f, 40.0f});
         widget->setPosition({300.0f, 200.0f});
         root->addChild(widget, 0);
+        held = widget;
+    }
+    void TearDown() override
+    {
+        held = nullptr;
+        GameGuiRig::TearDown();
     }
     cWidget* widget = nullptr;
+    /// Keeps the widget readable after an animation removed it from the tree.
+    Tovk::shared_ptr<cWidget> held;
 };
 
 TEST_F(GuiAnimations, FadeInSlidesTheWidgetOrADockLayoutsPieces)

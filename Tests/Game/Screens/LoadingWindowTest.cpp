@@ -219,6 +219,9 @@ TEST_F(LoadingWindow, CoversTheScreenAndStaysAboveLaterScreens)
     EXPECT_EQ(text->getText(), "LOADING");
     EXPECT_EQ(text->getPosition().y, 80.0f);
     auto* indicator = window->getChildByTag<Tovk::cSprite>(cLoadingWindow::kIndicatorTag);
+    ASSERT_NE(indicator, nullptr);
+    // Held, so that it can still be read once the finished window has left the tree.
+    const Tovk::shared_ptr<Tovk::cWidget> heldIndicator(indicator);
     EXPECT_EQ(indicator->getPosition().y, 44.0f);
     frame(0.25f);
     frame(0.25f);

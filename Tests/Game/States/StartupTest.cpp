@@ -100,6 +100,8 @@ TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
     Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
     Tovk::cWidget* layout = splash->getSplashLayout();
     ASSERT_NE(layout, nullptr);
+    // Held, so that it can still be read once the splash has let it go.
+    const Tovk::shared_ptr<Tovk::cWidget> heldLayout(layout);
     EXPECT_EQ(layout->getZOrder(), cGSSplash::kLayoutZ);
     EXPECT_NE(layout->getChildByTag(cGSSplash::kBackdropTag), nullptr);
     EXPECT_NE(layout->getChildByTag(cGSSplash::kPictureTag), nullptr);
