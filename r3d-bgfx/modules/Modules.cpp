@@ -37,11 +37,11 @@ namespace
 
 /// Made after the modules above, so it goes before them at exit. A process that ends without
 /// releasing the modules (the game's states live to the end) would otherwise destroy the scene's
-/// nodes after the resources they hold, in the reverse order of the definitions above: such nodes,
-/// and the scenes that list them, are left to the system.
+/// nodes after the resources they hold, in the reverse order of the definitions above: the scenes
+/// go first here, while the resources still exist.
 struct ReleaseAtExit
 {
-    ~ReleaseAtExit() { Modules::abandonScenesAtExit(); }
+    ~ReleaseAtExit() { Modules::releaseScenes(); }
 } gReleaseAtExit;
 
 } // namespace
@@ -138,10 +138,12 @@ bool Modules::init(void*)
     return true;
 }
 
-void Modules::abandonScenesAtExit()
+void Modules::releaseScenes()
 {
-    (void)_sceneManager.release();
-    (void)_visManager.release();
+    if (_sceneManager)
+        _sceneManager->removeAllNodes();
+    _sceneManager.reset();
+    _visManager.reset();
 }
 
 void Modules::release()

@@ -25,8 +25,9 @@ public:
     /// (the services then exist but no type is registered). The argument is not used.
     static bool init(void* device);
     /// Destroys the services: the extensions first, the option record last.
-    /// At process exit without release(): the scenes and their nodes are left to the system.
-    static void abandonScenesAtExit();
+    /// The scenes and their nodes go, the resources stay: what release() does first, and what a
+    /// process that ends without release() does at exit.
+    static void releaseScenes();
     static void release();
     static void installExtensions();
     /// Creates or refills the default textures "$Tex2D", "$TexCube" and, where supported, "$Tex3D".
