@@ -1,7 +1,9 @@
 #include "Game/App/GameStates.h"
 
 #include "Core/state/StateManager.h"
+#include "Game/App/cApplication.h"
 #include "Game/States/cGSBase.h"
+#include "Game/States/cGSGame.h"
 #include "Game/States/cGSSplash.h"
 
 namespace
@@ -10,16 +12,32 @@ namespace
 // garage world, whose scene the renderer's own process-wide objects may already have torn down by
 // then. A new registration (a new application object) replaces them.
 cGSSplash* gSplash = nullptr;
+cGSGame* gGame = nullptr;
 cGSBase* gBase = nullptr;
 } // namespace
 
 void registerGameStates(Tovk::StateManager& states)
 {
     delete gBase;
+    delete gGame;
     delete gSplash;
     gSplash = new cGSSplash();
+    gGame = new cGSGame();
     gBase = new cGSBase();
     states.registerState(cGSSplash::kName, gSplash);
-    // "game" and "openbox" come between these two once their screens exist.
+    states.registerState(cGSGame::kName, gGame);
+    // "openbox" comes here once its screen exists.
     states.registerState(cGSBase::kName, gBase);
+
+    cGSBase::msScreens.gameLoadingFinished = [](Tovk::IBaseState& game)
+    {
+        if (auto* drive = dynamic_cast<cGSGame*>(&game))
+            drive->onLoadingFinished();
+    };
+    if (cApplication* application = cApplication::mSingleton)
+        application->getScreens().resumeGame = [](Tovk::IBaseState& game)
+        {
+            if (auto* drive = dynamic_cast<cGSGame*>(&game))
+                drive->resumeGame();
+        };
 }
