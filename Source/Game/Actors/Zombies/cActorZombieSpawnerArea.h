@@ -126,8 +126,12 @@ public:
     void spawn(const char* templateName, int count, Tovk::vec3 avoidCenter, float minDistance,
                Tovk::vec3 base);
 
+    /// Makes one queued unit at once.
+    void spawnUnit(cNodeTemplate* nodeTemplate, Tovk::vec3 position, float coinsFactor, float damageFactor);
+
     int getPortalID() const { return mPortalID; }
     void setPortalID(int id) { mPortalID = id; }
+    const std::vector<sSpawnInfo>& getSpawnQueue() const { return mSpawnQueue; }
 
 protected:
     int mPortalID = -1;
