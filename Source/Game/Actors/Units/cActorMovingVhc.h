@@ -110,6 +110,9 @@ public:
     }
     void setSnapToGroundOnCreate(bool on) { mSnapToGroundOnCreate = on; }
     bool getSnapToGroundOnCreate() const { return mSnapToGroundOnCreate; }
+    /// Made by the world from a template during play, not by the level.
+    void setSpawnedAtRunTime(bool on) { mSpawnedAtRunTime = on; }
+    bool isSpawnedAtRunTime() const { return mSpawnedAtRunTime; }
     void setFollowGround(bool on) { mFollowGround = on; }
     void setSilentDeath(bool on) { mSilentDeath = on; }
     bool getSilentDeath() const { return mSilentDeath; }
@@ -151,6 +154,7 @@ protected:
     float mVerticalSpeed = 0.0f; ///< Falling speed while above the ground; negative down.
     float mContactRadius = 1.0f; ///< Close-contact radius.
     bool mSnapToGroundOnCreate = false;
+    bool mSpawnedAtRunTime = false;
     bool mBlockedAhead = false; ///< The last collision pushed the unit back against its heading.
     bool mOrientedCollision = true;
     bool mSilentDeath = false; ///< The death goes through imDestroyedVirtual.
