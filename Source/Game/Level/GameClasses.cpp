@@ -12,6 +12,8 @@
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/Effects/cComponent3dArrow.h"
 #include "Game/World/Effects/cComponent3dOverlay.h"
+#include "Game/World/cComponentVirtualization.h"
+#include "Game/World/cComponentZombieSpecAB.h"
 
 namespace
 {
@@ -24,6 +26,8 @@ constexpr void (*kGameClasses[])() = {
     &cActorVirtualObject::registerClass,
     &cComponent3dArrow::registerClass,
     &cComponent3dOverlay::registerClass,
+    &cComponentVirtualization::registerClass,
+    &cComponentZombieSpecAB::registerClass,
     &cButtonNormal::registerClass,
     &cButtonUpgrade::registerClass,
     &cLevelComponent::registerClass,

@@ -39,6 +39,8 @@ public:
     static constexpr float kBloodLustSeconds = 10.0f;
     static constexpr float kShieldDamageShare = 0.05f; ///< Of a hit that gets through the shield.
 
+    /// For the class registry: no zombie, life drain only.
+    cComponentZombieSpecAB();
     cComponentZombieSpecAB(cActorZombie* zombie, int abilities);
 
     /// Every frame, with the zombie's current state.

@@ -49,6 +49,7 @@ class cActorRagdoll;
 class cActorWeaponCrate;
 class cActorZombie;
 class cBulletTrail;
+class cButtonNormal;
 class cCarCamera2;
 class cCharacterController;
 class cChestSlotWindow;
@@ -58,6 +59,7 @@ class cMeshParticleSystem;
 class cMessageBox;
 class cNode;
 class cNode_Actor;
+class cNodeTemplate_Actor;
 class cNode_ScriptLink;
 class cTeslaRenderer;
 class cTopInfoPanel;
@@ -296,6 +298,14 @@ public:
     void createMeshParticles();
     /// Shield on with armour 99999 for `seconds`, or off with armour 0.
     void setInvulnerableMode(bool on, float seconds);
+    /// Play starts from the pre-start state: the intro ends quickly, the hold goes, play state 1,
+    /// and the start hint goes unless the world is paused.
+    void startPlay();
+    /// The frame road's countdown of the warm-up nodes, the avoid power-up's and the invulnerability's
+    /// timers.
+    void updateWarmUpNodes();
+    void updateAvoidPowerup(float dt);
+    void updateInvulnerability(float dt);
     // Nothing calls these; they do nothing.
     void updateTankHp() {}
     void createRoof(float) {}
@@ -329,6 +339,14 @@ public:
     void changePlayerVehicle(int vehicleId);
     /// Nothing calls it.
     Tovk::cActor* createActorByTemplateID(unsigned templateId, Tovk::vec3 position, Tovk::quat orientation);
+    /// The level's start node for the map the player came from (the last one without a match).
+    void chooseStartPosition();
+    /// Loads the models and physics meshes of the level's templates, once per template.
+    void cacheLevelTemplates();
+    /// One actor node of createLevelNodes: spawn chance, portal group, counters, virtual or live.
+    void createLevelNode(cNode_Actor& node, const cNodeTemplate_Actor& actorTemplate, int portalId);
+    /// Brings the entry's actor back into the world and frees the entry.
+    void reviveVirtualEntry(sVirtualActor& entry);
 
     // Controls and touch.
     void resetControls();
@@ -386,6 +404,10 @@ public:
     void collectMovingDestroyables();
     void updatePlayer(float dt);
     void updateGarage(float dt);
+    /// The oxygen bar, its icon and its glow in the HUD dock, hidden; once.
+    void createOxygenBar();
+    /// A delayed damage whose time has come: a blast through the target, or a direct hit.
+    void applyDelayedDamage(const sDelayedDamage& record, cActorDestroyable& target);
 
     // Bullets, damage and explosions.
     /// `actor` is the target of types 0, 2 and 5 and the shooter of the others; `direction` points from
@@ -506,6 +528,10 @@ public:
     float getWaterLevel() const { return mWaterLevel; }
     int getMapKind() const { return mMapKind; }
     bool isVirtualizationOn() const { return mVirtualizationOn; }
+    /// Zombies near their target run away while it is on.
+    bool isFleeOn() const { return mFlee; }
+    /// The world's factor on the see radius of ordinary zombies.
+    float getZombieSightMultiplier() const { return mZombieSightMultiplier; }
     void setVirtualizationOn(bool on) { mVirtualizationOn = on; }
     bool isBulletTime() const { return mBulletTime; }
     bool isInvulnerable() const { return mInvulnerable; }
@@ -516,6 +542,8 @@ public:
         mAvoidPowerupTime = seconds;
     }
     bool isPlayedFromEditor() const { return mPlayedFromEditor; }
+    /// The level could not be loaded or has no heightmap; the drive went back to the menu.
+    bool hasLevelFailed() const { return mLevelFailed; }
     const std::vector<sVirtualActor>& getVirtualActors() const { return mVirtualActors; }
     const std::vector<Tovk::weak_ptr<cActorProjectile>>& getProjectiles() const { return mProjectiles; }
     const std::vector<Tovk::weak_ptr<cActorDestroyable>>& getMovingDestroyables() const
@@ -534,6 +562,7 @@ protected:
     int mPreviousPlayState = ePlayState::PreStart; ///< The state that gameEnded replaced.
     bool mPaused = false;                          ///< update does nothing while set.
     bool mPlayedFromEditor = false;                ///< The level came from the level editor.
+    bool mLevelFailed = false;                     ///< No level or no heightmap: back to the menu.
     bool mNpcMessageActive = false;
     bool mTutorialPause = false;  ///< A tutorial hint is showing; cleared when it is dismissed.
     bool mRescueRunning = false;  ///< The free-roam world's rescue of an overturned car.
@@ -682,6 +711,53 @@ protected:
     Tovk::sGuiVec2 mLastDragPosition;
     bool mTouchHeld = false;
     float mSteerValue = 0.0f; ///< -limit to +limit.
+
+private:
+    // Steps of the controls and the cameras.
+    /// startPlay, only from the pre-start state.
+    void startPlayFromPreStart();
+    /// From the pre-start state: only the hold goes and play state 1; the intro flies on.
+    void startPlayQuietly();
+    void handleKey(int key, bool pressed);
+    /// Key b: back into the car on foot, out of it while driving.
+    void toggleOnFoot();
+    /// The walking player at that place, added to the world; null while there is none to make.
+    cCharacterController* createPlayerOnFoot(Tovk::vec3 position, Tovk::quat orientation);
+    void updateViewPlanes();
+    void updateListener();
+    /// The yaw offset runs back to 0 after a drag.
+    void returnYaw(float dt);
+    /// Sets the chase camera for the chase or, with `far`, the far chase.
+    void followWithChaseCamera(bool far);
+    /// Moves the garage view's eye; returns the point it looks at.
+    Tovk::vec3 moveGarageView(float dt);
+    /// Keeps the eye above the ground around it and above the water.
+    void keepEyeAboveGround(const Tovk::vec3& target);
+
+    // Steps of the HUD, the pause menu and the panels.
+    /// Removes a tutorial layer that is shown, which also lifts its pause.
+    void removeTutorialLayer();
+    /// The expanded minimap box's show-all button.
+    void toggleFinishedTasks(Tovk::cButton* button);
+    void openExitToBaseDialog();
+    /// Out of the car at the first free side of it; the player stays in when every side is blocked.
+    void leaveVehicle();
+    /// Opens the chest-slot window; false when none opened.
+    bool showChestSlotWindow();
+    /// The camera members back to their construction values.
+    void resetCameraState();
+    void restoreTerrainHeights();
+    void flyXp(Tovk::sGuiVec2 position, int amount, float labelScale, float popScale);
+    /// Counts what is left on the map and stores the percentage done.
+    int computeMapProgress(int& chests, int& flags, int& challenges);
+    /// Null for a name without a panel screen.
+    IPanel* makePanel(const char* name);
+    cButtonNormal* addPanelButton(IPanel* panel, const char* image, long long tag, Tovk::sGuiVec2 at);
+    void createGarageTopPanel();
+    void openChestSlotsWhenDue();
+    void showVehicleLocked();
+
+    bool mGaragePanelShown = false; ///< The current panel is the garage (or main menu) panel.
 };
 
 /// Installed as the physics library's internal tick callback with the world as its user data.

@@ -162,6 +162,8 @@ public:
     void setVirtualizationEnabled(bool on) { mVirtualizationEnabled = on; }
 
     int getMaxHealth() const { return mMaxHealth; }
+    /// The current health alone; the maximum stays (a heal, or hit points carried over).
+    void setCurrentHealth(int health) { mHealth = health; }
     /// health / maxHealth as a float; 0 for a maximum of 0 or less.
     float getHealthFraction() const;
     int getArmour() const { return mArmour; }
