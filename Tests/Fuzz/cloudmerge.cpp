@@ -2,10 +2,8 @@
 // must pass the signature check or be refused without a fault, and any payload must merge without a
 // fault, never leave a negative or overflowing balance, never lose a local record, and give the
 // same progress when the same copy is merged twice.
-#include "Core/files/cChunkWriter.h"
-#include "Game/Data/cUserData.h"
-#include "Game/Data/cUserDataServices.h"
 #include "Game/Services/cCloudSave.h"
+#include "UserDataHarness.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,28 +13,7 @@
 namespace
 {
 
-class FixedClock : public cUserDataServices
-{
-public:
-    int getUnixTime() override { return 1700000000; }
-    const char* getCurrentStateName() override { return ""; }
-    bool isWideScreen() override { return false; }
-};
-
-void trapUnless(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-std::vector<uint8_t> written(const cUserData& user)
-{
-    Tovk::cChunkWriter writer;
-    user.writeBlob(writer);
-    const uint8_t* data = static_cast<const uint8_t*>(writer.getData());
-    trapUnless(data != nullptr);
-    return std::vector<uint8_t>(data, data + writer.getDataSize());
-}
+using namespace userdatafuzz;
 
 /// A local progress with something in every list the merge touches.
 void fillLocal(cUserData& user)

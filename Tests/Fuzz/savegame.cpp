@@ -2,43 +2,14 @@
 // any bytes must load without a fault and without building more records than the bytes hold. What
 // a blob loads into must write a blob that loads into the same progress: writing that again gives
 // the same bytes.
-#include "Core/files/cChunkWriter.h"
-#include "Game/Data/cUserData.h"
-#include "Game/Data/cUserDataServices.h"
+#include "UserDataHarness.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-namespace
-{
-
-/// A fixed clock, so that both loads stamp the same time on what their blob lacks.
-class FixedClock : public cUserDataServices
-{
-public:
-    int getUnixTime() override { return 1700000000; }
-    const char* getCurrentStateName() override { return ""; }
-    bool isWideScreen() override { return false; }
-};
-
-void trapUnless(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-std::vector<uint8_t> written(const cUserData& user)
-{
-    Tovk::cChunkWriter writer;
-    user.writeBlob(writer);
-    const uint8_t* data = static_cast<const uint8_t*>(writer.getData());
-    trapUnless(data != nullptr);
-    return std::vector<uint8_t>(data, data + writer.getDataSize());
-}
-
-} // namespace
+using namespace userdatafuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,10 +1,9 @@
+#include "Game/Data/UserDataBlob.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Data/cUserDataServices.h"
 #include "Game/Services/cCloudSave.h"
 
 #include "Core/engine/cLogger.h"
-#include "Core/files/ChunkId.h"
-#include "Core/files/cChunkReader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,60 +11,22 @@
 namespace
 {
 
-using Tovk::chunkId;
+using namespace userdatablob;
 
 constexpr const char* kLogCategory = "UserData";
-constexpr int kBlobVersion = 0;
-constexpr unsigned kCloud = chunkId("CLOU");
-constexpr unsigned kRoam = chunkId("ROAM");
-constexpr unsigned kChallenges = chunkId("CHAL");
-constexpr unsigned kVehicles = chunkId("VEHC");
-constexpr unsigned kWeapons = chunkId("WEAP");
-constexpr unsigned kPowerupChunk = chunkId("PWUP");
-constexpr unsigned kPassive = chunkId("PASS");
-constexpr unsigned kCurrencies = chunkId("CURR");
-constexpr unsigned kChests = chunkId("CHST");
-constexpr unsigned kControls = chunkId("CTRL");
-constexpr unsigned kUnits = chunkId("UNIT");
-constexpr unsigned kAdConsent = chunkId("ADSC");
-constexpr unsigned kTutorial = chunkId("TUTO");
-
-// A stored count is never believed beyond what its chunk could hold.
-constexpr unsigned kMapRecordBytes = 16;
-constexpr unsigned kChallengeRecordBytes = 20;
-constexpr unsigned kVehicleRecordBytes = 12;
-constexpr unsigned kWeaponRecordBytes = 8;
-constexpr unsigned kIntBytes = 4;
-
-int boundedCount(int stored, const Tovk::cChunkReader& reader, unsigned recordBytes)
-{
-    if (stored <= 0)
-        return 0;
-    return static_cast<int>(
-        std::min<unsigned>(static_cast<unsigned>(stored), reader.getChunkRemaining() / recordBytes));
-}
-
-int readTime(Tovk::cChunkReader& reader)
-{
-    return static_cast<int>(static_cast<uint32_t>(reader.readUInt64(0)));
-}
 
 /// The gem balance of a blob's CURR chunk; false when the blob has none.
 bool findCloudGems(const void* data, unsigned size, int& gems)
 {
     Tovk::cChunkReader reader(data, size, false);
-    reader.readInt32(kBlobVersion);
-    unsigned id = 0;
-    while (reader.readChunkBegin(&id, nullptr))
-    {
-        if (id == kCurrencies)
-        {
-            gems = reader.readInt32(0);
-            return true;
-        }
-        reader.readChunkEnd();
-    }
-    return false;
+    return !forEachChunk(reader,
+                         [&gems](unsigned id, Tovk::cChunkReader& chunk)
+                         {
+                             if (id != kCurrencies)
+                                 return true;
+                             gems = chunk.readInt32(0);
+                             return false;
+                         });
 }
 
 } // namespace
@@ -109,34 +70,32 @@ void cUserData::onCloudLoadFinished(bool success, cCloudSaveData* data, Tovk::cS
 void cUserData::mergeCloudBlob(const void* data, unsigned size)
 {
     Tovk::cChunkReader reader(data, size, true);
-    reader.readInt32(kBlobVersion);
-    unsigned id = 0;
-    while (reader.readChunkBegin(&id, nullptr))
-    {
-        if (id == kCloud)
+    const bool merged = forEachChunk(
+        reader,
+        [&](unsigned id, Tovk::cChunkReader& chunk)
         {
-            mCloudEnabled = reader.readInt32(0) != 0;
-            const int cloudUploadTime = readTime(reader);
-            if (cloudUploadTime == mLastUploadTime || mLastUploadTime > mServices->getUnixTime())
+            if (id != kCloud)
             {
-                // The cloud holds this device's own upload, so the gems not yet in the cloud are
-                // exactly the difference to its balance; gems earned since that upload stay counted.
-                // The cloud's balance comes from outside: the difference is taken in 64 bits and
-                // held to the int range.
-                int cloudGems = 0;
-                const int64_t delta = findCloudGems(data, size, cloudGems)
-                                          ? int64_t(mBalances[eCurrencyType::Gems]) - cloudGems
-                                          : 0;
-                mGemDelta = int(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
-                return;
+                mergeChunk(id, chunk);
+                return true;
             }
-        }
-        else
-        {
-            mergeChunk(id, reader);
-        }
-        reader.readChunkEnd();
-    }
+            mCloudEnabled = chunk.readInt32(0) != 0;
+            const int cloudUploadTime = readTime(chunk);
+            if (cloudUploadTime != mLastUploadTime && mLastUploadTime <= mServices->getUnixTime())
+                return true;
+            // The cloud holds this device's own upload, so the gems not yet in the cloud are exactly
+            // the difference to its balance; gems earned since that upload stay counted. The cloud's
+            // balance comes from outside: the difference is taken in 64 bits and held to the int
+            // range.
+            int cloudGems = 0;
+            const int64_t delta = findCloudGems(data, size, cloudGems)
+                                      ? int64_t(mBalances[eCurrencyType::Gems]) - cloudGems
+                                      : 0;
+            mGemDelta = int(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
+            return false;
+        });
+    if (!merged)
+        return;
     mServices->saveConfig(true);
 }
 
@@ -205,7 +164,7 @@ void cUserData::mergeChunk(unsigned id, Tovk::cChunkReader& r)
         }
         break;
     }
-    case kPowerupChunk:
+    case kPowerups:
     {
         const int count = std::min<int>(r.readInt32(0), ePowerups::Count);
         for (int i = 0; i < count; ++i)

@@ -1,8 +1,7 @@
+#include "Game/Data/UserDataBlob.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Data/cUserDataServices.h"
 
-#include "Core/files/ChunkId.h"
-#include "Core/files/cChunkReader.h"
 #include "Core/files/cChunkWriter.h"
 #include "Core/files/cConfig.h"
 
@@ -12,53 +11,15 @@
 namespace
 {
 
-using Tovk::chunkId;
-
-constexpr int kBlobVersion = 0;
-constexpr unsigned kCloud = chunkId("CLOU");
-constexpr unsigned kRoam = chunkId("ROAM");
-constexpr unsigned kChallenges = chunkId("CHAL");
-constexpr unsigned kVehicles = chunkId("VEHC");
-constexpr unsigned kWeapons = chunkId("WEAP");
-constexpr unsigned kPowerupChunk = chunkId("PWUP");
-constexpr unsigned kPassive = chunkId("PASS");
-constexpr unsigned kCurrencies = chunkId("CURR");
-constexpr unsigned kChests = chunkId("CHST");
-constexpr unsigned kControls = chunkId("CTRL");
-constexpr unsigned kUnits = chunkId("UNIT");
-constexpr unsigned kAdConsent = chunkId("ADSC");
-constexpr unsigned kTutorial = chunkId("TUTO");
+using namespace userdatablob;
 
 constexpr int kEndOfControls = -1;
-
-// The least bytes one record of each list takes; a stored count is never believed beyond what the
-// chunk could hold, so a damaged count cannot make the loader build millions of empty records.
-constexpr unsigned kMapRecordBytes = 16; ///< Id, new, progress, actor count.
-constexpr unsigned kChallengeRecordBytes = 20;
-constexpr unsigned kVehicleRecordBytes = 12;
-constexpr unsigned kWeaponRecordBytes = 8;
-constexpr unsigned kChestRecordBytes = 8;
-constexpr unsigned kIntBytes = 4;
-
-int boundedCount(int stored, const Tovk::cChunkReader& reader, unsigned recordBytes)
-{
-    if (stored <= 0)
-        return 0;
-    return static_cast<int>(
-        std::min<unsigned>(static_cast<unsigned>(stored), reader.getChunkRemaining() / recordBytes));
-}
-
-/// The stored times are 64-bit; the progress keeps Unix seconds in 32 bits.
-int readTime(Tovk::cChunkReader& reader)
-{
-    return static_cast<int>(static_cast<uint32_t>(reader.readUInt64(0)));
-}
 
 } // namespace
 
 void cUserData::writeBlob(Tovk::cChunkWriter& w) const
 {
-    w.writeInt32(kBlobVersion);
+    w.writeInt32(kVersion);
 
     w.writeChunkBegin(kCloud);
     w.writeInt32(mCloudEnabled ? 1 : 0);
@@ -111,7 +72,7 @@ void cUserData::writeBlob(Tovk::cChunkWriter& w) const
     }
     w.writeChunkEnd();
 
-    w.writeChunkBegin(kPowerupChunk);
+    w.writeChunkBegin(kPowerups);
     w.writeInt32(ePowerups::Count);
     for (int count : mPowerups)
         w.writeInt32(count);
@@ -218,13 +179,12 @@ void cUserData::loadFromConfig()
 void cUserData::readBlob(const void* data, unsigned size)
 {
     Tovk::cChunkReader reader(data, size, true);
-    reader.readInt32(kBlobVersion);
-    unsigned id = 0;
-    while (reader.readChunkBegin(&id, nullptr))
-    {
-        readChunk(id, reader);
-        reader.readChunkEnd();
-    }
+    forEachChunk(reader,
+                 [this](unsigned id, Tovk::cChunkReader& chunk)
+                 {
+                     readChunk(id, chunk);
+                     return true;
+                 });
 }
 
 void cUserData::readChunk(unsigned id, Tovk::cChunkReader& r)
@@ -299,7 +259,7 @@ void cUserData::readChunk(unsigned id, Tovk::cChunkReader& r)
         }
         break;
     }
-    case kPowerupChunk:
+    case kPowerups:
     {
         std::fill(std::begin(mPowerups), std::end(mPowerups), 0);
         const int count = std::min<int>(r.readInt32(0), ePowerups::Count);

@@ -51,8 +51,8 @@ TEST_F(AppTest, NothingRunsBeforeTheFirstInit)
 
 TEST_F(AppTest, FirstStartWritesTheDefaultsInLandscape)
 {
-    if (getMyApplication())
-        GTEST_SKIP() << "needs a process of its own";
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
     const int before = Tovk::cTimer::getUnixTime();
     createSurface(480, 800);
     MyApplication* shellApp = getMyApplication();
@@ -121,7 +121,9 @@ class AppDetailTest : public AppTest, public ::testing::WithParamInterface<sDeta
 TEST_P(AppDetailTest, StoredLevelIsClampedAndSafeModeForcesZero)
 {
     const sDetailCase& c = GetParam();
-    const bool fresh = writeEarlierRun(
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
+    ASSERT_TRUE(writeEarlierRun(
         [&](Tovk::cConfig& config, Tovk::cFileManager& files)
         {
             config.setInt(cApplication::kKeyLevelOfDetail, c.stored);
@@ -130,9 +132,7 @@ TEST_P(AppDetailTest, StoredLevelIsClampedAndSafeModeForcesZero)
                 const int flag = 1;
                 ASSERT_TRUE(files.savePersistentData(cApplication::kSafeModeFile, &flag, sizeof(flag)));
             }
-        });
-    if (!fresh)
-        GTEST_SKIP() << "needs a process of its own";
+        }));
     cApplication* app = ensureStarted();
     EXPECT_EQ(app->mLevelOfDetail, c.expected);
     EXPECT_EQ(app->isSafeMode(), c.leftoverSafeMode);
@@ -160,9 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Levels, AppDetailTest,
 
 TEST_F(AppTest, PowerSaveModeHalvesTheFrameRate)
 {
-    if (!writeEarlierRun([](Tovk::cConfig& config, Tovk::cFileManager&)
-                         { config.setInt(cApplication::kKeyPowerSaveMode, 1); }))
-        GTEST_SKIP() << "needs a process of its own";
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
+    ASSERT_TRUE(writeEarlierRun([](Tovk::cConfig& config, Tovk::cFileManager&)
+                                { config.setInt(cApplication::kKeyPowerSaveMode, 1); }));
     ensureStarted();
     EXPECT_DOUBLE_EQ(javaInterval(), 1.0 / 30.0);
 }
@@ -523,8 +524,8 @@ TEST_F(AppTest, CloudSyncQuestionGoesToTheActivity)
 
 TEST_F(AppTest, CloudSyncEnabledStartsWithTheFlagClear)
 {
-    if (getMyApplication())
-        GTEST_SKIP() << "needs a process of its own";
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
     setProperty("dusktrail.cloudSyncDisabled", "false");
     cApplication* app = ensureStarted();
     EXPECT_EQ(app->getDebugFeatures() & cApplication::kDebugCloudSyncDisabled, 0);

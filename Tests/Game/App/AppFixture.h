@@ -8,6 +8,7 @@
 #include "Game/App/cApplication.h"
 #include "Support/GlContext.h"
 #include "Support/JavaVm.h"
+#include "Support/OwnProcess.h"
 #include "Support/ScratchFolder.h"
 #include "Support/ShellNatives.h"
 
@@ -29,8 +30,9 @@ using testsupport::LocalRef;
 
 constexpr const char* kActivityClass = "com/velmoragames/shell/ShellActivity";
 
-/// The game started as the launcher starts it: activity, surface and frames through Java. ctest runs
-/// every case in a process of its own, so each starts the game afresh in its own folders.
+/// The game started as the launcher starts it: activity, surface and frames through Java. The game
+/// starts once per process: ctest runs every case in a process of its own, and a case that needs a
+/// first start, met in a process where the game already runs, runs again alone in a child process.
 class AppTest : public ::testing::Test
 {
 public:

@@ -14,6 +14,7 @@
 #include "Game/App/cProgressBar.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Gui/cButtonNormal.h"
+#include "Game/Gui/cCursor.h"
 #include "Game/Services/cAdmob.h"
 #include "Game/Services/cCloudSave.h"
 #include "Game/Services/cDeviceAndSystem.h"
@@ -212,9 +213,10 @@ TEST_F(AppTest, RewardOfAVideoIsClaimedOnTheMainThread)
 
 TEST_F(AppTest, RewardLeftFromAnEarlierRunIsStillClaimed)
 {
-    if (!writeEarlierRun([](Tovk::cConfig& config, Tovk::cFileManager&)
-                         { config.setInt(cApplication::kKeyRewardType, kRewardKind); }))
-        GTEST_SKIP() << "needs a process of its own";
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
+    ASSERT_TRUE(writeEarlierRun([](Tovk::cConfig& config, Tovk::cFileManager&)
+                                { config.setInt(cApplication::kKeyRewardType, kRewardKind); }));
     cApplication* app = ensureStarted();
     // No screen can open the dialog yet: the reward waits for one.
     app->showClaimVideoAdRewardDialog();
@@ -228,32 +230,17 @@ TEST_F(AppTest, RewardLeftFromAnEarlierRunIsStillClaimed)
     EXPECT_EQ(opened.claimDialogs.size(), 1u);
 }
 
-/// A state that notes when the game in it is resumed.
-struct tResumableState : public Tovk::IBaseState
-{
-    void onEnter(const char*, const char*) override {}
-    void update(float) override {}
-    void onExit(const char*) override {}
-    void onOverride(const char*) override {}
-    void onResume(const char*) override {}
-    int resumed = 0;
-};
-
 TEST_F(AppTest, FinishedClaimDialogResumesTheGameState)
 {
     cApplication* app = ensureStarted();
-    static tResumableState game; // the state manager keeps it for the rest of the process
-    app->getScreens().resumeGame = [](Tovk::IBaseState& state)
-    { ++static_cast<tResumableState&>(state).resumed; };
-    Tovk::StateManager& states = app->getEngine()->getStateManager();
-    if (!states.getStateClass("game"))
-    {
-        app->onClaimVideoRewardDialogFinished(nullptr); // nothing registered under "game" yet
-        EXPECT_EQ(game.resumed, 0);
-        ASSERT_TRUE(states.registerState("game", &game));
-    }
+    static Tovk::IBaseState* resumed = nullptr;
+    const auto ownResume = app->getScreens().resumeGame;
+    app->getScreens().resumeGame = [](Tovk::IBaseState& state) { resumed = &state; };
+    Tovk::IBaseState* game = app->getEngine()->getStateManager().getStateClass("game");
+    ASSERT_NE(game, nullptr); // registered with the other states at start-up
     app->onClaimVideoRewardDialogFinished(nullptr);
-    EXPECT_EQ(game.resumed, 1);
+    EXPECT_EQ(resumed, game);
+    app->getScreens().resumeGame = ownResume;
 }
 
 TEST_F(AppTest, SaveWithUploadSendsTheSignedProgressOnceTheCloudCopyWasSeen)
@@ -308,8 +295,8 @@ void scriptSignIn(const char* playerId, const char* playerName)
 
 TEST_F(AppTest, SignInStartsTheCloudSync)
 {
-    if (getMyApplication())
-        GTEST_SKIP() << "needs a process of its own";
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
     setProperty("dusktrail.cloudSyncDisabled", "false");
     setProperty("dusktrail.cloudDir", (sFolder / "cloud").string());
     // The device's network is scripted both ways, so the case means the same on any machine.
@@ -354,8 +341,9 @@ TEST_F(AppTest, ConsentCountries)
 
 TEST_F(AppTest, DeviceInAConsentCountryNeedsConsent)
 {
-    if (getMyApplication())
-        GTEST_SKIP() << "needs a process of its own: the device's country is asked once";
+    // The device's country is asked once per process.
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
     JNIEnv* env = JavaVm::env();
     LocalRef<jclass> locale(env->FindClass("java/util/Locale"));
     LocalRef<jstring> language(env->NewStringUTF("de"));
@@ -673,13 +661,18 @@ TEST_F(AppTest, ProgressIndicatorIsModalWithADelayedBackButton)
     cApplication* app = ensureStarted();
     Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
     Tovk::cWidget* root = gui->getRootWidget();
+    app->onStorePageProgress(false); // an earlier case in this process may have left one up
+    ASSERT_EQ(root->getChildByTag(cApplication::kStorePageIndicatorTag), nullptr);
     root->addChild(new Tovk::cSprite(), 5000); // a screen already up
     app->onStorePageProgress(true);
     auto* layer = dynamic_cast<Tovk::cDockLayout*>(root->getChildByTag(cApplication::kStorePageIndicatorTag));
     ASSERT_NE(layer, nullptr);
-    // Added at the top z order: above everything under the root.
+    // Added at the top z order: above everything under the root but the focus cursor, which once
+    // made stays over every screen.
     EXPECT_GT(layer->getZOrder(), 5000);
-    EXPECT_EQ(root->getChildren().back().widget.get(), layer);
+    for (const Tovk::cWidget::sChild& child : root->getChildren())
+        if (child.widget.get() != layer && !dynamic_cast<cCursor*>(child.widget.get()))
+            EXPECT_LT(child.widget->getZOrder(), layer->getZOrder());
     EXPECT_EQ(layer->getMode(), Tovk::eDockLayout::FitCenter);
     EXPECT_EQ(layer->getBaseVirtualSize().x, 480.0f);
     EXPECT_EQ(layer->getBaseVirtualSize().y, 320.0f);

@@ -84,8 +84,8 @@ struct sPixels
 
 TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
 {
-    if (getMyApplication())
-        GTEST_SKIP() << "needs a process of its own";
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
     createSurface(kWidth, kHeight);
     ASSERT_NE(getMyApplication(), nullptr);
     EXPECT_EQ(settings().getInt(cGSSplash::kKeyAutoDetail, -1), -1); // a first start: never measured
