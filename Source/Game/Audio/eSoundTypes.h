@@ -5,12 +5,28 @@ namespace eSoundTypes
 {
 enum Enum
 {
+    ZombieRunOver = 0,
+    CrateBreak = 1,
+    ZombieGrowl = 5,
+    GrenadeExplosion = 7,
+    Pickup = 8,
+    Spawn = 13,
+    TeslaShock = 14,
+    RocketExplosion = 18,
     LevelUp = 26,
     WaterSplash = 27,
     Spend = 28,
     ChestOpen = 32,
     CardAnimEnd = 33,
     CardPull = 34,
-    Count = 56, ///< Ids run from 0 to Count - 1.
+    StepGrass = 39,
+    StepWater = 40,
+    StepSnow = 41,
+    StepHard = 42, ///< Any ground but snow, sand and grass.
+    StepSand = 43,
+    PlayerDied = 50,   ///< The player on foot died.
+    LeaveVehicle = 52, ///< The player gets out of the vehicle.
+    EnterVehicle = 53, ///< The player gets back in.
+    Count = 56,        ///< Ids run from 0 to Count - 1.
 };
 } // namespace eSoundTypes

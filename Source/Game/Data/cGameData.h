@@ -94,6 +94,11 @@ public:
     int getNumWeapons() const { return static_cast<int>(mWeapons.size()); }
     sMapData* getMapByID(int id) const;
     int getNumMaps() const { return static_cast<int>(mMaps.size()); }
+    /// The map at that place in the list, or null outside it.
+    sMapData* getMapByIndex(int index) const
+    {
+        return index >= 0 && index < getNumMaps() ? mMaps[static_cast<size_t>(index)].get() : nullptr;
+    }
     sNpc* getNpcByID(const char* id) const;
 
     void setupPowerupInfos();

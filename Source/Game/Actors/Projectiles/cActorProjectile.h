@@ -53,6 +53,16 @@ public:
     Tovk::vec3 mStartPos;
     Tovk::vec3 mSavedVelocity; ///< The body's velocity before a slow-down.
     bool mSlowed = false;
+
+protected:
+    /// Done, with what was touched; safe in a contact report on the physics worker.
+    void recordHit(Tovk::cActor* other);
+    /// Takes the actor that a contact recorded as the hit actor; main thread.
+    void takeRecordedHit();
+
+    /// A contact report may come on the physics worker, where no weak pointer may be made, so it
+    /// leaves the touched actor here and the main thread turns it into mActorHit.
+    Tovk::cActor* mRecordedHit = nullptr;
 };
 
 /// A rocket that homes on its target's position, or on the last one it saw. Arriving at the target
@@ -113,6 +123,12 @@ public:
     void setGravity(const Tovk::vec3& gravity);
 
     float mGrenadeRadius = 5.0f; ///< Explosion radius of the grenades.
+
+protected:
+    /// The mesh with its body, swept against tunnelling, in the projectiles' group.
+    void createBall(Tovk::cGameWorld* world, short mask);
+    /// The grenades' own blast at the projectile's position, with a decal; then done.
+    void explode(bool spareVehicle);
 };
 
 /// A grenade that lands and goes off.
@@ -129,6 +145,10 @@ public:
     void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
 
     bool mLanded = false;
+
+private:
+    /// Drops the body and lays the grenade on the ground below it.
+    void restOnGround();
 };
 
 /// The survival mode's grenade, with a fuse of its own.
