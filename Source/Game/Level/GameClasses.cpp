@@ -6,6 +6,10 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Actors/Units/cActorMovingVhc.h"
+#include "Game/Actors/Zombies/cActorRagdoll.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Gui/cButtonUpgrade.h"
 #include "Game/Level/cLevelComponent.h"
@@ -22,8 +26,14 @@ constexpr void (*kGameClasses[])() = {
     &cActorArea::registerClass,
     &cActorCubicMesh::registerClass,
     &cActorDestroyable::registerClass,
+    &cActorMovingVhc::registerClass,
+    &cActorRagdoll::registerClass,
+    &cActorSurvivalSpawnArea::registerClass,
     &cActorTargetable::registerClass,
     &cActorVirtualObject::registerClass,
+    &cActorZombie::registerClass,
+    &cActorZombieSpawnerArea::registerClass,
+    &cActorZombieTrigger::registerClass,
     &cComponent3dArrow::registerClass,
     &cComponent3dOverlay::registerClass,
     &cComponentVirtualization::registerClass,

@@ -204,6 +204,7 @@ public:
     float getWantedHeading() const { return mWantedHeading; }
     void setWantedHeading(float radians) { mWantedHeading = radians; }
     float getAttackCooldown() const { return mAttackCooldown; }
+    void setAttackCooldown(float seconds) { mAttackCooldown = seconds; }
     float getStateTimer() const { return mStateTimer; }
     float getRetreatTimer() const { return mRetreatTimer; }
     bool isKilledByVehicle() const { return mKilledByVehicle; }
