@@ -7,6 +7,7 @@ enum Enum
 {
     ZombieRunOver = 0,
     CrateBreak = 1,
+    VehicleExplosion = 4, ///< The player's vehicle is wrecked.
     ZombieGrowl = 5,
     GrenadeExplosion = 7,
     Pickup = 8,
@@ -16,9 +17,13 @@ enum Enum
     LevelUp = 26,
     WaterSplash = 27,
     Spend = 28,
+    LootChestPick = 29,
+    ChestInventoryFull = 30,
+    FlagPick = 31,
     ChestOpen = 32,
     CardAnimEnd = 33,
     CardPull = 34,
+    TimePick = 36, ///< Time off the opening chest.
     StepGrass = 39,
     StepWater = 40,
     StepSnow = 41,

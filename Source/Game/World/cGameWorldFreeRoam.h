@@ -23,6 +23,7 @@ class cActorTime;
 class cActorZombieYeti;
 class cComponentGameMode;
 class cFuelAmmoComponent;
+class cMission;
 class cNodeTemplate;
 struct sMapData;
 
@@ -248,6 +249,30 @@ public:
     static inline float mAdOfferTimer = kAdOfferInterval;
 
 private:
+    static constexpr short kBarrierCreateGroup = 1;
+    static constexpr short kBarrierGroup = 16; ///< Only bodies of group 2 meet the side barriers.
+    static constexpr short kBarrierMask = 2;
+
+    /// Where the world's screens go: the HUD dock in its 1500 x 1000 design space, or the GUI manager's
+    /// root before the HUD exists.
+    Tovk::cWidget* guiRoot() const;
+    int vehiclePowerup() const; ///< The driven vehicle's power-up; -1 without a record.
+    int heldPowerups() const;   ///< How many of it the player holds.
+    int findNearestChest() const;
+    void flashChestTimeSkip(Tovk::cLabel* timer);
+    void startChestWobble(bool claim);
+    void showLevelUpArrow(const Tovk::vec3& point, float startScale, float peakScale, float endScale);
+    void startBlackFlash();
+    void addProgressLabels(Tovk::cWidget* panel, int before, int after);
+    void refreshMinimapList();
+    void updateTutorialHints();
+    void showTutorialHint(const char* text, Tovk::sGuiVec2 position, Tovk::cWidget* const* targets, int bit);
+    void showFloatingText(const char* text, const char* font, float belowTop);
+    void closeCompletedMission(int slot, const cMission& mission);
+    /// The picture, the text and what is left to find, over the progress of the map.
+    void announceFound(const char* image, const char* text, int left);
+    void experienceDrop(const Tovk::vec3& position);
+
     Tovk::cWidget* mChallengeProgressPanel = nullptr;
     std::vector<sZombieEcho*> mZombieEchoes; ///< Owned.
     cFuelAmmoComponent* mVehicleBars = nullptr;
