@@ -164,9 +164,13 @@ void cMeshExplosionParticleSystem::loadTemplates()
 
     Tovk::cFileManager* files = Tovk::cFileManager::mSingleton;
     Tovk::shared_ptr<Tovk::cFile> file = files ? files->load(kTemplateFile) : Tovk::shared_ptr<Tovk::cFile>();
-    // Without the file the computed colours stay black, as every explosion always has.
+    // Without the file every kind keeps its defaults, colours included, as with a file that cannot be
+    // read: explosions never go black for want of tuning.
     if (!file || !file->isLoaded() || file->getSize() == 0)
+    {
+        computeColours();
         return;
+    }
 
     std::string text(reinterpret_cast<const char*>(file->getData()), file->getSize());
     JsonDoc doc;

@@ -129,8 +129,32 @@ TEST(MeshExplosion, WithoutTheFileANormalExplosionHasTheDefaultCounts)
     EXPECT_EQ(boom.getDebris().size(), 30u);
     EXPECT_EQ(boom.getSparks().size(), 5u);
     EXPECT_FALSE(boom.hasShockwave());
-    // The computed colours stay black without the file.
-    EXPECT_EQ(cMeshExplosionParticleSystem::mDesc[1].mGlowColorScaled[0], 0.0f);
+    // The default colours times their intensities: glow (1, 0.75, 0) x 1.5, base (1, 1, 1) x 1.
+    const sExplosionTemplate& normal = cMeshExplosionParticleSystem::mDesc[1];
+    EXPECT_FLOAT_EQ(normal.mGlowColorScaled[0], 1.5f);
+    EXPECT_FLOAT_EQ(normal.mGlowColorScaled[1], 1.125f);
+    EXPECT_FLOAT_EQ(normal.mGlowColorScaled[2], 0.0f);
+    EXPECT_FLOAT_EQ(normal.mBaseColorScaled[0], 1.0f);
+}
+
+TEST(MeshExplosion, AMissingFileAndAnUnreadableOneGiveTheSameDefaults)
+{
+    float missing[eExplosionParticleType::Count][3];
+    {
+        tExplosionRig rig("explosion-missing");
+        cMeshExplosionParticleSystem::loadTemplates();
+        for (int kind = 0; kind < eExplosionParticleType::Count; ++kind)
+            for (int c = 0; c < 3; ++c)
+                missing[kind][c] = cMeshExplosionParticleSystem::mDesc[kind].mGlowColorScaled[c];
+    }
+    tExplosionRig rig("explosion-unreadable");
+    rig.writeData("particles/meshExplosion.json", "{ not json");
+    cMeshExplosionParticleSystem::loadTemplates();
+    for (int kind = 0; kind < eExplosionParticleType::Count; ++kind)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(missing[kind][c], cMeshExplosionParticleSystem::mDesc[kind].mGlowColorScaled[c])
+                << "kind " << kind << " channel " << c;
+    EXPECT_FLOAT_EQ(missing[0][1], 1.125f);
 }
 
 TEST(MeshExplosion, TheFileTunesKindsUntilAnInvalidOne)
