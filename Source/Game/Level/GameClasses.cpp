@@ -1,4 +1,13 @@
 #include "Game/Level/GameClasses.h"
+#include "Game/Actors/Markers/cActorCheckPoint.h"
+#include "Game/Actors/Markers/cActorPlayerStart.h"
+#include "Game/Actors/Markers/cActorSpecialPoint.h"
+#include "Game/Actors/Markers/cActorWaypoint.h"
+#include "Game/Actors/Triggers/cActorActionCamera.h"
+#include "Game/Actors/Triggers/cActorActivityTrigger.h"
+#include "Game/Actors/Triggers/cActorTimer.h"
+#include "Game/Actors/Triggers/cActorTransmitter.h"
+#include "Game/Actors/Triggers/cActorTrigger.h"
 
 #include "Core/object/cClassManager.h"
 #include "Game/Actors/Base/cActorArea.h"
@@ -27,10 +36,13 @@ constexpr void (*kGameClasses[])() = {
     &cActorCubicMesh::registerClass,
     &cActorDestroyable::registerClass,
     &cActorMovingVhc::registerClass,
+    &cActorPlayerStart::registerClass,
     &cActorRagdoll::registerClass,
     &cActorSurvivalSpawnArea::registerClass,
     &cActorTargetable::registerClass,
+    &cActorTrigger::registerClass,
     &cActorVirtualObject::registerClass,
+    &cActorWaypoint::registerClass,
     &cActorZombie::registerClass,
     &cActorZombieSpawnerArea::registerClass,
     &cActorZombieTrigger::registerClass,
@@ -42,6 +54,12 @@ constexpr void (*kGameClasses[])() = {
     &cButtonUpgrade::registerClass,
     &cLevelComponent::registerClass,
     &cLevelComponent_Heightmap::registerClass,
+    &cActorActionCamera::registerClass,
+    &cActorActivityTrigger::registerClass,
+    &cActorCheckPoint::registerClass,
+    &cActorSpecialPoint::registerClass,
+    &cActorTimer::registerClass,
+    &cActorTransmitter::registerClass,
 };
 } // namespace
 

@@ -20,6 +20,8 @@ class cActorSpecialPoint : public cActorVirtualObject
 public:
     static void registerClass();
 
+    cActorSpecialPoint();
+
     void update(float dt) override;
     void create(Tovk::cGameWorld* world) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/render/cRenderResource.h"
 #include "Game/Actors/Triggers/cActorTrigger.h"
 
 #include <string>
@@ -7,7 +8,8 @@
 namespace Tovk
 {
 class cLabel;
-}
+class cRenderNodeModel;
+} // namespace Tovk
 
 /// The mark models by MarkType.
 namespace eActivityMark
@@ -64,6 +66,12 @@ public:
     /// Re-places the mark.
     void setGroundMarkHeightOffset(float offset);
     int getMarkType() const { return mMarkType; }
+    float getRemaining() const { return mRemaining; }
+    bool isCompleted() const { return mCompleted; }
+    void setRemoveWhenFinished(bool on) { mRemoveWhenFinished = on; }
+    Tovk::cLabel* getActivityLabel() const { return mActivityLabel; }
+    Tovk::cRenderNodeModel* getGroundMarkNode() const { return mGroundMarkNode; }
+    const Tovk::cRenderResMaterial& getGroundMarkMaterial() const { return mGroundMarkMaterial; }
     bool getOperateOnce() const { return mOperateOnce; }
     void setOperateOnce(bool on) { mOperateOnce = on; }
 
@@ -77,9 +85,9 @@ protected:
     Tovk::cActorEvent mProgress;
     int mProgressEventPercent = 50;
     float mGroundMarkHeightOffset = 0.1f;
-    int mGroundMarkNode = 0;     ///< Renderer node handle, owned.
-    int mGroundMarkMaterial = 0; ///< Renderer resource handle, owned.
-    float mBlinkClock = 0.0f;    ///< In [0, 1).
+    Tovk::cRenderNodeModel* mGroundMarkNode = nullptr; ///< Owned.
+    Tovk::cRenderResMaterial mGroundMarkMaterial;      ///< The mark's own, for its blink.
+    float mBlinkClock = 0.0f;                          ///< In [0, 1).
     int mMarkType = eActivityMark::Search;
     bool mRemoveWhenFinished = true;        ///< Otherwise the stay time starts again after each completion.
     bool mOperateOnce = false;              ///< The completion is kept in the player's progress for the map.
