@@ -63,6 +63,7 @@ public:
     void setMapColor(const Tovk::sGuiColor3f& color);
     void setIconScale(float scale);
     void setShowFinishedTasks(bool show);
+    bool getShowFinishedTasks() const { return mShowFinishedTasks; }
     /// Places the player's arrow; nothing without a map picture.
     void setPlayer(float x, float z, float yaw, float scale);
     void setVehicleVisible(bool visible);
