@@ -2,6 +2,7 @@
 
 #include "Core/state/StateManager.h"
 #include "Game/App/cApplication.h"
+#include "Game/Screens/BaseScreens.h"
 #include "Game/States/cGSBase.h"
 #include "Game/States/cGSGame.h"
 #include "Game/States/cGSSplash.h"
@@ -29,6 +30,7 @@ void registerGameStates(Tovk::StateManager& states)
     // "openbox" comes here once its screen exists.
     states.registerState(cGSBase::kName, gBase);
 
+    installBaseScreens();
     cGSBase::msScreens.gameLoadingFinished = [](Tovk::IBaseState& game)
     {
         if (auto* drive = dynamic_cast<cGSGame*>(&game))

@@ -92,6 +92,11 @@ public:
     cWeaponData* getWeaponByID(int id) const;
     cWeaponData* getWeaponByType(int type) const;
     int getNumWeapons() const { return static_cast<int>(mWeapons.size()); }
+    /// The weapon at that place in file order, or null outside the list.
+    cWeaponData* getWeaponByIndex(int index) const
+    {
+        return index >= 0 && index < getNumWeapons() ? mWeapons[static_cast<size_t>(index)].get() : nullptr;
+    }
     sMapData* getMapByID(int id) const;
     int getNumMaps() const { return static_cast<int>(mMaps.size()); }
     /// The map at that place in the list, or null outside it.

@@ -195,6 +195,12 @@ public:
     /// Up to five credits 0.15 s apart, so that a reward counts up on screen.
     void addCurrencyPortion(eCurrencyType::Enum type, int amount, float delay);
     bool spendCurrency(eCurrencyType::Enum type, int cost);
+    /// Sets a balance as it is, with no sound and no cap: the level-up takes its experience so.
+    void setCurrency(eCurrencyType::Enum type, int amount)
+    {
+        if (type >= 0 && type < eCurrencyType::Count)
+            mBalances[type] = amount;
+    }
     void levelUp();
     int getLevel() const { return mLevel; }
     int getExperienceThreshold() const { return mExperienceThreshold; }

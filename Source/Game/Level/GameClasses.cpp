@@ -16,11 +16,14 @@
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
 #include "Game/Actors/Units/cActorMovingVhc.h"
+#include "Game/Actors/Vehicle/cActorCarCollider.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorRagdoll.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Gui/cButtonUpgrade.h"
+#include "Game/Gui/cMiniMapWindow.h"
 #include "Game/Level/cLevelComponent.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/Effects/cComponent3dArrow.h"
@@ -32,6 +35,7 @@ namespace
 {
 // The game's classes in registration order: every parent stands above its children.
 constexpr void (*kGameClasses[])() = {
+    &cActorCarCollider::registerClass,
     &cActorArea::registerClass,
     &cActorCubicMesh::registerClass,
     &cActorDestroyable::registerClass,
@@ -41,6 +45,7 @@ constexpr void (*kGameClasses[])() = {
     &cActorSurvivalSpawnArea::registerClass,
     &cActorTargetable::registerClass,
     &cActorTrigger::registerClass,
+    &cActorVehicle::registerClass,
     &cActorVirtualObject::registerClass,
     &cActorWaypoint::registerClass,
     &cActorZombie::registerClass,
@@ -52,6 +57,7 @@ constexpr void (*kGameClasses[])() = {
     &cComponentZombieSpecAB::registerClass,
     &cButtonNormal::registerClass,
     &cButtonUpgrade::registerClass,
+    &cMiniMapWindow::registerClass,
     &cLevelComponent::registerClass,
     &cLevelComponent_Heightmap::registerClass,
     &cActorActionCamera::registerClass,

@@ -27,6 +27,9 @@ public:
     void draw(Tovk::cGuiRenderer* renderer) override;
     /// Offers the event to the event widgets, then to the overlay's own handler; always handled.
     bool handleEvent(Tovk::sGuiEvent& event) override;
+    /// The overlay has no children of its own: events go straight to handleEvent, also when an
+    /// event handler is set, which handleEvent calls only after the highlighted widgets passed.
+    bool handleEventHier(Tovk::sGuiEvent& event) override;
 
     const std::vector<Tovk::weak_ptr<Tovk::cWidget>>& getEventWidgets() const { return mEventWidgets; }
     const std::vector<Tovk::weak_ptr<Tovk::cWidget>>& getDrawnWidgets() const { return mDrawnWidgets; }
@@ -36,4 +39,6 @@ private:
 
     std::vector<Tovk::weak_ptr<Tovk::cWidget>> mEventWidgets; ///< In order of adding.
     std::vector<Tovk::weak_ptr<Tovk::cWidget>> mDrawnWidgets; ///< In order of adding.
+    /// Set while the own handler runs: without a handler set, the toolkit routes that call back here.
+    bool mInOwnHandler = false;
 };
