@@ -268,7 +268,7 @@ TEST(ContentBuild, TheGamesOwnDataIsLaidOutAsTheFileManagerLooksForIt)
     ASSERT_TRUE(archive.isOpened());
     for (const char* name :
          {"images/atlas.json", "images/button.png", "images/panel.png", "images/icon_fuel.png",
-          "sounds/button.wav", "sounds/engine_idle.wav", "music/dusk_theme.ogg", "particles/smoke.mote",
+          "sounds/button.wav", "sounds/engine_idle.wav", "music/main_menu.ogg", "particles/smoke.mote",
           "particles/Sparkler.mote", "particles/carexplode.mote"})
     {
         bool listed = false;

@@ -153,7 +153,13 @@ TEST(ContentSound, MusicDecodesWithTheEnginesDecoderAtItsPitchAndLength)
     const sPiece pieces[] = {
         {folders.built / "music/a4.ogg", 22050, 1.1, 2 * 440 * 6 / 10},
         // The theme: 32 beats at 84 a minute and the pad's release of 1.2 s.
-        {kGameContent / "music/dusk_theme.ogg", 44100, 32 * 60.0 / 84 + 1.2, 0},
+        {kGameContent / "music/main_menu.ogg", 44100, 32 * 60.0 / 84 + 1.2, 0},
+        // The driving tracks: 16 bars of four beats, and the longest release of their instruments.
+        {kGameContent / "music/bigwheels.ogg", 44100, 64 * 60.0 / 132 + 0.25, 0},
+        {kGameContent / "music/country.ogg", 44100, 64 * 60.0 / 116 + 0.2, 0},
+        {kGameContent / "music/paradise.ogg", 44100, 64 * 60.0 / 96 + 0.8, 0},
+        {kGameContent / "music/letsdrive.ogg", 44100, 64 * 60.0 / 140 + 0.2, 0},
+        {kGameContent / "music/thunder.ogg", 44100, 64 * 60.0 / 104 + 0.6, 0},
     };
     for (const sPiece& piece : pieces)
     {
