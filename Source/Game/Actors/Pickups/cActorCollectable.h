@@ -2,6 +2,8 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 
+#include <atomic>
+
 /// What a collectable gives.
 namespace eCollectableType
 {
@@ -35,6 +37,8 @@ public:
     void imDestroyed() override;
 
     void animate(float dt);
+    bool isCollectedBefore() const { return mCollectedBefore; }
+    float getBaseHeight() const { return mBaseHeight; }
 
     int getCollectableType() const { return mCollectableType; }
     void setCollectableType(int type) { mCollectableType = type; }
@@ -45,4 +49,6 @@ protected:
     float mSpinAngle = 0.0f; ///< Degrees.
     int mCollectableType = eCollectableType::Gem;
     bool mCollectedBefore = false;
+    bool mCreatedBefore = false;       ///< The saved progress is read only at the first create.
+    std::atomic<bool> mTouched{false}; ///< Set by handleHit, possibly on the physics worker; update collects.
 };

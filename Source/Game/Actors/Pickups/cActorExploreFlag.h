@@ -15,8 +15,11 @@ public:
 
     /// Blue flag when true; white flag and flare when false.
     void setFlagVisible(bool explored);
+    bool isReached() const { return mReached; }
+    bool isExplored() const { return mExplored; }
 
 protected:
     bool mReached = false;
     bool mExplored = false;
+    bool mCreatedBefore = false; ///< The saved progress is read only at the first create.
 };

@@ -2,6 +2,8 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 
+#include <atomic>
+
 /// A gem: collected by touch after its first second, or by itself when auto-collect runs out.
 class cActorGem : public cActorDestroyable
 {
@@ -19,9 +21,12 @@ public:
     void imDestroyed() override;
 
     void setAutoCollect(bool on) { mAutoCollect = on; }
+    bool getAutoCollect() const { return mAutoCollect; }
+    float getAge() const { return mAge; }
 
 protected:
     float mAutoCollectTimer = 1.0f; ///< Seconds.
     bool mAutoCollect = true;
-    float mAge = 0.0f; ///< Seconds in the world.
+    float mAge = 0.0f;                 ///< Seconds in the world.
+    std::atomic<bool> mTouched{false}; ///< Set by handleHit, possibly on the physics worker; update collects.
 };

@@ -23,6 +23,8 @@ public:
 
     int getGems() const { return mGems; }
     void setGems(int count) { mGems = count; }
+    bool isUsed() const { return mUsed; }
+    bool isOverlayShown() const { return mOverlayShown; }
 
 protected:
     int mGems = 2;

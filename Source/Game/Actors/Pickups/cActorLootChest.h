@@ -2,6 +2,8 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 
+#include <atomic>
+
 /// A chest on the map; it stays where it is while the player's chest slots are full.
 class cActorLootChest : public cActorDestroyable
 {
@@ -20,6 +22,8 @@ public:
     void imDestroyed() override;
 
     void animate(float dt);
+    bool isCollectedBefore() const { return mCollectedBefore; }
+    float getBaseHeight() const { return mBaseHeight; }
 
     int getLootChestType() const { return mLootChestType; }
     void setLootChestType(int type) { mLootChestType = type; }
@@ -30,4 +34,6 @@ protected:
     float mSpinAngle = 0.0f; ///< Degrees.
     int mLootChestType = 0;
     bool mCollectedBefore = false;
+    bool mCreatedBefore = false;       ///< The saved progress is read only at the first create.
+    std::atomic<bool> mTouched{false}; ///< Set by handleHit, possibly on the physics worker; update collects.
 };

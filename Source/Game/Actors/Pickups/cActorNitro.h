@@ -2,6 +2,8 @@
 
 #include "Game/Actors/Base/cActorCubicMesh.h"
 
+#include <atomic>
+
 /// A nitro canister: the vehicle that touches it gets nitro; it hides and comes back ReturnTime
 /// seconds later.
 class cActorNitro : public cActorCubicMesh
@@ -18,6 +20,8 @@ public:
 
     void animate(float dt);
     void picked();
+    float getReturnTimer() const { return mReturnTimer; }
+    float getBaseHeight() const { return mBaseHeight; }
 
     float getLifeTime() const { return mLifeTime; }
     void setLifeTime(float seconds) { mLifeTime = seconds; }
@@ -32,4 +36,8 @@ protected:
     float mLifeTime = 1.5f;    ///< Seconds of nitro given.
     float mReturnTime = 4.0f;  ///< Seconds hidden after a pick.
     float mReturnTimer = 0.0f; ///< Seconds left hidden; 0 or less while waiting.
+    /// The destroyable that touched it, recorded by handleHit (possibly on the physics worker) and
+    /// handed to the world by update; contacts are reported only for live actors, which the world
+    /// purges after the next update.
+    std::atomic<Tovk::cActor*> mToucher{nullptr};
 };

@@ -17,10 +17,13 @@ public:
     void startMoving(int parameterType, const void* parameter);
     void moveToCar(float dt);
     void setSpeed(float perSecond) { mSpeed = perSecond; }
+    bool isMoving() const { return mMoving; }
+    float getProgress() const { return mProgress; }
 
 protected:
     bool mMoving = false;
     float mProgress = 0.0f; ///< 0 at the start to 1 at the vehicle.
     float mSpeed = 1.0f;    ///< Progress per second.
     Tovk::vec3 mStart;
+    bool mStarted = false; ///< The flight starts once.
 };

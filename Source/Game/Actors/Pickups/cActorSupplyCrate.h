@@ -2,6 +2,8 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 
+#include <atomic>
+
 /// The sizes of ammunition and health crates.
 namespace eCrateType
 {
@@ -22,6 +24,7 @@ public:
     cActorAmmoCrate();
 
     void create(Tovk::cGameWorld* world) override;
+    void update(float dt) override;
     void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
     void imDestroyed() override;
 
@@ -30,6 +33,7 @@ public:
 
 protected:
     int mAmmoCrateType = eCrateType::Small;
+    std::atomic<bool> mRammed{false}; ///< Set by handleHit, possibly on the physics worker; update breaks it.
 };
 
 /// A crate that repairs the vehicle when driven into.
@@ -41,6 +45,7 @@ public:
 
     cActorHpCrate();
 
+    void update(float dt) override;
     void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
     void imDestroyed() override;
 
@@ -49,4 +54,5 @@ public:
 
 protected:
     int mHpCrateType = eCrateType::Small;
+    std::atomic<bool> mRammed{false}; ///< Set by handleHit, possibly on the physics worker; update breaks it.
 };

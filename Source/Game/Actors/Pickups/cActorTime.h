@@ -2,6 +2,8 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 
+#include <atomic>
+
 /// A time bonus of Secs seconds, collected by touch.
 class cActorTime : public cActorDestroyable
 {
@@ -12,6 +14,7 @@ public:
     cActorTime();
 
     void create(Tovk::cGameWorld* world) override;
+    void update(float dt) override;
     void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
     void imDestroyed() override;
 
@@ -20,4 +23,5 @@ public:
 
 protected:
     int mSecs = 60;
+    std::atomic<bool> mTouched{false}; ///< Set by handleHit, possibly on the physics worker; update collects.
 };

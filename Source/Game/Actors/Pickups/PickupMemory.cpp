@@ -1,0 +1,45 @@
+#include "Game/Actors/Pickups/PickupMemory.h"
+
+#include "Core/object/dyn_cast.h"
+#include "Core/world/cGameWorld.h"
+#include "Game/Actors/Base/GameplayWorld.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Data/cUserData.h"
+#include "Game/World/cGameWorldApocalypse.h"
+
+#include <cstdlib>
+
+namespace PickupMemory
+{
+bool consulted(const Tovk::cActor& actor)
+{
+    Tovk::cGameWorld* world = actor.getWorld();
+    if (world && world->isEditorMode())
+        return false;
+    cGameWorldApocalypse* game = gameplayWorld(world);
+    return !(game && game->isPlayedFromEditor());
+}
+
+bool remembered(const Tovk::cActor& actor)
+{
+    cUserData* user = cUserData::mSingleton;
+    return user && consulted(actor) && user->isActorInSet(user->getCurrentMap(), actor.getUID());
+}
+
+void remember(const Tovk::cActor& actor)
+{
+    if (cUserData* user = cUserData::mSingleton)
+        user->addActorToSet(user->getCurrentMap(), actor.getUID());
+}
+
+bool isPlayer(const Tovk::cActor* actor)
+{
+    // The on-foot player (cCharacterController) is not part of the game yet; its test joins this one.
+    return Tovk::dyn_cast<cActorVehicle>(const_cast<Tovk::cActor*>(actor)) != nullptr;
+}
+
+float randomFraction()
+{
+    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
+}
+} // namespace PickupMemory
