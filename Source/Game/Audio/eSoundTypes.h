@@ -11,6 +11,7 @@ enum Enum
     ZombieGrowl = 5,
     GrenadeExplosion = 7,
     Pickup = 8,
+    VehicleHit = 11, ///< A zombie or a thrown object strikes the player's vehicle.
     Spawn = 13,
     TeslaShock = 14,
     RocketExplosion = 18,

@@ -17,6 +17,7 @@
 #include "Game/Actors/Base/cActorVirtualObject.h"
 #include "Game/Actors/Units/cActorMovingVhc.h"
 #include "Game/Actors/Vehicle/cActorCarCollider.h"
+#include "Game/Actors/Vehicle/cActorGarageVehicle.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorRagdoll.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
@@ -39,6 +40,7 @@ constexpr void (*kGameClasses[])() = {
     &cActorArea::registerClass,
     &cActorCubicMesh::registerClass,
     &cActorDestroyable::registerClass,
+    &cActorGarageVehicle::registerClass,
     &cActorMovingVhc::registerClass,
     &cActorPlayerStart::registerClass,
     &cActorRagdoll::registerClass,

@@ -178,6 +178,7 @@ public:
     bool isCarried() const { return mCarried; }
     void setCarried(bool on) { mCarried = on; }
     int getImpactDamage() const { return mImpactDamage; }
+    void setImpactDamage(int damage) { mImpactDamage = damage; }
     bool isHitPending() const { return mHitPending.load(std::memory_order_relaxed); }
     cAnimationQueue& getAnimQueue() { return mAnimQueue; }
     sExplosionRecord* getExplosionRecord() const { return mExplosionRecord.get(); }

@@ -20,8 +20,10 @@ class BulletRigidBody;
 class BulletVehicle;
 class cLabel;
 class cRenderNodeModel;
+class cRenderWorld;
 class cSoundSource;
 } // namespace Tovk
+struct sMapData;
 class cActorMeshExplosionParticleSystem;
 class cGameWorldApocalypse;
 class cMeshParticleSystem;
@@ -55,9 +57,10 @@ struct sSpringPart
 /// A mesh that turns on its own (a fan, a drill).
 struct sSpinner
 {
-    int mAxis = 0;       ///< 0 x, 1 y, 2 z.
-    int mMesh = -1;      ///< -1 none.
-    float mAngle = 0.0f; ///< Radians.
+    int mAxis = 0;              ///< 0 x, 1 y, 2 z.
+    int mMesh = -1;             ///< -1 none.
+    float mAngle = 0.0f;        ///< Radians.
+    bool mOnChassisMod = false; ///< The mesh belongs to the chassis modification, else to the body.
 };
 
 /// The candidate record of the weapon's target search.
@@ -288,6 +291,11 @@ protected:
     bool hasLavaWater() const;
     bool hasIceWater() const;
     void deleteWheelNodes();
+    Tovk::cRenderWorld* renderWorld() const;
+    /// The current map's record, or null.
+    const sMapData* currentMap() const;
+    /// Which model a sprung or spinning mesh belongs to; null when that model is gone.
+    Tovk::cRenderNodeModel* meshOwner(bool onChassisMod) const;
 
     std::string mWheelMeshFile;
     int mVehicleId = 0;
