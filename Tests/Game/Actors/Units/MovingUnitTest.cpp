@@ -1,0 +1,227 @@
+// Self-moving units: the drive step's speed, heading, slope and fall rules, the push-outs, and units
+// walking the real test ground of a drive.
+
+#include "Game/Actors/Units/cActorMovingVhc.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
+#include "Support/GameplayWorldRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+/// A unit that counts its hard landings.
+class tLandingUnit : public cActorMovingVhc
+{
+public:
+    void fallDamage() override { ++falls; }
+    int falls = 0;
+};
+
+struct tSpeedCase
+{
+    const char* what;
+    float speed;
+    bool forward;
+    bool backward;
+    float dt;
+    float expected;
+};
+
+TEST(MovingUnit, SpeedFollowsRequestsWithinTheLimits)
+{
+    // MaxVelocity 7, Acceleration 10, coast 25, brake 10, reverse 4 (the defaults).
+    const tSpeedCase cases[] = {
+        {"coasting stops at 0, not -2.2", 0.3f, false, false, 0.1f, 0.0f},
+        {"coasting backwards stops at 0", -0.3f, false, false, 0.1f, 0.0f},
+        {"coasting from 5 loses 2.5", 5.0f, false, false, 0.1f, 2.5f},
+        {"accelerating adds 10 per second", 1.0f, true, false, 0.1f, 2.0f},
+        {"accelerating is capped at 7", 6.5f, true, false, 0.1f, 7.0f},
+        {"braking crosses 0 within the step", 0.2f, false, true, 0.1f, -0.8f},
+        {"reversing loses 4 per second", -1.0f, false, true, 0.1f, -1.4f},
+        {"reversing is capped at -7", -6.9f, false, true, 0.1f, -7.0f},
+        {"forward wins over backward", 1.0f, true, true, 0.1f, 2.0f},
+    };
+    for (const tSpeedCase& c : cases)
+    {
+        tLandingUnit unit;
+        unit.setFollowGround(false);
+        unit.setSpeed(c.speed);
+        unit.setRequests(c.forward, c.backward, false, false);
+        unit.drive(c.dt);
+        EXPECT_NEAR(unit.getSpeed(), c.expected, 1e-5f) << c.what;
+    }
+}
+
+TEST(MovingUnit, SpeedLimitFollowsTheMaxSpeedFactor)
+{
+    tLandingUnit unit;
+    unit.setFollowGround(false);
+    unit.setMaxSpeedFactor(2.0f);
+    unit.setSpeed(13.5f);
+    unit.setRequests(true, false, false, false);
+    unit.drive(0.1f);
+    EXPECT_NEAR(unit.getSpeed(), 14.0f, 1e-5f);
+    unit.setSpeed(-13.9f);
+    unit.setRequests(false, true, false, false);
+    unit.drive(0.1f);
+    EXPECT_NEAR(unit.getSpeed(), -14.0f, 1e-5f);
+}
+
+TEST(MovingUnit, HeadingWrapsOnlyAbovePi)
+{
+    tLandingUnit unit;
+    unit.setFollowGround(false);
+    unit.setTurnSpeed(2.0f);
+    unit.setRequests(false, false, false, true);
+    for (int i = 0; i < 40; ++i)
+        unit.drive(0.1f);
+    // 40 steps of -0.2 rad: never wrapped below.
+    EXPECT_NEAR(unit.getHeading(), -8.0f, 1e-4f);
+
+    unit.setHeading(3.1f);
+    unit.setRequests(false, false, true, false);
+    unit.drive(0.1f); // 3.3 > 3.1415925
+    EXPECT_NEAR(unit.getHeading(), 3.3f - 6.283185f, 1e-5f);
+}
+
+TEST(MovingUnit, MovesAlongItsHeadingWithoutAWorld)
+{
+    // Heading pi/2 faces +x; 10 units per second (Acceleration 100 reaches MaxVelocity 10 at once).
+    tLandingUnit unit;
+    unit.setFollowGround(false);
+    unit.setMaxVelocity(10.0f);
+    unit.setAcceleration(100.0f);
+    unit.setHeading(1.5707963f);
+    unit.setRequests(true, false, false, false);
+    unit.drive(0.5f);
+    const btVector3 origin = unit.getPhysicsTransform().getOrigin();
+    EXPECT_NEAR(origin.x(), 5.0f, 1e-4f);
+    EXPECT_NEAR(origin.z(), 0.0f, 1e-4f);
+    EXPECT_NEAR(unit.getVelocity().x, 10.0f, 1e-4f);
+    EXPECT_EQ(unit.getVelocity().y, 0.0f);
+}
+
+TEST(MovingUnit, FallsWithGravityAndHurtsOnlyBelowMinusTen)
+{
+    // Without a world the ground is at 0. verticalSpeed falls by 15 x dt each step and the height by
+    // verticalSpeed x dt; a landing just below -10 calls fallDamage, exactly -10 does not.
+    struct tCase
+    {
+        float height;
+        float speed;
+        int falls;
+    };
+    // One step of 0.01 s from 0.05 up: speed - 0.15, then the height drops below 0 and it lands.
+    const tCase cases[] = {{0.05f, -9.85f, 0}, {0.05f, -9.86f, 1}, {0.05f, -5.0f, 0}, {0.05f, -20.0f, 1}};
+    for (const tCase& c : cases)
+    {
+        tLandingUnit unit;
+        unit.setPosition(Tovk::vec3(0.0f, c.height, 0.0f));
+        unit.setVerticalSpeed(c.speed);
+        unit.drive(0.01f);
+        EXPECT_EQ(unit.falls, c.falls) << c.speed;
+        EXPECT_EQ(unit.getPhysicsTransform().getOrigin().y(), 0.0f);
+        EXPECT_EQ(unit.getVerticalSpeed(), 0.0f);
+    }
+
+    // From 20 up it takes about sqrt(2 x 20 / 15) = 1.63 s and lands at about -24 units per second.
+    tLandingUnit high;
+    high.setPosition(Tovk::vec3(0.0f, 20.0f, 0.0f));
+    float seconds = 0.0f;
+    while (high.getPhysicsTransform().getOrigin().y() > 0.0f && seconds < 5.0f)
+    {
+        high.drive(0.01f);
+        seconds += 0.01f;
+    }
+    EXPECT_NEAR(seconds, 1.63f, 0.02f);
+    EXPECT_EQ(high.falls, 1);
+}
+
+TEST(MovingUnit, CirclesPushApartHalfEach)
+{
+    struct tCase
+    {
+        float otherX;
+        float otherY;
+        bool moves;
+        float push; // each side moves this far
+    };
+    // Radii 1 and 0.5: circles overlap below 1.5 apart.
+    const tCase cases[] = {
+        {1.0f, 0.0f, true, 0.25f},   {1.5f, 0.0f, false, 0.0f},
+        {1.49f, 0.0f, true, 0.005f}, {0.0005f, 0.0f, false, 0.0f}, // too close to tell a direction
+        {1.0f, 4.5f, false, 0.0f},                                 // more than 4 apart in height
+    };
+    for (const tCase& c : cases)
+    {
+        tLandingUnit unit;
+        tLandingUnit other;
+        other.setPosition(Tovk::vec3(c.otherX, c.otherY, 0.0f));
+        Tovk::vec3 pos(0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(unit.collideToCircle(pos, 1.0f, &other, 0.5f), c.moves) << c.otherX;
+        EXPECT_NEAR(pos.x, -c.push, 1e-5f);
+        EXPECT_NEAR(other.getPosition().x, c.otherX + c.push, 1e-5f);
+    }
+}
+
+TEST(MovingUnit, AnOtherStraightAheadBlocksTheWay)
+{
+    // Heading 0 faces +z once the pose is set; the other unit dead ahead blocks, one to the side not.
+    tLandingUnit unit;
+    unit.setFollowGround(false);
+    unit.drive(0.0f);
+    unit.updateRenderNode();
+    tLandingUnit side;
+    side.setPosition(Tovk::vec3(1.0f, 0.0f, 0.0f));
+    Tovk::vec3 pos(0.0f, 0.0f, 0.0f);
+    unit.collideToCircle(pos, 1.0f, &side, 0.5f);
+    EXPECT_FALSE(unit.isBlockedAhead());
+    tLandingUnit ahead;
+    ahead.setPosition(Tovk::vec3(0.0f, 0.0f, 1.0f));
+    pos = Tovk::vec3(0.0f, 0.0f, 0.0f);
+    unit.collideToCircle(pos, 1.0f, &ahead, 0.5f);
+    EXPECT_TRUE(unit.isBlockedAhead());
+}
+
+TEST(MovingUnit, WalksToItsGoalOnTheTestGroundAndTurnsToIt)
+{
+    testsupport::GameplayWorldRig rig("unitwalk");
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.setPlayState(ePlayState::Running);
+
+    auto* zombie = new cActorZombie();
+    zombie->setRenderModelFilename("models/zombies/walker.r3d");
+    zombie->setAnimFile("models/zombies/walker.clips.json");
+    zombie->setPosition(Tovk::vec3(0.0f, world.getGroundHeight(0.0f, 0.0f) + 1.0f, 0.0f));
+    zombie->setMaxVelocity(3.0f);
+    rig.addActor(zombie);
+    // 12 units to the east: heading pi/2 when it walks straight there.
+    const Tovk::vec3 goal(12.0f, 0.0f, 0.0f);
+    zombie->startHiking(goal);
+    float seconds = 0.0f;
+    bool turned = false;
+    while (zombie->getState() == eZombieState::Hiking && seconds < 20.0f)
+    {
+        world.setPlayState(ePlayState::Running);
+        rig.step();
+        seconds += testsupport::GameplayWorldRig::kFrame;
+        const float heading = std::fmod(zombie->getHeading() + 6.283185f * 4.0f, 6.283185f);
+        turned = turned || std::fabs(heading - 1.5707963f) < 0.01f;
+    }
+    EXPECT_EQ(zombie->getState(), eZombieState::Idle);
+    EXPECT_FALSE(zombie->isHiking());
+    const Tovk::vec3 at = zombie->getPosition();
+    EXPECT_LT((at.x - goal.x) * (at.x - goal.x) + at.z * at.z, 4.0f);
+    EXPECT_TRUE(turned);
+    // At 3 units per second at most, 10 units take at least 3.3 s.
+    EXPECT_GT(seconds, 3.3f);
+    // It keeps to the ground.
+    EXPECT_NEAR(at.y - world.getGroundHeight(at.x, at.z), zombie->getGroundOffset(), 0.05f);
+}
+
+} // namespace
