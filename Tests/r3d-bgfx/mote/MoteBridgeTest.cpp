@@ -92,6 +92,33 @@ TEST_F(MoteTest, AddingANodeRefusesAWrongParentEffectOrMaterial)
     EXPECT_TRUE(r3dextUpdateMote(fx, 0.02f));
 }
 
+TEST_F(MoteTest, EveryEffectOfTheGameLoadsAndMakesParticles)
+{
+    const std::filesystem::path folder = std::filesystem::path(DT_BINARY_DIR) / "content" / "particles";
+    int effects = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".mote")
+            continue;
+        ++effects;
+        const std::string name = "particles/" + entry.path().filename().string();
+        const int res = effect(name.c_str(), readFile(entry.path()));
+        const auto* mote =
+            static_cast<r3dMote::MoteResource*>(r3dBgfx::Modules::resMan().resolveResHandle(res));
+        ASSERT_NE(mote, nullptr) << name;
+        EXPECT_NE(mote->getFile(), nullptr) << name;
+        // Half a second in, every effect has particles: bursts have not died and streams have begun.
+        const int fx = place(res, 0.0f, 0.0f, 0.0f, 25);
+        ASSERT_NE(fx, 0) << name;
+        EXPECT_NE(node(fx)->getEmitter(), nullptr) << name;
+        EXPECT_EQ(r3dGetNodeParamI(fx, MoteNodeParams::HasParticlesI), 1) << name;
+        r3dRemoveNode(fx);
+    }
+    // The wheels' four kinds of ground, water, dirt and engine smoke, the explosions, pickups and
+    // chests: thirteen effects.
+    EXPECT_EQ(effects, 13);
+}
+
 TEST_F(MoteTest, RejectedFilesAndMissingEmittersGiveNodesThatDrawNothing)
 {
     const std::string smoke = effectBytes("smoke.mote");
