@@ -1,0 +1,171 @@
+#include "Support/GameplayWorldRig.h"
+
+#include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Core/object/cObject.h"
+#include "Core/world/cGameWorld.h"
+#include "Game/Data/cGameData.h"
+#include "Game/Data/cMissionManager.h"
+#include "Game/Data/cUserData.h"
+#include "Game/Level/GameClasses.h"
+#include "Game/Level/cResourceProject.h"
+#include "Game/Lightmap/cLightmapper.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/cLevelResourceHelper.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace testsupport
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+void registerClassesOnce()
+{
+    static std::once_flag once;
+    std::call_once(once,
+                   []
+                   {
+                       Tovk::cObject::registerClass();
+                       Tovk::cGameWorld::registerClasses();
+                       registerGameClasses();
+                   });
+}
+
+void copyTree(const fs::path& from, const fs::path& to)
+{
+    if (!fs::exists(from))
+        return;
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+} // namespace
+
+GameplayWorldRig::GameplayWorldRig(const char* prefix)
+{
+    gl = GlContext::get();
+    folders = std::make_unique<GameFolders>(prefix);
+    engine = std::make_unique<Tovk::cGameEngine>(Tovk::cGameEngine::kRunTasks);
+    engine->setWindowSize(kWindowWidth, kWindowHeight);
+    registerClassesOnce();
+    copyContent();
+
+    if (Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton; gui && !gui->getRootWidget())
+        gui->setRootWidget(new Tovk::cDockLayout());
+
+    project = std::make_unique<cResourceProject>("levels/");
+    gameData = std::make_unique<cGameData>();
+    gameData->loadMaps("levels/maps.json");
+    if (fs::exists(folders->data() / "vehicles/vehicles.json"))
+        gameData->loadVehicles("vehicles/vehicles.json");
+    if (fs::exists(folders->data() / "vehicles/weapons.json"))
+        gameData->loadWeapons("vehicles/weapons.json");
+    userData = std::make_unique<cUserData>();
+    resourceHelper = std::make_unique<cLevelResourceHelper>();
+    lightmapper = std::make_unique<cLightmapper>();
+    missions = std::make_unique<cMissionManager>();
+}
+
+GameplayWorldRig::~GameplayWorldRig()
+{
+    deleteWorld();
+    missions.reset();
+    lightmapper.reset();
+    resourceHelper.reset();
+    userData.reset();
+    gameData.reset();
+    project.reset();
+    if (Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton)
+        gui->setRootWidget(nullptr);
+    engine.reset();
+    folders.reset();
+}
+
+void GameplayWorldRig::copyContent()
+{
+    const fs::path built = fs::path(DT_BINARY_DIR);
+    const fs::path data = folders->data();
+    // The level writer's output for the test ground: the level, its baked textures and sun maps.
+    fs::create_directories(data / "levels");
+    if (fs::exists(built / "levels"))
+        for (const fs::directory_entry& entry : fs::directory_iterator(built / "levels"))
+            if (entry.is_regular_file() && entry.path().filename().string().rfind("testground", 0) == 0)
+                fs::copy_file(entry.path(), data / "levels" / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
+    // The game's level data (templates, maps, environments, materials), the renderer's shaders and
+    // pipelines, and the built models, pictures, fonts, sounds, effects and vehicles.
+    for (const char* tree :
+         {"levels", "engine", "models", "images", "fonts", "sounds", "particles", "vehicles"})
+    {
+        copyTree(built / "content" / tree, data / tree);
+        copyTree(built / "data" / tree, data / tree);
+    }
+}
+
+cGameWorldFreeRoam& GameplayWorldRig::makeWorld(bool setup)
+{
+    return adoptWorld(new cGameWorldFreeRoam(&callback), setup);
+}
+
+cGameWorldFreeRoam& GameplayWorldRig::adoptWorld(cGameWorldFreeRoam* world, bool setup)
+{
+    deleteWorld();
+    mWorld.reset(world);
+    if (setup)
+        mWorld->setup();
+    return *mWorld;
+}
+
+void GameplayWorldRig::deleteWorld()
+{
+    mWorld.reset();
+}
+
+void GameplayWorldRig::step(float dt)
+{
+    engine->beginFrame();
+    if (mWorld)
+        mWorld->update(dt);
+    engine->updateAndRender(dt);
+}
+
+void GameplayWorldRig::steps(int frames, float dt)
+{
+    for (int i = 0; i < frames; ++i)
+        step(dt);
+}
+
+void GameplayWorldRig::engineFrame(float dt)
+{
+    engine->beginFrame();
+    engine->updateAndRender(dt);
+}
+
+void GameplayWorldRig::addActor(Tovk::cActor* actor)
+{
+    if (mWorld)
+        mWorld->addActor(actor);
+}
+
+void GameplayWorldRig::writeData(const std::string& name, const std::string& bytes)
+{
+    const fs::path path = folders->data() / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Tovk::cDockLayout* GameplayWorldRig::hud() const
+{
+    return mWorld ? mWorld->getHudDock() : nullptr;
+}
+
+Tovk::cWidget* GameplayWorldRig::guiRoot() const
+{
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    return gui ? gui->getRootWidget() : nullptr;
+}
+
+} // namespace testsupport
