@@ -59,6 +59,7 @@ constexpr float kIceFriction = 0.35f;
 constexpr float kInvulnerableArmour = 99999;
 constexpr float kShieldBlinkSeconds = 1.0f;
 constexpr int kFirstMapId = 1;
+constexpr int kFallbackMapId = 4; ///< The map a drive falls back to when the current one is unknown.
 constexpr float kResumeProgressStep = 0.001f;
 
 constexpr float kGravityEarth = -11.0f;
@@ -210,9 +211,16 @@ void cGameWorldApocalypse::setup()
         physics->setCCD(true);
     }
 
+    // The map whose level loadMap loads: an id without map data falls back to the default map, whose
+    // gravity, ice and intro then apply as well.
     sMapData* map = nullptr;
     if (cGameData* data = cGameData::mSingleton)
-        map = data->getMapByID(cUserData::mSingleton ? cUserData::mSingleton->getCurrentMap() : 0);
+    {
+        map =
+            data->getMapByID(cUserData::mSingleton ? cUserData::mSingleton->getCurrentMap() : kFallbackMapId);
+        if (!map)
+            map = data->getMapByID(kFallbackMapId);
+    }
     mMapKind = map ? static_cast<int>(map->mGravity) : eMapGravity::Earth;
     if (Tovk::PhysicsWorld* physics = getPhysicsWorld())
         physics->setGravity(btVector3(0.0f, gravityOfMapKind(mMapKind), 0.0f));

@@ -344,7 +344,9 @@ public:
     /// Loads the models and physics meshes of the level's templates, once per template.
     void cacheLevelTemplates();
     /// One actor node of createLevelNodes: spawn chance, portal group, counters, virtual or live.
-    void createLevelNode(cNode_Actor& node, const cNodeTemplate_Actor& actorTemplate, int portalId);
+    /// `counting`: the node adds to the level's counters of flags, chests and portals.
+    void createLevelNode(cNode_Actor& node, const cNodeTemplate_Actor& actorTemplate, int portalId,
+                         bool counting);
     /// Brings the entry's actor back into the world and frees the entry.
     void reviveVirtualEntry(sVirtualActor& entry);
 

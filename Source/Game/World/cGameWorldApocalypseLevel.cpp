@@ -414,6 +414,15 @@ void cGameWorldApocalypse::createLevelNodes(int portalId)
         terrain->setTerrainLODMode(kTerrainLodMode);
     for (cLevelComponent* component : mLevel->getComponents())
         component->create();
+    // The counters are the level's totals: a rebuild of the level counts them afresh, and a
+    // challenge's nodes do not add to them.
+    const bool counting = portalId < 0;
+    if (counting)
+    {
+        mExploreFlagCount = 0;
+        mLootChestCount = 0;
+        mGameModePortalCount = 0;
+    }
 
     // By index: a node's actor may add nodes to the level while it is made.
     const std::vector<Tovk::shared_ptr<cNode>>& nodes = mLevel->getNodes();
@@ -426,7 +435,7 @@ void cGameWorldApocalypse::createLevelNodes(int portalId)
         if (!nodeTemplate || nodeTemplate->getType() != eNodeTemplateType::Actor)
             continue;
         createLevelNode(*static_cast<cNode_Actor*>(node),
-                        *static_cast<const cNodeTemplate_Actor*>(nodeTemplate), portalId);
+                        *static_cast<const cNodeTemplate_Actor*>(nodeTemplate), portalId, counting);
     }
 
     mLevel->createEnvironment();
@@ -438,7 +447,7 @@ void cGameWorldApocalypse::createLevelNodes(int portalId)
 }
 
 void cGameWorldApocalypse::createLevelNode(cNode_Actor& node, const cNodeTemplate_Actor& actorTemplate,
-                                           int portalId)
+                                           int portalId, bool counting)
 {
     bool spawns = true;
     if (const char* chance = nodeProperty(node, actorTemplate, "SpawnChance"))
@@ -452,12 +461,15 @@ void cGameWorldApocalypse::createLevelNode(cNode_Actor& node, const cNodeTemplat
     }
 
     const std::string& className = actorTemplate.mClassName;
-    if (className == "cActorExploreFlag")
-        ++mExploreFlagCount;
-    else if (className == "cActorLootChest")
-        ++mLootChestCount;
-    else if (className == "cActorGameModePortal")
-        ++mGameModePortalCount;
+    if (counting)
+    {
+        if (className == "cActorExploreFlag")
+            ++mExploreFlagCount;
+        else if (className == "cActorLootChest")
+            ++mLootChestCount;
+        else if (className == "cActorGameModePortal")
+            ++mGameModePortalCount;
+    }
 
     if (!spawns || className == "cActorAmmoCrate")
         return;
@@ -467,6 +479,14 @@ void cGameWorldApocalypse::createLevelNode(cNode_Actor& node, const cNodeTemplat
         const int id = std::atoi(mapId);
         if (cUserData::mSingleton && !cUserData::mSingleton->isFreeroamMapUnlocked(id))
             mLockedMapIds.push_back(id);
+    }
+
+    // A node whose actor still lives (in the world or as a virtual entry) is only reset by create:
+    // it must not be entered, nor tuned for the difficulty, a second time.
+    if (Tovk::cActor* living = node.getActor())
+    {
+        living->reset();
+        return;
     }
 
     Tovk::cActor* actor = nullptr;
