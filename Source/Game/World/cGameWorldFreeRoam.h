@@ -248,7 +248,7 @@ public:
     /// s to the next video offer; shared by every world of the process.
     static inline float mAdOfferTimer = kAdOfferInterval;
 
-private:
+protected:
     static constexpr short kBarrierCreateGroup = 1;
     static constexpr short kBarrierGroup = 16; ///< Only bodies of group 2 meet the side barriers.
     static constexpr short kBarrierMask = 2;
