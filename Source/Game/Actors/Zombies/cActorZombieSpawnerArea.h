@@ -90,6 +90,8 @@ public:
 
     int getPortalID() const { return mPortalID; }
     void setPortalID(int id) { mPortalID = id; }
+    /// Still waiting for its first zombie.
+    bool isArmed() const { return mArmed; }
 
 protected:
     int mPortalID = -1;

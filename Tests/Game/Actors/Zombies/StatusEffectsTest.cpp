@@ -1,0 +1,158 @@
+// Zombie status effects: timed buffs that run out, the time bubble, the hit flash, and the chain
+// lightning dealing its damage in whole points and jumping on, on the real test ground.
+
+#include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
+#include "Support/GameplayWorldRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float kFrame = testsupport::GameplayWorldRig::kFrame;
+
+TEST(ZombieBuffs, BloodLustRunsOutWithItsFirstTimer)
+{
+    cActorZombie zombie;
+    zombie.addBuff(eZombieBuff::BloodLust, 1.0f);
+    zombie.addBuff(eZombieBuff::BloodLust, 2.0f);
+    ASSERT_EQ(zombie.getBuffTimers().size(), 2u);
+    EXPECT_EQ(zombie.getDamage(), 21);
+
+    zombie.updateBuffs(0.6f);
+    EXPECT_EQ(zombie.getBuffs(), eZombieBuff::BloodLust);
+    zombie.updateBuffs(0.5f); // the first timer is past 1 s
+    EXPECT_EQ(zombie.getBuffs(), 0) << "the first expiry clears the bit although a timer still runs";
+    ASSERT_EQ(zombie.getBuffTimers().size(), 1u);
+    EXPECT_NEAR(zombie.getBuffTimers()[0].mTimeLeft, 0.9f, 1e-5f);
+    EXPECT_EQ(zombie.getDamage(), 15);
+    zombie.updateBuffs(1.0f);
+    EXPECT_TRUE(zombie.getBuffTimers().empty());
+}
+
+TEST(ZombieBuffs, OtherBitsHaveNoTimer)
+{
+    cActorZombie zombie;
+    zombie.addBuff(2, 5.0f);
+    EXPECT_EQ(zombie.getBuffs(), 2);
+    EXPECT_TRUE(zombie.getBuffTimers().empty());
+    zombie.updateBuffs(100.0f);
+    EXPECT_EQ(zombie.getBuffs(), 2) << "nothing but remBuff clears it";
+    zombie.remBuff(2);
+    EXPECT_EQ(zombie.getBuffs(), 0);
+}
+
+TEST(ZombieTexture, EveryVarianceIsKept)
+{
+    for (int variants : {0, 1, 2, 3, 4, 8, 16, 5})
+    {
+        cActorZombie zombie;
+        zombie.setTextureVariance(variants);
+        EXPECT_EQ(zombie.getTextureVariance(), variants);
+    }
+}
+
+class ZombieEffects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world = &rig.makeWorld();
+        world->setVirtualizationOn(false);
+    }
+
+    cActorZombie* zombieAt(float x, float z)
+    {
+        auto* zombie = new cActorZombie();
+        zombie->setRenderModelFilename("models/zombies/walker.r3d");
+        zombie->setAnimFile("models/zombies/walker.clips.json");
+        zombie->setMaxVelocity(0.0f);
+        zombie->setPosition(Tovk::vec3(x, world->getGroundHeight(x, z), z));
+        rig.addActor(zombie);
+        return zombie;
+    }
+
+    void play(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kFrame)
+        {
+            world->setPlayState(ePlayState::Running);
+            rig.step();
+        }
+    }
+
+    testsupport::GameplayWorldRig rig{"zombiefx"};
+    cGameWorldFreeRoam* world = nullptr;
+};
+
+TEST_F(ZombieEffects, InTheTimeBubbleBuffsRunAtAThird)
+{
+    cActorZombie* zombie = zombieAt(0.0f, 30.0f);
+    zombie->enterIntoTheTimeBubble();
+    zombie->addBuff(eZombieBuff::BloodLust, 1.0f);
+    play(2.5f); // 0.83 s of the zombie's time
+    EXPECT_EQ(zombie->getBuffs(), eZombieBuff::BloodLust);
+    play(0.7f); // 1.06 s
+    EXPECT_EQ(zombie->getBuffs(), 0);
+    zombie->leaveTimeBubble();
+    EXPECT_EQ(zombie->getTimeScale(), 1.0f);
+}
+
+TEST_F(ZombieEffects, AHitFlashesAndFadesAtFourPerSecond)
+{
+    cActorZombie* zombie = zombieAt(4.0f, 30.0f);
+    zombie->setHealth(1000);
+    rig.step();
+    int bonus = 0;
+    zombie->addDamage(1, Tovk::vec3(0.0f, 0.0f, 0.0f), nullptr, bonus);
+    EXPECT_EQ(zombie->getHitFlash(), 0.7f);
+    play(0.1f);
+    EXPECT_NEAR(zombie->getHitFlash(), 0.7f - 4.0f * 0.1f, 4.0f * kFrame + 1e-4f);
+    play(0.3f);
+    EXPECT_EQ(zombie->getHitFlash(), 0.0f);
+}
+
+TEST_F(ZombieEffects, AShockDealsItsDamageInWholePointsAndJumpsOnOnce)
+{
+    cActorZombie* first = zombieAt(-20.0f, 30.0f);
+    cActorZombie* second = zombieAt(-15.0f, 30.0f); // 5 units away: within the jump reach of 10
+    cActorZombie* far = zombieAt(20.0f, 30.0f);
+    for (cActorZombie* zombie : {first, second, far})
+        zombie->setHealth(1000);
+    rig.step();
+
+    first->startShock(7, 0, 0.1f);
+    int frames = 0;
+    while (first->mShockTime > 0.0f && frames < 60)
+    {
+        world->setPlayState(ePlayState::Running);
+        rig.step();
+        ++frames;
+        // Whole points only: the damage so far is the whole part of 70 per second times the time run
+        // (the running sum may land a hair either side of a whole number).
+        const double owed = frames * 70.0 * kFrame;
+        const int dealt = 1000 - first->getHealth();
+        EXPECT_GE(dealt, static_cast<int>(std::floor(owed - 1e-3)));
+        EXPECT_LE(dealt, static_cast<int>(std::floor(owed + 1e-3)));
+    }
+    // The shock lasts its 0.1 s (six frames) plus what is left of the frame it ends in.
+    EXPECT_LE(frames, 7);
+    EXPECT_GE(1000 - first->getHealth(), 7);
+    EXPECT_GT(second->mShockGeneration, 0) << "the shock jumped on";
+    EXPECT_EQ(second->mShockDamage, 7);
+
+    // The chain ends after at most six jumps (no tesla record), and never reaches 40 units away.
+    play(1.5f);
+    EXPECT_LE(first->mShockTime, 0.0f);
+    EXPECT_LE(second->mShockTime, 0.0f);
+    EXPECT_GE(std::max(first->mShockGeneration, second->mShockGeneration), 6);
+    EXPECT_LT(second->getHealth(), 1000);
+    EXPECT_EQ(far->getHealth(), 1000);
+    EXPECT_EQ(far->mShockTime, 0.0f);
+}
+
+} // namespace

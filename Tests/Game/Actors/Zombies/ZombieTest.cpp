@@ -1,0 +1,313 @@
+// The zombie on the real test ground of a drive: sight, chase and attack of a friendly unit (a
+// stand-still unit on the player's side, as the commando and the NPCs are), contacts recorded for the
+// next update, death into a corpse, and the turn toward a wanted heading.
+
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorRagdoll.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/World/cCollisionInfo.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
+#include "Support/GameplayWorldRig.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr float kFrame = testsupport::GameplayWorldRig::kFrame;
+
+/// A zombie that counts its attacks.
+class tCountingZombie : public cActorZombie
+{
+public:
+    void attack() override
+    {
+        ++attacks;
+        cActorZombie::attack();
+    }
+    int attacks = 0;
+};
+
+cActorZombie* walker(cActorZombie* zombie, cGameWorldFreeRoam& world, float x, float z)
+{
+    zombie->setRenderModelFilename("models/zombies/walker.r3d");
+    zombie->setAnimFile("models/zombies/walker.clips.json");
+    zombie->setPhysicsFilename("models/zombies/walker.xml");
+    zombie->setTargetable(true);
+    zombie->setPosition(Tovk::vec3(x, world.getGroundHeight(x, z), z));
+    return zombie;
+}
+
+/// Steps the world in play for `seconds`, or until `until` holds.
+template <class Until> float playUntil(testsupport::GameplayWorldRig& rig, float seconds, Until until)
+{
+    float elapsed = 0.0f;
+    while (elapsed < seconds && !until())
+    {
+        rig.world()->setPlayState(ePlayState::Running);
+        rig.step();
+        elapsed += kFrame;
+    }
+    return elapsed;
+}
+
+float flatDistance(const Tovk::vec3& a, const Tovk::vec3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+}
+
+btManifoldPoint contactWithImpulse(float impulse, float normalY = 0.0f)
+{
+    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0.0f, normalY, 0.0f), 0.0f);
+    point.m_appliedImpulse = impulse;
+    return point;
+}
+
+class Zombie : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world = &rig.makeWorld();
+        world->setVirtualizationOn(false);
+        // A unit of the player's side that stands still, with health to spare.
+        friendly = walker(new cActorZombie(), *world, 0.0f, 40.0f);
+        friendly->setSide(1);
+        friendly->setMaxVelocity(0.0f);
+        friendly->setHealth(100000);
+        rig.addActor(friendly);
+        playUntil(rig, 0.2f, [] { return false; });
+    }
+
+    testsupport::GameplayWorldRig rig{"zombie"};
+    cGameWorldFreeRoam* world = nullptr;
+    cActorZombie* friendly = nullptr;
+};
+
+TEST_F(Zombie, StaysIdleBeyondItsSightAndHuntsAFriendWithin)
+{
+    const Tovk::vec3 car = friendly->getPosition();
+    auto* far = static_cast<tCountingZombie*>(walker(new tCountingZombie(), *world, car.x + 80.0f, car.z));
+    far->setMaxVelocity(0.0f); // it must not wander into sight
+    rig.addActor(far);
+    const float sight = far->getSeeRadius();
+    ASSERT_GT(sight, 3.0f);
+    // 3 units beyond its sight.
+    const float beyond = car.x + sight + 3.0f;
+    far->setPosition(Tovk::vec3(beyond, world->getGroundHeight(beyond, car.z), car.z));
+
+    playUntil(rig, 2.0f, [] { return false; });
+    EXPECT_EQ(far->getTarget(), nullptr);
+    EXPECT_NE(far->getState(), eZombieState::Attack);
+
+    // Just inside its sight it turns on the friend, walks up to it and hits it every AttackInterval.
+    auto* near = static_cast<tCountingZombie*>(
+        walker(new tCountingZombie(), *world, car.x + std::min(sight - 2.0f, 12.0f), car.z));
+    near->setMaxVelocity(4.0f);
+    near->setAttackInterval(0.5f);
+    rig.addActor(near);
+    playUntil(rig, 1.0f, [&] { return near->getTarget() != nullptr; });
+    EXPECT_EQ(near->getTarget(), friendly);
+    EXPECT_EQ(near->getState(), eZombieState::Attack);
+
+    const int healthBefore = friendly->getHealth();
+    const float took = playUntil(rig, 12.0f, [&] { return near->attacks >= 3; });
+    EXPECT_GE(near->attacks, 3);
+    // Walking up from 12 units at up to 4 a second takes time; three hits 0.5 s apart add at least 1 s.
+    EXPECT_GT(took, 2.0f);
+    EXPECT_LT(flatDistance(near->getPosition(), friendly->getPosition()),
+              near->getCollisionRadius() + friendly->getCollisionRadius() + 0.1f);
+    // Each hit takes AttackDamage 15.
+    EXPECT_LE(friendly->getHealth(), healthBefore - 3 * 15);
+    // Hitting stops the walk.
+    EXPECT_LT(std::fabs(near->getSpeed()), near->getMaxVelocity());
+    EXPECT_EQ(far->getTarget(), nullptr);
+}
+
+TEST_F(Zombie, PassiveBeforePlayAndActiveInPlay)
+{
+    const Tovk::vec3 car = friendly->getPosition();
+    cActorZombie* zombie = walker(new cActorZombie(), *world, car.x + 6.0f, car.z);
+    rig.addActor(zombie);
+    for (int i = 0; i < 30; ++i)
+    {
+        world->setPlayState(ePlayState::PreStart);
+        rig.step();
+    }
+    EXPECT_TRUE(zombie->isPassive());
+    EXPECT_EQ(zombie->getTarget(), nullptr);
+    zombie->setTargetBrain(friendly);
+    EXPECT_EQ(zombie->getTarget(), nullptr) << "a passive zombie takes no target";
+
+    playUntil(rig, 0.5f, [&] { return zombie->getTarget() != nullptr; });
+    EXPECT_FALSE(zombie->isPassive());
+    EXPECT_EQ(zombie->getTarget(), friendly);
+}
+
+TEST_F(Zombie, ContactsAreRecordedAndAppliedAtTheNextUpdate)
+{
+    struct tCase
+    {
+        const char* what;
+        bool byVehicle;
+        float impulse;
+        bool isTarget;
+        bool dies;
+    };
+    const tCase cases[] = {
+        {"the car above its run-over impulse", true, 70.5f, false, true},
+        {"the car at its run-over impulse", true, 70.0f, false, false},
+        {"a prop above 50", false, 50.5f, false, true},
+        {"a prop at 50", false, 50.0f, false, false},
+        {"its target hitting hard", false, 80.0f, true, false},
+    };
+    // The player's car as a contact partner: only its class and run-over impulse count here.
+    auto* vehicle = new cActorVehicle();
+    const Tovk::vec3 car = friendly->getPosition();
+    float x = 30.0f;
+    for (const tCase& c : cases)
+    {
+        cActorZombie* zombie = walker(new cActorZombie(), *world, car.x + x, car.z + 30.0f);
+        x += 4.0f;
+        rig.addActor(zombie);
+        auto* prop = new cActorDestroyable();
+        prop->setPosition(Tovk::vec3(car.x - 30.0f, 0.0f, car.z - 30.0f));
+        rig.addActor(prop);
+        if (c.isTarget)
+            zombie->setTargetBrain(prop);
+        btManifoldPoint point = contactWithImpulse(c.impulse);
+        cCollisionInfo info;
+        info.mPoint = &point;
+        zombie->handleHit(info, c.byVehicle ? static_cast<Tovk::cActor*>(vehicle) : prop);
+        EXPECT_GT(zombie->getHealth(), 0) << c.what << ": nothing happens inside handleHit";
+        world->setPlayState(ePlayState::Running);
+        rig.step();
+        EXPECT_EQ(zombie->getHealth() <= 0, c.dies) << c.what;
+        EXPECT_EQ(zombie->isKilledByVehicle(), c.dies && c.byVehicle) << c.what;
+    }
+    delete vehicle;
+}
+
+TEST_F(Zombie, DiesIntoACorpseThatGoesAfterSixteenSeconds)
+{
+    const Tovk::vec3 car = friendly->getPosition();
+    cActorZombie* zombie = walker(new cActorZombie(), *world, car.x + 25.0f, car.z + 25.0f);
+    rig.addActor(zombie);
+    rig.step();
+    const Tovk::vec3 at = zombie->getPosition();
+    // A blast that kills: the zombie keeps it for the flight of its corpse.
+    zombie->inExplosionArea(Tovk::vec3(at.x - 2.0f, at.y, at.z), 30.0f, 2.0f, 150.0f, 1000, true);
+    EXPECT_EQ(zombie->getHealth(), 0);
+    ASSERT_NE(zombie->getExplosionRecord(), nullptr);
+    EXPECT_EQ(zombie->getExplosionRecord()->mForce, 150.0f);
+
+    const int killsBefore = world->getKillCount();
+    world->setPlayState(ePlayState::Running);
+    rig.step();
+    EXPECT_EQ(zombie->getHealth(), cActorDestroyable::kDeathHandled);
+    EXPECT_EQ(world->getKillCount(), killsBefore + 1);
+
+    cActorRagdoll* corpse = nullptr;
+    for (const Tovk::shared_ptr<Tovk::cActor>& actor : world->getActors())
+        if (auto* ragdoll = Tovk::dyn_cast<cActorRagdoll>(actor.get()))
+            corpse = ragdoll;
+    ASSERT_NE(corpse, nullptr);
+    EXPECT_EQ(corpse->getRenderModelFilename(), "models/zombies/walker.r3d");
+    // The walker's head, arms and legs swing; its body does not.
+    ASSERT_EQ(corpse->getLimbs().size(), 5u);
+    int heads = 0;
+    for (const sRagdollPart& limb : corpse->getLimbs())
+        if (limb.mName.find("head") != std::string::npos)
+        {
+            ++heads;
+            EXPECT_EQ(limb.mLimitZ, 1.134464f);
+        }
+        else
+        {
+            EXPECT_EQ(limb.mLimitZ, 3.1415f);
+        }
+    EXPECT_EQ(heads, 1);
+
+    Tovk::weak_ptr<cActorRagdoll> watch(corpse);
+    playUntil(rig, 15.5f, [] { return false; });
+    ASSERT_TRUE(watch.get());
+    EXPECT_EQ(watch->getBone(), nullptr) << "a resting corpse gives up its body";
+    EXPECT_LT(watch->getSinkDepth(), 0.0f);
+    playUntil(rig, 1.0f, [] { return false; });
+    EXPECT_FALSE(watch.get()) << "released after 16 s";
+}
+
+TEST(ZombieTurn, TurnsTheShortWayAndStopsAtTheWantedHeading)
+{
+    struct tCase
+    {
+        float heading;
+        float wanted;
+        float dt;
+        float expected; // within [0, 2 pi) or just below 0
+    };
+    // TurnSpeed 2 rad/s.
+    const tCase cases[] = {
+        {0.0f, 1.0f, 0.1f, 0.2f},        // left toward 1
+        {0.0f, 0.1f, 0.1f, 0.1f},        // stops at the wanted heading
+        {0.2f, 6.2f, 0.1f, 0.0f},        // 6.2 lies 0.283 the other way: turns right
+        {6.2f, 0.2f, 0.1f, 6.4f},        // and across 2 pi the other way
+        {-1.0f, 5.0f, 0.1f, 5.083185f},  // -1 is 5.283: turns right by 0.2
+        {-1.0f, 5.2f, 0.1f, 5.2f},       // and stops at 5.2 within the step
+        {3.0f, 3.0f + 3.2f, 0.1f, 2.8f}, // 6.2 is 3.2 ahead, shorter behind
+    };
+    for (const tCase& c : cases)
+    {
+        cActorZombie zombie;
+        zombie.setTurnSpeed(2.0f);
+        zombie.setHeading(c.heading);
+        zombie.setWantedHeading(c.wanted);
+        zombie.turn(c.dt);
+        EXPECT_NEAR(zombie.getHeading(), c.expected, 1e-4f) << c.heading << " -> " << c.wanted;
+    }
+}
+
+TEST(ZombieDefaults, DrawnPerZombieWithinTheirRanges)
+{
+    srand48(99);
+    for (int i = 0; i < 50; ++i)
+    {
+        cActorZombie zombie;
+        EXPECT_GE(zombie.getMaxVelocity(), 2.8f);
+        EXPECT_LT(zombie.getMaxVelocity(), 3.7f);
+        EXPECT_GE(zombie.getTurnSpeed(), 1.8f);
+        EXPECT_LT(zombie.getTurnSpeed(), 2.8f);
+        EXPECT_GE(zombie.getCollisionRadius(), 0.8f);
+        EXPECT_LT(zombie.getCollisionRadius(), 1.1f);
+        EXPECT_EQ(zombie.getHeading(), zombie.getWantedHeading());
+        EXPECT_EQ(zombie.getSideCode(), eSideCode::Zombie);
+        EXPECT_EQ(zombie.getHealth(), 100);
+        EXPECT_TRUE(zombie.getNonWalkableArea());
+    }
+}
+
+TEST(ZombieDamage, FallsAndSquishesAsTheRulesSay)
+{
+    cActorZombie zombie;
+    zombie.setHealth(1);
+    zombie.fallDamage();
+    EXPECT_EQ(zombie.getHealth(), 0) << "a fall always kills";
+    zombie.squished();
+    EXPECT_FALSE(zombie.isSquished()) << "a dead zombie is not squished again";
+
+    cActorZombie alive;
+    alive.squished();
+    EXPECT_TRUE(alive.isSquished());
+    EXPECT_EQ(alive.getHealth(), 0);
+
+    cActorZombie lusting;
+    lusting.setAttackDamage(15);
+    EXPECT_EQ(lusting.getDamage(), 15);
+    lusting.addBuff(eZombieBuff::BloodLust, 5.0f);
+    EXPECT_EQ(lusting.getDamage(), 21); // 15 x 1.4
+}
+
+} // namespace
