@@ -1,0 +1,251 @@
+// The gameplay world's per-frame updaters on the real free-roam world: delayed damages, implosion
+// areas, lightning lines and health bars; and the zombie's damage shield, which needs no zombie to
+// keep its times.
+
+#include "Support/GameplayWorldRig.h"
+
+#include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/World/Effects/cTeslaRenderer.h"
+#include "Game/World/cComponentZombieSpecAB.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using Tovk::vec3;
+
+namespace
+{
+
+class tUpdatersWorld : public cGameWorldFreeRoam
+{
+public:
+    using cGameWorldFreeRoam::cGameWorldFreeRoam;
+
+    void delay(cActorDestroyable* target, cActorDestroyable* attacker, int damage, float seconds, bool blast,
+               bool strong)
+    {
+        auto* record = new sDelayedDamage();
+        record->mTarget = target;
+        record->mAttacker = attacker;
+        record->mDamage = damage;
+        record->mPosition = vec3(1, 2, 3);
+        record->mDelay = seconds;
+        record->mExplosion = blast;
+        record->mStrongBlast = strong;
+        mDelayedDamages.push_back(record);
+    }
+    size_t delayedDamages() const { return mDelayedDamages.size(); }
+
+    void implode(const vec3& centre, float radius, float seconds)
+    {
+        auto* area = new sImplosionArea();
+        area->mCentre = centre;
+        area->mRadius = radius;
+        area->mSeconds = seconds;
+        mImplosionAreas.push_back(area);
+    }
+    size_t implosionAreas() const { return mImplosionAreas.size(); }
+
+    void charge(Tovk::cActorMesh* a, Tovk::cActorMesh* b, float seconds)
+    {
+        cElectricCharge charge(a, b);
+        charge.mSeconds = seconds;
+        mElectricCharges.push_back(charge);
+    }
+    const std::vector<cElectricCharge>& charges() const { return mElectricCharges; }
+    cTeslaRenderer* tesla() const { return mTeslaRenderer; }
+
+    void showBar(cActorDestroyable* destroyable) { mHpBarList.push_back(destroyable); }
+    size_t bars() const { return mHpBarList.size(); }
+};
+
+/// Keeps what reached it.
+class tTarget : public cActorDestroyable
+{
+public:
+    explicit tTarget(int sideCode = 0) { mSideCode = sideCode; }
+
+    int addDamage(int amount, vec3, cActorDestroyable* source, int&) override
+    {
+        hits.push_back({amount, source});
+        return amount;
+    }
+    void inExplosionArea(vec3 centre, float radius, float distance, float force, int damage,
+                         bool flag) override
+    {
+        blasts.push_back({centre, radius, distance, force, damage, flag});
+    }
+    void updateHpSlider(float) override { ++barUpdates; }
+
+    struct sHit
+    {
+        int amount;
+        cActorDestroyable* source;
+    };
+    struct sBlast
+    {
+        vec3 centre;
+        float radius, distance, force;
+        int damage;
+        bool flag;
+    };
+    std::vector<sHit> hits;
+    std::vector<sBlast> blasts;
+    int barUpdates = 0;
+};
+
+class GameplayUpdaters : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rig = std::make_unique<testsupport::GameplayWorldRig>("gameplayupdaters");
+        world = &rig->makeWorldOf<tUpdatersWorld>();
+    }
+    void TearDown() override { rig.reset(); }
+
+    tTarget* add(int sideCode = 0, vec3 position = vec3())
+    {
+        auto* target = new tTarget(sideCode);
+        target->setPosition(position);
+        rig->addActor(target);
+        return target;
+    }
+
+    /// Released actors are purged at the frame's safe point.
+    void purge() { rig->engineFrame(); }
+
+    std::unique_ptr<testsupport::GameplayWorldRig> rig;
+    tUpdatersWorld* world = nullptr;
+};
+
+TEST_F(GameplayUpdaters, DelayedDamagesLandWhenTheirTimeComes)
+{
+    tTarget* direct = add();
+    tTarget* orphaned = add();
+    tTarget* blasted = add();
+    tTarget* strongly = add();
+    tTarget* doomed = add();
+    tTarget* attacker = add();
+    tTarget* goneAttacker = add();
+    world->delay(direct, attacker, 30, 0.15f, false, false);
+    world->delay(orphaned, goneAttacker, 40, 0.15f, false, false);
+    world->delay(blasted, attacker, 50, 0.15f, true, false);
+    world->delay(strongly, attacker, 60, 0.15f, true, true);
+    world->delay(doomed, attacker, 70, 0.15f, false, false);
+    world->releaseActor(goneAttacker);
+    world->releaseActor(doomed);
+    purge();
+
+    world->handleDelayedDamages(0.1f);
+    EXPECT_EQ(world->delayedDamages(), 4u) << "the one whose target died is dropped at once";
+    EXPECT_TRUE(direct->hits.empty());
+
+    world->handleDelayedDamages(0.1f);
+    EXPECT_EQ(world->delayedDamages(), 0u);
+    ASSERT_EQ(direct->hits.size(), 1u);
+    EXPECT_EQ(direct->hits[0].amount, 30);
+    EXPECT_EQ(direct->hits[0].source, attacker);
+    ASSERT_EQ(orphaned->hits.size(), 1u);
+    EXPECT_EQ(orphaned->hits[0].source, nullptr) << "applied with no attacker";
+    ASSERT_EQ(blasted->blasts.size(), 1u);
+    EXPECT_TRUE(blasted->hits.empty());
+    EXPECT_FLOAT_EQ(blasted->blasts[0].radius, 30.0f);
+    EXPECT_FLOAT_EQ(blasted->blasts[0].distance, 29.0f);
+    EXPECT_FLOAT_EQ(blasted->blasts[0].force, 150.0f);
+    EXPECT_EQ(blasted->blasts[0].damage, 50);
+    EXPECT_FLOAT_EQ(blasted->blasts[0].centre.z, 3.0f);
+    ASSERT_EQ(strongly->blasts.size(), 1u);
+    EXPECT_FLOAT_EQ(strongly->blasts[0].force, 300.0f);
+}
+
+TEST_F(GameplayUpdaters, ImplosionAreasPullZombiesInUntilTheirTimeRunsOut)
+{
+    tTarget* pulled = add(cGameWorldHmap::kSideCodeZombie, vec3(5, 0, 0));
+    tTarget* outside = add(cGameWorldHmap::kSideCodeZombie, vec3(0, 0, 15));
+    tTarget* notAZombie = add(0, vec3(0, 0, 5));
+    world->collectDestroyables();
+    world->implode(vec3(0, 0, 0), 10.0f, 0.15f);
+
+    world->handleImplosionAreas(0.1f); // 10 units a second toward the centre
+    EXPECT_NEAR(pulled->getPosition().x, 4.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(outside->getPosition().z, 15.0f);
+    EXPECT_FLOAT_EQ(notAZombie->getPosition().z, 5.0f);
+    world->handleImplosionAreas(0.1f); // 0.15 s are over: the area goes before it pulls
+    EXPECT_EQ(world->implosionAreas(), 0u);
+    EXPECT_NEAR(pulled->getPosition().x, 4.0f, 1e-5f);
+}
+
+TEST_F(GameplayUpdaters, LightningLinesLastWhileBothEndsLiveAndTimeRemains)
+{
+    tTarget* a = add(0, vec3(0, 0, 0));
+    tTarget* b = add(0, vec3(0, 0, 10));
+    tTarget* c = add(0, vec3(10, 0, 0));
+    world->charge(a, b, 0.25f);
+    world->charge(a, c, 5.0f);
+    world->releaseActor(c);
+    purge();
+
+    world->handleElectricCharges(0.1f);
+    EXPECT_EQ(world->charges().size(), 1u);
+    EXPECT_EQ(world->tesla()->getQuadCount(), cTeslaRenderer::kQuadsPerLine);
+    world->handleElectricCharges(0.1f);
+    EXPECT_EQ(world->charges().size(), 1u);
+    world->handleElectricCharges(0.1f);
+    EXPECT_TRUE(world->charges().empty());
+    EXPECT_EQ(world->tesla()->getQuadCount(), 0);
+}
+
+TEST_F(GameplayUpdaters, HealthBarsOfDeadActorsLeaveTheList)
+{
+    tTarget* lives = add();
+    tTarget* dies = add();
+    const size_t shown = world->bars(); // the set-up's own, such as the vehicle's
+    world->showBar(dies);
+    world->showBar(lives);
+    world->releaseActor(dies);
+    purge();
+    world->updateHpComponents(0.1f);
+    EXPECT_EQ(world->bars(), shown + 1);
+    EXPECT_EQ(lives->barUpdates, 1);
+    world->updateHpComponents(0.1f);
+    EXPECT_EQ(lives->barUpdates, 2);
+}
+
+TEST(ZombieShield, TakesAllButAFifthOfATenthOfEachHitForFiveSeconds)
+{
+    cComponentZombieSpecAB abilities(nullptr, cComponentZombieSpecAB::LifeDrain);
+    int extra = 0;
+    EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 100);
+
+    // The first shield waits for its cool-down of 3 s; right after a drain it may come up to 10 s early.
+    abilities.castShield(nullptr, nullptr, false);
+    EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 100);
+    abilities.castShield(nullptr, nullptr, true);
+    struct Case
+    {
+        int hit;
+        int taken;
+    };
+    for (const Case& c : {Case{19, 0}, Case{20, 1}, Case{100, 5}})
+        EXPECT_EQ(abilities.getDamage(c.hit, vec3(), nullptr, extra), c.taken) << c.hit;
+
+    abilities.update(4.0f, nullptr, 0);
+    EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 5);
+    abilities.update(1.5f, nullptr, 0);
+    EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 100) << "the shield lasts 5 s";
+
+    // A shield puts the next one 20 s away, even after a drain (which allows 10).
+    abilities.castShield(nullptr, nullptr, true);
+    EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 100);
+    abilities.update(10.0f, nullptr, 0); // 4.5 s of the 20 left
+    abilities.castShield(nullptr, nullptr, false);
+    EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 100);
+    abilities.castShield(nullptr, nullptr, true);
+    EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 5);
+    EXPECT_FALSE(abilities.isSpecAbilityActivated(cComponentZombieSpecAB::BloodLust));
+}
+
+} // namespace
