@@ -200,6 +200,7 @@ TEST(MovingUnit, WalksToItsGoalOnTheTestGroundAndTurnsToIt)
     zombie->setPosition(Tovk::vec3(0.0f, world.getGroundHeight(0.0f, 0.0f) + 1.0f, 0.0f));
     zombie->setMaxVelocity(3.0f);
     rig.addActor(zombie);
+    zombie->setSeeRadius(0.0f); // it walks, whatever stands near
     // 12 units to the east: heading pi/2 when it walks straight there.
     const Tovk::vec3 goal(12.0f, 0.0f, 0.0f);
     zombie->startHiking(goal);
