@@ -240,6 +240,35 @@ TEST_F(Zombie, DiesIntoACorpseThatGoesAfterSixteenSeconds)
     EXPECT_FALSE(watch.get()) << "released after 16 s";
 }
 
+TEST_F(Zombie, SeesChasesAndHitsThePlayersCar)
+{
+    cActorVehicle* car = world->getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    const Tovk::vec3 at = car->getPosition();
+    auto* zombie = static_cast<tCountingZombie*>(walker(new tCountingZombie(), *world, at.x + 80.0f, at.z));
+    zombie->setMaxVelocity(0.0f);
+    rig.addActor(zombie);
+    const float sight = zombie->getSeeRadius();
+    // Standing 3 beyond its sight it never notices the car.
+    const float beyond = at.x + sight + 3.0f;
+    zombie->setPosition(Tovk::vec3(beyond, world->getGroundHeight(beyond, at.z), at.z));
+    playUntil(rig, 1.0f, [] { return false; });
+    EXPECT_EQ(zombie->getTarget(), nullptr);
+
+    // Two units inside its sight it turns on the car, walks up and hits it.
+    const float inside = car->getPosition().x + sight - 2.0f;
+    zombie->setPosition(Tovk::vec3(inside, world->getGroundHeight(inside, at.z), at.z));
+    zombie->setMaxVelocity(4.0f);
+    zombie->setAttackInterval(0.5f);
+    playUntil(rig, 1.0f, [&] { return zombie->getTarget() != nullptr; });
+    EXPECT_EQ(zombie->getTarget(), car);
+    const int healthBefore = car->getHealth();
+    playUntil(rig, 20.0f, [&] { return zombie->attacks >= 2; });
+    EXPECT_GE(zombie->attacks, 2);
+    EXPECT_LT(car->getHealth(), healthBefore);
+    EXPECT_LT(flatDistance(zombie->getPosition(), car->getPosition()), car->getRadius() + 1.0f);
+}
+
 TEST(ZombieTurn, TurnsTheShortWayAndStopsAtTheWantedHeading)
 {
     struct tCase
