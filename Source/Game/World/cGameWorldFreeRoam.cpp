@@ -480,7 +480,7 @@ void cGameWorldFreeRoam::startChestWobble(bool claim)
     round->add(0.0f, rotation);
     round->add(0.0f, scale);
     auto* wobble = new cGuiSequence(new cGuiDelay(2.0f), new cGuiRepeat(10000, round), nullptr);
-    mChestButton->runAction("CHEST_ROTATION", kActionChestWobble, wobble);
+    mChestButton->runAction(kActionChestWobble, wobble); // "CHEST_ROTATION"
 
     cWidget* root = guiRoot();
     if (!root)

@@ -271,7 +271,8 @@ protected:
     void closeCompletedMission(int slot, const cMission& mission);
     /// The picture, the text and what is left to find, over the progress of the map.
     void announceFound(const char* image, const char* text, int left);
-    void experienceDrop(const Tovk::vec3& position);
+    /// Takes a tenth of the experience; the grave goes at `gravePosition` when there is one.
+    void experienceDrop(const Tovk::vec3* gravePosition);
 
     Tovk::cWidget* mChallengeProgressPanel = nullptr;
     std::vector<sZombieEcho*> mZombieEchoes; ///< Owned.

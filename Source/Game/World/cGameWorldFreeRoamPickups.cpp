@@ -585,21 +585,25 @@ void cGameWorldFreeRoam::gameEnded()
     if (mEndTitleWidget)
         mEndTitleWidget->removeFromParent();
     mEndTitleWidget = nullptr;
-    if (cActorVehicle* vehicle = getPlayerVehicle(0))
+    vec3 grave;
+    cActorVehicle* vehicle = getPlayerVehicle(0);
+    if (vehicle)
     {
         const vec3 at = vehicle->getPhysicsPosition();
-        experienceDrop(vec3(at.x, at.y + kDropHeight, at.z));
+        grave = vec3(at.x, at.y + kDropHeight, at.z);
     }
+    experienceDrop(vehicle ? &grave : nullptr);
 }
 
 void cGameWorldFreeRoam::gameEndedPlayerOnFoot()
 {
     // A running challenge fails here (gameOver(2.0)) once the game modes exist.
     const vec3 at = getPlayerPos();
-    experienceDrop(vec3(at.x, at.y + kDropHeight, at.z));
+    const vec3 grave(at.x, at.y + kDropHeight, at.z);
+    experienceDrop(&grave);
 }
 
-void cGameWorldFreeRoam::experienceDrop(const vec3& position)
+void cGameWorldFreeRoam::experienceDrop(const vec3* gravePosition)
 {
     cUserData* progress = cUserData::mSingleton;
     if (!progress)
@@ -622,7 +626,9 @@ void cGameWorldFreeRoam::experienceDrop(const vec3& position)
     // Every grave of an earlier death counts one more player death here, and the new grave is made a
     // container holding the dropped experience, once the container actor exists.
     progress->spendCurrency(eCurrencyType::Experience, dropped);
-    if (auto* grave = dyn_cast<cActorDestroyable>(spawnActorByTemplate(kGraveTemplate, position)))
+    if (!gravePosition)
+        return;
+    if (auto* grave = dyn_cast<cActorDestroyable>(spawnActorByTemplate(kGraveTemplate, *gravePosition)))
         if (BulletRigidBody* body = grave->getBone())
             body->wake();
 }

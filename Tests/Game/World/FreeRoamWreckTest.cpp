@@ -1,0 +1,141 @@
+// The free-roam world's rescue of a stuck car, the wreck with its experience drop and the wait until
+// the car is back, and the pause menu and results panel.
+
+#include "FreeRoamTestWorld.h"
+#include "Support/GameplayWorldRig.h"
+
+#include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Game/Data/cUserData.h"
+#include "Game/World/ePlayState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using freeroamtest::countText;
+using freeroamtest::tWorld;
+using testsupport::GameplayWorldRig;
+
+namespace
+{
+
+/// Frames of 1/8 s, a binary fraction, so that the countdowns land exactly on their marks.
+constexpr float kStep = 0.125f;
+
+int guiManagerRootChildren()
+{
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    return gui && gui->getRootWidget() ? gui->getRootWidget()->getChildCount() : 0;
+}
+
+std::string droppedText(int amount)
+{
+    return "\x02#FF9A23" + std::to_string(amount) + "#FFFFFF dropped";
+}
+
+} // namespace
+
+TEST(FreeRoamWreck, ARescueCountsDownThreeSecondsThenPutsTheCarBackInTheGarage)
+{
+    GameplayWorldRig rig("freeroam-rescue");
+    tWorld& world = rig.makeWorldOf<tWorld>();
+    world.setPlayState(ePlayState::Running);
+    world.rescue();
+    ASSERT_TRUE(world.rescueRunning());
+
+    rig.steps(4, kStep); // 2.5 s left; a second call does not restart it.
+    world.rescue();
+    EXPECT_FLOAT_EQ(world.rescueCountdown(), 2.5f);
+    EXPECT_EQ(countText(rig.hud(), "RESCUE IN 3"), 1); // Shown when the countdown left 3.0.
+
+    rig.steps(5, kStep); // 1.875 s left.
+    EXPECT_EQ(countText(rig.hud(), "RESCUE IN 2"), 1);
+    const int before = guiManagerRootChildren();
+    rig.steps(11, kStep); // 0.5 s left: on the mark, not past it, so no flash yet.
+    EXPECT_EQ(countText(rig.hud(), "RESCUE IN 1"), 1);
+    EXPECT_TRUE(world.rescueRunning());
+    EXPECT_EQ(guiManagerRootChildren(), before);
+
+    rig.step(kStep); // Below 0.5 s: the screen goes black over everything.
+    EXPECT_EQ(guiManagerRootChildren(), before + 1);
+    EXPECT_TRUE(world.rescueRunning());
+
+    rig.steps(3, kStep); // 0 s left.
+    EXPECT_FALSE(world.rescueRunning());
+    EXPECT_FLOAT_EQ(world.rescueCountdown(), cGameWorldFreeRoam::kRescueSeconds);
+    // Back on its wheels the car stands in the garage panel, which keeps the world in its garage state.
+    EXPECT_EQ(world.getPlayState(), ePlayState::Garage);
+}
+
+TEST(FreeRoamWreck, AWreckDropsATenthOfTheExperienceAndTheCarComesBackAfterFiveSeconds)
+{
+    struct Case
+    {
+        int experience;
+        int dropped;
+    } cases[] = {{19, 1}, {10, 1}, {9, 0}, {250, 25}};
+    for (const Case& c : cases)
+    {
+        GameplayWorldRig rig("freeroam-wreck");
+        tWorld& world = rig.makeWorldOf<tWorld>();
+        cUserData& progress = *rig.userData;
+        progress.setExperienceThreshold(100000);
+        progress.addCurrency(eCurrencyType::Experience, c.experience, 0.0f);
+        ASSERT_EQ(progress.getCurrency(eCurrencyType::Experience), c.experience);
+        world.setPlayState(ePlayState::Running);
+
+        world.gameEnded();
+        EXPECT_EQ(world.getPlayState(), ePlayState::WaitResults) << c.experience;
+        EXPECT_EQ(world.getPreviousPlayState(), ePlayState::Running) << c.experience;
+        EXPECT_FLOAT_EQ(world.resultsDelay(), cGameWorldFreeRoam::kWreckResultsDelay);
+        EXPECT_EQ(progress.getCurrency(eCurrencyType::Experience), c.experience - c.dropped) << c.experience;
+        EXPECT_EQ(countText(rig.hud(), droppedText(c.dropped)), c.dropped > 0 ? 1 : 0) << c.experience;
+
+        rig.steps(39, kStep); // 0.125 s left.
+        EXPECT_EQ(world.getPlayState(), ePlayState::WaitResults) << c.experience;
+        rig.step(kStep);
+        EXPECT_EQ(world.getPlayState(), ePlayState::Garage) << c.experience;
+    }
+}
+
+TEST(FreeRoamWreck, ThePauseMenuLeavesOutResumeWhileWaitingAfterAWreck)
+{
+    GameplayWorldRig rig("freeroam-menu");
+    tWorld& world = rig.makeWorldOf<tWorld>();
+    struct Case
+    {
+        int playState;
+        bool resume;
+    } cases[] = {{ePlayState::Running, true}, {ePlayState::WaitResults, false}};
+    for (const Case& c : cases)
+    {
+        world.setPlayState(c.playState);
+        world.createIngameMenu();
+        Tovk::cWidget* menu = rig.hud()->getChildByTag(cGameWorldFreeRoam::kTagPauseMenu);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->getChildByTag(204) != nullptr, c.resume) << c.playState;
+        for (int tag : {203, 205, 201})
+            EXPECT_NE(menu->getChildByTag(tag), nullptr) << tag;
+    }
+    // A new menu replaces the old one.
+    int menus = 0;
+    for (const auto& child : rig.hud()->getChildren())
+        menus += child.widget->getTag() == cGameWorldFreeRoam::kTagPauseMenu ? 1 : 0;
+    EXPECT_EQ(menus, 1);
+}
+
+TEST(FreeRoamWreck, TheResultsPanelOffersTheWayBackToCamp)
+{
+    GameplayWorldRig rig("freeroam-results");
+    tWorld& world = rig.makeWorldOf<tWorld>();
+    world.createBaseResults();
+    world.createBaseResults();
+    Tovk::cWidget* results = rig.hud()->getChildByTag(cGameWorldFreeRoam::kTagResultsParent);
+    ASSERT_NE(results, nullptr);
+    EXPECT_NE(results->getChildByTagRec(cGameWorldFreeRoam::kTagGarageExitButton), nullptr);
+    int parents = 0;
+    for (const auto& child : rig.hud()->getChildren())
+        parents += child.widget->getTag() == cGameWorldFreeRoam::kTagResultsParent ? 1 : 0;
+    EXPECT_EQ(parents, 1); // A second panel replaces the first.
+}
