@@ -121,6 +121,8 @@ cGameWorldFreeRoam& GameplayWorldRig::adoptWorld(cGameWorldFreeRoam* world, bool
 
 void GameplayWorldRig::deleteWorld()
 {
+    // The subclass's part of the world goes first, while a physics step could still run on a worker.
+    engine->joinBackgroundTasks();
     mWorld.reset();
 }
 
@@ -130,6 +132,9 @@ void GameplayWorldRig::step(float dt)
     if (mWorld)
         mWorld->update(dt);
     engine->updateAndRender(dt);
+    // What a test does between frames must not meet the physics step that the frame started; the
+    // next frame's join would find nothing else to wait for, so the world sees the same order.
+    engine->joinBackgroundTasks();
 }
 
 void GameplayWorldRig::steps(int frames, float dt)
@@ -142,6 +147,7 @@ void GameplayWorldRig::engineFrame(float dt)
 {
     engine->beginFrame();
     engine->updateAndRender(dt);
+    engine->joinBackgroundTasks();
 }
 
 void GameplayWorldRig::addActor(Tovk::cActor* actor)

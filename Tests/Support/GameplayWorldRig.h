@@ -72,7 +72,8 @@ public:
     void deleteWorld();
 
     /// One application frame: the previous frame's physics joined, the world's update, then the
-    /// engine's road (GUI, queues, the physics task started on the workers, drawing).
+    /// engine's road (GUI, queues, the physics task started on the workers, drawing); the frame's
+    /// physics step is joined before it returns, so that a test acts between whole frames.
     void step(float dt = kFrame);
     void steps(int frames, float dt = kFrame);
     /// The engine's road without the world's update, as in a frame while the world is left alone.

@@ -793,7 +793,7 @@ void cGameWorldApocalypse::changePlayerVehicle(int vehicleId)
     if (vehicleId == mSavedVehicle.mVehicleId)
     {
         if (mSavedVehicle.mHitPoints >= 0)
-            vehicle->addHealth(mSavedVehicle.mHitPoints - vehicle->getHealth());
+            vehicle->setCurrentHealth(mSavedVehicle.mHitPoints);
         if (mSavedVehicle.mTurretId != -1)
         {
             vehicle->createTurretById(mSavedVehicle.mTurretId);

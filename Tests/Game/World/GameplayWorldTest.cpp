@@ -111,7 +111,6 @@ TEST_F(GameplayWorld, APausedFrameChangesNothing)
     // at most the part of a step left from before), not the quarter second that passed.
     world.setPaused(false);
     rig->step(0.035f);
-    rig->engineFrame(); // joins the step that the frame started
     EXPECT_GE(world.getLastPhysicsSteps(), 3);
     EXPECT_LE(world.getLastPhysicsSteps(), 4);
     EXPECT_NEAR(world.viewTime(), viewTime + 0.035f, 1e-6f);
