@@ -8,6 +8,7 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/shell/Director.h"
 #include "Core/world/cActor.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Level/cLevel.h"
@@ -224,6 +225,34 @@ TEST_F(GameplayWorld, InvulnerabilityRunsOutAfterItsSeconds)
     rig->step(0.1f);
     EXPECT_FALSE(world.isInvulnerable());
     EXPECT_EQ(world.invulnerableTime(), 0.0f);
+}
+
+TEST_F(GameplayWorld, AnOutsidePauseBeforeTheStartStartsPlayBehindThePause)
+{
+    tRoadWorld& world = rig->makeWorldOf<tRoadWorld>();
+    ASSERT_EQ(world.getPlayState(), ePlayState::PreStart);
+    world.onExternalPause();
+    EXPECT_TRUE(world.isPaused());
+    EXPECT_EQ(world.getPlayState(), ePlayState::Running);
+    EXPECT_NE(world.getCameraMode(), eGameCameraMode::Intro);
+    rig->step();
+    world.onExternalResume();
+    EXPECT_EQ(world.getPlayState(), ePlayState::Running) << "the game runs on once the menu lets it";
+}
+
+TEST_F(GameplayWorld, InvulnerabilityArmoursTheVehicleAndTakesTheArmourBack)
+{
+    tRoadWorld& world = rig->makeWorldOf<tRoadWorld>();
+    cActorVehicle* vehicle = world.getDrivenVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    world.setInvulnerableMode(true, 2.0f);
+    EXPECT_EQ(vehicle->getArmour(), 99999);
+    EXPECT_NE(vehicle->getShieldNode(), nullptr);
+    world.setInvulnerableMode(true, 1.0f); // already on: only the time changes
+    EXPECT_EQ(vehicle->getArmour(), 99999);
+    world.setInvulnerableMode(false, 0.0f);
+    EXPECT_EQ(vehicle->getArmour(), 0);
+    EXPECT_EQ(vehicle->getShieldNode(), nullptr);
 }
 
 TEST_F(GameplayWorld, TheAvoidPowerupClearsWhenItsTimeIsUp)

@@ -5,6 +5,7 @@
 #include "Support/GameplayWorldRig.h"
 
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/World/Effects/cTeslaRenderer.h"
 #include "Game/World/cComponentZombieSpecAB.h"
 #include "Game/World/cGameWorldFreeRoam.h"
@@ -212,6 +213,23 @@ TEST_F(GameplayUpdaters, HealthBarsOfDeadActorsLeaveTheList)
     EXPECT_EQ(lives->barUpdates, 1);
     world->updateHpComponents(0.1f);
     EXPECT_EQ(lives->barUpdates, 2);
+}
+
+TEST_F(GameplayUpdaters, TheGarageHealsOnceATenthOfASecondAtMost)
+{
+    cActorVehicle* vehicle = world->getDrivenVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    const int full = vehicle->getMaxHealth();
+    ASSERT_GT(full, 0);
+    vehicle->setCurrentHealth(full / 2);
+    world->updateGarage(0.35f);
+    const int once = full / 2 + static_cast<int>(full * 0.0125f);
+    EXPECT_NEAR(vehicle->getHealth(), once, 1) << "one step of 1.25 %, however long the frame";
+    world->updateGarage(0.05f); // 0.25 + 0.05 left over: one more step
+    EXPECT_NEAR(vehicle->getHealth(), once + static_cast<int>(full * 0.0125f), 2);
+    vehicle->setCurrentHealth(0);
+    world->updateGarage(0.01f);
+    EXPECT_EQ(vehicle->getHealth(), 1) << "a wreck is not healed by share but kept at one";
 }
 
 TEST(ZombieShield, TakesAllButAFifthOfATenthOfEachHitForFiveSeconds)
