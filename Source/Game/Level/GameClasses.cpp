@@ -15,6 +15,21 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Actors/Pickups/cActorCollectable.h"
+#include "Game/Actors/Pickups/cActorExploreFlag.h"
+#include "Game/Actors/Pickups/cActorGem.h"
+#include "Game/Actors/Pickups/cActorGemSpawner.h"
+#include "Game/Actors/Pickups/cActorLootChest.h"
+#include "Game/Actors/Pickups/cActorNitro.h"
+#include "Game/Actors/Pickups/cActorPickable.h"
+#include "Game/Actors/Pickups/cActorSupplyCrate.h"
+#include "Game/Actors/Pickups/cActorTime.h"
+#include "Game/Actors/Props/cActorAnimatedMesh.h"
+#include "Game/Actors/Props/cActorDecalProjector.h"
+#include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
+#include "Game/Actors/Props/cActorMovingMesh.h"
+#include "Game/Actors/Props/cActorParticleSystem.h"
+#include "Game/Actors/Props/cActorSoundSource.h"
 #include "Game/Actors/Units/cActorMovingVhc.h"
 #include "Game/Actors/Vehicle/cActorCarCollider.h"
 #include "Game/Actors/Vehicle/cActorGarageVehicle.h"
@@ -39,13 +54,25 @@ constexpr void (*kGameClasses[])() = {
     &cActorCarCollider::registerClass,
     &cActorArea::registerClass,
     &cActorCubicMesh::registerClass,
+    &cActorDecalProjector::registerClass,
     &cActorDestroyable::registerClass,
+    &cActorExploreFlag::registerClass,
     &cActorGarageVehicle::registerClass,
+    &cActorGem::registerClass,
+    &cActorHpCrate::registerClass,
+    &cActorLootChest::registerClass,
+    &cActorMeshExplosionParticleSystem::registerClass,
+    &cActorMovingMesh::registerClass,
     &cActorMovingVhc::registerClass,
+    &cActorNitro::registerClass,
+    &cActorParticleSystem::registerClass,
+    &cActorPickable::registerClass,
     &cActorPlayerStart::registerClass,
     &cActorRagdoll::registerClass,
+    &cActorSoundSource::registerClass,
     &cActorSurvivalSpawnArea::registerClass,
     &cActorTargetable::registerClass,
+    &cActorTime::registerClass,
     &cActorTrigger::registerClass,
     &cActorVehicle::registerClass,
     &cActorVirtualObject::registerClass,
@@ -64,7 +91,12 @@ constexpr void (*kGameClasses[])() = {
     &cLevelComponent_Heightmap::registerClass,
     &cActorActionCamera::registerClass,
     &cActorActivityTrigger::registerClass,
+    &cActorAmmoCrate::registerClass,
+    &cActorAnimatedMesh::registerClass,
+    &cActorBaseGate::registerClass,
     &cActorCheckPoint::registerClass,
+    &cActorCollectable::registerClass,
+    &cActorGemSpawner::registerClass,
     &cActorSpecialPoint::registerClass,
     &cActorTimer::registerClass,
     &cActorTransmitter::registerClass,
