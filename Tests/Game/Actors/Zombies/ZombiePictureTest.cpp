@@ -1,4 +1,4 @@
-// A picture of walkers on the test ground, seen through the drive's camera over the player's car;
+// A picture of walkers on the test ground, seen through the drive's camera;
 // kept as a PNG under the build's Tests/pictures for a look by eye.
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -61,6 +61,18 @@ void writePng(const std::vector<uint8_t>& rgba, const std::string& name)
     stbi_write_png((dir / (name + ".png")).string().c_str(), kWidth, kHeight, 4, flipped.data(), int(row));
 }
 
+/// The drive's camera hangs low over the car at the start; for the pictures it stands 9 units back and
+/// 4 up from the point, looking across it toward +x and a little down.
+void lookAcross(Tovk::cRenderNodeCamera& camera, const Tovk::vec3& at, float ground)
+{
+    const float fx = 1.0f / std::sqrt(1.0f + 0.35f * 0.35f);
+    const float fy = -0.35f * fx;
+    // Columns: right (+z), up, back (against the view), the eye.
+    const float eye[16] = {0.0f, 0.0f, 1.0f, 0.0f,        -fy,           fx,   0.0f, 0.0f, -fx,
+                           -fy,  0.0f, 0.0f, at.x - 9.0f, ground + 4.0f, at.z, 1.0f};
+    camera.setTransformMatrix(eye);
+}
+
 void settle(testsupport::GameplayWorldRig& rig, int frames)
 {
     for (int i = 0; i < frames; ++i)
@@ -88,14 +100,7 @@ TEST(ZombiePicture, WalkersStandOnTheGroundInTheCamerasView)
     ASSERT_NE(view, nullptr);
     const float reach = view[13] / std::max(0.1f, view[9]); // along the view axis down to y = 0
     const Tovk::vec3 at(view[12] - view[8] * reach, 0.0f, view[14] - view[10] * reach);
-    {
-        const float ground = world.getGroundHeight(at.x, at.z);
-        const float fx = 1.0f / std::sqrt(1.0f + 0.35f * 0.35f);
-        const float fy = -0.35f * fx;
-        const float eye[16] = {0.0f, 0.0f, 1.0f, 0.0f,        -fy,           fx,   0.0f, 0.0f, -fx,
-                               -fy,  0.0f, 0.0f, at.x - 9.0f, ground + 4.0f, at.z, 1.0f};
-        world.getCamera()->setTransformMatrix(eye);
-    }
+    lookAcross(*world.getCamera(), at, world.getGroundHeight(at.x, at.z));
     const std::vector<uint8_t> empty = draw(*world.getCamera(), "zombies-empty");
 
     // A crowd of walkers near the car; they cannot walk, so they stand.
@@ -114,14 +119,7 @@ TEST(ZombiePicture, WalkersStandOnTheGroundInTheCamerasView)
             walkers.push_back(zombie);
         }
     settle(rig, 3);
-    // The drive's camera hangs low over the car at the start; for the picture it stands 9 units back
-    // and 4 up from the crowd, looking across it toward +x and a little down.
-    const float ground = world.getGroundHeight(at.x, at.z);
-    const float fx = 1.0f / std::sqrt(1.0f + 0.35f * 0.35f);
-    const float fy = -0.35f * fx;
-    const float eye[16] = {0.0f, 0.0f, 1.0f, 0.0f,        -fy,           fx,   0.0f, 0.0f, -fx,
-                           -fy,  0.0f, 0.0f, at.x - 9.0f, ground + 4.0f, at.z, 1.0f};
-    world.getCamera()->setTransformMatrix(eye);
+    lookAcross(*world.getCamera(), at, world.getGroundHeight(at.x, at.z));
     const std::vector<uint8_t> crowd = draw(*world.getCamera(), "zombies-crowd");
     writePng(crowd, "zombies-on-the-test-ground");
 
