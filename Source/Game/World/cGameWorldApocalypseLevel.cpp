@@ -7,6 +7,7 @@
 #include "Core/gui/resources/cImage.h"
 #include "Core/object/cClassManager.h"
 #include "Core/object/cProperty.h"
+#include "Core/object/cProperty_typed.h"
 #include "Core/physics/cPhysicsMeshManager.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderWorld.h"
@@ -208,18 +209,15 @@ bool isCollider(Tovk::cActor* actor)
     return false;
 }
 
+/// The length of a collider's box scale, its "ScaleMod" vector; 1 when it has none.
 float colliderScaleLength(Tovk::cActor* actor)
 {
-    // The collider keeps its box scale as a reflected vector; the engine's uniform scale otherwise.
-    if (Tovk::cProperty* property = actor->getProperty("Scale"))
-    {
-        const std::string text = property->toString(static_cast<Tovk::cObject*>(actor));
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        if (std::sscanf(text.c_str(), "%f %f %f", &x, &y, &z) == 3)
-            return std::sqrt(x * x + y * y + z * z);
-    }
-    const float scale = actor->getScale();
-    return std::sqrt(3.0f * scale * scale);
+    Tovk::cProperty* property = actor->getProperty("ScaleMod");
+    if (!property || property->getType() != Tovk::ePropertyType::Float3)
+        return 1.0f;
+    const Tovk::float3 scale =
+        static_cast<Tovk::cProperty_float3*>(property)->get(static_cast<Tovk::cObject*>(actor));
+    return std::sqrt(scale.x * scale.x + scale.y * scale.y + scale.z * scale.z);
 }
 } // namespace
 
@@ -336,9 +334,13 @@ void cGameWorldApocalypse::cacheResources()
         if (!renderWorld)
             continue;
         auto node = std::make_unique<Tovk::cRenderNodeModel>(renderWorld, model);
-        node->setFlags(kWarmUpNodeFlags, true);
-        if (entry.mDynamicBatching)
-            node->setDynamicBatching(true);
+        // A model whose file is missing makes no node to prepare; it is still kept for its two frames.
+        if (node->getHandle() != 0)
+        {
+            node->setFlags(kWarmUpNodeFlags, true);
+            if (entry.mDynamicBatching)
+                node->setDynamicBatching(true);
+        }
         mWarmUpNodes.push_back(std::move(node));
     }
     mWarmUpCountdown = kWarmUpFrames;

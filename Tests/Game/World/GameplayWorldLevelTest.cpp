@@ -9,6 +9,7 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShapeSphere.h"
 #include "Core/physics/PhysicsWorld.h"
+#include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Level/cLevel.h"
@@ -39,7 +40,10 @@ const char* const kTemplates = R"({
         "thing": {"class": "cActorVirtualObject"},
         "flag": {"class": "cActorExploreFlag"},
         "chest": {"class": "cActorLootChest"},
-        "arena": {"class": "cActorGameModePortal"}
+        "arena": {"class": "cActorGameModePortal"},
+        "crate": {"class": "cActorDestroyable", "Health": 250, "Side": 2},
+        "rock": {"type": "mesh", "RenderModelFilename": "rock.r3d"},
+        "ghost": {"class": "cNoSuchActor"}
     }
 })";
 
@@ -226,6 +230,22 @@ TEST_F(GameplayLevel, TheStartPointIsTheOneThatLeadsToTheMapThePlayerCameFrom)
         EXPECT_FLOAT_EQ(world.getStartPosition().x, c.startX) << "came from " << c.cameFrom;
         rig->deleteWorld();
     }
+}
+
+TEST_F(GameplayLevel, AnActorMadeFromATemplateIdTakesTheTemplatesValues)
+{
+    tLevelWorld& world = make(nullptr);
+    Tovk::cActor* actor = world.createActorByTemplateID(templateId("crate"), vec3(1, 2, 3), Tovk::quat());
+    auto* crate = dynamic_cast<cActorDestroyable*>(actor);
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->getHealth(), 250);
+    EXPECT_EQ(crate->getSide(), 2);
+    EXPECT_FLOAT_EQ(crate->getPosition().y, 2.0f);
+    EXPECT_EQ(crate->getWorldState(), Tovk::eActorWorldState::InWorld);
+    EXPECT_EQ(world.createActorByTemplateID(templateId("rock"), vec3(), Tovk::quat()), nullptr) << "a mesh";
+    EXPECT_EQ(world.createActorByTemplateID(templateId("ghost"), vec3(), Tovk::quat()), nullptr)
+        << "no class";
+    EXPECT_EQ(world.createActorByTemplateID(987654, vec3(), Tovk::quat()), nullptr) << "no template";
 }
 
 TEST_F(GameplayLevel, TheViewTestCountsTheVehiclesSurroundingsThePlanesAndTheSizeOnScreen)
