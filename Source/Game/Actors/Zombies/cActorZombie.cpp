@@ -1085,10 +1085,10 @@ void cActorZombie::handleWalkSound(float dt)
     {
         mStepDistance -= kStepLength;
         cGameWorldApocalypse* game = gameWorld();
-        // Only the player on foot hears footsteps; that player is a later piece of work, so until it
-        // exists the step below is never reached. Its distance to the zombie (at most 20 units) goes here.
-        if (game && game->getPlayerOnFoot() && cSoundMgr::mSingleton &&
-            std::fabs(mVerticalSpeed) < kOnGroundSpeed)
+        // Only the player on foot hears footsteps, within 20 units.
+        if (game && game->getPlayerOnFoot() &&
+            distanceSquared(game->getPlayerPos(), mPosition) <= kStepHearingSquared &&
+            cSoundMgr::mSingleton && std::fabs(mVerticalSpeed) < kOnGroundSpeed)
         {
             const int ground = game->getGroundType(mPosition.x, mPosition.z);
             eSoundTypes::Enum sound = eSoundTypes::StepHard;
