@@ -6,12 +6,14 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/World/Effects/cTeslaRenderer.h"
 #include "Game/World/cComponentZombieSpecAB.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using Tovk::vec3;
@@ -264,6 +266,78 @@ TEST(ZombieShield, TakesAllButAFifthOfATenthOfEachHitForFiveSeconds)
     abilities.castShield(nullptr, nullptr, true);
     EXPECT_EQ(abilities.getDamage(100, vec3(), nullptr, extra), 5);
     EXPECT_FALSE(abilities.isSpecAbilityActivated(cComponentZombieSpecAB::BloodLust));
+}
+
+} // namespace
+
+namespace
+{
+
+class ZombieAbilities : public GameplayUpdaters
+{
+protected:
+    cActorZombie* zombie(const vec3& position, bool boss = false)
+    {
+        auto* made = new cActorZombie();
+        made->setPosition(position);
+        made->setImBoss(boss);
+        rig->addActor(made);
+        return made;
+    }
+};
+
+TEST_F(ZombieAbilities, ADrainTakesAtMostSixOrdinaryZombiesInRangeAndTheirHealth)
+{
+    cActorZombie* drainer = zombie(vec3(0, 0, 0));
+    std::vector<cActorZombie*> near;
+    for (int i = 0; i < 7; ++i)
+        near.push_back(zombie(vec3(5.0f + 4.0f * i, 0, 0))); // 5 to 29 away
+    cActorZombie* boss = zombie(vec3(0, 0, 8), true);
+    cActorZombie* far = zombie(vec3(0, 0, 40)); // 40 is not below 40
+    world->collectDestroyables();
+    const int full = drainer->getMaxHealth();
+    drainer->setCurrentHealth(full / 10);
+
+    cComponentZombieSpecAB abilities(drainer, cComponentZombieSpecAB::LifeDrain);
+    abilities.reloadHP(world);
+    EXPECT_EQ(drainer->getState(), eZombieState::Ability);
+    EXPECT_FLOAT_EQ(drainer->getAttackCooldown(), 2.0f);
+    world->handleElectricCharges(0.0f);
+    EXPECT_EQ(world->tesla()->getQuadCount(), 6 * cTeslaRenderer::kQuadsPerLine) << "one arc per target";
+
+    // Six of the seven, never the boss nor the one 40 away.
+    std::vector<int> before;
+    for (cActorZombie* other : near)
+        before.push_back(other->getMaxHealth());
+    abilities.updateSpecialAbilities(0.1f, world);
+    int healed = full / 10;
+    int drained = 0;
+    for (size_t i = 0; i < near.size(); ++i)
+        if (near[i]->getHealth() <= 0)
+        {
+            ++drained;
+            healed += std::max(300, before[i]);
+        }
+    EXPECT_EQ(drained, 6);
+    EXPECT_GT(boss->getHealth(), 0);
+    EXPECT_GT(far->getHealth(), 0);
+    EXPECT_EQ(drainer->getHealth(), std::min(full, healed));
+    EXPECT_NE(drainer->getState(), eZombieState::Ability) << "back to idle";
+}
+
+TEST_F(ZombieAbilities, BloodLustBuffsOrdinaryZombiesWithinAHundredAndFifty)
+{
+    cActorZombie* caller = zombie(vec3(0, 0, 0));
+    cActorZombie* near = zombie(vec3(149, 0, 0));
+    cActorZombie* far = zombie(vec3(151, 0, 0));
+    cActorZombie* boss = zombie(vec3(10, 0, 0), true);
+    world->collectDestroyables();
+    cComponentZombieSpecAB abilities(caller, cComponentZombieSpecAB::BloodLust);
+    abilities.castBloodLust(world);
+    EXPECT_NE(near->getBuffs() & eZombieBuff::BloodLust, 0);
+    EXPECT_EQ(far->getBuffs() & eZombieBuff::BloodLust, 0);
+    EXPECT_EQ(boss->getBuffs() & eZombieBuff::BloodLust, 0);
+    EXPECT_EQ(caller->getBuffs() & eZombieBuff::BloodLust, 0) << "not the caller itself";
 }
 
 } // namespace
