@@ -1,0 +1,142 @@
+// A drive through the running game: from the base scene's play into the state "game" behind the
+// loading window, frames of the drive on the first map, the pause menu, and back to the base scene
+// with the progress kept. A picture of the drive goes to <build>/Tests/pictures/.
+
+#include "../App/AppFixture.h"
+#include "Support/OwnProcess.h"
+
+#include "Core/engine/ShareScreenshot.h"
+#include "Core/engine/cGameEngine.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Core/state/StateManager.h"
+#include "Game/Data/cUserData.h"
+#include "Game/States/cGSBase.h"
+#include "Game/States/cGSGame.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+namespace apptest
+{
+namespace
+{
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class GameDrive : public AppTest
+{
+public:
+    static void SetUpTestSuite()
+    {
+        AppTest::SetUpTestSuite();
+        SDL_GLContext context = SDL_GL_GetCurrentContext();
+        sSurface = SDL_CreateWindow("drive", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                    kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(sSurface, nullptr) << SDL_GetError();
+        ASSERT_EQ(SDL_GL_MakeCurrent(sSurface, context), 0) << SDL_GetError();
+        setProperty("dusktrail.dataDir", (std::filesystem::path(DT_BINARY_DIR) / "data").string());
+    }
+
+    static inline SDL_Window* sSurface = nullptr;
+
+    static Tovk::StateManager& states() { return Tovk::cGameEngine::mSingleton->getStateManager(); }
+    static bool inState(const char* name)
+    {
+        Tovk::cGameEngine* engine = Tovk::cGameEngine::mSingleton;
+        const char* state = engine ? engine->getStateManager().getState() : nullptr;
+        return state && std::strcmp(state, name) == 0;
+    }
+    static cGSGame* game() { return dynamic_cast<cGSGame*>(states().getStateClass(cGSGame::kName)); }
+    /// drawFramesUntil for longer waits: several of its rounds.
+    static bool drawFramesLongUntil(const std::function<bool()>& condition)
+    {
+        for (int round = 0; round < 10; ++round)
+            if (drawFramesUntil(condition))
+                return true;
+        return condition();
+    }
+};
+
+struct sPixels
+{
+    std::vector<unsigned char> rgba;
+    unsigned width = 0;
+    unsigned height = 0;
+    void take(const void* data, unsigned w, unsigned h)
+    {
+        width = w;
+        height = h;
+        rgba.assign(static_cast<const unsigned char*>(data),
+                    static_cast<const unsigned char*>(data) + w * h * 4);
+    }
+};
+
+TEST_F(GameDrive, PlayLeadsIntoTheDriveAndTheWayBackKeepsTheProgress)
+{
+    if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
+        return;
+    createSurface(kWidth, kHeight);
+    ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSBase::kName); }));
+    auto* base = dynamic_cast<cGSBase*>(states().getStateClass(cGSBase::kName));
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(game(), nullptr);
+
+    // Play: the loading window covers the change, the state "game" builds the first map's world.
+    cUserData* progress = cUserData::mSingleton;
+    ASSERT_NE(progress, nullptr);
+    base->play();
+    ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSGame::kName) && game()->getWorld(); }));
+    cGameWorldFreeRoam* world = game()->getWorld();
+    EXPECT_EQ(progress->getCurrentMap(), 4);
+    ASSERT_NE(world->getHudDock(), nullptr);
+    EXPECT_NE(world->getHudDock()->getChildByTag(cGameWorldFreeRoam::kTagCameraButton), nullptr);
+
+    // Some frames of the drive, then the picture.
+    for (int frame = 0; frame < 90; ++frame)
+        drawFrame();
+    sPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &sPixels::take));
+    ASSERT_TRUE(drawFramesUntil([&] { return !pixels.rgba.empty(); }));
+    ASSERT_EQ(pixels.width, unsigned(kWidth));
+    ASSERT_EQ(pixels.height, unsigned(kHeight));
+    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
+        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
+    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
+    std::filesystem::create_directories(dir);
+    stbi_write_png((dir / "drive.png").string().c_str(), kWidth, kHeight, 4, pixels.rgba.data(), kWidth * 4);
+    int differing = 0;
+    for (std::size_t i = 0; i + 4 <= pixels.rgba.size(); i += 4 * 997)
+        if (std::memcmp(&pixels.rgba[i], &pixels.rgba[0], 3) != 0)
+            ++differing;
+    EXPECT_GT(differing, 100); // The map is drawn, not one flat colour.
+
+    // Pause: the world stops behind its menu.
+    world->pauseGame(true);
+    drawFrame();
+    EXPECT_TRUE(world->isPaused());
+    EXPECT_NE(world->getHudDock()->getChildByTag(cGameWorldFreeRoam::kTagPauseMenu), nullptr);
+
+    // Back to the base scene; what the drive earned stays.
+    progress->addCurrency(eCurrencyType::Gems, 7, 0.0f);
+    const int gems = progress->getCurrency(eCurrencyType::Gems);
+    game()->exitToBase();
+    ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSBase::kName); }));
+    EXPECT_EQ(game()->getWorld(), nullptr);
+    EXPECT_EQ(progress->getCurrency(eCurrencyType::Gems), gems);
+    EXPECT_EQ(progress->getCurrentMap(), 4);
+
+    // And once more into the drive: the same map again.
+    base->play();
+    ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSGame::kName) && game()->getWorld(); }));
+    EXPECT_EQ(progress->getCurrency(eCurrencyType::Gems), gems);
+}
+
+} // namespace
+} // namespace apptest
