@@ -197,28 +197,35 @@ TEST(MovingUnit, WalksToItsGoalOnTheTestGroundAndTurnsToIt)
     auto* zombie = new cActorZombie();
     zombie->setRenderModelFilename("models/zombies/walker.r3d");
     zombie->setAnimFile("models/zombies/walker.clips.json");
-    zombie->setPosition(Tovk::vec3(0.0f, world.getGroundHeight(0.0f, 0.0f) + 1.0f, 0.0f));
+    // Away from the player's car, which stands near the origin.
+    zombie->setPosition(Tovk::vec3(0.0f, world.getGroundHeight(0.0f, 30.0f) + 1.0f, 30.0f));
     zombie->setMaxVelocity(3.0f);
     rig.addActor(zombie);
     zombie->setSeeRadius(0.0f); // it walks, whatever stands near
     // 12 units to the east: heading pi/2 when it walks straight there.
-    const Tovk::vec3 goal(12.0f, 0.0f, 0.0f);
+    const Tovk::vec3 goal(12.0f, 0.0f, 30.0f);
+    // It starts facing west, away from its goal, and must turn round to face it.
+    zombie->setHeading(-1.5707963f);
     zombie->startHiking(goal);
     float seconds = 0.0f;
-    bool turned = false;
+    bool facedGoal = false;
+    const auto wrap = [](float a) { return std::fmod(a + 6.283185f * 8.0f, 6.283185f); };
     while (zombie->getState() == eZombieState::Hiking && seconds < 20.0f)
     {
         world.setPlayState(ePlayState::Running);
         rig.step();
         seconds += testsupport::GameplayWorldRig::kFrame;
-        const float heading = std::fmod(zombie->getHeading() + 6.283185f * 4.0f, 6.283185f);
-        turned = turned || std::fabs(heading - 1.5707963f) < 0.01f;
+        const Tovk::vec3 p = zombie->getPosition();
+        const float toGoal = std::atan2(goal.x - p.x, goal.z - p.z);
+        facedGoal = facedGoal || std::fabs(wrap(zombie->getHeading()) - wrap(toGoal)) < 0.01f;
     }
     EXPECT_EQ(zombie->getState(), eZombieState::Idle);
     EXPECT_FALSE(zombie->isHiking());
     const Tovk::vec3 at = zombie->getPosition();
-    EXPECT_LT((at.x - goal.x) * (at.x - goal.x) + at.z * at.z, 4.0f);
-    EXPECT_TRUE(turned);
+    EXPECT_LT((at.x - goal.x) * (at.x - goal.x) + (at.z - goal.z) * (at.z - goal.z), 4.0f);
+    EXPECT_TRUE(facedGoal);
+    // Its last leg runs roughly east (heading pi/2).
+    EXPECT_LT(std::fabs(wrap(zombie->getHeading()) - 1.5707963f), 0.35f);
     // At 3 units per second at most, 10 units take at least 3.3 s.
     EXPECT_GT(seconds, 3.3f);
     // It keeps to the ground.

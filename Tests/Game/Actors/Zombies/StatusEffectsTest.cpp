@@ -2,6 +2,8 @@
 // lightning dealing its damage in whole points and jumping on, on the real test ground.
 
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cGameData.h"
+#include "Game/Data/cWeaponData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Support/GameplayWorldRig.h"
@@ -145,11 +147,14 @@ TEST_F(ZombieEffects, AShockDealsItsDamageInWholePointsAndJumpsOnOnce)
     EXPECT_GT(second->mShockGeneration, 0) << "the shock jumped on";
     EXPECT_EQ(second->mShockDamage, 7);
 
-    // The chain ends after at most six jumps (no tesla record), and never reaches 40 units away.
+    // A chain started at level 0 makes the tesla weapon's least number of jumps (6 without its record),
+    // and never reaches 40 units away.
+    const cWeaponData* tesla = cGameData::mSingleton->getWeaponByID(9);
+    const int jumps = tesla ? tesla->mUpgrade.mZapChain[0] : 6;
     play(1.5f);
     EXPECT_LE(first->mShockTime, 0.0f);
     EXPECT_LE(second->mShockTime, 0.0f);
-    EXPECT_GE(std::max(first->mShockGeneration, second->mShockGeneration), 6);
+    EXPECT_EQ(std::max(first->mShockGeneration, second->mShockGeneration), jumps);
     EXPECT_LT(second->getHealth(), 1000);
     EXPECT_EQ(far->getHealth(), 1000);
     EXPECT_EQ(far->mShockTime, 0.0f);
