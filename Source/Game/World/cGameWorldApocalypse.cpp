@@ -30,6 +30,7 @@
 #include "Game/Screens/cTopInfoPanel.h"
 #include "Game/States/IPanel.h"
 #include "Game/Terrain/TerrainContact.h"
+#include "Game/Terrain/cHeightmap.h"
 #include "Game/World/Effects/cBulletTrail.h"
 #include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/Effects/cTeslaRenderer.h"
