@@ -233,3 +233,106 @@ TEST(MovingUnit, WalksToItsGoalOnTheTestGroundAndTurnsToIt)
 }
 
 } // namespace
+
+namespace
+{
+
+const char* const kCrateBody =
+    R"(<Body friction="0.6"><Shape type="box" mass="10" a="1" b="1" c="1"/></Body>)";
+
+class MovingUnitInWorld : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rig.writeData("models/tests/crate.xml", kCrateBody);
+        world = &rig.makeWorld();
+        world->setVirtualizationOn(false);
+    }
+
+    cActorMovingVhc* unitAt(float x, float z)
+    {
+        auto* unit = new cActorMovingVhc();
+        unit->setPosition(Tovk::vec3(x, world->getGroundHeight(x, z), z));
+        rig.addActor(unit);
+        return unit;
+    }
+
+    /// A loose crate of mass 10 (bounding radius 1 without a model), resting on the ground.
+    cActorDestroyable* crateAt(float x, float z)
+    {
+        auto* crate = new cActorDestroyable();
+        crate->setPhysicsFilename("models/tests/crate.xml");
+        crate->setPosition(Tovk::vec3(x, world->getGroundHeight(x, z) + 0.5f, z));
+        rig.addActor(crate);
+        return crate;
+    }
+
+    void play(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += testsupport::GameplayWorldRig::kFrame)
+        {
+            world->setPlayState(ePlayState::Running);
+            rig.step();
+        }
+    }
+
+    testsupport::GameplayWorldRig rig{"unitworld"};
+    cGameWorldFreeRoam* world = nullptr;
+};
+
+TEST_F(MovingUnitInWorld, SlowsOnRisingGround)
+{
+    // Ramps of the walk map well above the terrain: rise 1 and 2 per unit toward +x.
+    struct tCase
+    {
+        float rise;
+        float expected; // 1 - rise x 0.5, at least 0.05
+    };
+    const tCase cases[] = {{1.0f, 0.5f}, {0.5f, 0.75f}, {2.0f, 0.05f}, {-1.0f, 1.0f}};
+    float z = 40.0f;
+    for (const tCase& c : cases)
+    {
+        const float base = world->getGroundHeight(0.0f, z) + 30.0f;
+        world->addWalkMapRect(Tovk::vec3(-5.0f, base, z - 2.0f), Tovk::vec3(10.0f, 10.0f * c.rise, 0.0f),
+                              Tovk::vec3(0.0f, 0.0f, 4.0f));
+        tLandingUnit unit;
+        unit.setWorld(world);
+        unit.setPosition(Tovk::vec3(0.0f, world->getGroundHeight(0.0f, z), z));
+        unit.setHeading(1.5707963f);
+        unit.drive(0.01f);
+        EXPECT_NEAR(unit.getSlopeFactor(), c.expected, 1e-3f) << c.rise;
+        z += 10.0f;
+    }
+}
+
+TEST_F(MovingUnitInWorld, PushesLooseCratesWithinReachOnly)
+{
+    // Reach: squared distance below 0.81 + 1 (the crate's radius squared), so 1.345 units.
+    cActorMovingVhc* unit = unitAt(0.0f, 40.0f);
+    cActorDestroyable* near = crateAt(1.2f, 40.0f);
+    cActorDestroyable* far = crateAt(-1.4f, 40.0f);
+    play(0.2f);
+    const float nearX = near->getPosition().x;
+    const float farX = far->getPosition().x;
+    play(0.6f);
+    EXPECT_GT(near->getPosition().x - nearX, 0.2f) << "pushed away along +x";
+    EXPECT_NEAR(far->getPosition().x, farX, 0.05f) << "out of reach";
+    (void)unit;
+}
+
+TEST_F(MovingUnitInWorld, AUnitWithItsOwnBodyPushesNothing)
+{
+    auto* unit = new cActorMovingVhc();
+    unit->setPhysicsFilename("models/zombies/walker.xml");
+    unit->setPosition(Tovk::vec3(20.0f, world->getGroundHeight(20.0f, 40.0f), 40.0f));
+    rig.addActor(unit);
+    ASSERT_NE(unit->getBone(), nullptr);
+    cActorDestroyable* crate = crateAt(21.2f, 40.0f); // clear of the capsule, inside the reach
+    play(0.2f);
+    const float x = crate->getPosition().x;
+    play(0.6f);
+    EXPECT_NEAR(crate->getPosition().x, x, 0.05f);
+}
+
+} // namespace
