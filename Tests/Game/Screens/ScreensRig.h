@@ -46,6 +46,7 @@ protected:
         data = std::make_unique<datatest::DataFolder>("screens");
         data->loadDefaults();
         progress = std::make_unique<cUserData>(&services);
+        files["greyscale.gmt"] = guitest::readSourceFile("Content/gui/engine/gui-bgfx/greyscale.gmt");
         // Every picture the screens load, in a colour of its own so that a picture shows who drew.
         const struct
         {
