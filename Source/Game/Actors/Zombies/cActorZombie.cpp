@@ -40,7 +40,6 @@ constexpr float kTurnSpeedRange = 1.0f;
 constexpr float kCollisionRadiusBase = 0.8f;
 constexpr float kCollisionRadiusRange = 0.3f;
 constexpr float kCloseContactRadius = 0.1f;
-constexpr float kTouchMargin = 0.1f;
 constexpr float kPhysicsReachExtra = 0.1f;
 constexpr float kTauntVolume = 1.0f;
 constexpr const char* kWalkClip = "walk";
@@ -241,7 +240,10 @@ void cActorZombie::create(Tovk::cGameWorld* world)
     mSeeRadius *= factor;
 
     if (firstCreate && mRiseFromGround)
+    {
         restartVerticalAnim();
+        updateRenderNode();
+    }
     if (mPortalID != -1 && (mLifeDrain || mBloodLust) && !mAbilities)
         mAbilities =
             new cComponentZombieSpecAB(this, (mLifeDrain ? cComponentZombieSpecAB::LifeDrain : 0) |
@@ -982,7 +984,6 @@ void cActorZombie::updateDecals()
 void cActorZombie::restartVerticalAnim()
 {
     mSinkOffset = -mBoxSize.y;
-    updateRenderNode();
 }
 
 bool cActorZombie::isSpecAbilityActivated(int bits) const

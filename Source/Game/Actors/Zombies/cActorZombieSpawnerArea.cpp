@@ -389,7 +389,7 @@ void cActorSurvivalSpawnArea::spawnUnit(cNodeTemplate* nodeTemplate, Tovk::vec3 
     if (auto* unit = Tovk::dyn_cast<cActorMovingVhc>(actor))
     {
         unit->setSnapToGroundOnCreate(true);
-        unit->setShadowCasterTemplate(found->getName());
+        unit->setShadowCasterTemplate(found->getFullName().c_str());
     }
     if (auto* zombie = Tovk::dyn_cast<cActorZombie>(actor))
     {
