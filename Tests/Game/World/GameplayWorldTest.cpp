@@ -129,6 +129,24 @@ TEST_F(GameplayWorld, ActorsStepWithTheWorldsTimeScaleAndTheirGuiWithTheFrameTim
     EXPECT_NEAR(actor->lastUi, 0.04f, 1e-6f);
 }
 
+TEST_F(GameplayWorld, AnActorBackFromVirtualGetsItsGuiStepInThatFrameAndItsUpdateInTheNext)
+{
+    // The road brings virtual actors back after the actors' update and before their GUI step.
+    tRoadWorld& world = rig->makeWorldOf<tRoadWorld>();
+    rig->step();
+    ASSERT_NE(world.getDrivenVehicle(), nullptr);
+    auto* actor = new tCountingActor();
+    actor->setPosition(world.getDrivenVehicle()->getPhysicsPosition() + Tovk::vec3(5.0f, 0.0f, 0.0f));
+    world.addActorAsVirtual(actor, 1.0f); // beside the vehicle: in view whatever the camera does
+    rig->step();
+    EXPECT_EQ(actor->getWorldState(), Tovk::eActorWorldState::InWorld);
+    EXPECT_EQ(actor->updates, 0);
+    EXPECT_EQ(actor->uiUpdates, 1);
+    rig->step();
+    EXPECT_EQ(actor->updates, 1);
+    EXPECT_EQ(actor->uiUpdates, 2);
+}
+
 TEST_F(GameplayWorld, BulletTimeEndsWhenItsTimeIsUsedUp)
 {
     tRoadWorld& world = rig->makeWorldOf<tRoadWorld>();
