@@ -190,6 +190,10 @@ eControlScheme::Enum currentScheme()
 
 void cGameWorldApocalypse::resetControls()
 {
+    // The constructor's reset is the first: the chase camera, with its own defaults, is made there,
+    // before the player's vehicle is given to it.
+    if (!mCarCamera)
+        mCarCamera = std::make_unique<cCarCamera2>();
     mSteerLeftId = -1;
     mSteerRightId = -1;
     mThrottleId = -1;

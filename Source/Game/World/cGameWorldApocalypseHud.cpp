@@ -67,7 +67,6 @@ namespace
 constexpr const char* kLogTag = "game";
 constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
 constexpr int kHudZ = 3;
-constexpr int kNoKey = eGuiKey::None;
 constexpr int kButtonStateBit = 4; ///< Switched off on the pause and exit buttons.
 constexpr int kVehicleWithoutWeapons = 12;
 constexpr int kWeaponShownAsFirst = 5; ///< Shown in the garage as weapon 0.

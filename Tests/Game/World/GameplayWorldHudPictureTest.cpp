@@ -1,0 +1,171 @@
+// Pictures of the drive on the test ground: the HUD over the driving car, and the pause menu over the
+// paused world; both go to <build>/Tests/pictures/.
+
+#include "Support/GameplayWorldRig.h"
+
+#include "Core/engine/ShareScreenshot.h"
+#include "Core/gui/fonts/cFont.h"
+#include "Core/gui/manager/sGuiEvent.h"
+#include "Core/gui/render/cGuiMaterial.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Core/gui/widgets/cWidget.h"
+#include "Game/Data/cUserData.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Platform/bgfx/bgfx.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using testsupport::GameplayWorldRig;
+
+/// The window's pixels of a drawn frame, rows from the top, RGBA.
+struct tPixels
+{
+    std::vector<unsigned char> rgba;
+    unsigned width = 0;
+    unsigned height = 0;
+    void take(const void* data, unsigned w, unsigned h)
+    {
+        width = w;
+        height = h;
+        rgba.assign(static_cast<const unsigned char*>(data),
+                    static_cast<const unsigned char*>(data) + w * h * 4);
+    }
+    /// The pixel at a GUI point (origin bottom left).
+    const unsigned char* at(Tovk::sGuiVec2 point) const
+    {
+        return &rgba[(std::size_t(height - 1 - unsigned(point.y)) * width + std::size_t(point.x)) * 4];
+    }
+};
+
+tPixels shoot(GameplayWorldRig& rig, const char* name)
+{
+    tPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &tPixels::take));
+    for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
+    {
+        rig.step();
+        bgfx::frame();
+    }
+    // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
+    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
+        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
+    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
+    std::filesystem::create_directories(dir);
+    if (!pixels.rgba.empty())
+        stbi_write_png((dir / (std::string(name) + ".png")).string().c_str(), int(pixels.width),
+                       int(pixels.height), 4, pixels.rgba.data(), int(pixels.width) * 4);
+    return pixels;
+}
+
+/// A surface of the rig's size for the test program's context while it lives, so that the back
+/// buffer holds the whole screen.
+struct tScreenSurface
+{
+    tScreenSurface()
+    {
+        previous = SDL_GL_GetCurrentWindow();
+        surface = SDL_CreateWindow("hud-picture", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   int(GameplayWorldRig::kWindowWidth), int(GameplayWorldRig::kWindowHeight),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (surface)
+            SDL_GL_MakeCurrent(surface, SDL_GL_GetCurrentContext());
+    }
+    ~tScreenSurface()
+    {
+        if (!surface)
+            return;
+        SDL_GL_MakeCurrent(previous, SDL_GL_GetCurrentContext());
+        SDL_DestroyWindow(surface);
+    }
+    SDL_Window* previous = nullptr;
+    SDL_Window* surface = nullptr;
+};
+
+/// The GUI's look as the splash sets it, while it lives.
+struct tGuiLook
+{
+    tGuiLook()
+    {
+        Tovk::cWidget::setGlobalMaterial("default.gmt");
+        Tovk::cWidget::setGlobalFont("fonts/font_luckiest.fnt");
+    }
+    ~tGuiLook()
+    {
+        Tovk::cWidget::setGlobalFont(static_cast<Tovk::cFont*>(nullptr));
+        Tovk::cWidget::setGlobalMaterial(static_cast<Tovk::cGuiMaterial*>(nullptr));
+    }
+};
+
+void key(cGameWorldFreeRoam& world, int type, int code)
+{
+    Tovk::sGuiEvent event;
+    event.type = type;
+    event.setInt(0, code);
+    world.eventHandler(nullptr, event);
+}
+
+} // namespace
+
+TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWorld)
+{
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    tScreenSurface screen;
+    ASSERT_NE(screen.surface, nullptr) << SDL_GetError();
+    GameplayWorldRig rig("hud-picture");
+    bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+    const tGuiLook look;
+    // The default layout, as a first start's progress has it.
+    rig.userData->resetControlScheme(eControlScheme::Custom, eControlSchemeReset::All);
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.onLoadingFinished();
+    rig.steps(5);
+    key(world, Tovk::eGuiEventType::KeyDown, 293); // Up: the car drives off.
+    rig.steps(240);
+    key(world, Tovk::eGuiEventType::KeyUp, 293);
+    EXPECT_EQ(world.getPlayState(), ePlayState::Running);
+
+    Tovk::cDockLayout* hud = rig.hud();
+    ASSERT_NE(hud, nullptr);
+    Tovk::cWidget* pause = hud->getChildByTag(cGameWorldApocalypse::kTagPauseButton);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->isVisibleRec());
+
+    const tPixels drive = shoot(rig, "hud_drive");
+    ASSERT_EQ(drive.width, GameplayWorldRig::kWindowWidth);
+    ASSERT_EQ(drive.height, GameplayWorldRig::kWindowHeight);
+    // The brake pedal's red face, left of its cream glyph, where the player's layout puts the brake.
+    const Tovk::vec2 brake =
+        cUserData::mSingleton->getControlButtonPosition(eControlScheme::Custom, eControlButtons::Brake);
+    const Tovk::sGuiVec2 onFace = hud->convertToWorldSpace({brake.x - 40.0f, brake.y});
+    ASSERT_TRUE(onFace.x >= 0.0f && onFace.x < float(drive.width) && onFace.y >= 0.0f &&
+                onFace.y < float(drive.height))
+        << onFace.x << ", " << onFace.y;
+    const unsigned char* face = drive.at(onFace);
+    EXPECT_GT(int(face[0]), int(face[1]) + 60) << int(face[0]) << " " << int(face[1]) << " " << int(face[2]);
+    EXPECT_GT(int(face[0]), int(face[2]) + 60);
+
+    world.pauseGame(true);
+    rig.steps(20);
+    EXPECT_TRUE(world.isPaused());
+    const tPixels menu = shoot(rig, "pause_menu");
+    ASSERT_EQ(menu.rgba.size(), drive.rgba.size());
+    // The menu covers the drive: the picture differs from the one before.
+    int differing = 0;
+    for (std::size_t i = 0; i + 4 <= menu.rgba.size(); i += 4 * 613)
+        if (std::memcmp(&menu.rgba[i], &drive.rgba[i], 3) != 0)
+            ++differing;
+    EXPECT_GT(differing, 200);
+
+    world.resumeGame();
+    EXPECT_FALSE(world.isPaused());
+}
