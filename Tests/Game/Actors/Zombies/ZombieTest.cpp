@@ -269,6 +269,47 @@ TEST_F(Zombie, SeesChasesAndHitsThePlayersCar)
     EXPECT_LT(flatDistance(zombie->getPosition(), car->getPosition()), car->getRadius() + 1.0f);
 }
 
+TEST_F(Zombie, AChallengeBossTooFarFromHomeRetreatsAndIgnoresEnemiesAtFirst)
+{
+    struct tCase
+    {
+        float away;
+        bool retreats;
+    };
+    // Squared distance above 22500 (150 units) from where it was made.
+    const tCase cases[] = {{150.5f, true}, {150.0f, false}};
+    float z = 80.0f;
+    for (const tCase& c : cases)
+    {
+        cActorZombie* boss = walker(new cActorZombie(), *world, 60.0f, z);
+        z += 10.0f;
+        boss->setImBoss(true);
+        boss->setPortalID(4);
+        boss->setHealth(5000);
+        rig.addActor(boss);
+        const Tovk::vec3 home = boss->getSpawnPosition();
+        boss->setTargetBrain(friendly);
+        ASSERT_EQ(boss->getState(), eZombieState::Attack);
+        boss->setPosition(Tovk::vec3(home.x + c.away, home.y, home.z));
+        EXPECT_EQ(boss->updateAttack(kFrame), !c.retreats) << c.away;
+        EXPECT_EQ(boss->getState() == eZombieState::Retreating, c.retreats) << c.away;
+        if (!c.retreats)
+            continue;
+        EXPECT_EQ(boss->getTarget(), nullptr);
+        EXPECT_EQ(boss->getRetreatTimer(), 15.0f);
+        EXPECT_EQ(boss->getGoalPoint().x, home.x);
+
+        // The friend stands right by it while it retreats: for 7.5 s it walks on, then it turns on it.
+        boss->setMaxVelocity(0.0f);
+        friendly->setPosition(boss->getPosition() + Tovk::vec3(3.0f, 0.0f, 0.0f));
+        const float deaf = playUntil(rig, 10.0f, [&] { return boss->getTarget() != nullptr; });
+        EXPECT_GT(deaf, 7.4f);
+        EXPECT_LT(deaf, 7.6f + kFrame);
+        EXPECT_EQ(boss->getTarget(), friendly);
+        EXPECT_EQ(boss->getState(), eZombieState::Attack);
+    }
+}
+
 TEST(ZombieTurn, TurnsTheShortWayAndStopsAtTheWantedHeading)
 {
     struct tCase
