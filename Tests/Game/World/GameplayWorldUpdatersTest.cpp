@@ -5,6 +5,7 @@
 #include "Support/GameplayWorldRig.h"
 
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/World/Effects/cTeslaRenderer.h"
@@ -215,6 +216,37 @@ TEST_F(GameplayUpdaters, HealthBarsOfDeadActorsLeaveTheList)
     EXPECT_EQ(lives->barUpdates, 1);
     world->updateHpComponents(0.1f);
     EXPECT_EQ(lives->barUpdates, 2);
+}
+
+TEST_F(GameplayUpdaters, TargetablesWithinThirtyOfTheVehicleAreTargeted)
+{
+    cActorVehicle* vehicle = world->getDrivenVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    const vec3 at = vehicle->getPhysicsPosition();
+    struct Case
+    {
+        float distance;
+        bool targetable;
+        bool targeted;
+    };
+    const Case cases[] = {{29.9f, true, true}, {30.1f, true, false}, {5.0f, false, false}};
+    std::vector<cActorTargetable*> actors;
+    for (const Case& c : cases)
+    {
+        auto* actor = new cActorTargetable();
+        actor->setPosition(at + vec3(0.0f, 0.0f, c.distance));
+        actor->setTargetable(c.targetable);
+        rig->addActor(actor);
+        actors.push_back(actor);
+    }
+    world->collectDestroyables();
+    world->updateTargetables();
+    for (size_t i = 0; i < actors.size(); ++i)
+        EXPECT_EQ(actors[i]->isTargeted(), cases[i].targeted) << cases[i].distance;
+    // Every frame starts from untargeted: one that moved away is let go.
+    actors[0]->setPosition(at + vec3(0.0f, 0.0f, 40.0f));
+    world->updateTargetables();
+    EXPECT_FALSE(actors[0]->isTargeted());
 }
 
 TEST_F(GameplayUpdaters, TheGarageHealsOnceATenthOfASecondAtMost)
