@@ -312,13 +312,23 @@ TEST_F(MovingUnitInWorld, PushesLooseCratesWithinReachOnly)
     cActorMovingVhc* unit = unitAt(0.0f, 40.0f);
     cActorDestroyable* near = crateAt(1.2f, 40.0f);
     cActorDestroyable* far = crateAt(-1.4f, 40.0f);
+    // A crate exactly over the unit has no direction to be pushed in: it is left alone, not sent off
+    // along a direction made of a zero vector.
+    cActorMovingVhc* under = unitAt(10.0f, 40.0f);
+    cActorDestroyable* over = crateAt(10.0f, 40.0f);
     play(0.2f);
     const float nearX = near->getPosition().x;
     const float farX = far->getPosition().x;
+    const Tovk::vec3 overAt = over->getPosition();
     play(0.6f);
     EXPECT_GT(near->getPosition().x - nearX, 0.2f) << "pushed away along +x";
     EXPECT_NEAR(far->getPosition().x, farX, 0.05f) << "out of reach";
+    const Tovk::vec3 overNow = over->getPosition();
+    EXPECT_TRUE(std::isfinite(overNow.x) && std::isfinite(overNow.z));
+    EXPECT_NEAR(overNow.x, overAt.x, 0.05f);
+    EXPECT_NEAR(overNow.z, overAt.z, 0.05f);
     (void)unit;
+    (void)under;
 }
 
 TEST_F(MovingUnitInWorld, AUnitWithItsOwnBodyPushesNothing)
