@@ -267,10 +267,11 @@ void cTopInfoPanel::createLevelAndBar(float top)
     bar->setPosition(barPosition);
     addChild(bar, 1, kTagXpBar);
 
+    // On the bar, so that it leaves and returns with it during a level-up.
     cLabel* text = makeLabel(cLocalizedString("", FromFLOC), nullptr);
     text->setScale(kXpTextScale);
-    text->setPosition(barPosition);
-    addChild(text, 2, kTagXpText);
+    text->setPosition({bar->getContentSize().x / 2.0f, bar->getContentSize().y / 2.0f});
+    bar->addChild(text, 2, kTagXpText);
 }
 
 void cTopInfoPanel::show()
@@ -410,7 +411,7 @@ void cTopInfoPanel::placeBooster(int item, cWidget* icon)
 void cTopInfoPanel::updateProgressBar()
 {
     auto* bar = getChildByTag<cSlider>(kTagXpBar);
-    auto* text = getChildByTag<cLabel>(kTagXpText);
+    auto* text = bar ? bar->getChildByTag<cLabel>(kTagXpText) : nullptr;
     cUserData* progress = cUserData::mSingleton;
     if (!bar || !text || !progress)
         return;

@@ -36,7 +36,7 @@ public:
     static constexpr long long kRootTag = 950001;
     // Tags among the panel's children.
     static constexpr long long kTagXpBar = 2;
-    static constexpr long long kTagXpText = 3;
+    static constexpr long long kTagXpText = 3; ///< On the experience bar.
     static constexpr long long kTagBack = 7;
     static constexpr long long kTagShop = 8;
     static constexpr long long kTagGems = 9;

@@ -141,6 +141,13 @@ TEST_F(MainMenu, AChestWhoseTimeRanOutIsClaimedWithoutTheDialog)
     EXPECT_EQ(progress->getChestContent(0), sChestSlot::Empty);
     EXPECT_EQ(progress->getAndClearClaimedChest(), sChestSlot::Normal);
 
+    // A slot that is marked as opening but holds nothing has nothing to claim: the dialog shows
+    // and no chest opening is asked for.
+    progress->setChestOpeningSlot(2);
+    tapCentre(menu->getChildByTag(cMainMenuWindow::kTagOpenChest));
+    EXPECT_EQ(dock.calls, std::vector<std::string>{"chest dialog"});
+    EXPECT_EQ(progress->getAndClearClaimedChest(), sChestSlot::Empty);
+
     // Still being opened, it goes to the dialog.
     dock.calls.clear();
     openChestWith(60);

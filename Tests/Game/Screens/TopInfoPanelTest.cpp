@@ -37,7 +37,7 @@ protected:
 
     static std::string textOf(Tovk::cWidget* panel, long long tag)
     {
-        auto* label = panel->getChildByTag<Tovk::cLabel>(tag);
+        auto* label = panel->getChildByTagRec<Tovk::cLabel>(tag);
         return label ? label->getText() : "<none>";
     }
 
@@ -279,7 +279,7 @@ TEST_F(TopInfoPanel, FullSlotsHaltTheLevelUpUntilOneFrees)
     fillSlots(3);
     progress->setCurrency(eCurrencyType::Experience, 150);
     cTopInfoPanel* panel = makePanel(eScreenMode::BaseMenus);
-    auto* text = panel->getChildByTag<Tovk::cLabel>(3);
+    auto* text = panel->getChildByTag(2)->getChildByTag<Tovk::cLabel>(3); // on the bar
     EXPECT_EQ(progress->getLevel(), 1);
     EXPECT_EQ(text->getText(), "Chest inventory full");
     ASSERT_NE(text->getActionByTag(1), nullptr);
