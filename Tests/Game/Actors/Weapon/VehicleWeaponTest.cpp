@@ -5,6 +5,7 @@
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 
 #include "Core/engine/ShareScreenshot.h"
+#include "Core/gui/widgets/cWidget.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShapeBox.h"
 #include "Core/physics/PhysicsWorld.h"
@@ -360,27 +361,44 @@ TEST_F(VehicleWeapon, TheTurretPositionFollowsTheBody)
     EXPECT_NEAR(got.z, expected.z(), 1e-3f);
 }
 
-/// The window at the rig's size while it lives, so that the back buffer holds the whole screen.
-struct tWindowSize
+/// A hidden window of the rig's size made current while it lives, so that the back buffer holds the
+/// whole screen.
+struct tScreenSurface
 {
-    tWindowSize()
+    tScreenSurface()
     {
-        window = SDL_GL_GetCurrentWindow();
-        if (window)
-        {
-            SDL_GetWindowSize(window, &width, &height);
-            SDL_SetWindowSize(window, int(testsupport::GameplayWorldRig::kWindowWidth),
-                              int(testsupport::GameplayWorldRig::kWindowHeight));
-        }
+        previous = SDL_GL_GetCurrentWindow();
+        surface = SDL_CreateWindow("weapon-picture", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   int(testsupport::GameplayWorldRig::kWindowWidth),
+                                   int(testsupport::GameplayWorldRig::kWindowHeight),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (surface)
+            SDL_GL_MakeCurrent(surface, SDL_GL_GetCurrentContext());
     }
-    ~tWindowSize()
+    ~tScreenSurface()
     {
-        if (window)
-            SDL_SetWindowSize(window, width, height);
+        if (!surface)
+            return;
+        SDL_GL_MakeCurrent(previous, SDL_GL_GetCurrentContext());
+        SDL_DestroyWindow(surface);
     }
-    SDL_Window* window = nullptr;
-    int width = 0;
-    int height = 0;
+    SDL_Window* previous = nullptr;
+    SDL_Window* surface = nullptr;
+};
+
+/// The GUI's look as the splash sets it, while it lives.
+struct tGuiLook
+{
+    tGuiLook()
+    {
+        Tovk::cWidget::setGlobalMaterial("default.gmt");
+        Tovk::cWidget::setGlobalFont("fonts/font_luckiest.fnt");
+    }
+    ~tGuiLook()
+    {
+        Tovk::cWidget::setGlobalFont(static_cast<Tovk::cFont*>(nullptr));
+        Tovk::cWidget::setGlobalMaterial(static_cast<Tovk::cGuiMaterial*>(nullptr));
+    }
 };
 
 struct tPixels
@@ -399,24 +417,31 @@ struct tPixels
 
 TEST(VehicleWeaponPicture, TheMachineGunFiringAtACrate)
 {
-    testsupport::GlContext::get();
-    tWindowSize size;
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    tScreenSurface screen;
+    ASSERT_NE(screen.surface, nullptr) << SDL_GetError();
     testsupport::GameplayWorldRig rig("weapon-picture");
+    bgfx::reset(testsupport::GameplayWorldRig::kWindowWidth, testsupport::GameplayWorldRig::kWindowHeight);
+    const tGuiLook look;
     cGameWorldFreeRoam& world = rig.makeWorld();
+    world.onLoadingFinished();
     cActorVehicle* vehicle = world.getPlayerVehicle(0);
     ASSERT_NE(vehicle, nullptr);
-    rig.steps(30);
+    rig.steps(200); // the cover over the start fades away
     world.setPlayState(ePlayState::Running);
     vehicle->createTurretById(kMachineGun);
     const btTransform frame = vehicle->getBone()->getMatrix();
-    const btVector3 p = frame.getOrigin() + frame.getBasis().getColumn(2) * 9.0f;
+    // Ahead and to the right, so that the turret turns to it and the tracers show beside the car.
+    const btVector3 p =
+        frame.getOrigin() + frame.getBasis().getColumn(2) * 12.0f - frame.getBasis().getColumn(0) * 6.0f;
     auto* crate = new tTarget(eSideCode::ExplodingObject, "models/props/crate.r3d");
     crate->setPosition(vec3(p.x(), world.getGroundHeight(p.x(), p.z()), p.z()));
     rig.addActor(crate);
-    // Until the second volley, so that the picture shows the flash and a tracer.
-    for (int frame = 0; frame < 120 && crate->hits.size() < 2; ++frame)
+    // Until the fourth volley, so that the picture shows the turned turret, its flash and a tracer.
+    for (int frame = 0; frame < 240 && crate->hits.size() < 4; ++frame)
         rig.step();
-    ASSERT_GE(crate->hits.size(), 2u);
+    ASSERT_GE(crate->hits.size(), 4u)
+        << "play state " << world.getPlayState() << ", ammo " << vehicle->getAmmo();
 
     tPixels pixels;
     Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &tPixels::take));
