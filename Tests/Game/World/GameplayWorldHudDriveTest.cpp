@@ -3,6 +3,8 @@
 
 #include "Support/GameplayWorldRig.h"
 
+#include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/manager/sGuiEvent.h"
 #include "Core/gui/text/cLocalizedString.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cLabel.h"
@@ -210,4 +212,41 @@ TEST_F(GameplayDrive, TheGarageShowsWeaponFiveAsWeaponZero)
     EXPECT_EQ(shown(), first);
     world->changeWeapon(-1);
     EXPECT_EQ(world->mGarageWeaponNode, nullptr);
+}
+
+TEST_F(GameplayDrive, TheArrowKeysAndWasdReachTheCarThroughTheGui)
+{
+    cActorVehicle* car = world->getDrivenVehicle();
+    ASSERT_NE(car, nullptr);
+    world->setPlayState(ePlayState::PreStart);
+    struct Case
+    {
+        int key;
+        float throttle, brake;
+        bool left, right;
+    } cases[] = {{293, 1.0f, 0.0f, false, false}, {'w', 1.0f, 0.0f, false, false},
+                 {294, 0.0f, 1.0f, false, false}, {'s', 0.0f, 1.0f, false, false},
+                 {291, 0.0f, 0.0f, true, false},  {'a', 0.0f, 0.0f, true, false},
+                 {292, 0.0f, 0.0f, false, true},  {'d', 0.0f, 0.0f, false, true}};
+    for (const Case& c : cases)
+    {
+        Tovk::sGuiEvent down;
+        down.type = Tovk::eGuiEventType::KeyDown;
+        down.setInt(0, c.key);
+        Tovk::GuiPushEvent(down);
+        rig.step();
+        EXPECT_EQ(world->getPlayState(), ePlayState::Running)
+            << c.key; // Up and down start play; the rest run on.
+        EXPECT_EQ(car->getPhysicsVehicle()->getThrottle(), c.throttle) << c.key;
+        EXPECT_EQ(car->getPhysicsVehicle()->getBrake(), c.brake) << c.key;
+        EXPECT_EQ(world->mSteerLeftId != -1, c.left) << c.key;
+        EXPECT_EQ(world->mSteerRightId != -1, c.right) << c.key;
+        Tovk::sGuiEvent up;
+        up.type = Tovk::eGuiEventType::KeyUp;
+        up.setInt(0, c.key);
+        Tovk::GuiPushEvent(up);
+        rig.step();
+        EXPECT_EQ(world->mThrottleId, -1) << c.key;
+        EXPECT_EQ(world->mBrakeId, -1) << c.key;
+    }
 }
