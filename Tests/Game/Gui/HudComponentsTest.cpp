@@ -224,6 +224,8 @@ TEST_F(KillCombo, TheFifthKillShowsTheComboAndItsEndNamesTheReward)
     EXPECT_TRUE(combo->getCountLabel()->getVisible());
     EXPECT_EQ(combo->getCountLabel()->getText(), "5");
     EXPECT_EQ(combo->getComboLabel()->getText(), "COMBO");
+    run(0.6f);
+    writePicture("kill_combo_count", drawWindow());
 
     combo->update(2.4f);
     EXPECT_EQ(combo->getCounter(), 5);
@@ -234,6 +236,8 @@ TEST_F(KillCombo, TheFifthKillShowsTheComboAndItsEndNamesTheReward)
     EXPECT_EQ(combo->getLastTier(), 0);
     EXPECT_FALSE(combo->getComboLabel()->getVisible());
     EXPECT_EQ(rewardTexts(combo), std::vector<std::string>{"GOOD"});
+    run(0.6f);
+    writePicture("kill_combo_reward", drawWindow());
 
     // A longer combo later names its own tier; the best stays the longest.
     kills(combo, 12);

@@ -2,7 +2,7 @@
 // from world positions, the player's arrow turned and scaled, and what a map the game data does
 // not know shows.
 
-#include "../../Core/gui/render/GuiRig.h"
+#include "GameGuiRig.h"
 
 #include "Core/gui/widgets/cAnimSprite.h"
 #include "Core/gui/widgets/cLabel.h"
@@ -15,11 +15,14 @@
 #include "Game/Level/cNode_Actor.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
+#include "Support/GameFolders.h"
 #include "Support/GameplayWorldRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 
@@ -240,6 +243,100 @@ TEST_F(MiniMap, AnUnknownMapHasNoPictureNoArrowAndNoIcons)
     map->setVehicle(5.0f, 5.0f, 1.0f);
     EXPECT_TRUE(std::isfinite(map->getVehicleIcon()->getPosition().x));
     EXPECT_TRUE(std::isfinite(map->getVehicleIcon()->getPosition().y));
+}
+
+/// The minimap on the real GUI renderer, with the game's pictures as the build makes them.
+class MiniMapPicture : public gamegui::GameGuiRig
+{
+protected:
+    void SetUp() override
+    {
+        GameGuiRig::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        folders = std::make_unique<testsupport::GameFolders>("minimap-picture");
+        write("levels/nodes.json", kNodes);
+        write(
+            "levels/maps.json",
+            R"({"plain": {"id": 7, "level": "levels/plain.lvl", "minimap": "images/minimap_testground.png"}})");
+        project = std::make_unique<cResourceProject>("levels/");
+        gameData = std::make_unique<cGameData>();
+        ASSERT_TRUE(gameData->loadMaps("levels/maps.json"));
+        progress = std::make_unique<cUserData>();
+        progress->unlockFreeroamMap(kOtherMap);
+        namespace fs = std::filesystem;
+        const fs::path built = fs::path(DT_BINARY_DIR) / "content" / "images";
+        for (const char* name : {"minimap_testground.png", "minimapicons.png"})
+        {
+            ASSERT_TRUE(fs::exists(built / name)) << name;
+            files[std::string("images/") + name] =
+                guitest::readSourceFile(fs::relative(built / name, DT_SOURCE_DIR).generic_string());
+        }
+        level = std::make_unique<cLevel>(nullptr, false);
+        auto* terrain = new cLevelComponent_Heightmap();
+        terrain->init(201, 101, 2.0f);
+        ASSERT_TRUE(level->addComponent(terrain));
+    }
+
+    void TearDown() override
+    {
+        root->removeAllChildren();
+        Tovk::cWidget::deleteUnreferencedWidgets();
+        level.reset();
+        progress.reset();
+        gameData.reset();
+        project.reset();
+        folders.reset();
+        GameGuiRig::TearDown();
+    }
+
+    void write(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = folders->data() / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    cNode_Actor* place(const char* templateName, float x, float z, unsigned uid)
+    {
+        cNodeTemplate* kind = cNodeTemplate::get(templateName);
+        EXPECT_NE(kind, nullptr) << templateName;
+        auto* node = static_cast<cNode_Actor*>(level->addNode(kind ? kind->getId() : 0, uid));
+        node->setPosition({x, 0.0f, z}, false);
+        return node;
+    }
+
+    std::unique_ptr<testsupport::GameFolders> folders;
+    std::unique_ptr<cResourceProject> project;
+    std::unique_ptr<cGameData> gameData;
+    std::unique_ptr<cUserData> progress;
+    std::unique_ptr<cLevel> level;
+};
+
+TEST_F(MiniMapPicture, EveryKindOfIconOnTheTestGround)
+{
+    place("GameModePortal", -120.0f, 40.0f, 41);
+    place("HealingTrigger", 0.0f, -10.0f, 42);
+    place("ExploreFlag", 150.0f, 70.0f, 43);
+    place("portal", -170.0f, -80.0f, 44)->setProperty("MapId", "8");
+    place("portal", 170.0f, -80.0f, 45)->setProperty("MapId", "9");
+    auto* map = new cMiniMapWindow(kMap, level.get());
+    map->setPosition({384.0f, 104.0f});
+    map->setPlayer(40.0f, 30.0f, 0.6f, 1.0f);
+    map->setVehicleVisible(true);
+    map->setVehicle(30.0f, 20.0f, 1.0f);
+    root->addChild(map, 1);
+    run(0.3f);
+    const std::vector<uint8_t> pixels = drawWindow();
+    writePicture("minimap", pixels);
+
+    // The healing station's cross is white at its node's place; the map's grass around it is not.
+    const Tovk::sGuiVec2 cross = map->convertToWorldSpace(map->mapPosition(0.0f, -10.0f));
+    const auto centre = at(pixels, int(cross.x), int(cross.y));
+    EXPECT_GT(centre[0], 200);
+    EXPECT_GT(centre[1], 200);
+    EXPECT_GT(centre[2], 200);
+    const auto grass = at(pixels, int(cross.x) + 40, int(cross.y) + 40);
+    EXPECT_LT(grass[2], 120);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "ScreensRig.h"
 
+#include "Core/files/cConfig.h"
 #include "Core/gui/widgets/WidgetPlacement.h"
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cSprite.h"
+#include "Game/App/cApplication.h"
 #include "Game/Gui/GuiHelpers.h"
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Screens/BaseScreens.h"
@@ -240,6 +242,43 @@ TEST_F(MainMenu, GarageBadgeCountsVehiclesWhosePartsAllowAnUpgrade)
     auto* count = Tovk::dyn_cast<Tovk::cLabel>(badge->getChildren()[0].widget.get());
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->getText(), "2");
+}
+
+TEST_F(MainMenu, TheNewsBadgeShowsUnseenNewsAndPopsOnEachNewOne)
+{
+    cApplication application;
+    Tovk::cConfig settings("screens-config.dat", "screens");
+    cMainMenuWindow* menu = makeMenu();
+    Tovk::cWidget* badge =
+        menu->getChildByTag(cMainMenuWindow::kTagNews)->getChildByTag(cMainMenuWindow::kTagNewsBadge);
+    auto* count = badge->getChildByTag<Tovk::cLabel>(cMainMenuWindow::kTagNewsCount);
+    menu->update(0.1f);
+    EXPECT_FALSE(badge->getVisible());
+
+    // News 1 arrives: the badge pops from nothing through 1.5 to 1 over 0.4 s.
+    settings.setInt(cApplication::kKeyNewsId, 1);
+    menu->update(0.1f);
+    EXPECT_TRUE(badge->getVisible());
+    EXPECT_EQ(count->getText(), "1");
+    EXPECT_EQ(badge->getScale(), 0.0f);
+    run(0.2f, 0.05f);
+    EXPECT_NEAR(badge->getScale(), 1.5f, 1e-3f);
+    run(0.2f, 0.05f);
+    EXPECT_NEAR(badge->getScale(), 1.0f, 1e-3f);
+    menu->update(0.1f);
+    EXPECT_EQ(badge->getActionCount(), 0); // no new item, no pop
+
+    // Five unseen items: the application counts at most three.
+    settings.setInt(cApplication::kKeyNewsId, 5);
+    menu->update(0.1f);
+    EXPECT_EQ(count->getText(), "3");
+    EXPECT_EQ(menu->getLastNewsCount(), 3);
+    EXPECT_EQ(badge->getScale(), 0.0f);
+
+    // Seen: the badge goes.
+    settings.setInt(cApplication::kKeyNewsLastSeen, 5);
+    menu->update(0.1f);
+    EXPECT_FALSE(badge->getVisible());
 }
 
 TEST_F(MainMenu, PlayPulsesWhileTheFirstMapIsNew)
