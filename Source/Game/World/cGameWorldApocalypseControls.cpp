@@ -68,7 +68,7 @@ constexpr float kEyeAboveWater = 2.5f;
 constexpr float kLookAtLift = 2.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kWalkerProjectionNear = 0.5f;
-constexpr float kWalkerEyeLift = 1.4f;
+[[maybe_unused]] constexpr float kWalkerEyeLift = 1.4f; ///< Above the walking player's height.
 constexpr float kGarageViewMaxLag = 25.0f;
 constexpr float kGarageViewSettled = 1.0f;
 constexpr float kActionTimeScaleLead = 1.0f; ///< s of the action shot after the slow motion ends.
@@ -684,10 +684,9 @@ void cGameWorldApocalypse::updateControlsVehicle(float dt)
 
 void cGameWorldApocalypse::updateControlsOnFoot(float)
 {
-    const sWalkInput input = walkInput(mStickX, mStickY);
-    // The walking player's four move inputs take `input` and its look input the camera drag here,
+    // The walking player's four move inputs take `input`, and its look input the camera drag, here
     // once the player on foot exists.
-    (void)input;
+    [[maybe_unused]] const sWalkInput input = walkInput(mStickX, mStickY);
     mCameraDragX = 0.0f;
     mCameraDragY = 0.0f;
 }
@@ -998,11 +997,10 @@ void cGameWorldApocalypse::setCamPos(vec3& eye, vec3& target)
 
 void cGameWorldApocalypse::updateCameraOnFoot(float)
 {
-    // The eye follows the walking player (its height + 1.4, its pitch and yaw) once the player on foot
-    // exists; the projection is the walker's.
+    // The eye stands on the walking player, raised by its height + kWalkerEyeLift, turned by its pitch
+    // and yaw, here once the player on foot exists; the near plane comes closer for it.
     if (mCamera && mPlayerOnFoot)
         mCamera->setProjection(kRenderFov, kRenderAspect, kWalkerProjectionNear, kRenderFar, 0.0f, 0.0f);
-    (void)kWalkerEyeLift;
 }
 
 void cGameWorldApocalypse::changeGMCameraMode(int mode)

@@ -133,6 +133,14 @@ TEST_F(GameplayDrive, AnEyeUnderTheGroundRisesAboveTheHighestGroundAroundIt)
     EXPECT_NEAR(world->mEyePosition.y, expected, 1e-3f);
     EXPECT_NEAR(world->mEyePosition.x, eye.x, 1e-4f);
 
+    // Straight above the car there is no behind: the eye's own ground decides, and the eye stays finite.
+    const Tovk::vec3 above{at.x, at.y - 40.0f, at.z};
+    world->mEyePosition = above;
+    world->updateCamera(0.016f);
+    ASSERT_TRUE(std::isfinite(world->mEyePosition.y));
+    EXPECT_GE(world->mEyePosition.y, world->getGroundHeight(above.x, above.z) + 2.0f - 1e-3f);
+    EXPECT_EQ(world->mEyePosition.x, above.x);
+
     world->mWaterLevel = ground + 10.0f; // Deep water: 2.5 above its surface.
     world->mEyePosition = eye;
     world->updateCamera(0.016f);
