@@ -172,6 +172,35 @@ TEST_F(SpawnerArea, WithoutTheEllipseUnitsFillTheRectangle)
     EXPECT_GT(corners, 3);
 }
 
+TEST_F(SpawnerArea, AChallengeSpawnerRaisesItsZombiesAndKeepsThemLive)
+{
+    // Virtualization is on: a free-map spawner's zombies would become virtual records.
+    ASSERT_TRUE(world->isVirtualizationOn());
+    cActorZombieSpawnerArea* area = spawner(0.0f, 30.0f, 2);
+    area->setPortalID(4);
+    rig.addActor(area);
+    stepIn(ePlayState::Running);
+    const std::vector<cActorZombie*> zombies = liveZombies();
+    ASSERT_EQ(zombies.size(), 2u);
+    for (cActorZombie* zombie : zombies)
+    {
+        EXPECT_EQ(zombie->getPortalID(), 4);
+        EXPECT_FALSE(zombie->getVirtualizationEnabled());
+        EXPECT_TRUE(zombie->getRiseFromGround());
+    }
+
+    // A free-map spawner's zombies go to the world as virtual records (which the world brings back
+    // when they are in view) and stay open to virtualization.
+    const size_t virtualBefore = world->getVirtualActors().size();
+    cActorZombieSpawnerArea* freeMap = spawner(30.0f, 30.0f, 2);
+    rig.addActor(freeMap);
+    stepIn(ePlayState::Running);
+    EXPECT_GE(world->getVirtualActors().size(), virtualBefore + 1);
+    for (cActorZombie* zombie : liveZombies())
+        if (zombie->getPortalID() == -1)
+            EXPECT_TRUE(zombie->getVirtualizationEnabled());
+}
+
 TEST_F(SpawnerArea, ATriggerFiresOnceForAZombieStrictlyInside)
 {
     world->setVirtualizationOn(false);
