@@ -303,6 +303,12 @@ void cGameWorldApocalypse::update(float dt)
 {
     if (mPaused)
         return;
+    if (isDestroyed())
+    {
+        // The engine's world refuses and says so; the rest of the road has no world to work on.
+        cGameWorldHmap::update(dt);
+        return;
+    }
     updateNonVirtualAreas();
     updateVehicleStopped();
     cGameWorldHmap::update(dt);
