@@ -118,6 +118,19 @@ TEST_F(GameplayWorld, APausedFrameChangesNothing)
     EXPECT_EQ(actor->updates, updates + 1);
 }
 
+TEST_F(GameplayWorld, AnEndedWorldRefusesItsFrame)
+{
+    tRoadWorld& world = rig->makeWorldOf<tRoadWorld>();
+    rig->step();
+    const float viewTime = world.viewTime();
+    world.destroy();
+    testing::internal::CaptureStderr();
+    rig->step();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Cannot update: GameWorld already destroyed"), std::string::npos) << log;
+    EXPECT_EQ(world.viewTime(), viewTime);
+}
+
 TEST_F(GameplayWorld, ActorsStepWithTheWorldsTimeScaleAndTheirGuiWithTheFrameTime)
 {
     tRoadWorld& world = rig->makeWorldOf<tRoadWorld>();
