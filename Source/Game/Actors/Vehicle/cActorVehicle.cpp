@@ -507,7 +507,8 @@ void cActorVehicle::create(Tovk::cGameWorld* world)
     if (!mNitroFlameNode && renderWorld())
     {
         mNitroFlameNode = new Tovk::cRenderNodeModel(renderWorld(), kNitroModel, 0);
-        mNitroFlameNode->setFlags(kShown, false);
+        if (mNitroFlameNode->getHandle() != 0)
+            mNitroFlameNode->setFlags(kShown, false);
     }
     if (mVehicle)
     {

@@ -426,7 +426,7 @@ void cActorVehicle::updateShadow(float dt)
 
 void cActorVehicle::updateNitroFlame()
 {
-    if (!mNitroFlameNode)
+    if (!mNitroFlameNode || mNitroFlameNode->getHandle() == 0)
         return;
     if (!mNitroActive || !mVehicle)
     {

@@ -1,0 +1,433 @@
+// The player's vehicle in the real world of a drive on the test ground: set-up from its record, tuning
+// by the player's level of it, the controls reaching the ray-cast model, damage and its absorption,
+// healing with the repair label, the shield, blow-up and the effect tables.
+
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+
+#include "Core/gui/widgets/cLabel.h"
+#include "Core/physics/BulletRigidBody.h"
+#include "Core/render/cRenderNode.h"
+#include "Core/vehicle/BulletVehicle.h"
+#include "Core/vehicle/BulletWheel.h"
+#include "Game/Actors/Vehicle/cWheelBone.h"
+#include "Game/Actors/Vehicle/cWheelParticleSystems.h"
+#include "Game/Data/cGameData.h"
+#include "Game/Data/cUserData.h"
+#include "Game/Data/cVehicleData.h"
+#include "Game/World/Effects/cMeshParticleSystem.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Support/GameplayWorldRig.h"
+#include "r3d-bgfx/r3d.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr int kPlainId = 50; ///< Test records, added to the game data after the game's own.
+constexpr int kTankId = 51;
+constexpr int kArmouredId = cActorVehicle::kArmouredVehicleId;
+
+/// A vehicle whose inner state the tests read and set.
+class tVehicle : public cActorVehicle
+{
+public:
+    using cActorVehicle::mDamageAbsorb;
+    using cActorVehicle::mHealth;
+    using cActorVehicle::mInLava;
+    using cActorVehicle::mMaxHealth;
+    using cActorVehicle::mRadius;
+    using cActorVehicle::mRepairLabelShown;
+    using cActorVehicle::mShieldShown;
+    using cActorVehicle::mSpinners;
+    using cActorVehicle::mSpringMeshes;
+    using cActorVehicle::mWheelBones;
+};
+
+std::string record(int id, const char* extra)
+{
+    return "{ \"id\": " + std::to_string(id) +
+           R"(, "name": "TEST", "tier": 0, "partCount": 1, "powerup": "repair",
+               "chassismesh": "models/vehicles/hatchback.r3d", "physics": "vehicles/hatchback.xml",
+               "wheelmesh": "models/vehicles/wheel_hatchback.r3d", "wheelphysics": "vehicles/wheel.xml",
+               "wheelwidth": 0.3, "turretpos": [0, 1.8, -0.5], "slipcurve": [0.1, 0.2, 0.3, 0.4],
+               "enginesound": { "file": "vehicles/engines/hatchback.xml", "minrpm": 1000, "maxrpm": 6000 },
+               "chassistuning": { "dura": [100, 700], "armor": [0, 0] },
+               "enginetuning": { "torquemul": [1.0, 2.2], "topspeed": [20.0, 32.0] },
+               "tractiontuning": { "traction": [0.3, 0.6] })" +
+           std::string(extra) + " }";
+}
+
+class Vehicle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rig = std::make_unique<testsupport::GameplayWorldRig>("vehicle");
+        rig->writeData("vehicles/test_vehicles.json", "{ \"vehicles\": [ " + record(kPlainId, "") + ", " +
+                                                          record(kTankId, R"(, "istank": 1)") + ", " +
+                                                          record(kArmouredId, "") + " ] }");
+        rig->gameData->loadVehicles("vehicles/test_vehicles.json");
+        world = &rig->makeWorld();
+    }
+    void TearDown() override { rig.reset(); }
+
+    /// The player's level of a vehicle: -1 locked, else 0 to 6.
+    void setLevel(int id, int level)
+    {
+        cUserData& user = *rig->userData;
+        user.lockVehicle(id);
+        user.addVehiclePart(id, 100000);
+        for (int i = -1; i < level; ++i)
+            ASSERT_TRUE(user.upgradeVehicle(id));
+        ASSERT_EQ(user.getVehicleLevel(id), level);
+    }
+
+    cVehicleData* data(int id) { return rig->gameData->getVehicleByID(id); }
+
+    /// A vehicle made as the world makes the player's: data, place, added, tuned.
+    tVehicle* spawn(int id, float x = 10.0f, float z = 10.0f)
+    {
+        auto* vehicle = new tVehicle;
+        vehicle->setVehicleData(data(id));
+        vehicle->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, z) + 1.0f, z), Tovk::quat());
+        rig->addActor(vehicle);
+        vehicle->applyTuning(data(id), true);
+        return vehicle;
+    }
+
+    std::unique_ptr<testsupport::GameplayWorldRig> rig;
+    cGameWorldFreeRoam* world = nullptr;
+};
+
+TEST_F(Vehicle, IsMadeFromItsRecord)
+{
+    setLevel(kPlainId, 0);
+    tVehicle* car = spawn(kPlainId);
+    EXPECT_EQ(car->getSideCode(), eSideCode::PlayerVehicle);
+    EXPECT_EQ(car->getSide(), 1);
+    EXPECT_TRUE(car->getTargetable());
+    EXPECT_TRUE(car->getNonWalkableArea());
+    EXPECT_EQ(car->getVehicleId(), kPlainId);
+    EXPECT_EQ(car->getRenderModelFilename(), "models/vehicles/hatchback.r3d");
+    EXPECT_EQ(car->getPhysicsFilename(), "vehicles/hatchback.xml");
+
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    ASSERT_NE(physics, nullptr);
+    ASSERT_EQ(car->getWheelCount(), 4);
+    EXPECT_EQ(car->getBone(), physics->getChassis());
+    EXPECT_EQ(car->getBone()->getBody()->getBroadphaseHandle()->m_collisionFilterGroup, 2);
+    EXPECT_EQ(car->getBone()->getBody()->getBroadphaseHandle()->m_collisionFilterMask, 255);
+    EXPECT_EQ(car->mWheelBones.size(), 4u) << "one bone per wheel, without a node when none matched";
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_NE(car->getWheelNode(i), nullptr);
+        // The physics wheel's radius is 0.38: the model is scaled to it.
+        float lo[3];
+        float hi[3];
+        car->getWheelNode(i)->getLocalAABB(&lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
+        EXPECT_NEAR(car->getWheelScale(i), 0.38f / (0.5f * (hi[1] - lo[1])), 1e-5f) << "wheel " << i;
+        EXPECT_NEAR(hi[1] - lo[1], 0.76f, 0.05f) << "the model is about as high as the wheel";
+        EXPECT_EQ(car->mWheelBones[i]->mNode, nullptr);
+    }
+    EXPECT_NE(car->getSkidmarks(), nullptr);
+    EXPECT_NE(car->getDebris(), nullptr);
+    EXPECT_NE(car->getNitroFlameNode(), nullptr);
+    EXPECT_EQ(car->getEngineSound().getSources().size(), 4u) << "the record's engine sound definition";
+    EXPECT_NE(car->getHpSlider(), nullptr) << "the health bar stands in the world's viewport";
+    EXPECT_NE(car->getRepairLabel(), nullptr);
+    // The chassis box: 1.8 x 0.55 x 4.0 in the hatchback's description.
+    EXPECT_NEAR(car->getChassisSize().x, 1.8f, 0.15f);
+    EXPECT_NEAR(car->getChassisSize().z, 4.0f, 0.15f);
+    EXPECT_GT(car->mRadius, 2.0f) << "the radius reaches the corners of the model's box";
+    const Tovk::vec3 placed = car->getPhysicsPosition();
+    EXPECT_NEAR(placed.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(placed.z, 10.0f, 1e-4f);
+
+    // The slip curve of the record is the ray-cast model's.
+    EXPECT_FLOAT_EQ(physics->mSlipStart, 0.1f);
+    EXPECT_FLOAT_EQ(physics->mSlipEnd, 0.2f);
+    EXPECT_FLOAT_EQ(physics->mSlipFloor, 0.3f);
+    EXPECT_FLOAT_EQ(physics->mFullGripSpeedFast, 0.4f);
+
+    Tovk::vec3 direction(1.0f, 1.0f, 1.0f);
+    car->getVelocityVector(direction);
+    EXPECT_EQ(direction.x, 0.0f) << "a car at rest has no direction, and no NaN";
+    EXPECT_EQ(direction.y, 0.0f);
+    EXPECT_EQ(direction.z, 0.0f);
+}
+
+TEST_F(Vehicle, TuningFollowsThePlayersLevel)
+{
+    struct Case
+    {
+        int level;
+        float fraction; ///< level / 6; a locked vehicle is tuned as at level 0.
+    };
+    const Case cases[] = {{-1, 0.0f}, {0, 0.0f}, {3, 0.5f}, {6, 1.0f}};
+    tVehicle* car = spawn(kPlainId);
+    for (const Case& c : cases)
+    {
+        setLevel(kPlainId, c.level);
+        car->applyTuning(data(kPlainId), true);
+        const int dura = static_cast<int>(100.0f + c.fraction * 600.0f);
+        EXPECT_EQ(car->getHealth(), dura) << "level " << c.level;
+        EXPECT_EQ(car->getMaxHealth(), dura);
+        EXPECT_FLOAT_EQ(car->getTopSpeed(), 20.0f + c.fraction * 12.0f);
+        EXPECT_FLOAT_EQ(car->getTraction(), 0.3f + c.fraction * 0.3f);
+        EXPECT_FLOAT_EQ(car->getPhysicsVehicle()->tuneGetTorqueMul(), 1.0f + c.fraction * 1.2f);
+        EXPECT_EQ(car->getDamageAbsorb(), 0);
+    }
+
+    car->mHealth = 50;
+    setLevel(kPlainId, 0);
+    car->applyTuning(data(kPlainId), false);
+    EXPECT_EQ(car->getHealth(), 50) << "without refill only the maximum changes";
+    EXPECT_EQ(car->getMaxHealth(), 100);
+
+    for (int id : {kTankId, kArmouredId})
+    {
+        tVehicle* armoured = spawn(id, 30.0f, 30.0f);
+        EXPECT_EQ(armoured->getDamageAbsorb(), cActorVehicle::kFullAbsorb) << "vehicle " << id;
+    }
+}
+
+TEST_F(Vehicle, ATanksWheelsKeepTheirModelsSize)
+{
+    setLevel(kTankId, 0);
+    tVehicle* tank = spawn(kTankId);
+    for (int i = 0; i < tank->getWheelCount(); ++i)
+        EXPECT_FLOAT_EQ(tank->getWheelScale(i), 1.0f);
+}
+
+TEST_F(Vehicle, ControlsReachTheRayCastModelUnlessDisabled)
+{
+    tVehicle* car = spawn(kPlainId);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    car->setThrottle(0.8f);
+    car->setBrake(1.0f);
+    car->setSteerAngle(0.3f);
+    EXPECT_FLOAT_EQ(physics->getThrottle(), 0.8f);
+    EXPECT_FLOAT_EQ(car->getLastThrottle(), 0.8f);
+    EXPECT_FLOAT_EQ(physics->getBrake(), 1.0f);
+    EXPECT_TRUE(car->isBraking()) << "a brake above 0.99 is the full brake";
+    // Both front wheels steer with factor 1; the rear ones do not steer.
+    EXPECT_FLOAT_EQ(physics->mWheels[0]->mSteerAngle, 0.3f);
+    EXPECT_FLOAT_EQ(physics->mWheels[1]->mSteerAngle, 0.3f);
+    EXPECT_FLOAT_EQ(physics->mWheels[2]->mSteerAngle, 0.0f);
+    EXPECT_FLOAT_EQ(car->getSteerAngle(), 0.3f);
+
+    car->setBrake(0.5f);
+    EXPECT_TRUE(car->isBraking()) << "between the two thresholds the last state stays";
+    car->setBrake(0.0005f);
+    EXPECT_FALSE(car->isBraking());
+
+    car->setControlsEnabled(false);
+    car->setThrottle(0.1f);
+    car->setBrake(1.0f);
+    car->setSteerAngle(-0.2f);
+    EXPECT_FLOAT_EQ(physics->getThrottle(), 0.8f);
+    EXPECT_FLOAT_EQ(physics->getBrake(), 0.0005f);
+    EXPECT_FALSE(car->isBraking());
+    EXPECT_FLOAT_EQ(physics->mWheels[0]->mSteerAngle, 0.3f);
+
+    car->setStopped(true);
+    EXPECT_TRUE(physics->mStopped);
+    car->setNitroTime(3.0f, 0);
+    EXPECT_FLOAT_EQ(car->getNitroTime(), 3.0f);
+    EXPECT_FALSE(car->isNitroActive()) << "nitro lights in the next update";
+}
+
+TEST_F(Vehicle, HitsAreAbsorbedBeforeTheDestroyablesRules)
+{
+    tVehicle* car = spawn(kPlainId);
+    struct Case
+    {
+        int absorb;
+        int amount;
+        int dealt;
+    };
+    const Case cases[] = {{0, 30, 30}, {25, 30, 5}, {30, 30, 0}, {99999, 500, 0}, {100000, 99999, 0}};
+    for (const Case& c : cases)
+    {
+        car->mHealth = 1000;
+        car->mDamageAbsorb = c.absorb;
+        int bonus = 0;
+        EXPECT_EQ(car->addDamage(c.amount, car->getPosition(), nullptr, bonus), c.dealt)
+            << "absorb " << c.absorb << ", hit " << c.amount;
+        EXPECT_EQ(car->getHealth(), 1000 - c.dealt);
+    }
+}
+
+TEST_F(Vehicle, BlastsFallOffBeyondTheCarsRadius)
+{
+    tVehicle* car = spawn(kPlainId);
+    car->mRadius = 3.0f;
+    car->mDamageAbsorb = 0;
+    struct Case
+    {
+        float distance;
+        int dealt; ///< Of 200 within radius 10: k = 1 - max(distance - 3, 0) / 10, 1 above 0.8, 0.1 below it.
+    };
+    const Case cases[] = {{2.0f, 200}, {4.0f, 200}, {8.0f, 100}, {10.0f, 60}, {12.0f, 20}, {20.0f, 20}};
+    for (const Case& c : cases)
+    {
+        car->mHealth = 1000;
+        car->inExplosionArea(car->getPosition(), 10.0f, c.distance, 100.0f, 200, false);
+        EXPECT_EQ(1000 - car->getHealth(), c.dealt) << "distance " << c.distance;
+    }
+}
+
+TEST_F(Vehicle, HealingShowsTheRepairLabel)
+{
+    tVehicle* car = spawn(kPlainId);
+    car->mMaxHealth = 1000;
+    car->mHealth = 500;
+    car->addHp(0.25f);
+    EXPECT_EQ(car->getHealth(), 750);
+    EXPECT_FLOAT_EQ(car->getRepairTimer(), 0.2f);
+    car->addHealth(400);
+    EXPECT_EQ(car->getHealth(), 1000) << "capped at the maximum";
+
+    Tovk::cLabel* label = car->getRepairLabel();
+    ASSERT_NE(label, nullptr);
+    car->updateHpSlider(0.1f);
+    EXPECT_TRUE(car->mRepairLabelShown);
+    EXPECT_TRUE(label->getVisible());
+    EXPECT_EQ(label->getText(), "REPAIRING");
+    car->updateHpSlider(0.15f);
+    EXPECT_FALSE(label->getActionByTag(999) == nullptr) << "the ending runs under its tag";
+    EXPECT_EQ(label->getText(), "REPAIRED") << "the repair ended at full health";
+    car->updateHpSlider(0.1f);
+    EXPECT_FALSE(car->mRepairLabelShown);
+
+    // Ending below full health fades REPAIRING out instead.
+    car->mHealth = 100;
+    car->addHealth(10);
+    car->updateHpSlider(0.3f);
+    EXPECT_EQ(label->getText(), "REPAIRING");
+    for (int i = 0; i < 150; ++i)
+        rig->engineFrame();
+    EXPECT_FALSE(label->getVisible()) << "hidden once its fade has run";
+
+    // At full health neither heal starts the label.
+    car->mHealth = car->mMaxHealth;
+    const float timer = car->getRepairTimer();
+    car->addHealth(10);
+    car->addHp(0.5f);
+    EXPECT_FLOAT_EQ(car->getRepairTimer(), timer);
+    EXPECT_EQ(car->getHealth(), car->getMaxHealth());
+}
+
+TEST_F(Vehicle, LavaBurnsNinePerTwentiethOfASecond)
+{
+    tVehicle* car = spawn(kPlainId);
+    car->mHealth = 1000;
+    car->mInLava = true;
+    car->updateLavaDamage(0.04f);
+    EXPECT_EQ(car->getHealth(), 1000);
+    car->updateLavaDamage(0.02f);
+    EXPECT_EQ(car->getHealth(), 991) << "0.06 s passed the 0.05 s mark";
+    car->updateLavaDamage(0.2f);
+    EXPECT_EQ(car->getHealth(), 982) << "a long frame burns once and carries the rest";
+    car->updateLavaDamage(0.0f);
+    EXPECT_EQ(car->getHealth(), 973);
+    car->mInLava = false;
+    car->updateLavaDamage(1.0f);
+    EXPECT_EQ(car->getHealth(), 973);
+}
+
+TEST_F(Vehicle, ShieldFollowsBlinksAndGoes)
+{
+    tVehicle* car = spawn(kPlainId);
+    car->activateShield();
+    Tovk::cRenderNodeModel* shield = car->getShieldNode();
+    ASSERT_NE(shield, nullptr);
+    car->updateShield(0.05f);
+    const float* absolute = nullptr;
+    shield->getTransformMatrices(nullptr, &absolute);
+    ASSERT_NE(absolute, nullptr);
+    EXPECT_NEAR(absolute[12], car->getPosition().x, 1e-4f) << "the shield stands on the car";
+    EXPECT_NEAR(absolute[14], car->getPosition().z, 1e-4f);
+    EXPECT_TRUE(car->mShieldShown) << "steady until told to blink";
+
+    car->blinkShield();
+    // The blink timer starts run out: the first update toggles, then one toggle per 0.1 s of counting.
+    const bool expected[] = {false, false, false, true, true, false};
+    const float steps[] = {0.0f, 0.05f, 0.06f, 0.0f, 0.2f, 0.0f};
+    for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)
+    {
+        car->updateShield(steps[i]);
+        EXPECT_EQ(car->mShieldShown, expected[i]) << "update " << i;
+        EXPECT_EQ((r3dGetNodeFlags(shield->getHandle()) & 1) != 0, car->mShieldShown) << "update " << i;
+    }
+    car->deActivateShield();
+    EXPECT_EQ(car->getShieldNode(), nullptr);
+}
+
+TEST_F(Vehicle, BlowUpThrowsTheWheelsOnce)
+{
+    tVehicle* car = spawn(kPlainId);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    car->blowUp();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(physics->mWheels[i]->mEnabled) << "wheel " << i;
+    EXPECT_EQ(car->getDebris()->getParticles().size(), 4u) << "one flying wheel each";
+    EXPECT_GE(physics->getChassis()->getLinearVelocity().y(), 5.0f) << "the wreck is thrown up";
+    car->detachWheelWithEffect(2);
+    EXPECT_EQ(car->getDebris()->getParticles().size(), 4u) << "a detached wheel emits nothing";
+
+    car->reset();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(physics->mWheels[i]->mEnabled);
+    EXPECT_TRUE(car->getDebris()->getParticles().empty()) << "the flying wheels are cleared";
+}
+
+TEST_F(Vehicle, WheelDustEffectsByGround)
+{
+    const char* const* table = cWheelParticleSystems::kGroundParticles;
+    EXPECT_STREQ(table[0], "");
+    EXPECT_STREQ(table[1], "particles/snow_smoke.mote");
+    EXPECT_STREQ(table[2], "particles/sand_smoke.mote");
+    EXPECT_STREQ(table[3], "particles/grass_smoke.mote");
+    EXPECT_STREQ(table[4], "particles/asphalt_smoke.mote");
+    EXPECT_STREQ(table[5], "particles/asphalt_smoke.mote");
+    EXPECT_STREQ(table[6], "particles/splash.mote");
+
+    tVehicle* car = spawn(kPlainId);
+    car->createSmokeParticles("ignored");
+    for (int i = 0; i < car->getWheelCount(); ++i)
+    {
+        cWheelParticleSystems* dust = car->getWheelParticles(i);
+        ASSERT_NE(dust, nullptr);
+        EXPECT_EQ(dust->getNode(0), nullptr) << "no effect for the empty ground kind";
+        for (int kind = 1; kind < cWheelParticleSystems::kGroundKinds; ++kind)
+            EXPECT_NE(dust->getNode(kind), nullptr);
+    }
+}
+
+TEST_F(Vehicle, TheMountAndTheDriverAreShownAsAsked)
+{
+    tVehicle* car = spawn(kPlainId);
+    Tovk::cRenderNodeModel* model = car->getNode();
+    ASSERT_NE(model, nullptr);
+    int holder = -1;
+    int cabin = -1;
+    for (int mesh : Tovk::cRenderNodeModel::getSubMeshIDs(model->getHandle(), true))
+    {
+        if (std::strcmp(model->getMeshName(mesh), "weapon_holder") == 0)
+            holder = mesh;
+        if (std::strcmp(model->getMeshName(mesh), "cabin") == 0)
+            cabin = mesh;
+    }
+    ASSERT_GE(holder, 0) << "the hatchback has a roof mount";
+    ASSERT_GE(cabin, 0);
+    EXPECT_EQ(r3dGetNodeFlags(holder) & 1, 0) << "the mount is hidden until a weapon stands on it";
+    EXPECT_NE(r3dGetNodeFlags(cabin) & 1, 0);
+}
+} // namespace
