@@ -30,7 +30,7 @@ protected:
         place(eControlButtons::Brake, kBrake);
         place(eControlButtons::Throttle, kThrottle);
         place(eControlButtons::Stick, kStick);
-        rig.world->createControls(); // Without a HUD dock it only reads the positions.
+        rig.world->createControls(); // Reads the positions again.
     }
 
     void place(eControlButtons::Enum button, sGuiVec2 at)
@@ -149,16 +149,14 @@ TEST(GameplayStick, GivesItsDeflectionOverNinetyAndKeepsTheKnobWithinReach)
     hud.progress->setControlButtonPosition(eControlScheme::Custom, eControlButtons::Stick,
                                            {kStick.x, kStick.y});
     worldtest::tGameplayWorld& w = *hud.world;
-    w.makeHudDock();
     w.mControlMode = 0;
     w.createControls();
-    auto screen = [&](sGuiVec2 dockPoint) { return w.mHudDock->convertToWorldSpace(dockPoint); };
 
-    hud.touch(ev::TouchBegin, 4, screen({kStick.x + 160.0f, kStick.y})); // Beyond the reach of 150.
+    hud.touch(ev::TouchBegin, 4, {kStick.x + 160.0f, kStick.y}); // Beyond the reach of 150.
     EXPECT_EQ(w.mStickId, -1);
-    hud.touch(ev::TouchBegin, 4, screen({kStick.x + 9.0f, kStick.y}));
+    hud.touch(ev::TouchBegin, 4, {kStick.x + 9.0f, kStick.y});
     EXPECT_NEAR(w.mStickX, 0.1f, 1e-3f);
-    hud.touch(ev::TouchMove, 4, screen({kStick.x + 180.0f, kStick.y}));
+    hud.touch(ev::TouchMove, 4, {kStick.x + 180.0f, kStick.y});
     EXPECT_NEAR(w.mStickX, 2.0f, 1e-3f);
     EXPECT_NEAR(w.mStickY, 0.0f, 1e-3f);
     EXPECT_EQ(w.mStickId, 4);
@@ -168,12 +166,12 @@ TEST(GameplayStick, GivesItsDeflectionOverNinetyAndKeepsTheKnobWithinReach)
     EXPECT_NEAR(knob->getPosition().x, kStick.x + 90.0f, 1e-2f);
     EXPECT_NEAR(knob->getPosition().y, kStick.y, 1e-2f);
 
-    hud.touch(ev::TouchMove, 4, screen({kStick.x, kStick.y - 45.0f}));
+    hud.touch(ev::TouchMove, 4, {kStick.x, kStick.y - 45.0f});
     EXPECT_NEAR(w.mStickX, 0.0f, 1e-3f);
     EXPECT_NEAR(w.mStickY, -0.5f, 1e-3f);
     EXPECT_NEAR(knob->getPosition().y, kStick.y - 45.0f, 1e-2f);
 
-    hud.touch(ev::TouchEnd, 4, screen(kStick));
+    hud.touch(ev::TouchEnd, 4, kStick);
     EXPECT_EQ(w.mStickId, -1);
     EXPECT_EQ(w.mStickX, 0.0f);
     EXPECT_EQ(w.mStickY, 0.0f);

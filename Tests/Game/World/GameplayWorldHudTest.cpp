@@ -123,12 +123,12 @@ TEST(GameplayPause, TheMenuComesOnceAndGoesWithTheResume)
     w.mThrottleId = 4;
     w.pauseGame(true);
     EXPECT_TRUE(w.isPaused());
-    EXPECT_EQ(w.mMenusMade, 1);
-    EXPECT_NE(w.mIngameMenu, nullptr);
+    Tovk::cWidget* const first = w.mIngameMenu;
+    EXPECT_NE(first, nullptr);
     EXPECT_EQ(w.mThrottleId, -1); // The controls let go.
 
-    w.pauseGame(true); // Already paused: nothing.
-    EXPECT_EQ(w.mMenusMade, 1);
+    w.pauseGame(true); // Already paused: no second menu.
+    EXPECT_EQ(w.mIngameMenu, first);
 
     Tovk::shared_ptr<Tovk::cWidget> menu(w.mIngameMenu);
     w.resumeGame();
@@ -141,7 +141,6 @@ TEST(GameplayPause, TheMenuComesOnceAndGoesWithTheResume)
 
     w.pauseGame(false); // Without the menu.
     EXPECT_TRUE(w.isPaused());
-    EXPECT_EQ(w.mMenusMade, 1);
     EXPECT_EQ(w.mIngameMenu, nullptr);
 }
 
@@ -152,7 +151,7 @@ TEST(GameplayHudButtons, TheMenuButtonsPauseResumeAndCloseTheMenu)
     w.mPlayState = ePlayState::Running;
     w.onButtonPressed(button(200));
     EXPECT_TRUE(w.isPaused());
-    EXPECT_EQ(w.mMenusMade, 1);
+    EXPECT_NE(w.mIngameMenu, nullptr);
     w.onButtonPressed(button(209)); // Closes the menu; the world stays paused.
     EXPECT_EQ(w.mIngameMenu, nullptr);
     EXPECT_TRUE(w.isPaused());
@@ -161,7 +160,7 @@ TEST(GameplayHudButtons, TheMenuButtonsPauseResumeAndCloseTheMenu)
     w.onButtonPressed(button(199)); // Outside the HUD's tags: ignored.
     w.onButtonPressed(button(221));
     EXPECT_FALSE(w.isPaused());
-    EXPECT_EQ(w.mMenusMade, 1);
+    EXPECT_EQ(w.mIngameMenu, nullptr);
 }
 
 TEST(GameplayHudButtons, TheCameraButtonTogglesTheFarChase)
@@ -185,7 +184,6 @@ TEST(GameplayResults, AMissionSuccessEndsARunningDriveOnce)
 {
     tGameplayRig rig("hud-results");
     tGameplayWorld& w = *rig.world;
-    w.makeHudDock();
     w.mPlayState = ePlayState::Running;
     w.missionSuccess(0);
     // Success first, then the end of the drive takes over and waits for the results.
@@ -199,7 +197,6 @@ TEST(GameplayResults, AMissionFailsOnlyWhileTheDriveRuns)
 {
     tGameplayRig rig("hud-results-b");
     tGameplayWorld& w = *rig.world;
-    w.makeHudDock();
     w.mPlayState = ePlayState::PreStart;
     w.missionFailed(0);
     EXPECT_EQ(w.getPlayState(), ePlayState::PreStart);
@@ -214,7 +211,6 @@ TEST(GameplayPanels, BackWithoutABackPanelResumesTheDrive)
     tTestPanels panels;
     tGameplayRig rig("hud-panels");
     tGameplayWorld& w = *rig.world;
-    w.makeHudDock();
     w.mPlayState = ePlayState::Running;
     w.changePanel("garage");
     EXPECT_EQ(w.getPlayState(), ePlayState::Garage);
@@ -242,7 +238,6 @@ TEST(GameplayPanels, BackFollowsTheBackPanelAndAnUnknownNameLeavesNoPanel)
     tTestPanels panels;
     tGameplayRig rig("hud-panels-b");
     tGameplayWorld& w = *rig.world;
-    w.makeHudDock();
     w.mPlayState = ePlayState::Garage;
     w.changePanel("credits");
     w.back();
@@ -263,9 +258,8 @@ TEST(GameplayPanels, ALockedVehicleKeepsThePlayerInTheGarage)
     tTestPanels panels;
     tGameplayRig rig("hud-locked");
     tGameplayWorld& w = *rig.world;
-    w.makeHudDock();
     w.changePanel("garage");
-    w.mCurrentVehicleId = 3; // Not owned.
+    w.mCurrentVehicleId = 1; // Not owned.
     w.play();
     EXPECT_EQ(w.getPlayState(), ePlayState::Garage);
     EXPECT_NE(w.mCurrentPanel, nullptr);

@@ -1,76 +1,66 @@
 #pragma once
-// The gameplay world on the engine rig, with the members the controls and HUD tests read opened up,
-// and the player's progress it reads its button positions and vehicle from.
+// The drive's world for the controls and HUD tests: the real free-roam world on the test ground, with
+// the members these tests read opened up, and the player's progress it reads its buttons from.
 
 #include "Core/gui/geometry/sGuiVec2.h"
 #include "Core/gui/manager/sGuiEvent.h"
-#include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
-#include "Game/World/cGameWorldApocalypse.h"
-#include "WorldTestClasses.h"
-
-#include <memory>
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Support/GameplayWorldRig.h"
 
 namespace worldtest
 {
 
-class tGameplayWorld : public cGameWorldApocalypse
+class tGameplayWorld : public cGameWorldFreeRoam
 {
 public:
-    tGameplayWorld() : cGameWorldApocalypse(nullptr) {}
+    using cGameWorldFreeRoam::cGameWorldFreeRoam;
 
-    /// The in-game menu is the free-roam world's; this one records that it was asked for.
-    void createIngameMenu() override;
-    /// The HUD dock as setup makes it, for the tests that need the HUD's widgets.
-    void makeHudDock();
-
-    int mMenusMade = 0;
-
-    using cGameWorldApocalypse::mBrakeId;
-    using cGameWorldApocalypse::mCameraDragId;
-    using cGameWorldApocalypse::mCameraDragX;
-    using cGameWorldApocalypse::mCameraDragY;
-    using cGameWorldApocalypse::mCameraMode;
-    using cGameWorldApocalypse::mControlMode;
-    using cGameWorldApocalypse::mCurrentPanel;
-    using cGameWorldApocalypse::mCurrentVehicleId;
-    using cGameWorldApocalypse::mGarageTopPanel;
-    using cGameWorldApocalypse::mHudDock;
-    using cGameWorldApocalypse::mIdleTime;
-    using cGameWorldApocalypse::mIngameMenu;
-    using cGameWorldApocalypse::mPaused;
-    using cGameWorldApocalypse::mPlayState;
-    using cGameWorldApocalypse::mSteerLeftId;
-    using cGameWorldApocalypse::mSteerRightId;
-    using cGameWorldApocalypse::mStickGroup;
-    using cGameWorldApocalypse::mStickId;
-    using cGameWorldApocalypse::mStickX;
-    using cGameWorldApocalypse::mStickY;
-    using cGameWorldApocalypse::mThrottleId;
-    using cGameWorldApocalypse::mTopInfoPanel;
-    using cGameWorldApocalypse::mYawOffset;
-    using cGameWorldApocalypse::mYawReturning;
+    using cGameWorldFreeRoam::mBrakeId;
+    using cGameWorldFreeRoam::mCameraDragId;
+    using cGameWorldFreeRoam::mCameraDragX;
+    using cGameWorldFreeRoam::mCameraDragY;
+    using cGameWorldFreeRoam::mCameraMode;
+    using cGameWorldFreeRoam::mControlMode;
+    using cGameWorldFreeRoam::mCurrentPanel;
+    using cGameWorldFreeRoam::mCurrentVehicleId;
+    using cGameWorldFreeRoam::mGarageTopPanel;
+    using cGameWorldFreeRoam::mHudDock;
+    using cGameWorldFreeRoam::mIdleTime;
+    using cGameWorldFreeRoam::mIngameMenu;
+    using cGameWorldFreeRoam::mPaused;
+    using cGameWorldFreeRoam::mPlayState;
+    using cGameWorldFreeRoam::mSteerLeftId;
+    using cGameWorldFreeRoam::mSteerRightId;
+    using cGameWorldFreeRoam::mStickGroup;
+    using cGameWorldFreeRoam::mStickId;
+    using cGameWorldFreeRoam::mStickX;
+    using cGameWorldFreeRoam::mStickY;
+    using cGameWorldFreeRoam::mThrottleId;
+    using cGameWorldFreeRoam::mTopInfoPanel;
+    using cGameWorldFreeRoam::mYawOffset;
+    using cGameWorldFreeRoam::mYawReturning;
 };
 
 /// A touch record as the shell delivers it.
 Tovk::sGuiEvent touchEvent(int type, int id, float x, float y);
 Tovk::sGuiEvent keyEvent(int type, int key);
 
-/// The engine, the player's progress with the given button positions in scheme 0, and the world.
+/// The drive after its setup, the player owning vehicle 0, every control button unused (x < 0)
+/// until a test places it and calls createControls again; the world stands before play.
 class tGameplayRig
 {
 public:
     explicit tGameplayRig(const char* prefix);
-    ~tGameplayRig();
 
     /// Sends a GUI event through the viewport's handler.
     void send(Tovk::sGuiEvent event);
-    void touch(int type, int id, Tovk::sGuiVec2 at) { send(touchEvent(type, id, at.x, at.y)); }
+    /// A touch at a point of the HUD dock.
+    void touch(int type, int id, Tovk::sGuiVec2 at);
 
-    tEngineRig engineRig;
-    std::unique_ptr<cGameData> gameData; ///< Vehicles 0 and 3; the player owns vehicle 0.
-    std::unique_ptr<cUserData> progress;
-    Tovk::shared_ptr<tGameplayWorld> world;
+    testsupport::GameplayWorldRig rig;
+    cUserData* progress = nullptr;
+    tGameplayWorld* world = nullptr;
 };
 
 } // namespace worldtest
