@@ -6,9 +6,14 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Game/Actors/Projectiles/cActorProjectile.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Level/cNodeTemplate.h"
+#include "Game/Level/cResourceProject.h"
+#include "Game/World/cLevelResourceHelper.h"
 #include "Game/World/ePlayState.h"
 
 #include <cmath>
+#include <string>
 
 using namespace combattest;
 using Tovk::vec3;
@@ -296,4 +301,43 @@ TEST_F(GameplayWorldCombat, TheBulletFactoryFillsEachTypeFromItsTable)
     EXPECT_NEAR(puff.mPosition.x, -2.1f, 1e-5f);
     EXPECT_NEAR(puff.mPosition.z, -2.8f, 1e-5f);
     EXPECT_NEAR(puff.mDirection.z, -8.0f, 1e-5f);
+}
+
+TEST_F(GameplayWorldCombat, ASpawnedUnitStandsHalfItsTemplateRadiusAboveTheGround)
+{
+    EXPECT_EQ(world->spawnActorByTemplate("no such template", vec3()), nullptr);
+
+    const cNodeTemplate* walker = nullptr;
+    for (const cNodeTemplate* candidate : rig->project->getNodePackage().getTemplates())
+        if (std::string(candidate->getName()) == "ZombieWalker")
+            walker = candidate;
+    ASSERT_NE(walker, nullptr);
+    const std::string name = walker->getFullName();
+    const float radius = rig->resourceHelper->getTemplateRadius(name.c_str());
+
+    Tovk::cActor* spawned = world->spawnActorByTemplate(name.c_str(), vec3(6.0f, 500.0f, -4.0f));
+    auto* zombie = Tovk::dyn_cast<cActorZombie>(spawned);
+    ASSERT_NE(zombie, nullptr);
+    EXPECT_EQ(zombie->getWorldState(), Tovk::eActorWorldState::InWorld);
+    EXPECT_FLOAT_EQ(zombie->getPosition().y, world->getGroundHeight(6.0f, -4.0f) + 0.5f * radius);
+    EXPECT_FLOAT_EQ(zombie->getScale(), 1.0f);
+    EXPECT_EQ(zombie->getHealth(), 100) << "the template's properties";
+    EXPECT_EQ(zombie->getShadowCasterTemplate(), name);
+    EXPECT_TRUE(zombie->isSpawnedAtRunTime());
+}
+
+TEST_F(GameplayWorldCombat, ATemplateOfARegisteredClassThatIsNoActorSpawnsNothing)
+{
+    rig->writeData("levels/nodes.json", R"({
+        "odd": { "NotAnActor": { "class": "cComponentVirtualization" }, "Nothing": { "class": "cNoSuchClass" } }
+    })");
+    rig->project->getNodePackage().load();
+    const size_t actors = world->getActors().size();
+    for (const cNodeTemplate* candidate : rig->project->getNodePackage().getTemplates())
+    {
+        SCOPED_TRACE(candidate->getFullName());
+        EXPECT_EQ(world->spawnActorByTemplate(candidate->getFullName().c_str(), vec3()), nullptr);
+    }
+    EXPECT_EQ(rig->project->getNodePackage().getTemplates().size(), 2u);
+    EXPECT_EQ(world->getActors().size(), actors);
 }
