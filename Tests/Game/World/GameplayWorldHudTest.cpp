@@ -264,3 +264,26 @@ TEST(GameplayPanels, ALockedVehicleKeepsThePlayerInTheGarage)
     EXPECT_EQ(w.getPlayState(), ePlayState::Garage);
     EXPECT_NE(w.mCurrentPanel, nullptr);
 }
+
+// The free-roam world restarts as a rescue; the gameplay world's own restart rebuilds the level.
+TEST(GameplayRestart, BuildsTheDriveAgainBeforePlay)
+{
+    tGameplayRig rig("hud-restart");
+    tGameplayWorld& w = *rig.world;
+    w.mPlayState = ePlayState::Running;
+    w.pauseGame(true);
+    w.mCameraMode = eGameCameraMode::Action;
+    w.mYawOffset = 0.6f;
+    const std::size_t actors = w.getActors().size();
+    w.cGameWorldApocalypse::restart();
+    EXPECT_FALSE(w.isPaused());
+    EXPECT_EQ(w.mIngameMenu, nullptr);
+    EXPECT_EQ(w.getPlayState(), ePlayState::PreStart);
+    EXPECT_EQ(w.mCameraMode, eGameCameraMode::Chase);
+    EXPECT_EQ(w.mYawOffset, 0.0f);
+    EXPECT_EQ(w.getKillCount(), 0);
+    ASSERT_NE(w.getDrivenVehicle(), nullptr);
+    EXPECT_EQ(w.getPlayerVehicles().size(), 1u);
+    rig.rig.steps(3);
+    EXPECT_EQ(w.getActors().size(), actors); // The level's actors once again, not twice.
+}
