@@ -75,7 +75,9 @@ void cActorNitro::update(float dt)
         return;
     }
     mReturnTimer -= dt;
-    if (mReturnTimer < 0.0f)
+    // Reaching exactly 0 counts as run out too: the next frame only animates, so a body still left
+    // below the world then would never come back.
+    if (mReturnTimer <= 0.0f)
     {
         mReturnTimer = 0.0f;
         if (mBody)

@@ -28,9 +28,13 @@ cActorDestroyable* rammingVehicle(Tovk::cActor* other)
     auto* destroyable = Tovk::dyn_cast<cActorDestroyable>(other);
     if (!destroyable || destroyable->getSideCode() != eSideCode::PlayerVehicle)
         return nullptr;
-    Tovk::vec3 velocity;
-    destroyable->getVelocityVector(velocity);
-    return std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) > kRamSpeed ? destroyable : nullptr;
+    // The body's own velocity: the vehicle's velocity vector is only a direction.
+    Tovk::BulletRigidBody* body = destroyable->getBone();
+    if (!body)
+        return nullptr;
+    const btVector3& velocity = body->getLinearVelocity();
+    return std::sqrt(velocity.x() * velocity.x() + velocity.z() * velocity.z()) > kRamSpeed ? destroyable
+                                                                                            : nullptr;
 }
 
 Tovk::cAttributes crateTypeAttributes()
