@@ -1,5 +1,6 @@
 #include "Game/Screens/BaseScreens.h"
 
+#include "Core/engine/cLogger.h"
 #include "Game/Screens/cMainMenuWindow.h"
 #include "Game/Screens/cTopInfoPanel.h"
 #include "Game/States/cGSBase.h"
@@ -19,4 +20,16 @@ void installBaseScreens()
         if (auto* bar = dynamic_cast<cTopInfoPanel*>(topBar))
             bar->setBackVisible(visible);
     };
+}
+
+bool isMissingBaseScreen(IPanelDock* dock, const char* panel)
+{
+    if (!dynamic_cast<cGSBase*>(dock))
+        return false;
+    const cGSBase::sPanelKind* kind = cGSBase::findPanelKind(panel);
+    if (!kind || kind->make)
+        return false;
+    // The garage, weapons, shop and settings panels are screens of later work.
+    Tovk::cLogger::logInternal(Tovk::eLogSeverity::CodeWarning, "base", "Panel %s has no screen yet", panel);
+    return true;
 }

@@ -16,6 +16,7 @@
 #include "Game/Data/cUserData.h"
 #include "Game/Gui/GuiHelpers.h"
 #include "Game/Gui/cButtonNormal.h"
+#include "Game/Screens/BaseScreens.h"
 #include "Game/Screens/cMessageBox.h"
 #include "Game/Services/cSocialGaming.h"
 #include "Game/States/cGSBase.h"
@@ -243,26 +244,27 @@ void cMainMenuWindow::onButtonPressed(cButton* button)
     {
         cUserData* progress = cUserData::mSingleton;
         const int opening = progress ? progress->getChestOpeningSlot() : -1;
-        // Only a chest that really left its slot goes to the opening; else the slots dialog shows.
-        if (opening >= 0 && progress->getChestTimer(opening) <= 0 && progress->claimChestSlot(opening))
-        {
-            if (StateManager* states = stateManager())
-                states->pushState(kChestState, "");
-        }
+        StateManager* states = stateManager();
+        // A chest leaves its slot only for a chest-opening state that exists, so that none is lost
+        // while that screen is missing; a claim that fails (an empty slot) opens nothing either.
+        const bool canOpen = states && states->getStateClass(kChestState);
+        if (canOpen && opening >= 0 && progress->getChestTimer(opening) <= 0 &&
+            progress->claimChestSlot(opening))
+            states->pushState(kChestState, "");
         else if (mDock && cGSBase::msScreens.openChestDialog)
             cGSBase::msScreens.openChestDialog(*mDock);
         break;
     }
     case kTagGarage:
-        if (mDock)
+        if (mDock && !isMissingBaseScreen(mDock, kGaragePanel))
             mDock->changePanel(kGaragePanel);
         break;
     case kTagWeapons:
-        if (mDock)
+        if (mDock && !isMissingBaseScreen(mDock, kWeaponsPanel))
             mDock->changePanel(kWeaponsPanel);
         break;
     case kTagShop:
-        if (mDock)
+        if (mDock && !isMissingBaseScreen(mDock, kShopPanel))
             mDock->changePanel(kShopPanel);
         break;
     case kTagAchievements:

@@ -18,6 +18,7 @@
 #include "Game/Data/cUserData.h"
 #include "Game/Gui/GuiHelpers.h"
 #include "Game/Gui/cButtonNormal.h"
+#include "Game/Screens/BaseScreens.h"
 #include "Game/World/IPanelDock.h"
 
 #include <algorithm>
@@ -312,11 +313,11 @@ void cTopInfoPanel::onButtonPressed(cButton* button)
     switch (button ? button->getTag() : -1)
     {
     case kTagSettings:
-        if (mDock)
+        if (mDock && !isMissingBaseScreen(mDock, kSettingsPanel))
             mDock->changePanel(kSettingsPanel);
         break;
     case kTagShop:
-        if (mDock)
+        if (mDock && !isMissingBaseScreen(mDock, kShopPanel))
             mDock->changePanel(kShopPanel);
         break;
     case kTagBack:

@@ -134,28 +134,52 @@ TEST_F(MainMenu, ButtonsLeadToTheirTargets)
     EXPECT_TRUE(dock.calls.empty());
 }
 
-TEST_F(MainMenu, AChestWhoseTimeRanOutIsClaimedWithoutTheDialog)
+/// A panel of the base scene that records being made.
+class cStandInPanel : public IPanel
 {
+public:
+    void onRemove() override { delete this; }
+};
+
+TEST_F(MainMenu, APanelWithoutItsScreenKeepsTheMenuInTheBaseScene)
+{
+    cGSBase base;
+    cGSBase::findPanelKind("mainmenu")->make = &cMainMenuWindow::makePanel;
+    base.changePanel("mainmenu");
+    auto* menu = dynamic_cast<cMainMenuWindow*>(base.getPanel());
+    ASSERT_NE(menu, nullptr);
+    run(0.4f);
+    auto* bar = new cTopInfoPanel(&base, eScreenMode::BaseMenus);
+    for (long long tag :
+         {cMainMenuWindow::kTagGarage, cMainMenuWindow::kTagWeapons, cMainMenuWindow::kTagShop})
+    {
+        tapCentre(menu->getChildByTag(tag));
+        EXPECT_EQ(base.getPanel(), menu) << tag;
+        EXPECT_STREQ(base.getCurrentPanelName(), "mainmenu");
+    }
+    bar->onButtonPressed(bar->getChildByTag<cButtonNormal>(cTopInfoPanel::kTagShop));
+    bar->onButtonPressed(bar->getChildByTag<cButtonNormal>(cTopInfoPanel::kTagSettings));
+    EXPECT_EQ(base.getPanel(), menu);
+
+    // Once the garage has its screen the same press opens it.
+    cGSBase::findPanelKind("garage")->make = [](IPanelDock&) -> IPanel* { return new cStandInPanel(); };
+    tapCentre(menu->getChildByTag(cMainMenuWindow::kTagGarage));
+    EXPECT_STREQ(base.getCurrentPanelName(), "garage");
+    EXPECT_NE(base.getPanel(), menu);
+    cGSBase::findPanelKind("garage")->make = nullptr;
+    cGSBase::findPanelKind("mainmenu")->make = nullptr;
+    base.changePanel("");
+}
+
+TEST_F(MainMenu, WithoutAChestOpeningStateAReadyChestStaysInItsSlot)
+{
+    // No state "openbox" can be entered here: the chest is not taken out, the slots dialog shows.
     openChestWith(0);
     cMainMenuWindow* menu = makeMenu();
     tapCentre(menu->getChildByTag(cMainMenuWindow::kTagOpenChest));
-    EXPECT_TRUE(dock.calls.empty());
-    EXPECT_EQ(progress->getChestContent(0), sChestSlot::Empty);
-    EXPECT_EQ(progress->getAndClearClaimedChest(), sChestSlot::Normal);
-
-    // A slot that is marked as opening but holds nothing has nothing to claim: the dialog shows
-    // and no chest opening is asked for.
-    progress->setChestOpeningSlot(2);
-    tapCentre(menu->getChildByTag(cMainMenuWindow::kTagOpenChest));
-    EXPECT_EQ(dock.calls, std::vector<std::string>{"chest dialog"});
-    EXPECT_EQ(progress->getAndClearClaimedChest(), sChestSlot::Empty);
-
-    // Still being opened, it goes to the dialog.
-    dock.calls.clear();
-    openChestWith(60);
-    tapCentre(menu->getChildByTag(cMainMenuWindow::kTagOpenChest));
     EXPECT_EQ(dock.calls, std::vector<std::string>{"chest dialog"});
     EXPECT_EQ(progress->getChestContent(0), sChestSlot::Normal);
+    EXPECT_EQ(progress->getAndClearClaimedChest(), sChestSlot::Empty);
 }
 
 TEST_F(MainMenu, CountdownThenClaimPulseUntilTheChestIsTaken)
