@@ -56,6 +56,17 @@ public:
     float rescueCountdown() const { return mRescueCountdown; }
     float resultsDelay() const { return mResultsDelay; }
     const std::vector<Tovk::vec3>& respawnPositions() const { return mRespawnPositions; }
+    void setStations(const std::vector<Tovk::vec3>& positions, const std::vector<Tovk::quat>& orientations)
+    {
+        mRespawnPositions = positions;
+        mRespawnOrientations = orientations;
+    }
+    float stuckCooldown() const { return mStuckCooldown; }
+    bool tutorialPaused() const { return mTutorialPause; }
+    int nearestChest() const { return mNearestChest; }
+    size_t lootChestCount() const { return mLootChests.size(); }
+    Tovk::cRenderNodeModel* chestArrow() const { return mChestArrowNode.get(); }
+    Tovk::cLabel* chestFinderLabel() const { return mChestFinderLabel; }
     Tovk::BulletRigidBody* sideBarrier(int i) const { return mSideBarrierBodies[i].get(); }
     Tovk::BulletShapePlane* sideBarrierShape(int i) const { return mSideBarrierShapes[i].get(); }
     Tovk::cWidget* chestContainer() const { return mChestContainer; }
