@@ -278,8 +278,9 @@ void cGameWorldFreeRoam::createPlayerVehicle()
     vehicle->applyTuning(record, true);
     vehicle->setDamping(0.0f, 0.6f);
     mLastSamplePosition = vehicle->getPosition();
+    // The carried health replaces the health alone; the maximum stays the tuned one.
     if (carriedHealth >= 0)
-        vehicle->setHealth(carriedHealth);
+        vehicle->addHealth(carriedHealth - vehicle->getHealth());
     if (static_cast<int>(carriedWeapon) != -1)
     {
         vehicle->createTurretById(carriedWeapon);

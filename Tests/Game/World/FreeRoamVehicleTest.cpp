@@ -165,3 +165,23 @@ TEST(FreeRoamVehicle, TheChestFinderPointsAtTheNearestChestUntilItsTimeRunsOut)
     EXPECT_EQ(world.chestArrow(), nullptr);
     EXPECT_EQ(world.chestFinderLabel(), nullptr);
 }
+
+TEST(FreeRoamVehicle, TheCarKeepsTheHealthCarriedFromThePreviousMap)
+{
+    GameplayWorldRig rig("freeroam-carried");
+    struct Case
+    {
+        int carried; ///< -1: nothing carried.
+    } cases[] = {{-1}, {0}, {150}};
+    for (const Case& c : cases)
+    {
+        rig.userData->setFreeroamState(c.carried, static_cast<eWeaponTypes::Enum>(-1), 0);
+        tWorld& world = rig.makeWorldOf<tWorld>();
+        cActorVehicle* car = world.getPlayerVehicle(0);
+        ASSERT_NE(car, nullptr);
+        const int full = car->getMaxHealth();
+        ASSERT_GT(full, 150);
+        EXPECT_EQ(car->getHealth(), c.carried < 0 ? full : c.carried) << c.carried;
+        rig.deleteWorld();
+    }
+}
