@@ -23,6 +23,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -52,7 +53,9 @@ public:
         hits.push_back(amount);
         return cActorDestroyable::addDamage(amount, position, source, bonus);
     }
+    void inExplosionArea(vec3, float, float, float, int damage, bool) override { blasts.push_back(damage); }
     std::vector<int> hits;
+    std::vector<int> blasts; ///< Damage of the blasts that reached it.
 };
 
 /// A vehicle whose weapon state the tests read.
@@ -218,6 +221,48 @@ TEST_F(VehicleWeapon, AShotgunVolleyFallsOffOverItsTargets)
         if (far)
             world->releaseActor(far);
         rig->step(kFrame);
+    }
+}
+
+TEST_F(VehicleWeapon, AZombieTakesItsHitWhenTheTracerArrives)
+{
+    vehicle->createTurretById(kMachineGun);
+    tTarget* zombie = addTarget(at(28.0f, 0.0f), eSideCode::Zombie);
+    listTargets();
+    rig->step(kFrame);
+    EXPECT_TRUE(zombie->hits.empty());
+    EXPECT_TRUE(zombie->blasts.empty()); // the tracer flies about 28 / 140 = 0.2 s
+    vehicle->setWeaponEnabled(false);
+    rig->steps(6, kFrame);
+    ASSERT_EQ(zombie->blasts.size(), 1u);
+    EXPECT_EQ(zombie->blasts[0], 6);
+}
+
+TEST_F(VehicleWeapon, LaunchersFireProjectiles)
+{
+    for (int weapon : {2, 9, 5})
+    {
+        SCOPED_TRACE(weapon);
+        vehicle->createTurretById(weapon);
+        ASSERT_EQ(vehicle->getWeaponId(), weapon);
+        tTarget* target = addTarget(at(20.0f, 0.0f));
+        listTargets();
+        std::vector<const void*> before;
+        for (const auto& projectile : world->getProjectiles())
+            before.push_back(projectile.get());
+        const int ammo = vehicle->getAmmo();
+        rig->step(kFrame);
+        int fresh = 0; // earlier ones may have landed meanwhile
+        for (const auto& projectile : world->getProjectiles())
+            if (projectile.get() && std::find(before.begin(), before.end(), projectile.get()) == before.end())
+                ++fresh;
+        EXPECT_EQ(fresh, 1);
+        EXPECT_EQ(vehicle->getAmmo(), ammo - 1);
+        EXPECT_TRUE(target->hits.empty()); // the projectile brings the damage
+        vehicle->setWeaponEnabled(false);
+        world->releaseActor(target);
+        rig->step(kFrame);
+        vehicle->setWeaponEnabled(true);
     }
 }
 
