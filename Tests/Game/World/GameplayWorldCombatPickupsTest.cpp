@@ -10,6 +10,8 @@
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorRagdoll.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cUserData.h"
+#include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/ePlayState.h"
 
 using namespace combattest;
@@ -175,4 +177,61 @@ TEST_F(GameplayWorldCombatVehicle, AZombieThatHurtsTheCarOnlyDoesSoWhenTheCarKil
     EXPECT_EQ(vehicle->getHealth(), 1000);
     world->zombieDied(zombie, true, true, false);
     EXPECT_LT(vehicle->getHealth(), 1000);
+}
+
+TEST_F(GameplayWorldCombatVehicle, APortalToAnOpenMapKeepsTheDriveAndTravels)
+{
+    ASSERT_NE(vehicle, nullptr);
+    const int from = rig->userData->getCurrentMap();
+    world->enterPortal(-1);
+    world->enterPortal(77);
+    EXPECT_EQ(rig->userData->getCurrentMap(), from) << "no such map is open";
+    EXPECT_EQ(rig->callback.nextLevels, 0);
+
+    rig->userData->unlockFreeroamMap(77);
+    vehicle->setHealth(345);
+    world->enterPortal(77);
+    EXPECT_EQ(rig->userData->getCurrentMap(), 77);
+    EXPECT_EQ(rig->callback.nextLevels, 1);
+    int health = 0;
+    eWeaponTypes::Enum weapon = eWeaponTypes::MachineGun;
+    int ammo = 0;
+    rig->userData->getFreeroamState(health, weapon, ammo);
+    EXPECT_EQ(health, 345);
+    EXPECT_EQ(ammo, vehicle->getAmmo());
+}
+
+TEST_F(GameplayWorldCombatVehicle, ATeslaOrbShocksTheZombieItHitsAndASplashThrowsFourDrops)
+{
+    rig->writeData("physics/ball.xml", R"(<Body><Shape type="sphere" mass="1" radius="0.2"/></Body>)");
+    auto* zombie = new cActorZombie();
+    zombie->setPosition(vec3(3.0f, 60.0f, 3.0f));
+    world->addActor(zombie);
+    auto* orb = new cActorTeslaProjectile();
+    orb->setPhysicsFilename("physics/ball.xml");
+    orb->setPosition(vec3(3.0f, 60.0f, 2.0f));
+    world->addActor(orb);
+    orb->mKind = eImpactKind::Tesla;
+    orb->mDamage = 12;
+    orb->mExtraValue = 3;
+    world->bulletImpact(orb, zombie);
+    EXPECT_FLOAT_EQ(zombie->mShockTime, 0.1f);
+    EXPECT_FLOAT_EQ(zombie->mShockDuration, 0.1f);
+    EXPECT_EQ(zombie->mShockDamage, 12);
+    EXPECT_EQ(zombie->mShockLevel, 3);
+    EXPECT_EQ(zombie->mShockGeneration, 0);
+
+    cMeshParticleSystem* particles = world->getMeshParticles();
+    ASSERT_NE(particles, nullptr);
+    const size_t drops = particles->getParticles().size();
+    auto* ball = new cActorSlowProjectile();
+    ball->setPhysicsFilename("physics/ball.xml");
+    ball->setPosition(vec3(9.0f, 60.0f, 9.0f));
+    world->addActor(ball);
+    ball->mKind = eImpactKind::Ball;
+    ball->mOwner = zombie;
+    const size_t actors = world->getActors().size();
+    world->bulletImpact(ball, nullptr);
+    EXPECT_EQ(particles->getParticles().size(), drops + 4);
+    EXPECT_EQ(world->getActors().size(), actors) << "only a corrosive boss's ball may hatch a zombie";
 }
