@@ -191,6 +191,19 @@ cGameWorldApocalypse::~cGameWorldApocalypse()
     mVirtualActors.clear();
 }
 
+bool cGameWorldApocalypse::destroy()
+{
+    const bool ended = cGameWorldHmap::destroy();
+    // The world's actors are gone now: nothing may reach them through the world afterwards.
+    mPlayerVehicles.clear();
+    mPlayerVehicle = nullptr;
+    mPlayerOnFoot = nullptr;
+    mVehicleNextToPlayer = nullptr;
+    mVirtualActors.clear();
+    mMovingDestroyables.clear();
+    return ended;
+}
+
 // ---- set-up ---------------------------------------------------------------------------------------
 
 void cGameWorldApocalypse::setup()

@@ -187,6 +187,8 @@ public:
     ~cGameWorldApocalypse() override;
 
     // The engine world's operations.
+    /// The engine's end of the world; the actors go with it, and so do the world's pointers to them.
+    bool destroy() override;
     /// The engine's lookup first, then the virtual actors.
     Tovk::cActor* getActorByUID(int uid) override;
     /// The frame road.
