@@ -127,12 +127,20 @@ void cActorProjectile::recordHit(Tovk::cActor* other)
 
 void cActorProjectile::takeRecordedHit()
 {
-    // The actor was in the physics step that reported it, and the world destroys released actors only
-    // after its frame, so the pointer still names a living actor here.
+    // The actor was in the physics step that reported it, but frames may have passed since (a paused
+    // world updates nothing), so it counts only while its world still holds it.
     if (!mRecordedHit)
         return;
-    mActorHit = mRecordedHit;
+    Tovk::cActor* touched = mRecordedHit;
     mRecordedHit = nullptr;
+    if (!mWorld)
+        return;
+    for (const Tovk::shared_ptr<Tovk::cActor>& actor : mWorld->getActors())
+        if (actor.get() == touched)
+        {
+            mActorHit = touched;
+            return;
+        }
 }
 
 void cActorRocketProjectile::registerClass()
