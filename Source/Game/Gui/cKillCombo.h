@@ -28,7 +28,8 @@ public:
 
     cKillCombo();
 
-    /// The "COMBO" and count labels, hidden until a combo shows.
+    /// The "COMBO" and count labels, hidden until a combo shows; placed from the safe area of the
+    /// layout that holds the combo, so it is called once the combo is in that layout.
     void create();
     /// One kill: restarts the combo's time.
     void addToCounter();
