@@ -171,6 +171,8 @@ TEST_F(Zombie, ContactsAreRecordedAndAppliedAtTheNextUpdate)
     for (const tCase& c : cases)
     {
         cActorZombie* zombie = walker(new cActorZombie(), *world, car.x + x, car.z + 30.0f);
+        // Held here too: a zombie that dies is purged by the world within the step.
+        const Tovk::shared_ptr<cActorZombie> hold(zombie);
         x += 4.0f;
         rig.addActor(zombie);
         auto* prop = new cActorDestroyable();
@@ -195,6 +197,8 @@ TEST_F(Zombie, DiesIntoACorpseThatGoesAfterSixteenSeconds)
 {
     const Tovk::vec3 car = friendly->getPosition();
     cActorZombie* zombie = walker(new cActorZombie(), *world, car.x + 25.0f, car.z + 25.0f);
+    // Held here too: the world purges the dead zombie within the step.
+    const Tovk::shared_ptr<cActorZombie> hold(zombie);
     rig.addActor(zombie);
     rig.step();
     const Tovk::vec3 at = zombie->getPosition();
