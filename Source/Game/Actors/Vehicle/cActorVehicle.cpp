@@ -14,6 +14,7 @@
 #include "Core/world/MeshActorBody.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/GameplayWorld.h"
+#include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
 #include "Game/Actors/Vehicle/cPart.h"
 #include "Game/Actors/Vehicle/cWheelBone.h"
 #include "Game/Actors/Vehicle/cWheelParticleSystems.h"
@@ -47,6 +48,8 @@ constexpr float kCcdMotionThreshold = 1.0f;
 constexpr float kCcdSweptRadius = 0.2f;
 constexpr unsigned kLoop = 1;
 constexpr int kShown = 1; ///< Render flag: drawn in the main view.
+constexpr const char* kEngineSmokeEffect = "particles/enginesmoke.mote";
+constexpr const char* kParticleMaterial = "particle.material";
 constexpr const char* kNitroModel = "vehicles/Common/nitro.r3d";
 constexpr const char* kRollingTarmac = "sounds/rolling_tarmac.wav";
 constexpr const char* kRollingWater = "sounds/rolling_water.wav";
@@ -471,9 +474,18 @@ void cActorVehicle::create(Tovk::cGameWorld* world)
         mDebris->addType(kWheelParticleType, mWheelMeshFile,
                          mVehicleData ? mVehicleData->getWheelPhysics() : "", mWheelScale[0]);
     }
-    // The engine smoke is an explosion-particle actor ("particles/enginesmoke.mote", Smoke, not
-    // emitting, kept when finished) made here and added to the world once that actor class exists;
-    // until then mEngineSmoke stays empty and the smoke steps do nothing.
+    if (world)
+    {
+        Tovk::cRenderResMote(kEngineSmokeEffect, 0).loadFromFile();
+        Tovk::cRenderResMaterial(kParticleMaterial, 0).loadDefault();
+        auto* smoke = new cActorMeshExplosionParticleSystem;
+        smoke->setExplosionType(eExplosionParticleType::Smoke);
+        smoke->setEmitting(false);
+        smoke->setRemoveOnFinish(false);
+        smoke->setPosition(mPosition);
+        world->addActor(smoke);
+        mEngineSmoke = smoke;
+    }
     mBalanceTorque = kDefaultBalanceTorque;
     mSmokeOffset = Tovk::vec3(0.0f, 0.0f, 0.0f);
 
@@ -619,6 +631,11 @@ void cActorVehicle::destroy()
         *sound = nullptr;
     }
     mEngineSound.pause();
+    // The smoke is an actor of the world that the vehicle made; it goes with the vehicle.
+    if (cActorMeshExplosionParticleSystem* smoke = mEngineSmoke.get())
+        if (mWorld)
+            mWorld->releaseActor(smoke);
+    mEngineSmoke = nullptr;
     deleteWheelNodes();
     delete mNitroFlameNode;
     mNitroFlameNode = nullptr;

@@ -11,6 +11,7 @@
 #include "Core/world/MeshActorBody.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/GameplayWorld.h"
+#include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
 #include "Game/Actors/Vehicle/cPart.h"
 #include "Game/Actors/Vehicle/cWheelBone.h"
 #include "Game/Actors/Vehicle/cWheelParticleSystems.h"
@@ -303,7 +304,8 @@ void cActorVehicle::update(float dt)
         placeWheels();
         if (mSkidmarks)
             mSkidmarks->endUpdate();
-        // The engine smoke actor emits below kSmokeHealth of the health; see create.
+        if (cActorMeshExplosionParticleSystem* smoke = mEngineSmoke.get())
+            smoke->setEmitting(getHealthFraction() < kSmokeHealth);
         updateShadow(dt);
         updateNitroFlame();
         handleSounds(dt);
@@ -701,7 +703,11 @@ void cActorVehicle::updateWheelParticles(float dt)
 
 void cActorVehicle::updateEngineParticles()
 {
-    // The engine smoke actor follows the chassis at mSmokeOffset; it does not exist yet (see create).
+    cActorMeshExplosionParticleSystem* smoke = mEngineSmoke.get();
+    if (!smoke || !mVehicle)
+        return;
+    const btVector3 at = mVehicle->getMatrix() * btVector3(mSmokeOffset.x, mSmokeOffset.y, mSmokeOffset.z);
+    smoke->setPosition(Tovk::vec3(at.x(), at.y(), at.z()));
 }
 
 void cActorVehicle::updateBalance(float dt)
