@@ -3,7 +3,7 @@
 
 using namespace Tovk;
 
-// The challenge flow of the portals: these need the game modes, which are later work.
+// The challenge flow of the portals: these need the game modes, which are not part of the game yet.
 void cGameWorldFreeRoam::enterPortal(sChallengeData)
 {
     pendingBody("cGameWorldFreeRoam::enterPortal");
