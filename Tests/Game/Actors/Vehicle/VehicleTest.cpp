@@ -31,7 +31,12 @@ namespace
 {
 constexpr int kPlainId = 50; ///< Test records, added to the game data after the game's own.
 constexpr int kTankId = 51;
+constexpr int kModdedId = 52; ///< Sprung bull bar and a fan on its chassis modification.
 constexpr int kArmouredId = cActorVehicle::kArmouredVehicleId;
+constexpr const char* kModdedExtra = R"(,
+    "chassismod": { "minlevel": 0, "rendername": "models/vehicles/pickup.r3d" },
+    "springpart": { "meshname": "BullBar", "springk": 900, "springd": 60, "anglelimit": 0.25,
+                    "springkz": 900, "springdz": 60, "anglelimitz": 0.2 })";
 
 /// A vehicle whose inner state the tests read and set.
 class tVehicle : public cActorVehicle
@@ -71,7 +76,8 @@ protected:
         rig = std::make_unique<testsupport::GameplayWorldRig>("vehicle");
         rig->writeData("vehicles/test_vehicles.json", "{ \"vehicles\": [ " + record(kPlainId, "") + ", " +
                                                           record(kTankId, R"(, "istank": 1)") + ", " +
-                                                          record(kArmouredId, "") + " ] }");
+                                                          record(kArmouredId, "") + ", " +
+                                                          record(kModdedId, kModdedExtra) + " ] }");
         rig->gameData->loadVehicles("vehicles/test_vehicles.json");
         world = &rig->makeWorld();
     }
@@ -195,6 +201,43 @@ TEST_F(Vehicle, TuningFollowsThePlayersLevel)
         tVehicle* armoured = spawn(id, 30.0f, 30.0f);
         EXPECT_EQ(armoured->getDamageAbsorb(), cActorVehicle::kFullAbsorb) << "vehicle " << id;
     }
+}
+
+TEST_F(Vehicle, SprungAndSpinningMeshesNeverOutliveTheirModel)
+{
+    setLevel(kModdedId, 0);
+    tVehicle* car = spawn(kModdedId);
+    EXPECT_TRUE(car->mSpringMeshes.empty()) << "the hatchback's body has no bull bar";
+    car->applyChassisTuning();
+    ASSERT_NE(car->getChassisModNode(), nullptr);
+    ASSERT_EQ(car->mSpringMeshes.size(), 1u) << "the name is matched without case";
+    EXPECT_TRUE(car->mSpringMeshes[0].mOnChassisMod);
+    EXPECT_FLOAT_EQ(car->mSpringMeshes[0].mAngleLimit, 0.25f);
+    ASSERT_EQ(car->mSpinners.size(), 1u);
+    EXPECT_EQ(car->mSpinners[0].mAxis, 1) << "spinner_y turns about y";
+
+    // The chassis turns: the bar swings, within its limits.
+    car->getPhysicsVehicle()->getChassis()->setAngularVelocity(btVector3(0.0f, 3.0f, 0.0f));
+    for (int i = 0; i < 20; ++i)
+        car->physicsUpdate(0.01f);
+    car->getPhysicsVehicle()->getChassis()->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    car->physicsUpdate(0.01f);
+    EXPECT_NE(car->mSpringMeshes[0].mRollAngle, 0.0f);
+    EXPECT_LE(std::fabs(car->mSpringMeshes[0].mRollAngle), 0.25f);
+    car->updateSpringMeshes();
+    car->updateSpinners(0.1f);
+
+    // A new tuning drops the modification, and with it every mesh that pointed into it.
+    car->applyTuning(data(kModdedId), false);
+    EXPECT_EQ(car->getChassisModNode(), nullptr);
+    EXPECT_TRUE(car->mSpringMeshes.empty());
+    EXPECT_TRUE(car->mSpinners.empty());
+    car->applyChassisTuning();
+    ASSERT_EQ(car->mSpringMeshes.size(), 1u);
+    // A record without sprung parts empties the list too, instead of keeping the old entries.
+    car->findSpringMeshes(data(kPlainId));
+    EXPECT_TRUE(car->mSpringMeshes.empty());
+    car->updateSpringMeshes();
 }
 
 TEST_F(Vehicle, ATanksWheelsKeepTheirModelsSize)
