@@ -12,6 +12,8 @@
 #include "Game/World/cLevelResourceHelper.h"
 #include "Game/World/ePlayState.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <string>
 
@@ -289,6 +291,23 @@ TEST_F(GameplayWorldCombat, TheBulletFactoryFillsEachTypeFromItsTable)
             EXPECT_NEAR(body->getLinearVelocity().z(), 9.6f, 1e-4f);
             EXPECT_FALSE(body->isSleeping());
         }
+    }
+    EXPECT_FLOAT_EQ(world->mProjectiles[5]->getBone()->getBody()->getAngularDamping(), 0.4f);
+    EXPECT_FLOAT_EQ(world->mProjectiles[5]->getBone()->getBody()->getLinearDamping(), 0.0f);
+
+    // The survival grenade's own fuse: 0.8 s and up to a quarter more, drawn anew for each.
+    for (int i = 0; i < 8; ++i)
+    {
+        world->createBullet(eBulletTypes::SurvivalGrenade, actor, vec3(0.0f, 30.0f, 0.0f), direction, 12.0f,
+                            ints, floats);
+        cActorProjectile* grenade = world->mProjectiles.back().get();
+        ASSERT_NE(dynamic_cast<cActorSurvivalGrenade*>(grenade), nullptr);
+        EXPECT_EQ(grenade->mKind, eImpactKind::SurvivalGrenade);
+        EXPECT_GE(grenade->mFuse, 0.8f);
+        EXPECT_LT(grenade->mFuse, 1.05f);
+        EXPECT_FLOAT_EQ(static_cast<cActorSlowProjectile*>(grenade)->mGrenadeRadius, 7.0f);
+        EXPECT_FLOAT_EQ(grenade->getBone()->getGravity().y(), -10.0f);
+        EXPECT_FLOAT_EQ(grenade->getBone()->getBody()->getAngularDamping(), 0.4f);
     }
     auto* shell = dynamic_cast<cActorRocketProjectile*>(world->mProjectiles[4].get());
     ASSERT_NE(shell, nullptr);
