@@ -245,7 +245,10 @@ TEST_F(VehicleWeapon, LaunchersFireProjectiles)
         SCOPED_TRACE(weapon);
         vehicle->createTurretById(weapon);
         ASSERT_EQ(vehicle->getWeaponId(), weapon);
-        tTarget* target = addTarget(at(20.0f, 0.0f));
+        // The tesla coil asks a zombie whether it is shocked; an actor with the zombie side code that is
+        // not of the zombie class is simply a target.
+        tTarget* target =
+            addTarget(at(20.0f, 0.0f), weapon == 9 ? eSideCode::Zombie : eSideCode::ExplodingObject);
         listTargets();
         std::vector<const void*> before;
         for (const auto& projectile : world->getProjectiles())
