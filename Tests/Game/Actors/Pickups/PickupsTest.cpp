@@ -6,6 +6,7 @@
 #include "Game/Actors/Pickups/cActorGemSpawner.h"
 #include "Game/Actors/Pickups/cActorLootChest.h"
 #include "Game/Actors/Pickups/cActorNitro.h"
+#include "Game/Actors/Pickups/cActorPickable.h"
 #include "Game/Actors/Pickups/cActorSupplyCrate.h"
 
 #include "Core/object/dyn_cast.h"
@@ -222,6 +223,26 @@ TEST_F(Pickups, TheSpawnerThrowsItsGemsEveryTimeItIsCalledAndTheyMustBeTouched)
     EXPECT_EQ(count("cActorGem"), before + 6);
     rig->steps(32, kFrame); // 2 s: thrown gems do not collect themselves
     EXPECT_EQ(count("cActorGem"), before + 6);
+}
+
+TEST_F(Pickups, ACrateCopyFliesToTheVehicleShrinkingAndGoes)
+{
+    ASSERT_NE(vehicle, nullptr);
+    auto* copy = new cActorPickable();
+    copy->setRenderModelFilename("models/props/crate.r3d");
+    copy->setPosition(vec3(30.0f, world->getGroundHeight(30.0f, 30.0f), 30.0f));
+    rig->addActor(copy);
+    Tovk::weak_ptr<Tovk::cActor> alive(copy);
+    copy->startMoving(0, nullptr);
+    copy->startMoving(0, nullptr); // once: the second call changes nothing
+    rig->steps(9, kFrame);
+    // Placed by the progress before each step: 8/16 at the ninth frame, scale 1 - 0.8 x 0.25.
+    EXPECT_FLOAT_EQ(copy->getProgress(), 9.0f / 16.0f);
+    EXPECT_FLOAT_EQ(copy->getScale(), 0.8f);
+    rig->steps(7, kFrame);
+    EXPECT_FALSE(copy->isMoving());
+    rig->step(kFrame);
+    EXPECT_FALSE(inWorld(alive));
 }
 
 TEST_F(Pickups, ANitroCanisterHidesAndComesBack)
