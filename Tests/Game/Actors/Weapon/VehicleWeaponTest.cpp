@@ -11,7 +11,9 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/render/cRenderNode.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Data/cVehicleData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
@@ -407,6 +409,36 @@ TEST_F(VehicleWeapon, TheTurretPositionFollowsTheBody)
     EXPECT_NEAR(got.x, expected.x(), 1e-3f);
     EXPECT_NEAR(got.y, expected.y() + 0.24f, 1e-3f);
     EXPECT_NEAR(got.z, expected.z(), 1e-3f);
+}
+
+TEST_F(VehicleWeapon, ATankKeepsItsCannonAndTurnsAtHalfTheRate)
+{
+    // A tank made from the player's vehicle record with the tank flag.
+    rig->writeData("vehicles/test_tank.json",
+                   R"({ "vehicles": [ { "id": 60, "name": "TANK", "tier": 0, "partCount": 1,
+                        "chassismesh": "models/vehicles/hatchback.r3d", "physics": "vehicles/hatchback.xml",
+                        "wheelmesh": "models/vehicles/wheel_hatchback.r3d", "wheelphysics": "vehicles/wheel.xml",
+                        "turretpos": [0, 1.8, -0.5], "istank": 1 } ] })");
+    rig->gameData->loadVehicles("vehicles/test_tank.json");
+    cVehicleData* data = rig->gameData->getVehicleByID(60);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->mIsTank);
+    auto* tank = new tVehicle();
+    tank->setVehicleData(data);
+    tank->setMatrix(vec3(-40.0f, world->getGroundHeight(-40.0f, -40.0f) + 1.0f, -40.0f), Tovk::quat());
+    rig->addActor(tank);
+    tank->setWeaponEnabled(false);
+
+    tank->createTurretById(kMachineGun);
+    EXPECT_EQ(tank->getWeaponId(), 5);
+    EXPECT_EQ(tank->getWeaponLevel(), 0);
+    tank->createTurretById(kShotgun); // mounted: never replaced
+    EXPECT_EQ(tank->getWeaponId(), 5);
+
+    tank->setTurretYaw(1.0f);
+    tank->setTurretTargetYaw(2.0f);
+    tank->updateTurret(0.125f); // 2 rad/s
+    EXPECT_NEAR(tank->getTurretYaw(), 1.25f, 1e-5f);
 }
 
 /// A hidden window of the rig's size made current while it lives, so that the back buffer holds the
