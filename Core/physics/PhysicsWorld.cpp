@@ -34,6 +34,16 @@ constexpr int kSdfLifetime = 256;
 const btVector3 kRopeGravity(0.0f, -10.0f, 0.0f); // ropes are tuned to it, whatever the map's gravity
 constexpr float kPlaneFriction = 0.85f;
 
+/// The contacts the dynamics world predicts for bodies under continuous collision detection. They
+/// belong to no pair: the world keeps them in a list of its own and releases them at its next step.
+struct cPredictiveManifolds : btDiscreteDynamicsWorld
+{
+    static btAlignedObjectArray<btPersistentManifold*>& of(btDiscreteDynamicsWorld& world)
+    {
+        return world.*(&cPredictiveManifolds::m_predictiveManifolds);
+    }
+};
+
 /// A closest-hit ray whose groups and masks are compared as 16-bit values.
 class cClosestRay : public btCollisionWorld::ClosestRayResultCallback
 {
@@ -273,6 +283,18 @@ void PhysicsWorld::removeManifoldsForBody(btRigidBody* body)
     // manifold here as well would free it twice: the body's pairs drop their algorithms first.
     if (btBroadphaseProxy* proxy = body->getBroadphaseHandle())
         mBroadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, mDispatcher);
+    // A predicted contact of a fast body is released by the world at its next step: it leaves the
+    // world's list before it is released here, or the world would release it a second time.
+    if (auto* discrete = dynamic_cast<btDiscreteDynamicsWorld*>(mDynamicsWorld))
+    {
+        btAlignedObjectArray<btPersistentManifold*>& predicted = cPredictiveManifolds::of(*discrete);
+        for (int k = predicted.size() - 1; k >= 0; --k)
+            if (predicted[k]->getBody0() == body || predicted[k]->getBody1() == body)
+            {
+                predicted.swap(k, predicted.size() - 1);
+                predicted.pop_back();
+            }
+    }
     // Releasing a manifold moves the last one into its slot, so the same index is looked at again.
     int i = 0;
     while (i < mDispatcher->getNumManifolds())

@@ -290,6 +290,33 @@ TEST_F(World, RemovingManifoldsLeavesNoneNamingTheBody)
     (void)falling;
 }
 
+TEST_F(World, RemovingAFastBodyReleasesItsPredictedContactOnlyOnce)
+{
+    addBox(btVector3(0, 0, 0), 0.0f, 1, -1, 4.0f); // a wall with its face at x = -2
+    BulletRigidBody* fast = addBox(btVector3(-2.5f, 0, 0), 1.0f, 1, -1, 0.2f);
+    mWorld.setGravity(btVector3(0, 0, 0));
+    mWorld.setCCD(true);
+    fast->setCCDParams(0.01f, 0.1f);
+    fast->getBody()->setLinearVelocity(btVector3(100, 0, 0)); // 1.7 units a step: into the wall
+    mWorld.step(1.0f / 60.0f, 1);
+    bool predicted = false;
+    for (int i = 0; i < mWorld.mDispatcher->getNumManifolds(); ++i)
+        predicted |= mWorld.mDispatcher->getManifoldByIndexInternal(i)->getBody0() == fast->getBody() ||
+                     mWorld.mDispatcher->getManifoldByIndexInternal(i)->getBody1() == fast->getBody();
+    ASSERT_TRUE(predicted);
+
+    // Gone in the frame it touched: the world's next step must not release that contact again, or
+    // the pool would hand one manifold out twice.
+    mBodies.pop_back();
+    mWorld.step(1.0f / 60.0f, 1);
+    const btCollisionObject* wall = mBodies[0]->getBody();
+    btPersistentManifold* first = mWorld.mDispatcher->getNewManifold(wall, wall);
+    btPersistentManifold* second = mWorld.mDispatcher->getNewManifold(wall, wall);
+    EXPECT_NE(first, second);
+    mWorld.mDispatcher->releaseManifold(second);
+    mWorld.mDispatcher->releaseManifold(first);
+}
+
 TEST_F(World, PlaneMeetsEveryGroup)
 {
     btRigidBody* plane = mWorld.createPlane();
