@@ -18,6 +18,7 @@
 #include "Game/Gui/cCursor.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/Lightmap/cLightmapper.h"
+#include "Game/Screens/cMainMenuWindow.h"
 #include "Game/States/cGSBase.h"
 #include "Game/States/cGSSplash.h"
 #include "Game/World/cGameWorldBase.h"
@@ -136,14 +137,14 @@ TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
     EXPECT_NE(cAchievementData::mSingleton, nullptr);
     EXPECT_NE(Tovk::cClassManager::getClassInfo("cCursor"), nullptr);
 
-    // The base scene: the garage world with its viewport, the first panel's name and no panel yet.
+    // The base scene: the garage world with its viewport and the main menu as its first panel.
     auto* base =
         dynamic_cast<cGSBase*>(Tovk::cGameEngine::mSingleton->getStateManager().getStateClass("base"));
     ASSERT_NE(base, nullptr);
     ASSERT_NE(base->getWorld(), nullptr);
     ASSERT_NE(base->getWorld()->getViewport(), nullptr);
     EXPECT_STREQ(base->getCurrentPanelName(), "mainmenu");
-    EXPECT_EQ(base->getPanel(), nullptr);
+    EXPECT_NE(dynamic_cast<cMainMenuWindow*>(base->getPanel()), nullptr);
 
     // Let the garage settle, then take the picture of the back buffer.
     for (int frame = 0; frame < 20; ++frame)
