@@ -4,6 +4,8 @@
 
 #include "Support/GameplayWorldRig.h"
 
+#include "Core/gui/widgets/cSlider.h"
+#include "Core/gui/widgets/cSprite.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
@@ -62,6 +64,10 @@ public:
     cTeslaRenderer* tesla() const { return mTeslaRenderer; }
 
     void showBar(cActorDestroyable* destroyable) { mHpBarList.push_back(destroyable); }
+    float oxygen() const { return mOxygenSeconds; }
+    bool oxygenShown() const { return mOxygenShown; }
+    Tovk::cSprite* oxygenGlow() const { return mOxygenGlow; }
+    float getOxygenBarValue() const { return mOxygenBar ? mOxygenBar->getValue() : -1.0f; }
     size_t bars() const { return mHpBarList.size(); }
 };
 
@@ -247,6 +253,56 @@ TEST_F(GameplayUpdaters, TargetablesWithinThirtyOfTheVehicleAreTargeted)
     actors[0]->setPosition(at + vec3(0.0f, 0.0f, 40.0f));
     world->updateTargetables();
     EXPECT_FALSE(actors[0]->isTargeted());
+}
+
+TEST_F(GameplayUpdaters, TheOxygenBarCountsDownUnderWaterAndTheGlowBlinksOncePerDive)
+{
+    cActorVehicle* vehicle = world->getDrivenVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    rig->step();
+    ASSERT_NE(world->oxygenGlow(), nullptr) << "made by the first frame";
+    EXPECT_FALSE(world->oxygenShown());
+    // The bottom of the test ground's lake, held there.
+    const vec3 lake(70.0f, 0.0f, 30.0f);
+    const float bottom = world->getGroundHeight(lake.x, lake.z);
+    ASSERT_LT(bottom + vehicle->getBoxSize().y + 0.5f, world->getWaterLevel());
+    auto dive = [&](float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f)
+        {
+            vehicle->setMatrix(vec3(lake.x, bottom + 0.2f, lake.z), Tovk::quat());
+            rig->step(0.1f);
+        }
+    };
+    // The vehicle learns where it is from the step after it was put there.
+    for (int frame = 0; frame < 5 && !vehicle->isUnderwater(); ++frame)
+        dive(0.1f);
+    ASSERT_TRUE(vehicle->isUnderwater());
+    EXPECT_TRUE(world->oxygenShown());
+    const float start = world->oxygen();
+    EXPECT_LT(start, 7.0f);
+    EXPECT_GT(start, 6.5f);
+    dive(start - 2.15f); // 2.15 s left
+    EXPECT_NEAR(world->oxygen(), 2.15f, 0.051f);
+    EXPECT_EQ(world->oxygenGlow()->getActionCount(), 0);
+    EXPECT_NEAR(world->getOxygenBarValue(), world->oxygen() / 7.0f, 1e-5f);
+    dive(0.3f); // across 2 s: the glow starts
+    EXPECT_EQ(world->oxygenGlow()->getActionCount(), 1);
+    dive(3.0f);
+    EXPECT_EQ(world->oxygenGlow()->getActionCount(), 1) << "once per dive";
+    EXPECT_EQ(world->oxygen(), 0.0f);
+
+    // Out of the water the bar goes and the time is full again.
+    for (int frame = 0; frame < 5 && vehicle->isUnderwater(); ++frame)
+    {
+        vehicle->setMatrix(vec3(-60.0f, world->getGroundHeight(-60.0f, -50.0f) + 1.5f, -50.0f), Tovk::quat());
+        rig->step(0.1f);
+    }
+    ASSERT_FALSE(vehicle->isUnderwater());
+    EXPECT_FALSE(world->oxygenShown());
+    EXPECT_EQ(world->oxygen(), 7.0f);
+    EXPECT_EQ(world->oxygenGlow()->getActionCount(), 0);
+    EXPECT_EQ(world->oxygenGlow()->getOpacity(), 0.0f);
 }
 
 TEST_F(GameplayUpdaters, TheGarageHealsOnceATenthOfASecondAtMost)
