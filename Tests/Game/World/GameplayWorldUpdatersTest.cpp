@@ -10,6 +10,8 @@
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cGameData.h"
+#include "Game/Data/cVehicleData.h"
 #include "Game/World/Effects/cTeslaRenderer.h"
 #include "Game/World/cComponentZombieSpecAB.h"
 #include "Game/World/cGameWorldFreeRoam.h"
@@ -65,6 +67,14 @@ public:
 
     void showBar(cActorDestroyable* destroyable) { mHpBarList.push_back(destroyable); }
     float oxygen() const { return mOxygenSeconds; }
+    void saveVehicle(int id, int hitPoints)
+    {
+        mSavedVehicle.mVehicleId = id;
+        mSavedVehicle.mHitPoints = hitPoints;
+        mSavedVehicle.mTurretId = -1;
+    }
+    void setCurrentVehicleId(int id) { mCurrentVehicleId = id; }
+    int savedHitPoints() const { return mSavedVehicle.mHitPoints; }
     bool oxygenShown() const { return mOxygenShown; }
     Tovk::cSprite* oxygenGlow() const { return mOxygenGlow; }
     float getOxygenBarValue() const { return mOxygenBar ? mOxygenBar->getValue() : -1.0f; }
@@ -303,6 +313,40 @@ TEST_F(GameplayUpdaters, TheOxygenBarCountsDownUnderWaterAndTheGlowBlinksOncePer
     EXPECT_EQ(world->oxygen(), 7.0f);
     EXPECT_EQ(world->oxygenGlow()->getActionCount(), 0);
     EXPECT_EQ(world->oxygenGlow()->getOpacity(), 0.0f);
+}
+
+TEST_F(GameplayUpdaters, ChangingTheVehicleAndBackRestoresTheSavedHitPoints)
+{
+    cActorVehicle* first = world->getDrivenVehicle();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->getVehicleId(), 0);
+    world->setCurrentVehicleId(0);
+    world->saveVehicle(0, 5);
+    first->setCurrentHealth(123);
+    const vec3 at = first->getPhysicsPosition();
+
+    world->changePlayerVehicle(1);
+    EXPECT_EQ(world->savedHitPoints(), 123) << "the driven vehicle's hit points are saved as it goes";
+    cActorVehicle* second = world->getDrivenVehicle();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getVehicleId(), 1);
+    EXPECT_EQ(first->getWorldState(), Tovk::eActorWorldState::Released);
+    ASSERT_EQ(world->getPlayerVehicles().size(), 1u);
+    EXPECT_EQ(world->getSelectedVehicle(), 1);
+    const float spawnHeight = rig->gameData->getVehicleByID(1)->mSpawnHeight;
+    EXPECT_NEAR(second->getPosition().x, at.x, 1e-3f);
+    EXPECT_NEAR(second->getPosition().z, at.z, 1e-3f);
+    EXPECT_NEAR(second->getPosition().y, world->getGroundHeight(at.x, at.y, at.z) + spawnHeight, 1e-3f);
+    const int secondFull = second->getHealth();
+
+    world->changePlayerVehicle(0);
+    EXPECT_EQ(world->savedHitPoints(), 123) << "vehicle 1 was not the saved one";
+    cActorVehicle* back = world->getDrivenVehicle();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getVehicleId(), 0);
+    EXPECT_EQ(back->getHealth(), 123);
+    EXPECT_GT(secondFull, 0);
 }
 
 TEST_F(GameplayUpdaters, TheGarageHealsOnceATenthOfASecondAtMost)
