@@ -324,10 +324,8 @@ void cGameWorldFreeRoam::update(float dt)
             mVehicleBars->setFuelValue(vehicle->getHealthFraction());
         }
     }
-    if (mOnFootBars && mPlayerOnFoot)
-    {
-        // The walking player's bar follows its health once the player on foot exists.
-    }
+    // With the player on foot, its bar shows its health over its maximum here, once the walking
+    // player's class exists; mPlayerOnFoot stays null until then.
     refreshMissions();
     // A running challenge is updated here, and destroyed and deleted once it reports itself finished,
     // when the game modes exist; none can run yet.
