@@ -6,6 +6,8 @@
 
 #include "Core/gui/widgets/cSlider.h"
 #include "Core/gui/widgets/cSprite.h"
+#include "Core/physics/BulletRigidBody.h"
+#include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
@@ -16,6 +18,7 @@
 #include "Game/World/cComponentZombieSpecAB.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -347,6 +350,34 @@ TEST_F(GameplayUpdaters, ChangingTheVehicleAndBackRestoresTheSavedHitPoints)
     EXPECT_EQ(back->getVehicleId(), 0);
     EXPECT_EQ(back->getHealth(), 123);
     EXPECT_GT(secondFull, 0);
+}
+
+TEST_F(GameplayUpdaters, TheHoldBeforeTheStartBrakesByHowFastTheVehicleGoes)
+{
+    cActorVehicle* vehicle = world->getDrivenVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    Tovk::BulletVehicle* physics = vehicle->getPhysicsVehicle();
+    ASSERT_NE(physics, nullptr);
+    // Set down level on the ground of the yard and left to settle.
+    const vec3 yard(-60.0f, 0.0f, -50.0f);
+    vehicle->setMatrix(vec3(yard.x, world->getGroundHeight(yard.x, yard.z) + 1.0f, yard.z), Tovk::quat());
+    for (int frame = 0; frame < 240 && physics->getWheelsOnGround() < vehicle->getWheelCount(); ++frame)
+        rig->step();
+    rig->steps(30);
+    ASSERT_EQ(physics->getWheelsOnGround(), vehicle->getWheelCount()) << "standing on the test ground";
+    struct Case
+    {
+        float speed;
+        float after; ///< speed x (1 - max(1 - min(speed / 2, 1), 0.05))
+    };
+    for (const Case& c : {Case{1.0f, 0.5f}, Case{3.0f, 2.85f}, Case{0.0f, 0.0f}})
+    {
+        physics->getChassis()->setLinearVelocity(btVector3(c.speed, 0.0f, 0.0f));
+        world->updateVehicleStopped();
+        const btVector3 velocity = physics->getChassis()->getLinearVelocity();
+        EXPECT_NEAR(velocity.x(), c.after, 1e-3f) << c.speed;
+        EXPECT_NEAR(velocity.z(), 0.0f, 1e-3f) << c.speed;
+    }
 }
 
 TEST_F(GameplayUpdaters, TheGarageHealsOnceATenthOfASecondAtMost)
