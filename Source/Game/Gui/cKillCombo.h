@@ -48,7 +48,7 @@ public:
 private:
     void endCombo();
 
-    Tovk::cLabel* mComboLabel = nullptr; ///< Children of the parent layout.
+    Tovk::cLabel* mComboLabel = nullptr; ///< Children, placed from the parent layout's safe area.
     Tovk::cLabel* mCountLabel = nullptr;
     int mCounter = 0;        ///< Kills in the running combo.
     int mBestCombo = 0;      ///< The longest combo so far.

@@ -557,7 +557,6 @@ void cTopInfoPanel::startLevelUpAnim(float delay, int chestType)
 
     cLabel* name = makeLabel(LocalizedStringPrintf("%s", unlocked->mName.c_str()), nullptr);
     name->setPosition({153.0f, 170.0f});
-    name->setOpacity(0.0f);
     picture->addChild(name, 0);
     name->runAction(new cGuiSequence(wait(delay), new cGuiActionCallback("", &playUnlockSound, 0.0f),
                                      wait(0.5f), opacityTo(1.0f, 1.0f), wait(2.0f), new cGuiRemove(),

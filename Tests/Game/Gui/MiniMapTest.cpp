@@ -7,6 +7,8 @@
 #include "Core/gui/widgets/cAnimSprite.h"
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cSprite.h"
+#include "Core/object/cClassManager.h"
+#include "Core/object/dyn_cast.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Gui/cMiniMapWindow.h"
@@ -191,17 +193,49 @@ TEST_F(MiniMap, FinishedTasksAreShownOnlyWhenAskedFor)
     place("GameModePortal", 0.0f, 0.0f, 21);
     place("ExploreFlag", 10.0f, 0.0f, 22);
     place("ExploreFlag", 20.0f, 0.0f, 23);
+    place("GameModePortal", 30.0f, 0.0f, 24);
     rig->userData->unlockFreeroamMap(kMap);
     rig->userData->addActorToSet(kMap, 22);
+    rig->userData->setChallengeResults(kMap, 24, 0.0f, 10, true);
 
     auto map = Tovk::shared_ptr<cMiniMapWindow>(new cMiniMapWindow(kMap, level.get()));
     const std::vector<Icon> hidden = icons(*map);
     ASSERT_EQ(hidden.size(), 2u); // the portal without a result and the flag not collected
+    EXPECT_EQ(hidden[0].tile, 1);
+    EXPECT_NEAR(hidden[0].x, 256.0f, 1e-3f);
     EXPECT_EQ(hidden[1].tile, 3);
     EXPECT_NEAR(hidden[1].x, 512.0f * (20.0f / 400.0f + 0.5f), 1e-3f);
 
     map->setShowFinishedTasks(true);
-    EXPECT_EQ(icons(*map).size(), 3u);
+    const std::vector<Icon> all = icons(*map);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[3].tile, 1);
+    EXPECT_NEAR(all[3].x, 512.0f * (30.0f / 400.0f + 0.5f), 1e-3f);
+
+    // Hidden again at the next rebuild.
+    map->setShowFinishedTasks(false);
+    EXPECT_EQ(icons(*map).size(), 2u);
+}
+
+TEST_F(MiniMap, RegisteredAsAWidgetWithNothingOfItsOwn)
+{
+    const Tovk::cClassInfo* record = Tovk::cClassManager::getClassInfo("cMiniMapWindow");
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->getParent(), nullptr);
+    EXPECT_EQ(record->getParent()->getName(), "cWidget");
+    EXPECT_EQ(record->getProperties(), record->getParent()->getProperties());
+    std::unique_ptr<Tovk::cObject> made(Tovk::cClassManager::create("cMiniMapWindow"));
+    ASSERT_NE(made, nullptr);
+    auto* map = Tovk::dyn_cast<cMiniMapWindow>(made.get());
+    ASSERT_NE(map, nullptr);
+    // The registry's minimap is bare: no picture, no icons, no vehicle.
+    EXPECT_EQ(map->getMapPicture(), nullptr);
+    EXPECT_EQ(map->getVehicleIcon(), nullptr);
+    EXPECT_TRUE(map->getIconVertices().empty());
+    EXPECT_TRUE(map->getChildren().empty());
+    // The world finds its minimap by tag as a plain widget and casts it back.
+    Tovk::cWidget plain;
+    EXPECT_EQ(Tovk::dyn_cast<cMiniMapWindow>(&plain), nullptr);
 }
 
 TEST_F(MiniMap, PlayerArrowAndVehicleFollowTheWorld)

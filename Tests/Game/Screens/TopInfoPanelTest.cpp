@@ -274,6 +274,24 @@ TEST_F(TopInfoPanel, OnTheHudTheChestFliesLongerAndTheNextRewardIsShown)
     EXPECT_EQ(next->getTileIndexScalar(), 1.0f);
 }
 
+TEST_F(TopInfoPanel, ExperienceForTwoLevelsLevelsUpOncePerAnimation)
+{
+    // 500 covers the thresholds 150 and 300: the second level-up waits for the first animation.
+    progress->addCurrency(eCurrencyType::Experience, 500, 0.0f);
+    cTopInfoPanel* panel = makePanel(eScreenMode::BaseMenus);
+    EXPECT_EQ(progress->getLevel(), 2);
+    EXPECT_EQ(progress->getCurrency(eCurrencyType::Experience), 350);
+    runWithProgress(3.6f);
+    EXPECT_EQ(progress->getLevel(), 2);
+    EXPECT_GT(panel->getLevelUpTime(), 0.0f);
+    // 3.75 s after the first the animation ends, and an update after that levels up again.
+    runWithProgress(0.5f);
+    EXPECT_EQ(progress->getLevel(), 3);
+    EXPECT_EQ(progress->getCurrency(eCurrencyType::Experience), 50);
+    EXPECT_EQ(progress->getExperienceThreshold(), 600);
+    EXPECT_EQ(progress->getChestCount(true), 2);
+}
+
 TEST_F(TopInfoPanel, FullSlotsHaltTheLevelUpUntilOneFrees)
 {
     fillSlots(3);
@@ -325,10 +343,16 @@ TEST_F(TopInfoPanel, ALevelThatUnlocksAWeaponPresentsIt)
     EXPECT_EQ(weapon->getTileIndex().y, 1.0f);
     EXPECT_EQ(weapon->getPosition().x, 750.0f);
     std::vector<std::string> texts;
+    std::vector<float> opacities;
     for (const auto& child : weapon->getChildren())
         if (auto* label = Tovk::dyn_cast<Tovk::cLabel>(child.widget.get()))
+        {
             texts.push_back(label->getText());
+            opacities.push_back(label->getOpacity());
+        }
     EXPECT_EQ(texts, (std::vector<std::string>{"Gun", "unlocked"}));
+    // The name shows with the picture; the caption fades in after it.
+    EXPECT_EQ(opacities, (std::vector<float>{1.0f, 0.0f}));
     const std::vector<uint8_t> pixels = (run(2.5f, 0.05f), drawWindow());
     writePicture("top_panel_level_up", pixels);
 }

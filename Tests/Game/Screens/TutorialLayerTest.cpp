@@ -72,8 +72,12 @@ TEST_F(TutorialLayer, StandsAboveEverythingDimmedBlackAtSixTenths)
 {
     EXPECT_EQ(layer->getParent(), root.get());
     for (const auto& child : root->getChildren())
+    {
         if (child.widget.get() != layer)
+        {
             EXPECT_LT(child.widget->getZOrder(), layer->getZOrder());
+        }
+    }
     EXPECT_EQ(layer->getOpacity(), 0.6f);
     EXPECT_EQ(layer->getColor().r, 0.0f);
     EXPECT_EQ(layer->getColor().g, 0.0f);
