@@ -1037,10 +1037,13 @@ void cActorZombie::updateZipZap(float dt)
     cGameWorldApocalypse* game = gameWorld();
     if (mShockTime <= 0.0f || !game)
         return;
-    // A duration of 0 would deal an endless shock in one frame; such a shock deals its damage at once.
-    const float rate = mShockDuration > 0.0f ? static_cast<float>(mShockDamage) / mShockDuration
-                                             : static_cast<float>(mShockDamage) / std::max(dt, 1e-6f);
-    mShockAccumulator += dt * rate;
+    // A shock without a duration would divide by 0: it deals its whole damage in its first frame and
+    // ends there, instead of dealing it again every frame it is left running.
+    const bool instant = mShockDuration <= 0.0f;
+    if (instant)
+        mShockAccumulator += static_cast<float>(mShockDamage);
+    else
+        mShockAccumulator += dt * (static_cast<float>(mShockDamage) / mShockDuration);
     const float whole = std::floor(mShockAccumulator);
     if (whole >= 1.0f)
     {
@@ -1072,7 +1075,7 @@ void cActorZombie::updateZipZap(float dt)
             break;
         }
     }
-    mShockTime -= dt;
+    mShockTime = instant ? 0.0f : mShockTime - dt;
 }
 
 void cActorZombie::handleWalkSound(float dt)

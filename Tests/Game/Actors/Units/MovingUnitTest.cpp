@@ -3,6 +3,9 @@
 
 #include "Game/Actors/Units/cActorMovingVhc.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cGameData.h"
+#include "Game/Data/cUserData.h"
+#include "Game/Data/sMapData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Support/GameplayWorldRig.h"
@@ -343,6 +346,47 @@ TEST_F(MovingUnitInWorld, AUnitWithItsOwnBodyPushesNothing)
     const float x = crate->getPosition().x;
     play(0.6f);
     EXPECT_NEAR(crate->getPosition().x, x, 0.05f);
+}
+
+/// The free-roam world with a water level of the test's choosing.
+class tWaterWorld : public cGameWorldFreeRoam
+{
+public:
+    using cGameWorldFreeRoam::cGameWorldFreeRoam;
+    void setWater(float level) { mWaterLevel = level; }
+};
+
+TEST(MovingUnitWater, WalksOnFrozenWaterAndWadesThroughAnyOther)
+{
+    testsupport::GameplayWorldRig rig("unitwater");
+    tWaterWorld& world = rig.makeWorldOf<tWaterWorld>();
+    world.setVirtualizationOn(false);
+    sMapData* map = rig.gameData->getMapByID(rig.userData->getCurrentMap());
+    ASSERT_NE(map, nullptr);
+    const float ground = world.getGroundHeight(0.0f, 60.0f);
+    struct tCase
+    {
+        bool iceWater;
+        float water;    // above the ground
+        float expected; // above the ground, after one step
+    };
+    const tCase cases[] = {
+        {true, 3.0f, 3.0f},  // on the surface
+        {false, 3.0f, 0.0f}, // under it, on the ground
+        {true, -1.0f, 0.0f}, // water below the ground holds nothing up
+    };
+    for (const tCase& c : cases)
+    {
+        map->mIceWater = c.iceWater;
+        world.setWater(ground + c.water);
+        tLandingUnit unit;
+        unit.setWorld(&world);
+        unit.setPosition(Tovk::vec3(0.0f, ground, 60.0f));
+        unit.drive(0.01f);
+        EXPECT_NEAR(unit.getPhysicsTransform().getOrigin().y(), ground + c.expected, 1e-3f)
+            << c.iceWater << " " << c.water;
+        EXPECT_EQ(unit.falls, 0);
+    }
 }
 
 } // namespace

@@ -160,4 +160,21 @@ TEST_F(ZombieEffects, AShockDealsItsDamageInWholePointsAndJumpsOnOnce)
     EXPECT_EQ(far->mShockTime, 0.0f);
 }
 
+TEST_F(ZombieEffects, AShockWithoutDurationDealsItsDamageOnceAndEnds)
+{
+    cActorZombie* zombie = zombieAt(-30.0f, 30.0f);
+    zombie->setHealth(1000);
+    rig.step();
+
+    // Running, but with no time to spread the damage over.
+    zombie->mShockDamage = 7;
+    zombie->mShockDuration = 0.0f;
+    zombie->mShockTime = 0.1f;
+    play(kFrame);
+    EXPECT_EQ(zombie->getHealth(), 1000 - 7);
+    EXPECT_LE(zombie->mShockTime, 0.0f) << "the shock is spent in its one frame";
+    play(0.2f);
+    EXPECT_EQ(zombie->getHealth(), 1000 - 7) << "and never deals its damage again";
+}
+
 } // namespace
