@@ -13,6 +13,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -145,6 +146,31 @@ TEST_F(Zombie, PassiveBeforePlayAndActiveInPlay)
     playUntil(rig, 0.5f, [&] { return zombie->getTarget() != nullptr; });
     EXPECT_FALSE(zombie->isPassive());
     EXPECT_EQ(zombie->getTarget(), friendly);
+}
+
+TEST_F(Zombie, OfTwoInSightTheLaterInTheWorldsListBecomesTheTarget)
+{
+    const Tovk::vec3 car = friendly->getPosition();
+    cActorZombie* other = walker(new cActorZombie(), *world, car.x - 3.0f, car.z);
+    other->setSide(1);
+    other->setMaxVelocity(0.0f);
+    other->setHealth(100000);
+    rig.addActor(other);
+    playUntil(rig, 0.2f, [] { return false; });
+    const std::vector<cActorDestroyable*>& candidates = world->mSide1Destroyables;
+    const auto at = [&](const cActorDestroyable* actor)
+    { return std::find(candidates.begin(), candidates.end(), actor) - candidates.begin(); };
+    ASSERT_LT(at(friendly), static_cast<std::ptrdiff_t>(candidates.size()));
+    ASSERT_LT(at(other), static_cast<std::ptrdiff_t>(candidates.size()));
+    const cActorDestroyable* later = at(friendly) > at(other) ? friendly : other;
+
+    // 6 and 9 units away: both well inside its sight.
+    cActorZombie* zombie = walker(new cActorZombie(), *world, car.x + 6.0f, car.z);
+    zombie->setMaxVelocity(0.0f);
+    rig.addActor(zombie);
+    playUntil(rig, 0.5f, [&] { return zombie->getTarget() != nullptr; });
+    ASSERT_GT(zombie->getSeeRadius(), 9.5f);
+    EXPECT_EQ(zombie->getTarget(), later);
 }
 
 TEST_F(Zombie, ContactsAreRecordedAndAppliedAtTheNextUpdate)
