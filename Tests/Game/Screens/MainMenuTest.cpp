@@ -356,6 +356,41 @@ TEST_F(MainMenu, TheBackKeyAsksBeforeQuitting)
     EXPECT_EQ(box->mResult, cMainMenuWindow::kExitNo);
 }
 
+TEST_F(MainMenu, ATouchDownOutsideTheGivenWidgetClosesThePopup)
+{
+    cMainMenuWindow* menu = makeMenu();
+    Tovk::cWidget* news = menu->getChildByTag(cMainMenuWindow::kTagNews);
+    const Tovk::sGuiVec2 size = news->getContentSize();
+    struct Row
+    {
+        float x, y;
+        int type;
+        bool closes;
+    };
+    const Row rows[] = {
+        {size.x / 2.0f, size.y / 2.0f, Tovk::eGuiEventType::TouchBegin, false},
+        {size.x - 1.0f, size.y - 1.0f, Tovk::eGuiEventType::TouchBegin, false},
+        {-2.0f, size.y / 2.0f, Tovk::eGuiEventType::TouchBegin, true},
+        {size.x / 2.0f, -2.0f, Tovk::eGuiEventType::TouchBegin, true},
+        {size.x + 2.0f, size.y / 2.0f, Tovk::eGuiEventType::TouchBegin, true},
+        {size.x / 2.0f, size.y + 2.0f, Tovk::eGuiEventType::TouchBegin, true},
+        {-2.0f, -2.0f, Tovk::eGuiEventType::TouchEnd, false}, // only a touch-down closes
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.x << ", " << row.y << " type " << row.type);
+        root->addChild(new Tovk::cWidget(), 1, cMainMenuWindow::kTagGpPopup);
+        // Handlers see points in GUI space, where the manager has put them.
+        const Tovk::sGuiVec2 p = news->convertToWorldSpace({row.x, row.y});
+        Tovk::sGuiEvent event = touch(row.type, p.x, p.y);
+        EXPECT_TRUE(menu->eventGpHandler(news, event)); // every event is taken
+        run(0.02f);
+        EXPECT_EQ(root->getChildByTag(cMainMenuWindow::kTagGpPopup) == nullptr, row.closes);
+        root->removeChildByTag(cMainMenuWindow::kTagGpPopup);
+        run(0.02f);
+    }
+}
+
 TEST_F(MainMenu, AReplacedMenuFadesBehindAndLeaves)
 {
     cMainMenuWindow* menu = makeMenu();
