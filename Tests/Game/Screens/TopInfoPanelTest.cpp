@@ -324,6 +324,17 @@ TEST_F(TopInfoPanel, FullSlotsHaltTheLevelUpUntilOneFrees)
     EXPECT_EQ(text->getText(), "0 / 300");
 }
 
+TEST_F(TopInfoPanel, AChestOnItsWayTakesASlotAlready)
+{
+    fillSlots(2);
+    progress->addChest(sChestSlot::Normal, 30.0f);
+    progress->setCurrency(eCurrencyType::Experience, 150);
+    cTopInfoPanel* panel = makePanel(eScreenMode::BaseMenus);
+    EXPECT_EQ(progress->getLevel(), 1);
+    EXPECT_EQ(textOf(panel, 3), "Chest inventory full");
+    EXPECT_EQ(textOf(panel, 10), "2"); // the count shows the filled slots only
+}
+
 TEST_F(TopInfoPanel, ALevelThatUnlocksAWeaponPresentsIt)
 {
     // The test weapons: "Gun" (id 1) opens at player level 5.
