@@ -356,6 +356,40 @@ TEST_F(MainMenu, TheBackKeyAsksBeforeQuitting)
     EXPECT_EQ(box->mResult, cMainMenuWindow::kExitNo);
 }
 
+TEST_F(MainMenu, OnlyTheBackKeyAndTheControllersBackButtonAskToQuit)
+{
+    cMainMenuWindow* menu = makeMenu();
+    struct Row
+    {
+        int type, key, button;
+        bool asks;
+    };
+    const Row rows[] = {
+        {Tovk::eGuiEventType::KeyDown, Tovk::eGuiKey::Back, 0, true},
+        {Tovk::eGuiEventType::ControllerButtonDown, 0, 2, true},
+        {Tovk::eGuiEventType::ControllerButtonDown, 0, 1, false},
+        {Tovk::eGuiEventType::KeyDown, Tovk::eGuiKey::Confirm, 0, false},
+        {Tovk::eGuiEventType::KeyUp, Tovk::eGuiKey::Back, 0, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.type << " " << row.key << " " << row.button);
+        Tovk::sGuiEvent event;
+        event.type = row.type;
+        event.setInt(0, row.key);
+        event.setInt(1, row.button);
+        EXPECT_EQ(menu->eventHandler(menu, event), row.asks);
+        cMessageBox* box = rootChild<cMessageBox>();
+        EXPECT_EQ(box != nullptr, row.asks);
+        if (box)
+        {
+            EXPECT_EQ(box->getType(), eMessageBoxType::Centered);
+            box->removeFromParent();
+            run(0.02f);
+        }
+    }
+}
+
 TEST_F(MainMenu, ATouchDownOutsideTheGivenWidgetClosesThePopup)
 {
     cMainMenuWindow* menu = makeMenu();
