@@ -421,6 +421,8 @@ void cActorVehicle::deleteWheelNodes()
         mWheelNodes[i] = nullptr;
         delete mWheelParticles[i];
         mWheelParticles[i] = nullptr;
+        delete mRayDebugNodes[i];
+        mRayDebugNodes[i] = nullptr;
     }
 }
 

@@ -170,7 +170,8 @@ public:
     void updateNitroParticle() {}
     void handleImpulses() {}
     void updateParts(float dt);
-    void updateRayDebugRender() {}
+    /// Thin prisms along the wheels' suspension rays, down to the ground they touch.
+    void updateRayDebugRender();
     void detachAllParts() {}
     void createMeshParticles(int) {}
 
@@ -302,6 +303,7 @@ protected:
     Tovk::cRenderNodeModel* mWheelNodes[kMaxWheels] = {}; ///< Owned.
     Tovk::weak_ptr<cActorMeshExplosionParticleSystem> mEngineSmoke;
     cWheelParticleSystems* mWheelParticles[kMaxWheels] = {}; ///< Owned.
+    Tovk::cRenderNodeModel* mRayDebugNodes[kMaxWheels] = {}; ///< Owned; made by the first ray drawing.
     Tovk::cRenderNodeModel* mNitroFlameNode = nullptr;       ///< Owned.
     std::vector<cPart*> mParts;                              ///< Owned.
     float mSuspensionSoundCooldown = 0.0f;

@@ -6,6 +6,7 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderResource.h"
+#include "Core/render/cRenderWorld.h"
 #include "Core/vehicle/BulletVehicle.h"
 #include "Core/vehicle/BulletWheel.h"
 #include "Core/world/MeshActorBody.h"
@@ -80,6 +81,9 @@ constexpr float kRevsFullSpeed = 170.0f; ///< km/h at which the revs reach their
 constexpr float kWaterDrag = 150000.0f;
 constexpr unsigned kOnce = 0;
 constexpr unsigned kLoop = 1;
+constexpr float kRayWidth = 0.05f;
+constexpr float kRayTouching[4] = {0.0f, 1.0f, 0.0f, 1.0f}; ///< Green while the wheel touches.
+constexpr float kRayFree[4] = {1.0f, 0.0f, 0.0f, 1.0f};     ///< Red while it hangs in the air.
 constexpr const char* kNitroStart = "sounds/common/nitrostart.wav";
 constexpr const char* kNitroLoop = "sounds/common/nitroloop.wav";
 
@@ -274,6 +278,35 @@ void cActorVehicle::updateParts(float dt)
 {
     for (cPart* part : mParts)
         part->update(dt);
+}
+
+void cActorVehicle::updateRayDebugRender()
+{
+    if (!mVehicle || !renderWorld())
+        return;
+    for (int i = 0; i < wheelLimit(); ++i)
+    {
+        const Tovk::BulletWheel& wheel = *mVehicle->mWheels[i];
+        const Tovk::RaycastInfo& ray = wheel.mRaycastInfo;
+        // A wheel in the air shows its whole reach: the suspension at rest and the wheel below it.
+        const btVector3 end =
+            ray.isInContact ? ray.contactPointWS
+                            : ray.hardPointWS + ray.wheelDirectionWS * (wheel.getSuspensionRestLength() +
+                                                                        mVehicle->getWheelRadius(i));
+        if (!mRayDebugNodes[i])
+        {
+            mRayDebugNodes[i] = new Tovk::cRenderNodeModel(renderWorld(), Tovk::cRenderPrimitives::prism());
+            mRayDebugNodes[i]->setMaterial(Tovk::cRenderResMaterial("", 0));
+        }
+        const float* colour = ray.isInContact ? kRayTouching : kRayFree;
+        mRayDebugNodes[i]->getMaterial().setUniform("diffuseColor", colour[0], colour[1], colour[2],
+                                                    colour[3], true);
+        float matrix[16];
+        Tovk::cRenderPrimitives::transformPrism(
+            Tovk::vec3(ray.hardPointWS.x(), ray.hardPointWS.y(), ray.hardPointWS.z()),
+            Tovk::vec3(end.x(), end.y(), end.z()), kRayWidth, matrix);
+        mRayDebugNodes[i]->setTransformMatrix(matrix);
+    }
 }
 
 void cActorVehicle::getVelocityVector(Tovk::vec3& velocity)

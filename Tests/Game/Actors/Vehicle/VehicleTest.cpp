@@ -31,7 +31,11 @@ namespace
 {
 constexpr int kPlainId = 50; ///< Test records, added to the game data after the game's own.
 constexpr int kTankId = 51;
-constexpr int kModdedId = 52; ///< Sprung bull bar and a fan on its chassis modification.
+constexpr int kModdedId = 52;  ///< Sprung bull bar and a fan on its chassis modification.
+constexpr int kTwoModsId = 53; ///< The pickup's body from level 0, the hatchback's from level 3.
+constexpr const char* kTwoModsExtra = R"(,
+    "chassismod": { "minlevel": 0, "rendername": "models/vehicles/pickup.r3d" },
+    "chassismod": { "minlevel": 3, "rendername": "models/vehicles/hatchback.r3d" })";
 constexpr int kArmouredId = cActorVehicle::kArmouredVehicleId;
 constexpr const char* kModdedExtra = R"(,
     "chassismod": { "minlevel": 0, "rendername": "models/vehicles/pickup.r3d" },
@@ -47,6 +51,7 @@ public:
     using cActorVehicle::mInLava;
     using cActorVehicle::mMaxHealth;
     using cActorVehicle::mRadius;
+    using cActorVehicle::mRayDebugNodes;
     using cActorVehicle::mRepairLabelShown;
     using cActorVehicle::mShieldShown;
     using cActorVehicle::mSpinners;
@@ -77,7 +82,8 @@ protected:
         rig->writeData("vehicles/test_vehicles.json", "{ \"vehicles\": [ " + record(kPlainId, "") + ", " +
                                                           record(kTankId, R"(, "istank": 1)") + ", " +
                                                           record(kArmouredId, "") + ", " +
-                                                          record(kModdedId, kModdedExtra) + " ] }");
+                                                          record(kModdedId, kModdedExtra) + ", " +
+                                                          record(kTwoModsId, kTwoModsExtra) + " ] }");
         rig->gameData->loadVehicles("vehicles/test_vehicles.json");
         world = &rig->makeWorld();
     }
@@ -238,6 +244,35 @@ TEST_F(Vehicle, SprungAndSpinningMeshesNeverOutliveTheirModel)
     car->findSpringMeshes(data(kPlainId));
     EXPECT_TRUE(car->mSpringMeshes.empty());
     car->updateSpringMeshes();
+}
+
+TEST_F(Vehicle, TheChassisModificationIsTheLastOneThePlayersLevelReaches)
+{
+    const auto hasMesh = [](Tovk::cRenderNodeModel* model, const char* name)
+    {
+        for (int mesh : Tovk::cRenderNodeModel::getSubMeshIDs(model->getHandle(), true))
+            if (std::strcmp(model->getMeshName(mesh), name) == 0)
+                return true;
+        return false;
+    };
+    struct Case
+    {
+        int level;
+        bool pickup; ///< The pickup's body (with its bull bar), else the hatchback's.
+    };
+    const Case cases[] = {{0, true}, {2, true}, {3, false}, {6, false}};
+    tVehicle* car = spawn(kTwoModsId);
+    for (const Case& c : cases)
+    {
+        setLevel(kTwoModsId, c.level);
+        car->applyChassisTuning();
+        ASSERT_NE(car->getChassisModNode(), nullptr) << "level " << c.level;
+        EXPECT_EQ(hasMesh(car->getChassisModNode(), "bullbar"), c.pickup) << "level " << c.level;
+        EXPECT_EQ(hasMesh(car->getChassisModNode(), "weapon_holder"), true) << "both bodies have a mount";
+    }
+    setLevel(kTwoModsId, -1);
+    car->applyChassisTuning();
+    EXPECT_EQ(car->getChassisModNode(), nullptr) << "a locked vehicle is below every modification";
 }
 
 TEST_F(Vehicle, ATanksWheelsKeepTheirModelsSize)
@@ -429,6 +464,81 @@ TEST_F(Vehicle, BlowUpThrowsTheWheelsOnce)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(physics->mWheels[i]->mEnabled);
     EXPECT_TRUE(car->getDebris()->getParticles().empty()) << "the flying wheels are cleared";
+}
+
+/// A description of a long truck with more wheels than the ray-cast model and the vehicle's tables hold.
+std::string manyWheels(int count)
+{
+    std::string xml = R"(<VEHICLE><CHASSIS><SHAPE type="box" mass="900"><POS x="0" y="0.7" z="0"/>
+        <SIZE x="1.8" y="0.5" z="9.0"/></SHAPE></CHASSIS><WHEELS>)";
+    for (int i = 0; i < count; ++i)
+        xml += "<WHEEL><CONNECTIONPOINT x=\"" + std::string(i % 2 ? "-0.86" : "0.86") + "\" y=\"0.68\" z=\"" +
+               std::to_string(4.0f - 0.6f * static_cast<float>(i / 2)) +
+               "\"/><SUSPENSION_RESTLENGTH value=\"0.3\"/><STIFFNESS value=\"32\"/><DRIVERATIO value=\"1\"/>"
+               "<RADIUS value=\"0.38\"/></WHEEL>";
+    return xml + "</WHEELS></VEHICLE>";
+}
+
+TEST_F(Vehicle, ADescriptionWithMoreWheelsThanTheTablesHoldIsDrivenAndWrecked)
+{
+    rig->writeData("vehicles/many_wheels.xml", manyWheels(14));
+    std::string truck = record(kPlainId + 10, "");
+    truck.replace(truck.find("vehicles/hatchback.xml"), std::strlen("vehicles/hatchback.xml"),
+                  "vehicles/many_wheels.xml");
+    rig->writeData("vehicles/truck.json", "{ \"vehicles\": [ " + truck + " ] }");
+    rig->gameData->loadVehicles("vehicles/truck.json");
+    ASSERT_NE(data(kPlainId + 10), nullptr);
+
+    tVehicle* car = spawn(kPlainId + 10);
+    const int kept = Tovk::BulletVehicle::kMaxWheels;
+    ASSERT_EQ(car->getWheelCount(), kept) << "the ray-cast model keeps the first wheels of the file";
+    car->createSmokeParticles("ignored");
+    for (int i = 0; i < cActorVehicle::kMaxWheels; ++i)
+    {
+        EXPECT_EQ(car->getWheelNode(i) != nullptr, i < kept) << "wheel " << i;
+        EXPECT_EQ(car->getWheelParticles(i) != nullptr, i < kept) << "wheel " << i;
+    }
+    EXPECT_EQ(car->mWheelBones.size(), static_cast<size_t>(kept));
+    car->setThrottle(1.0f);
+    rig->steps(30);
+    car->blowUp();
+    EXPECT_EQ(car->getDebris()->getParticles().size(), static_cast<size_t>(kept)) << "one flying wheel each";
+    car->reset();
+    for (int i = 0; i < kept; ++i)
+        EXPECT_TRUE(car->getPhysicsVehicle()->mWheels[i]->mEnabled) << "wheel " << i;
+}
+
+TEST_F(Vehicle, WheelRaysAreDrawnFromTheHardPointToTheGroundOrTheirFullReach)
+{
+    tVehicle* car = spawn(kPlainId);
+    rig->steps(60);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    ASSERT_TRUE(physics->mWheels[0]->mRaycastInfo.isInContact) << "the car stands on the test ground";
+    // The prism runs from its origin along its third column, which is the drawn ray.
+    const auto drawn = [&](int wheel)
+    {
+        const float* matrix = nullptr;
+        car->mRayDebugNodes[wheel]->getTransformMatrices(&matrix, nullptr);
+        return btVector3(matrix[8], matrix[9], matrix[10]);
+    };
+    car->updateRayDebugRender();
+    for (int i = 0; i < car->getWheelCount(); ++i)
+    {
+        ASSERT_NE(car->mRayDebugNodes[i], nullptr);
+        const Tovk::RaycastInfo& ray = physics->mWheels[i]->mRaycastInfo;
+        const btVector3 expected = ray.contactPointWS - ray.hardPointWS;
+        EXPECT_NEAR(drawn(i).distance(expected), 0.0f, 1e-4f) << "wheel " << i;
+        EXPECT_LT(drawn(i).y(), 0.0f) << "the ray points down to the ground";
+    }
+
+    // Lifted far above the ground the wheels hang: rest length 0.3 and radius 0.38 of the description.
+    const Tovk::vec3 at = car->getPhysicsPosition();
+    car->setMatrix(Tovk::vec3(at.x, at.y + 30.0f, at.z), Tovk::quat());
+    rig->step();
+    ASSERT_FALSE(physics->mWheels[0]->mRaycastInfo.isInContact);
+    car->updateRayDebugRender();
+    for (int i = 0; i < car->getWheelCount(); ++i)
+        EXPECT_NEAR(drawn(i).length(), 0.3f + 0.38f, 1e-4f) << "wheel " << i;
 }
 
 TEST_F(Vehicle, WheelDustEffectsByGround)
