@@ -278,6 +278,8 @@ TEST_F(Zombie, SeesChasesAndHitsThePlayersCar)
     auto* zombie = static_cast<tCountingZombie*>(walker(new tCountingZombie(), *world, at.x + 80.0f, at.z));
     zombie->setMaxVelocity(0.0f);
     rig.addActor(zombie);
+    // Held here too, so that a zombie the car's contact kills can still be read.
+    const Tovk::shared_ptr<cActorZombie> hold(zombie);
     const float sight = zombie->getSeeRadius();
     // Standing 3 beyond its sight it never notices the car.
     const float beyond = at.x + sight + 3.0f;
