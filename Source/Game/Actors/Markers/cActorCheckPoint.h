@@ -44,7 +44,7 @@ protected:
     float mCPTime = 20.0f;                  ///< Seconds the mode allows for reaching this checkpoint.
     Tovk::cRenderNode* mGateNode = nullptr; ///< Owned.
     Tovk::cActorRef mNextWaypoint;
-    bool mVisible = false;   ///< The current target.
-    bool mActivated = false; ///< Passed; never reset in the world's life.
-    bool mPassedThisFrame = false;
+    bool mVisible = false;                     ///< The current target.
+    bool mActivated = false;                   ///< Passed; never reset in the world's life.
+    std::atomic<bool> mPassedThisFrame{false}; ///< Set by handleHit, possibly on the physics worker.
 };

@@ -2,6 +2,8 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 
+#include <atomic>
+
 /// A flag that turns from white to blue once the player reaches it, for good on its map.
 class cActorExploreFlag : public cActorDestroyable
 {
@@ -19,7 +21,7 @@ public:
     bool isExplored() const { return mExplored; }
 
 protected:
-    bool mReached = false;
+    std::atomic<bool> mReached{false}; ///< Set by handleHit, possibly on the physics worker.
     bool mExplored = false;
     bool mCreatedBefore = false; ///< The saved progress is read only at the first create.
 };

@@ -3,6 +3,7 @@
 #include "Core/math/vec3.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
 
+#include <atomic>
 #include <vector>
 
 namespace Tovk
@@ -75,7 +76,8 @@ protected:
     Tovk::vec3 mPointB;
     Tovk::vec3 mPointA;
     bool mMoving = false;
-    bool mVehicleTouch = false;                         ///< The player's vehicle touched it this frame.
+    /// The player's vehicle touched it this frame; set by handleHit, possibly on the physics worker.
+    std::atomic<bool> mVehicleTouch{false};
     float mElapsed = 0.0f;                              ///< 0 at A, MoveTime at B.
     Tovk::cRenderNodeModel* mDebugPath = nullptr;       ///< Owned debug view of the path.
     std::vector<Tovk::cDebugBoxPrimitive*> mDebugBoxes; ///< Owned debug view of the body.

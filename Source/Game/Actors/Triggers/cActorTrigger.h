@@ -3,6 +3,8 @@
 #include "Core/world/cActor.h"
 #include "Core/world/cActorEvent.h"
 
+#include <atomic>
+
 namespace Tovk
 {
 class BulletRigidBody;
@@ -14,8 +16,8 @@ class cRenderNode;
 /// first frame the player is inside and "Leave" on the first frame the player is gone. Only the exact
 /// classes of the vehicle and the on-foot player count, and a vehicle whose driver has left does not.
 ///
-/// Main thread only: the world hands it the previous physics step's contacts before the frame's
-/// update, so the flag handleHit sets is read by the same frame's update.
+/// Main thread only, except handleHit: the world's contact pass may call it on the physics worker,
+/// so it only records the player's presence in an atomic flag, which the frame's update reads.
 class cActorTrigger : public Tovk::cActor
 {
     TOVK_OBJECT(cActorTrigger, Tovk::cActor)
@@ -58,10 +60,10 @@ public:
     void setActive(bool on) { mActive = on; }
 
 protected:
-    Tovk::BulletRigidBody* mBody = nullptr; ///< Owned.
-    Tovk::BulletShapeBox* mShape = nullptr; ///< Owned.
-    Tovk::vec3 mScaleMod{2.0f, 2.0f, 2.0f}; ///< Box size per axis, times the actor's scale.
-    bool mInsideThisFrame = false;          ///< Set by handleHit, cleared at the end of update.
+    Tovk::BulletRigidBody* mBody = nullptr;    ///< Owned.
+    Tovk::BulletShapeBox* mShape = nullptr;    ///< Owned.
+    Tovk::vec3 mScaleMod{2.0f, 2.0f, 2.0f};    ///< Box size per axis, times the actor's scale.
+    std::atomic<bool> mInsideThisFrame{false}; ///< Set by handleHit, cleared at the end of update.
     bool mInsideLastFrame = false;
     bool mActive = true;
     bool mWalkOnly = false; ///< Only the player on foot counts.
