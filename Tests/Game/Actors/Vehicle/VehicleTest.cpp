@@ -275,6 +275,33 @@ TEST_F(Vehicle, TheChassisModificationIsTheLastOneThePlayersLevelReaches)
     EXPECT_EQ(car->getChassisModNode(), nullptr) << "a locked vehicle is below every modification";
 }
 
+TEST_F(Vehicle, EveryGameVehicleStaysOnItsWheelsAndPullsAway)
+{
+    int tried = 0;
+    for (int index = 0; index < rig->gameData->getNumVehicles(); ++index)
+    {
+        const cVehicleData* record = rig->gameData->getVehicleByIndex(index);
+        if (record->mId >= kPlainId)
+            break; // the test records follow the game's
+        SCOPED_TRACE(record->getName());
+        tVehicle* car = spawn(record->mId, 10.0f + 25.0f * static_cast<float>(index), 10.0f);
+        ASSERT_NE(car->getPhysicsVehicle(), nullptr);
+        rig->steps(60);
+        const Tovk::vec3 start = car->getPhysicsPosition();
+        car->setThrottle(1.0f);
+        rig->steps(180);
+        const Tovk::vec3 end = car->getPhysicsPosition();
+        const float moved =
+            std::sqrt((end.x - start.x) * (end.x - start.x) + (end.z - start.z) * (end.z - start.z));
+        EXPECT_GT(moved, 5.0f) << "three seconds at full throttle from rest";
+        const btVector3 up = car->getPhysicsVehicle()->getMatrix().getBasis().getColumn(1);
+        EXPECT_GT(up.y(), 0.8f) << "the car is still on its wheels";
+        car->setThrottle(0.0f);
+        ++tried;
+    }
+    EXPECT_GE(tried, 3) << "the game's own vehicles";
+}
+
 TEST_F(Vehicle, ATanksWheelsKeepTheirModelsSize)
 {
     setLevel(kTankId, 0);
