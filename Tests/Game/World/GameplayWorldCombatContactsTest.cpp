@@ -5,6 +5,7 @@
 
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
+#include "Game/Actors/Projectiles/cActorProjectile.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
@@ -226,4 +227,50 @@ TEST_F(GameplayWorldCombat, ZombiesAreTunedToTheZombieDifficultyOfTheCurrentMap)
     world->tuneActorForDifficulty(prop);
     EXPECT_EQ(prop->getHealth(), 100) << "only zombies";
     delete prop;
+}
+
+// A ball and a grenade of the bullet factory fly into a wall of no actor in the world's own frames:
+// the contact on the physics worker finishes each, the world applies its impact and releases it in
+// the body's step, and the frames after it go on with later shots that do the same.
+TEST_F(GameplayWorldCombat, ABallOrGrenadeThatHitsAWallIsReleasedAndTheFramesGoOn)
+{
+    rig->writeData("models/Projectiles/ball.xml",
+                   R"(<Body><Shape type="sphere" mass="1" radius="0.2"/></Body>)");
+    Tovk::PhysicsWorld* physics = world->getPhysicsWorld();
+    ASSERT_NE(physics, nullptr);
+    btBoxShape wallShape(btVector3(0.5f, 6.0f, 6.0f));
+    btRigidBody wall(0.0f, nullptr, &wallShape);
+    wall.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(6.0f, 30.0f, 0.0f)));
+    physics->mDynamicsWorld->addRigidBody(&wall);
+
+    tProbe* shooter = addProbe(vec3(-10.0f, 30.0f, 0.0f));
+    int ints[2] = {12, 1};
+    float floats[2] = {60.0f, 4.0f};
+    const eBulletTypes::Enum types[] = {eBulletTypes::Slow, eBulletTypes::Grenade, eBulletTypes::Slow,
+                                        eBulletTypes::Grenade};
+    for (eBulletTypes::Enum type : types)
+    {
+        SCOPED_TRACE(type);
+        world->mPlayState = ePlayState::Running;
+        // 5.8 units to the wall's face at 20 units a second: about 0.3 s.
+        world->createBullet(type, shooter, vec3(0.0f, 30.0f, 0.0f), vec3(-1.0f, 0.0f, 0.0f), 20.0f, ints,
+                            floats);
+        ASSERT_FALSE(world->mProjectiles.empty());
+        const Tovk::weak_ptr<cActorProjectile> shot = world->mProjectiles.back();
+        ASSERT_NE(shot.get(), nullptr);
+        ASSERT_NE(shot->getBone(), nullptr);
+        int frames = 0;
+        while (shot.get() && frames < 120)
+        {
+            rig->step();
+            ++frames;
+        }
+        EXPECT_EQ(shot.get(), nullptr) << "still flying after " << frames << " frames";
+        // Well before its range of 60 or its fuse of 5 s would end a ball that missed.
+        EXPECT_LT(frames, 40);
+        rig->steps(30);
+    }
+    world->mExplosionQueue.clear();
+    physics->mDynamicsWorld->removeRigidBody(&wall);
+    EXPECT_TRUE(shooter->hits.empty()) << "the wall was hit, not the shooter";
 }

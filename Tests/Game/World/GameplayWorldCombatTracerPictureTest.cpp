@@ -1,0 +1,130 @@
+// A picture of a tracer in flight across the drive on the test ground, drawn by the gameplay world's own
+// camera and pipeline; it goes to <build>/Tests/pictures/tracer.png.
+
+#include "Support/GameplayWorldRig.h"
+
+#include "Core/engine/ShareScreenshot.h"
+#include "Core/render/cRenderNodeCamera.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Platform/bgfx/bgfx.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using testsupport::GameplayWorldRig;
+using Tovk::vec3;
+
+struct tPixels
+{
+    std::vector<unsigned char> rgba;
+    unsigned width = 0;
+    unsigned height = 0;
+    void take(const void* data, unsigned w, unsigned h)
+    {
+        width = w;
+        height = h;
+        rgba.assign(static_cast<const unsigned char*>(data),
+                    static_cast<const unsigned char*>(data) + w * h * 4);
+    }
+};
+
+tPixels shoot(GameplayWorldRig& rig, const char* name)
+{
+    tPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &tPixels::take));
+    for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
+    {
+        rig.step();
+        bgfx::frame();
+    }
+    // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
+    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
+        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
+    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
+    std::filesystem::create_directories(dir);
+    if (!pixels.rgba.empty())
+        stbi_write_png((dir / (std::string(name) + ".png")).string().c_str(), int(pixels.width),
+                       int(pixels.height), 4, pixels.rgba.data(), int(pixels.width) * 4);
+    return pixels;
+}
+
+/// Pixels within a few steps of an 8-bit colour.
+int countNear(const tPixels& pixels, int r, int g, int b)
+{
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
+        if (std::abs(int(pixels.rgba[i]) - r) <= 6 && std::abs(int(pixels.rgba[i + 1]) - g) <= 6 &&
+            std::abs(int(pixels.rgba[i + 2]) - b) <= 6)
+            ++count;
+    return count;
+}
+
+struct tScreenSurface
+{
+    tScreenSurface()
+    {
+        previous = SDL_GL_GetCurrentWindow();
+        surface = SDL_CreateWindow("tracer-picture", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   int(GameplayWorldRig::kWindowWidth), int(GameplayWorldRig::kWindowHeight),
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (surface)
+            SDL_GL_MakeCurrent(surface, SDL_GL_GetCurrentContext());
+    }
+    ~tScreenSurface()
+    {
+        if (!surface)
+            return;
+        SDL_GL_MakeCurrent(previous, SDL_GL_GetCurrentContext());
+        SDL_DestroyWindow(surface);
+    }
+    SDL_Window* previous = nullptr;
+    SDL_Window* surface = nullptr;
+};
+
+} // namespace
+
+// The vehicle weapon's tracer colour (1, 0.74, 0) is drawn unlit, so its pixels read (255, 189, 0)
+// and not black.
+TEST(GameplayCombatPicture, ATracerDrawsInTheColourItWasGiven)
+{
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    tScreenSurface screen;
+    ASSERT_NE(screen.surface, nullptr) << SDL_GetError();
+    GameplayWorldRig rig("tracer-picture");
+    bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.onLoadingFinished();
+    rig.steps(30);
+
+    const tPixels before = shoot(rig, "tracer_before");
+    ASSERT_FALSE(before.rgba.empty());
+
+    Tovk::cRenderNodeCamera* camera = world.getCamera();
+    ASSERT_NE(camera, nullptr);
+    const vec3 forward = (vec3() - camera->getEyeDir()).normalized();
+    const vec3 side = forward.cross(camera->getEyeUpDir()).normalized();
+    const vec3 centre = camera->getEyePos() + 12.0f * forward;
+    // A tracer that has flown and gone before, as in a drive where the weapon keeps firing.
+    world.addBulletTrail(centre - 6.0f * side, centre + 6.0f * side, 0.0f, vec3(1.0f, 0.74f, 0.0f));
+    rig.steps(30);
+    // Long enough that it is still crossing the view when the screenshot's frame is drawn.
+    world.addBulletTrail(centre - 6.0f * side, centre + 80.0f * side, 0.0f, vec3(1.0f, 0.74f, 0.0f));
+
+    const tPixels after = shoot(rig, "tracer");
+    ASSERT_EQ(after.rgba.size(), before.rgba.size());
+    const int orange = countNear(after, 255, 189, 0) - countNear(before, 255, 189, 0);
+    const int black = countNear(after, 0, 0, 0) - countNear(before, 0, 0, 0);
+    // A prism 1.5 long and 0.25 wide 12 units away covers well over a thousand pixels.
+    EXPECT_GT(orange, 400) << "black pixels gained: " << black;
+    EXPECT_LT(black, 100);
+}
