@@ -302,6 +302,35 @@ TEST_F(Vehicle, EveryGameVehicleStaysOnItsWheelsAndPullsAway)
     EXPECT_GE(tried, 3) << "the game's own vehicles";
 }
 
+TEST_F(Vehicle, NitroBurnsBehindTheCarUntilItsTimeIsUp)
+{
+    tVehicle* car = spawn(kPlainId);
+    rig->steps(30);
+    Tovk::cRenderNodeModel* flame = car->getNitroFlameNode();
+    ASSERT_NE(flame, nullptr);
+    float lo[3];
+    float hi[3];
+    flame->getLocalAABB(&lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
+    EXPECT_NEAR(hi[2] - lo[2], 0.9f, 0.05f) << "the flame model is loaded";
+    EXPECT_EQ(r3dGetNodeFlags(flame->getHandle()) & 1, 0) << "no flame without nitro";
+
+    car->setNitroTime(0.5f, 0);
+    rig->steps(2);
+    ASSERT_TRUE(car->isNitroActive());
+    EXPECT_NE(r3dGetNodeFlags(flame->getHandle()) & 1, 0);
+    const float* matrix = nullptr;
+    flame->getTransformMatrices(nullptr, &matrix);
+    ASSERT_NE(matrix, nullptr);
+    const btTransform chassis = car->getPhysicsVehicle()->getMatrix();
+    const btVector3 offset = btVector3(matrix[12], matrix[13], matrix[14]) - chassis.getOrigin();
+    // The hatchback's model is about 4 long: its tail, and the flame, are 2 behind the centre.
+    EXPECT_LT(offset.dot(chassis.getBasis().getColumn(2)), -1.5f);
+
+    rig->steps(40);
+    EXPECT_FALSE(car->isNitroActive()) << "half a second of nitro is spent";
+    EXPECT_EQ(r3dGetNodeFlags(flame->getHandle()) & 1, 0);
+}
+
 TEST_F(Vehicle, ATanksWheelsKeepTheirModelsSize)
 {
     setLevel(kTankId, 0);
