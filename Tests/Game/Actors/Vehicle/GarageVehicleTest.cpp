@@ -22,8 +22,9 @@ namespace
 {
 constexpr int kCarId = 60;
 constexpr int kTankId = 61;
-constexpr int kBareId = 62; ///< Its description has no wheels.
-constexpr int kManyId = 63; ///< Fourteen wheels.
+constexpr int kBareId = 62;    ///< Its description has no wheels.
+constexpr int kManyId = 63;    ///< Fourteen wheels.
+constexpr int kTestGunId = 53; ///< After the game's own weapon ids, so that none of them hides it.
 
 class tGarageVehicle : public cActorGarageVehicle
 {
@@ -76,7 +77,7 @@ protected:
                            record(kBareId, "vehicles/bare.xml", "") + ", " +
                            record(kManyId, "vehicles/many.xml", "") + " ] }");
         rig->writeData("vehicles/garage_weapons.json", R"({
-            "gun": { "id": 3, "type": "machinegun", "weapontuning": { "maxlevels": 5 },
+            "gun": { "id": 53, "type": "machinegun", "weapontuning": { "maxlevels": 5 },
                      "mks": [ { "meshname": "models/props/crate.r3d", "level": 0 },
                               { "meshname": "models/props/tree.r3d", "level": 2 } ] },
             "cannon": { "id": 5, "type": "tankturret", "weapontuning": { "maxlevels": 1 },
@@ -209,7 +210,7 @@ TEST_F(GarageVehicle, ShowsTheWeaponOnItsMount)
     const std::string tree = firstMeshOf("models/props/tree.r3d");
     auto* car = new tGarageVehicle();
     car->setVehicleData(rig->gameData->getVehicleByID(kCarId));
-    car->setWeaponId(3);
+    car->setWeaponId(kTestGunId);
     car->setWeaponLevel(2);
     rig->addActor(car);
     ASSERT_NE(car->mWeaponNode, nullptr);
@@ -235,7 +236,7 @@ TEST_F(GarageVehicle, VehicleIdPropertyLoadsOnlyKnownVehicles)
     id->fromString(car, std::to_string(kCarId).c_str());
     EXPECT_EQ(car->getVehicleID(), kCarId);
     EXPECT_EQ(car->getRenderModelFilename(), "models/vehicles/hatchback.r3d");
-    car->setWeaponId(3);
+    car->setWeaponId(kTestGunId);
     rig->addActor(car);
     EXPECT_NE(car->mWeaponNode, nullptr) << "set by property, the weapon shows on any vehicle";
     EXPECT_FLOAT_EQ(car->mSuspensionFactor, 0.7f);
