@@ -3,6 +3,7 @@
 #include "Core/files/json_doc.h"
 #include "Core/files/json_node.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -250,10 +251,25 @@ void readPart(cReader& in, json_node node, const std::string& where, const sPale
     }
 }
 
+bool validMaterialName(const std::string& name)
+{
+    if (name.empty())
+        return true;
+    const bool file = name.find('.') != std::string::npos;
+    for (char c : name)
+    {
+        const bool word = std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+        if (!word && !(file && (c == '.' || c == '/' || c == '-')))
+            return false;
+    }
+    return name.front() != '.' && name.front() != '/' && name.back() != '.';
+}
+
 void readMesh(cReader& in, json_node node, const std::string& where, const sPalette& palette,
               const std::vector<sJointDescription>& joints, sMeshDescription& out)
 {
-    if (!in.onlyKeys(node, where, {"name", "material", "origin", "parts"}) || !in.name(node, where, out.name))
+    if (!in.onlyKeys(node, where, {"name", "material", "materialName", "origin", "parts"}) ||
+        !in.name(node, where, out.name))
         return;
     std::string material = "solid";
     in.text(node, "material", where, material);
@@ -263,6 +279,10 @@ void readMesh(cReader& in, json_node node, const std::string& where, const sPale
         out.material = eMaterialKind::Translucent;
     else
         return void(in.fail(where + ".material", "expected solid or translucent"));
+    in.text(node, "materialName", where, out.materialName);
+    if (!in.failed() && !validMaterialName(out.materialName))
+        return void(in.fail(where + ".materialName",
+                            "expected letters, digits and '_', or a material file name with a '.'"));
     in.vector(node, "origin", where, out.origin);
     const json_node parts = node.child("parts");
     if (parts.type() != JSON_ARRAY || !parts.first_child())
@@ -435,6 +455,14 @@ bool sModelDescription::parse(const std::string& text, const sPalette& palette, 
         for (const sMeshDescription& other : this->meshes)
             if (other.name == mesh.name)
                 return in.fail(where + ".name", "a second mesh \"" + mesh.name + "\"");
+        // One material of the model has one kind; the two defaults keep theirs.
+        const std::string& own = mesh.materialName;
+        bool clash = (own == "solid" && mesh.material != eMaterialKind::Solid) ||
+                     (own == "translucent" && mesh.material != eMaterialKind::Translucent);
+        for (const sMeshDescription& other : this->meshes)
+            clash = clash || (!own.empty() && other.materialName == own && other.material != mesh.material);
+        if (clash)
+            return in.fail(where + ".materialName", "\"" + own + "\" is a material of another kind");
         this->meshes.push_back(std::move(mesh));
     }
 

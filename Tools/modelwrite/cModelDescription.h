@@ -74,6 +74,11 @@ struct sMeshDescription
 {
     std::string name;
     eMaterialKind::Enum material = eMaterialKind::Solid;
+    /// The material the mesh is drawn with: empty for the model's material of its kind ("solid" or
+    /// "translucent"); a name of letters, digits and '_' for a material of the model's own of that
+    /// kind, which the game may look up as "MODEL.r3d#NAME"; a name with a '.' for a material file,
+    /// such as "skydome.material", that the model refers to as it is.
+    std::string materialName;
     tVec3 origin = {0.0f, 0.0f, 0.0f}; ///< Where the mesh node stands; its vertices are relative to it.
     std::vector<sPartDescription> parts;
 };

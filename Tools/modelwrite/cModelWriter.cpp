@@ -216,6 +216,44 @@ void jointText(const sModelDescription& model, int parent, const std::string& in
     }
 }
 
+const char* kindName(eMaterialKind::Enum kind)
+{
+    return kind == eMaterialKind::Solid ? "solid" : "translucent";
+}
+
+std::string kindSettings(eMaterialKind::Enum kind)
+{
+    return kind == eMaterialKind::Solid
+               ? "\t\tShader = mesh.shader\n\t\tShaderFlag _F19_ReceiveShadow = true\n"
+               : "\t\tShader = mesh.shader\n\t\tShaderFlag _F09_TransparencyMode = true\n";
+}
+
+bool materialFile(const sMeshDescription& mesh)
+{
+    return mesh.materialName.find('.') != std::string::npos;
+}
+
+/// A material of the model's own under a name other than its kind's.
+bool ownNamedMaterial(const sMeshDescription& mesh)
+{
+    return !mesh.materialName.empty() && !materialFile(mesh) && mesh.materialName != kindName(mesh.material);
+}
+
+size_t firstMeshOfMaterial(const sModelDescription& model, size_t m)
+{
+    size_t first = 0;
+    while (model.meshes[first].materialName != model.meshes[m].materialName)
+        ++first;
+    return first;
+}
+
+std::string materialReference(const sMeshDescription& mesh)
+{
+    if (materialFile(mesh))
+        return mesh.materialName;
+    return std::string("#") + (mesh.materialName.empty() ? kindName(mesh.material) : mesh.materialName);
+}
+
 std::string modelText(const sModelDescription& model, const std::string& name,
                       const std::vector<sMeshRange>& ranges)
 {
@@ -226,8 +264,7 @@ std::string modelText(const sModelDescription& model, const std::string& name,
         const sMeshDescription& mesh = model.meshes[m];
         const sMeshRange& range = ranges[m];
         out += "\tMesh " + mesh.name + " {\n";
-        out += std::string("\t\tmaterial = #") +
-               (mesh.material == eMaterialKind::Solid ? "solid" : "translucent") + "\n";
+        out += "\t\tmaterial = " + materialReference(mesh) + "\n";
         out += "\t\tbatchStart = " + std::to_string(range.firstIndex) +
                " batchCount = " + std::to_string(range.indexCount) + "\n";
         out += "\t\tvertRStart = " + std::to_string(range.firstVertex) +
@@ -242,11 +279,15 @@ std::string modelText(const sModelDescription& model, const std::string& name,
     const std::string sampler = std::string("\t\tSampler albedoMap { map = ") +
                                 cModelWriter::kPaletteTexture + " mipmaps = false }\n";
     out += "Materials {\n";
-    out += "\tMaterial solid {\n\t\tShader = mesh.shader\n\t\tShaderFlag _F19_ReceiveShadow = true\n" +
-           sampler + "\t}\n";
-    out +=
-        "\tMaterial translucent {\n\t\tShader = mesh.shader\n\t\tShaderFlag _F09_TransparencyMode = true\n" +
-        sampler + "\t}\n";
+    out += "\tMaterial solid {\n" + kindSettings(eMaterialKind::Solid) + sampler + "\t}\n";
+    out += "\tMaterial translucent {\n" + kindSettings(eMaterialKind::Translucent) + sampler + "\t}\n";
+    for (size_t m = 0; m < model.meshes.size(); ++m)
+    {
+        const sMeshDescription& mesh = model.meshes[m];
+        if (!ownNamedMaterial(mesh) || firstMeshOfMaterial(model, m) != m)
+            continue;
+        out += "\tMaterial " + mesh.materialName + " {\n" + kindSettings(mesh.material) + sampler + "\t}\n";
+    }
     out += "}\n";
     return out;
 }

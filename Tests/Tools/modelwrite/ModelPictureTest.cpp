@@ -23,10 +23,17 @@ const fs::path kData = fs::path(DT_BINARY_DIR) / "data";
 class BuiltModels : public rendertest::RendererTest
 {
 protected:
+    /// A file of the data folder; the engine's own resources (the pipeline's materials) are found in
+    /// their folders, as the game's search paths find them.
     static std::string readData(const std::string& name)
     {
-        std::ifstream in(kData / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (const char* folder : {"", "engine/r3d-bgfx/materials/", "engine/r3d-bgfx/shaders/"})
+        {
+            std::ifstream in(kData / (folder + name), std::ios::binary);
+            if (in)
+                return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return std::string();
     }
 
     /// Loads a model text and everything it queued (geometry, palette) from the data folder; 0 when
@@ -182,27 +189,97 @@ TEST_F(BuiltModels, EveryModelLoadsThroughTheRenderersLoadersWithTheNamesTheGame
     for (const char* mesh : {"gun", "muzzle_flash", "bulletpos"})
         EXPECT_EQ(gunMeshes.count(mesh), 1u) << mesh;
 
-    r3dBgfx::ModelNode* walker =
-        node(place(r3dFindResource(r3dBgfx::ResourceTypes::Model, "models/zombies/walker.r3d"), 0, 0, 0));
+    r3dBgfx::ModelNode* walker = node(place(
+        r3dFindResource(r3dBgfx::ResourceTypes::Model, "models/Enemies/Zombies/zombie_basic.r3d"), 0, 0, 0));
     ASSERT_NE(walker, nullptr);
     EXPECT_TRUE(walker->getMeshes()[0].isGpuSkinned());
     EXPECT_EQ(walker->getSkeletonJointCount(), 12u);
     for (const char* name : {"hips", "torso", "head", "l_arm", "r_arm", "l_leg", "r_leg"})
         EXPECT_NE(joint(walker, name), nullptr) << name;
-    const int anim = animation("models/zombies/walker.anim");
+    const int anim = animation("models/Enemies/Zombies/zombie_basic.anim");
     ASSERT_NE(anim, 0);
     auto* clips = static_cast<r3dBgfx::AnimationResource*>(r3dBgfx::Modules::resMan().resolveResHandle(anim));
     EXPECT_EQ(clips->getElemCount(300), 11);
     // walk: 1.2 s at 15 frames a second is 18 steps, frames 0 to 18; attack's 0.9 s rounds to 14 steps,
-    // frames 19 to 33.
-    EXPECT_EQ(clips->getFrameCount(), 34);
+    // frames 19 to 33; attack_special's 0.8 s is 12 steps, frames 34 to 46.
+    EXPECT_EQ(clips->getFrameCount(), 47);
+    EXPECT_EQ(messages(), std::vector<std::string>());
+}
+
+// The models the drive warms up and the sentries, crates and stands show, with the meshes, clips and
+// materials their actors look for by name (a name containing the word, as the actors match).
+TEST_F(BuiltModels, DriveModelsCarryTheMeshesClipsAndMaterialsTheirActorsLookFor)
+{
+    const auto meshContaining = [](r3dBgfx::ModelNode* model, const std::string& word)
+    {
+        for (const r3dBgfx::MeshNode& mesh : model->getMeshes())
+            if (mesh.getName().find(word) != std::string::npos)
+                return true;
+        return false;
+    };
+    struct Case
+    {
+        std::string model;
+        std::vector<std::string> meshes; ///< Words some mesh's name contains.
+        std::vector<std::string> clips;  ///< Clip names of the clip list; none without one.
+    };
+    const std::vector<std::string> zombieMeshes = {"head",  "left_eye", "right_eye", "l_arm",
+                                                   "r_arm", "l_leg",    "r_leg"};
+    const std::vector<std::string> zombieClips = {"walk", "attack", "attack_special"};
+    std::vector<Case> cases = {
+        {"particles/voxel.r3d", {"voxel"}, {}},
+        {"particles/shell.r3d", {"shell"}, {}},
+        {"particles/shotgun_shell.r3d", {"shell"}, {}},
+        {"particles/explosion_cube.r3d", {"cube"}, {}},
+        {"particles/Shockwave.r3d", {"ring"}, {}},
+        {"models/Resources/ammo.r3d", {"ammo"}, {}},
+        {"models/gameobjects/sentry_machine_gun.r3d", {"base", "head", "muzzle_flash", "bulletpos"}, {}},
+        {"models/gameobjects/sentry_machine_gun_big.r3d", {"base", "head", "muzzle_flash", "bulletpos"}, {}},
+        {"models/Garage/Garage_Big.r3d", {"ground", "shed"}, {}},
+    };
+    for (const char* weapon : {"machine_gun", "rocket_launcher", "shotgun", "tesla"})
+        cases.push_back({std::string("vehicles/Weapons/") + weapon + "_mk3_ghost.r3d", {"ghost"}, {}});
+    for (const char* size : {"small", "large"})
+        for (int piece = 1; piece <= 4; ++piece)
+            cases.push_back(
+                {"models/Resources/box_" + std::string(size) + "_part_" + std::to_string(piece) + ".r3d",
+                 {"piece"},
+                 {}});
+    for (const char* kind : {"armored", "basic", "corrosive", "exploding", "heavy", "mortar", "thrower"})
+        cases.push_back(
+            {std::string("models/Enemies/Zombies/zombie_") + kind + ".r3d", zombieMeshes, zombieClips});
+    cases.back().clips.push_back("carry");
+
+    for (const Case& c : cases)
+    {
+        const int res = load(c.model);
+        ASSERT_NE(res, 0) << c.model;
+        r3dBgfx::ModelNode* model = node(place(res, 0, 0, 0));
+        ASSERT_NE(model, nullptr) << c.model;
+        r3dBgfx::Modules::sceneMan().updateNodes();
+        for (const std::string& word : c.meshes)
+            EXPECT_TRUE(meshContaining(model, word)) << c.model << ": " << word;
+        if (c.clips.empty())
+            continue;
+        const std::string list = readData(c.model.substr(0, c.model.size() - 4) + ".clips.json");
+        for (const std::string& clip : c.clips)
+            EXPECT_NE(list.find("\"" + clip + "\": {"), std::string::npos) << c.model << ": " << clip;
+    }
+
+    // The garage world switches shader flags on these two by name.
+    const int garage = r3dFindResource(r3dBgfx::ResourceTypes::Model, "models/Garage/Garage_Big.r3d");
+    std::set<std::string> materials;
+    for (const r3dBgfx::MeshNode& mesh : node(place(garage, 0, 0, 0))->getMeshes())
+        materials.insert(mesh.getMaterial()->getName());
+    EXPECT_EQ(materials, (std::set<std::string>{"models/Garage/Garage_Big.r3d#Ground_Receive_Shadow",
+                                                "models/Garage/Garage_Big.r3d#Metal_Receive_Shadow"}));
     EXPECT_EQ(messages(), std::vector<std::string>());
 }
 
 TEST_F(BuiltModels, ContactSheetAndTheWalkerAtThreeMomentsOfItsWalk)
 {
     stage();
-    const int car = load("models/vehicles/car.r3d"), walker = load("models/zombies/walker.r3d");
+    const int car = load("models/vehicles/car.r3d"), walker = load("models/Enemies/Zombies/zombie_basic.r3d");
     const int crate = load("models/props/crate.r3d"), tree = load("models/props/tree.r3d");
     const int gun = load("models/weapons/machinegun.r3d");
     ASSERT_TRUE(car && walker && crate && tree && gun);
@@ -214,7 +291,7 @@ TEST_F(BuiltModels, ContactSheetAndTheWalkerAtThreeMomentsOfItsWalk)
     r3dSetNodeTransform(gunNode, -3.0f - 0.5f * std::sin(yaw), 1.83f, -0.5f * std::cos(yaw), 0.0f, 20.0f,
                         0.0f, 1.0f, 1.0f, 1.0f);
     const int figure = place(walker, 0.6f, 1.2f, -20.0f);
-    const int walk = animation("models/zombies/walker.anim");
+    const int walk = animation("models/Enemies/Zombies/zombie_basic.anim");
     ASSERT_NE(walk, 0);
     pose(figure, walk, 3.0f);
     place(crate, 2.2f, 0.2f, 15.0f);
@@ -231,8 +308,8 @@ TEST_F(BuiltModels, ContactSheetAndTheWalkerAtThreeMomentsOfItsWalk)
 TEST_F(BuiltModels, WalkerSwingsItsLegsAgainstEachOtherAndItsArmsAgainstItsLegs)
 {
     stage();
-    const int res = load("models/zombies/walker.r3d");
-    const int anim = animation("models/zombies/walker.anim");
+    const int res = load("models/Enemies/Zombies/zombie_basic.r3d");
+    const int anim = animation("models/Enemies/Zombies/zombie_basic.anim");
     ASSERT_TRUE(res && anim);
     // Three walkers facing +z, seen from their left, at 0, 0.3 and 0.6 s into the walk (frames 0,
     // 4.5 and 9 at 15 frames a second).

@@ -226,6 +226,16 @@ TEST_F(ModelWrite, FaultsStopWithFileWhereAndReasonAndKeepTheLastGoodFiles)
         {"{ " + arm + mesh("", box).substr(2, mesh("", box).size() - 3) +
              R"(, "clips": [ { "name": "walk", "keys": { "leg": [ { "time": 0 } ] } } ] })",
          "clips[0].keys.leg: no joint of that name"},
+        {mesh(R"("materialName": "Steel Roof", )", box),
+         "meshes[0].materialName: expected letters, digits and '_', or a material file name with a '.'"},
+        {mesh(R"("materialName": "../sky.material", )", box),
+         "meshes[0].materialName: expected letters, digits and '_', or a material file name with a '.'"},
+        {mesh(R"("material": "translucent", "materialName": "solid", )", box),
+         "meshes[0].materialName: \"solid\" is a material of another kind"},
+        {R"({ "meshes": [ { "name": "a", "materialName": "Glass", "parts": [ )" + box +
+             R"( ] }, { "name": "b", "material": "translucent", "materialName": "Glass", "parts": [ )" + box +
+             " ] } ] }",
+         "meshes[1].materialName: \"Glass\" is a material of another kind"},
     };
     for (const Case& c : cases)
     {
@@ -249,6 +259,69 @@ TEST_F(ModelWrite, FaultsStopWithFileWhereAndReasonAndKeepTheLastGoodFiles)
                   "' models/tiny")
                   .output,
               (mFolder / "missing.model.json").string() + ": cannot read the file\n");
+}
+
+TEST_F(ModelWrite, MeshesNameTheirMaterialsEachWrittenOnceWithItsKindOrReferToAMaterialFile)
+{
+    const std::string box = R"("parts": [ { "shape": "box", "colour": "black" } ] })";
+    const ToolRun result = write(R"({ "meshes": [
+        { "name": "floor", "materialName": "Ground_Receive_Shadow", )" +
+                                 box + R"(,
+        { "name": "walls", "materialName": "Metal_Receive_Shadow", )" +
+                                 box + R"(,
+        { "name": "door", "materialName": "Metal_Receive_Shadow", )" +
+                                 box + R"(,
+        { "name": "window", "material": "translucent", "materialName": "Glass", )" +
+                                 box + R"(,
+        { "name": "sky", "materialName": "skydome.material", )" +
+                                 box + R"(,
+        { "name": "crate", "materialName": "solid", )" +
+                                 box + R"(,
+        { "name": "flash", "material": "translucent", )" +
+                                 box + " ] }");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string text = readText(output("tiny.r3d"));
+
+    // Each mesh's reference, in mesh order.
+    const char* expected[] = {"#Ground_Receive_Shadow",
+                              "#Metal_Receive_Shadow",
+                              "#Metal_Receive_Shadow",
+                              "#Glass",
+                              "skydome.material",
+                              "#solid",
+                              "#translucent"};
+    size_t at = 0;
+    for (const char* reference : expected)
+    {
+        at = text.find("\t\tmaterial = ", at);
+        ASSERT_NE(at, std::string::npos) << reference;
+        at += std::strlen("\t\tmaterial = ");
+        EXPECT_EQ(text.substr(at, text.find('\n', at) - at), reference);
+    }
+
+    const std::string sampler = "\t\tSampler albedoMap { map = models/palette.png mipmaps = false }\n";
+    const std::string solid =
+        "\t\tShader = mesh.shader\n\t\tShaderFlag _F19_ReceiveShadow = true\n" + sampler;
+    const std::string translucent =
+        "\t\tShader = mesh.shader\n\t\tShaderFlag _F09_TransparencyMode = true\n" + sampler;
+    const std::string materials = text.substr(text.find("Materials {\n"));
+    EXPECT_EQ(materials, "Materials {\n"
+                         "\tMaterial solid {\n" +
+                             solid +
+                             "\t}\n"
+                             "\tMaterial translucent {\n" +
+                             translucent +
+                             "\t}\n"
+                             "\tMaterial Ground_Receive_Shadow {\n" +
+                             solid +
+                             "\t}\n"
+                             "\tMaterial Metal_Receive_Shadow {\n" +
+                             solid +
+                             "\t}\n"
+                             "\tMaterial Glass {\n" +
+                             translucent +
+                             "\t}\n"
+                             "}\n");
 }
 
 /// The volume a closed surface encloses, positive when its triangles wind counter-clockwise seen

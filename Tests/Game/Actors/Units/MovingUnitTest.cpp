@@ -198,8 +198,8 @@ TEST(MovingUnit, WalksToItsGoalOnTheTestGroundAndTurnsToIt)
     world.setPlayState(ePlayState::Running);
 
     auto* zombie = new cActorZombie();
-    zombie->setRenderModelFilename("models/zombies/walker.r3d");
-    zombie->setAnimFile("models/zombies/walker.clips.json");
+    zombie->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+    zombie->setAnimFile("models/Enemies/Zombies/zombie_basic.clips.json");
     // Away from the player's car, which stands near the origin.
     zombie->setPosition(Tovk::vec3(0.0f, world.getGroundHeight(0.0f, 30.0f) + 1.0f, 30.0f));
     zombie->setMaxVelocity(3.0f);

@@ -26,7 +26,7 @@ protected:
     cActorRagdoll* corpse(float x, float z, float above)
     {
         auto* ragdoll = new cActorRagdoll();
-        ragdoll->setRenderModelFilename("models/zombies/walker.r3d");
+        ragdoll->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
         ragdoll->setPhysicsFilename("models/enemies/Zombies/zombie_basic.xml");
         ragdoll->setPosition(Tovk::vec3(x, world->getGroundHeight(x, z) + above, z));
         rig.addActor(ragdoll);

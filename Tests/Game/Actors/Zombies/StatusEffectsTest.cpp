@@ -70,8 +70,8 @@ protected:
     cActorZombie* zombieAt(float x, float z)
     {
         auto* zombie = new cActorZombie();
-        zombie->setRenderModelFilename("models/zombies/walker.r3d");
-        zombie->setAnimFile("models/zombies/walker.clips.json");
+        zombie->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+        zombie->setAnimFile("models/Enemies/Zombies/zombie_basic.clips.json");
         zombie->setMaxVelocity(0.0f);
         zombie->setPosition(Tovk::vec3(x, world->getGroundHeight(x, z), z));
         rig.addActor(zombie);

@@ -111,8 +111,8 @@ TEST(ZombiePicture, WalkersStandOnTheGroundInTheCamerasView)
             const float x = at.x + 2.5f * float(row);
             const float z = at.z + 2.5f * float(column);
             auto* zombie = new cActorZombie();
-            zombie->setRenderModelFilename("models/zombies/walker.r3d");
-            zombie->setAnimFile("models/zombies/walker.clips.json");
+            zombie->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+            zombie->setAnimFile("models/Enemies/Zombies/zombie_basic.clips.json");
             zombie->setPosition(Tovk::vec3(x, world.getGroundHeight(x, z), z));
             zombie->setMaxVelocity(0.0f);
             rig.addActor(zombie);

@@ -34,8 +34,8 @@ public:
 
 cActorZombie* walker(cActorZombie* zombie, cGameWorldFreeRoam& world, float x, float z)
 {
-    zombie->setRenderModelFilename("models/zombies/walker.r3d");
-    zombie->setAnimFile("models/zombies/walker.clips.json");
+    zombie->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+    zombie->setAnimFile("models/Enemies/Zombies/zombie_basic.clips.json");
     zombie->setPhysicsFilename("models/zombies/walker.xml");
     zombie->setTargetable(true);
     zombie->setPosition(Tovk::vec3(x, world.getGroundHeight(x, z), z));
@@ -245,7 +245,7 @@ TEST_F(Zombie, DiesIntoACorpseThatGoesAfterSixteenSeconds)
         if (auto* ragdoll = Tovk::dyn_cast<cActorRagdoll>(actor.get()))
             corpse = ragdoll;
     ASSERT_NE(corpse, nullptr);
-    EXPECT_EQ(corpse->getRenderModelFilename(), "models/zombies/walker.r3d");
+    EXPECT_EQ(corpse->getRenderModelFilename(), "models/Enemies/Zombies/zombie_basic.r3d");
     // The walker's head, arms and legs swing; its body does not.
     ASSERT_EQ(corpse->getLimbs().size(), 5u);
     int heads = 0;

@@ -40,8 +40,8 @@ TEST(ZombieWander, StandsThreeToEightSecondsAndWandersOneToFour)
     const Tovk::vec3 at = car->getPosition();
 
     auto* zombie = new cActorZombie();
-    zombie->setRenderModelFilename("models/zombies/walker.r3d");
-    zombie->setAnimFile("models/zombies/walker.clips.json");
+    zombie->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+    zombie->setAnimFile("models/Enemies/Zombies/zombie_basic.clips.json");
     zombie->setPhysicsFilename("models/zombies/walker.xml");
     zombie->setTargetable(true);
     const float x = at.x + zombie->getSeeRadius() + 40.0f;

@@ -51,7 +51,8 @@ void main()
                   vec3(0.0, up * grassParams.y * size, 0.0);
     vec4 worldPos = vec4(root.xyz + corner, 1.0);
     float u = a_normal.x < 0.0 ? 1.0 - a_texcoord0.x : a_texcoord0.x;
-    v_texcoord0 = vec2(a_normal.z + 0.25 * u, 1.0 - up);
+    // v = 1 is the picture's top edge, as for every texture, so the tips take the top of the tuft.
+    v_texcoord0 = vec2(a_normal.z + 0.25 * u, up);
     v_color = a_color0;
     v_viewDepth = -(u_view * worldPos).z;
     gl_Position = u_viewProj * worldPos;
