@@ -14,6 +14,7 @@
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Data/cVehicleData.h"
+#include "Game/Data/cWeaponData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
@@ -151,6 +152,34 @@ TEST_F(VehicleWeapon, ArmingTakesTheRecordAtThePlayersLevel)
     EXPECT_EQ(vehicle->getAmmo(), 160);
     vehicle->handleWeapon(kFrame);
     EXPECT_EQ(vehicle->getAmmo(), 160);
+}
+
+TEST_F(VehicleWeapon, EveryWeaponTypeArmsByTheIdsTheGameNamesItBy)
+{
+    // Pickups and the state carried between maps give the type as the id; the tank's cannon is 5 and
+    // the tesla coil, whose record holds the bolt's jumps, is 9.
+    struct
+    {
+        int id;
+        eWeaponTypes::Enum type;
+    } const cases[] = {
+        {0, eWeaponTypes::MachineGun}, {1, eWeaponTypes::Shotgun},    {2, eWeaponTypes::RocketLauncher},
+        {3, eWeaponTypes::Electric},   {5, eWeaponTypes::TankTurret}, {9, eWeaponTypes::Electric},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        vehicle->createTurretById(c.id);
+        EXPECT_EQ(vehicle->getWeaponId(), c.id);
+        ASSERT_NE(vehicle->getWeaponNode(), nullptr);
+        EXPECT_GT(vehicle->getAmmo(), 0);
+        const cWeaponData* weapon = cGameData::mSingleton->getWeaponByID(c.id);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->mType, c.type);
+    }
+    const cWeaponData* tesla = cGameData::mSingleton->getWeaponByID(9);
+    EXPECT_GE(tesla->getLevelCount(), 2);
+    EXPECT_LT(tesla->mUpgrade.mZapChain[0], tesla->mUpgrade.mZapChain[1]);
 }
 
 TEST_F(VehicleWeapon, TheMachineGunFiresAtItsRateAndSpendsOneRoundAVolley)
