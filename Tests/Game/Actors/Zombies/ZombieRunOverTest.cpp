@@ -19,7 +19,7 @@
 namespace
 {
 
-// Wrong today: the run-over corpse's body reads a velocity of exactly 0 and stays so frame after frame.
+// Wrong today: the corpse body is made asleep and the run-over road sets its velocity without waking it.
 TEST(ZombieRunOver, DISABLED_AHitAboveSeventyKillsAndFlingsTheCorpseWithTheCar)
 {
     testsupport::GameplayWorldRig rig("runover");
