@@ -830,7 +830,8 @@ void cGameWorldApocalypse::createMinimapInfo()
     static constexpr sGuiColor3f kChallengeColour{0.0f, 0.467f, 1.0f};
     static constexpr sGuiColor3f kFlagColour{1.0f, 0.02f, 0.949f};
     addHeading("COMPLETION PROGRESS", {539.0f, 470.0f}, nullptr);
-    addCount(progressText(percent, false), {609.0f, 424.0f}, kTagProgress);
+    // The box opens with the percentage; later refreshes write it in words.
+    addCount(number(percent) + "%", {609.0f, 424.0f}, kTagProgress);
     addHeading("CHALLENGES", {539.0f, 374.0f}, &kChallengeColour);
     addSprite(box, "images/challenge.png", {568.0f, 324.0f}, 1.0f);
     addCount(number(challenges), {609.0f, 324.0f}, kTagChallengeCount);

@@ -31,12 +31,14 @@ class tDriveWorld : public cGameWorldFreeRoam
 {
 public:
     using cGameWorldFreeRoam::cGameWorldFreeRoam;
+    using cGameWorldFreeRoam::mActionCameraTime;
     using cGameWorldFreeRoam::mBrakeId;
     using cGameWorldFreeRoam::mCameraMode;
     using cGameWorldFreeRoam::mEyePosition;
     using cGameWorldFreeRoam::mGarageWeaponNode;
     using cGameWorldFreeRoam::mGemLabel;
     using cGameWorldFreeRoam::mMinimapRoot;
+    using cGameWorldFreeRoam::mPreviousCameraMode;
     using cGameWorldFreeRoam::mShakeDecay;
     using cGameWorldFreeRoam::mShakeStrength;
     using cGameWorldFreeRoam::mSteerLeftId;
@@ -161,6 +163,28 @@ TEST_F(GameplayDrive, TheShakeMovesTheLookAtPointButNeverTheEye)
     EXPECT_NEAR(world->mShakeStrength, 0.8f, 1e-5f);
 }
 
+TEST_F(GameplayDrive, AnActionShotReturnsToTheModeBeforeItEvenWhenASecondShotInterrupts)
+{
+    cActorVehicle* car = world->getDrivenVehicle();
+    ASSERT_NE(car, nullptr);
+    const Tovk::vec3 at = car->getPosition();
+    world->mCameraMode = eGameCameraMode::FarChase;
+    world->activateActionCam({at.x + 8.0f, at.y + 60.0f, at.z}, 2.0f);
+    EXPECT_EQ(world->mCameraMode, eGameCameraMode::Action);
+    EXPECT_EQ(world->mPreviousCameraMode, eGameCameraMode::FarChase);
+    // A second shot during the first starts its own time but keeps the mode to return to.
+    const Tovk::vec3 second{at.x - 8.0f, at.y + 60.0f, at.z};
+    world->activateActionCam(second, 1.5f);
+    EXPECT_EQ(world->mPreviousCameraMode, eGameCameraMode::FarChase);
+    EXPECT_EQ(world->mActionCameraTime, 1.5f);
+
+    world->updateCameraVehicle(1.0f); // 0.5 s left.
+    EXPECT_EQ(world->mCameraMode, eGameCameraMode::Action);
+    EXPECT_EQ(world->mEyePosition, second);
+    world->updateCameraVehicle(0.5f); // None left.
+    EXPECT_EQ(world->mCameraMode, eGameCameraMode::FarChase);
+}
+
 TEST_F(GameplayDrive, TheGemCounterPulsesOnlyWhenItsValueChanges)
 {
     Tovk::cLabel* gems = world->mGemLabel;
@@ -199,6 +223,7 @@ TEST_F(GameplayDrive, AMapWithNothingToFindShowsNoProgressRatherThanDividingByZe
     EXPECT_EQ(text(box->getChildByTag(13)), "Progress 0%");
     world->expandMinimap();
     box = world->mMinimapRoot->getChildByTag(cGameWorldApocalypse::kTagMinimapInfo);
+    EXPECT_EQ(text(box->getChildByTag(13)), "0%");
     world->refreshMinimapInfoLabels();
     EXPECT_EQ(text(box->getChildByTag(13)), "0 perc");
     EXPECT_EQ(text(box->getChildByTag(10)), "0");

@@ -270,11 +270,12 @@ TEST(GameplayRestart, BuildsTheDriveAgainBeforePlay)
 {
     tGameplayRig rig("hud-restart");
     tGameplayWorld& w = *rig.world;
+    rig.rig.steps(1); // The first frame brings the level's start marker to life.
+    const std::size_t actors = w.getActors().size();
     w.mPlayState = ePlayState::Running;
     w.pauseGame(true);
     w.mCameraMode = eGameCameraMode::Action;
     w.mYawOffset = 0.6f;
-    const std::size_t actors = w.getActors().size();
     w.cGameWorldApocalypse::restart();
     EXPECT_FALSE(w.isPaused());
     EXPECT_EQ(w.mIngameMenu, nullptr);
