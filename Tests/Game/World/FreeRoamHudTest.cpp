@@ -6,6 +6,7 @@
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Data/cUserDataServices.h"
 #include "Game/Gui/GuiHelpers.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +19,17 @@ using testsupport::GameplayWorldRig;
 
 namespace
 {
+
+/// A wall clock that stands still: the opening chest's timer then moves only by what a test takes off,
+/// however long the frames take.
+class tStoppedClock : public cUserDataServices
+{
+public:
+    int getUnixTime() override { return mNow; }
+
+private:
+    int mNow = cUserDataServices::getUnixTime();
+};
 
 /// The chest container's timer labels (the timer and any green copy of a time skip).
 std::vector<Tovk::cWidget*> timerLabels(tWorld& world)
@@ -40,9 +52,11 @@ std::string timerText(tWorld& world)
 
 TEST(FreeRoamHud, TheChestCounterFollowsTheHeldAndOpeningChests)
 {
+    tStoppedClock clock;
     GameplayWorldRig rig("freeroam-chests");
     tWorld& world = rig.makeWorldOf<tWorld>();
     cUserData& progress = *rig.userData;
+    progress.setServices(&clock);
     rig.step();
     EXPECT_EQ(world.chestButton(), nullptr); // No chest held.
 

@@ -103,11 +103,15 @@ TEST(FreeRoamVehicle, ACarUpsideDownAndStillIsRescuedAtMostOnceEveryEightSeconds
     rig.steps(2);
     ASSERT_LT(chassisUp(*car).y, -0.6f);
     EXPECT_TRUE(world.rescueRunning());
-    EXPECT_NEAR(world.stuckCooldown(), cGameWorldFreeRoam::kStuckCooldown, 0.05f);
+    EXPECT_FLOAT_EQ(world.rescueCountdown(), 3.0f); // Started after this frame's countdown step.
+    EXPECT_FLOAT_EQ(world.stuckCooldown(), 8.0f);
 
-    // 3 s later the car stands upright at the start, the garage panel over it.
-    rig.steps(200);
+    // 3 s later (180 frames) the car stands upright at the start, the garage panel over it.
+    rig.steps(179);
+    EXPECT_TRUE(world.rescueRunning());
+    rig.steps(2);
     EXPECT_FALSE(world.rescueRunning());
+    rig.steps(19);
     EXPECT_GT(chassisUp(*car).y, 0.9f);
     EXPECT_EQ(world.getPlayState(), ePlayState::Garage);
 

@@ -6,12 +6,18 @@
 
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/widgets/cDockLayout.h"
+#include "Core/physics/BulletRigidBody.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Data/cVehicleData.h"
 #include "Game/World/ePlayState.h"
 
 #include <gtest/gtest.h>
 
+#include <btBulletDynamicsCommon.h>
+
 #include <string>
+#include <vector>
 
 using freeroamtest::countText;
 using freeroamtest::tWorld;
@@ -97,6 +103,45 @@ TEST(FreeRoamWreck, AWreckDropsATenthOfTheExperienceAndTheCarComesBackAfterFiveS
         rig.step(kStep);
         EXPECT_EQ(world.getPlayState(), ePlayState::Garage) << c.experience;
     }
+}
+
+TEST(FreeRoamWreck, AWreckedCarStandsAtTheNearestStationWithATenthOfItsHealthFiveSecondsLater)
+{
+    GameplayWorldRig rig("freeroam-wreck-station");
+    tWorld& world = rig.makeWorldOf<tWorld>();
+    cUserData& progress = *rig.userData;
+    progress.setExperienceThreshold(100000);
+    progress.addCurrency(eCurrencyType::Experience, 19, 0.0f);
+    cActorVehicle* car = world.getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->getVehicleData(), nullptr);
+    const float lift = car->getVehicleData()->mSpawnHeight;
+    const int full = car->getMaxHealth();
+    ASSERT_GE(full, 10);
+
+    // The car lies wrecked 10 from the second station and 90 from the first.
+    const std::vector<Tovk::vec3> stations = {Tovk::vec3(-40.0f, 0.0f, 0.0f), Tovk::vec3(60.0f, 0.0f, 0.0f)};
+    world.setStations(stations, std::vector<Tovk::quat>(stations.size(), Tovk::quat(0.0f, 0.0f, 0.0f, 1.0f)));
+    const Tovk::vec3 start = world.getStartPosition();
+    car->setMatrix(Tovk::vec3(50.0f, start.y + lift, 0.0f), Tovk::quat(0.0f, 0.0f, 0.0f, 1.0f));
+    if (Tovk::BulletRigidBody* body = car->getBone())
+        body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    car->addHealth(-car->getHealth());
+    world.setPlayState(ePlayState::Running);
+
+    world.gameEnded();
+    EXPECT_EQ(progress.getCurrency(eCurrencyType::Experience), 18);
+    EXPECT_EQ(countText(rig.hud(), droppedText(1)), 1);
+
+    rig.steps(39, kStep); // 4.875 s: still waiting where it was wrecked.
+    EXPECT_EQ(world.getPlayState(), ePlayState::WaitResults);
+    EXPECT_EQ(car->getHealth(), 0);
+    rig.step(kStep); // 5 s.
+    const Tovk::vec3 at = car->getPosition();
+    EXPECT_NEAR(at.x, 60.0f, 0.05f);
+    EXPECT_NEAR(at.z, 0.0f, 0.05f);
+    EXPECT_NEAR(at.y, lift, 0.5f); // Placed at the spawn height; one physics step has run since.
+    EXPECT_EQ(car->getHealth(), full / 10);
 }
 
 TEST(FreeRoamWreck, ThePauseMenuLeavesOutResumeWhileWaitingAfterAWreck)
