@@ -111,20 +111,25 @@ TEST(FreeRoamPickups, OneKillCanDropAGemAndTimeAndThenBothRestOnTheirOwnCooldown
     EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), gems + 1);
     EXPECT_NEAR(progress.getChestTimer(2), 300, 8);
 
-    // After 5 s the gem may drop again, the time not before 15 s.
+    // After 5 s the gem may drop again, the time not before 15 s. The balance is taken again after
+    // the frames, with every credit due landed: what the map itself holds may be picked meanwhile.
     for (int frame = 0; frame < 6 * 60; ++frame)
         rig.step();
+    progress.update(4.0f);
+    const int afterRest = progress.getCurrency(eCurrencyType::Gems);
     srand48(seed);
     world.handleZombieDied(zombie.get(), true, true, true);
     progress.update(4.0f);
-    EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), gems + 2);
+    EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), afterRest + 1);
     EXPECT_GT(progress.getChestTimer(2), 200);
 
     // Without leave to drop, nothing drops.
     for (int frame = 0; frame < 16 * 60; ++frame)
         rig.step();
+    progress.update(4.0f);
+    const int withoutLeave = progress.getCurrency(eCurrencyType::Gems);
     srand48(seed);
     world.handleZombieDied(zombie.get(), true, true, false);
     progress.update(4.0f);
-    EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), gems + 2);
+    EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), withoutLeave);
 }
