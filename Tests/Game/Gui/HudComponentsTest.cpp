@@ -93,7 +93,9 @@ TEST_F(HudComponents, LowFuelBlinksTheWarningUntilFuelRisesAgain)
         EXPECT_EQ(bars->getWarningBar()->getValue(), step.fuel);
         EXPECT_EQ(bars->getWarningBar()->getActionCount(), step.blinking ? 1 : 0);
         if (!step.blinking)
+        {
             EXPECT_EQ(bars->getWarningBar()->getOpacity(), 0.0f);
+        }
     }
 
     // One blink: up to full over 0.3 s, down to nothing over the next 0.3 s.

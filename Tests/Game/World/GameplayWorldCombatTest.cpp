@@ -268,7 +268,9 @@ TEST_F(GameplayWorldCombat, TheBulletFactoryFillsEachTypeFromItsTable)
         Tovk::BulletRigidBody* body = p->getBone();
         ASSERT_NE(body, nullptr);
         if (c.gravity != 0.0f)
+        {
             EXPECT_FLOAT_EQ(body->getGravity().y(), c.gravity);
+        }
         if (c.targeted)
         {
             cActorDestroyable* target = nullptr;
