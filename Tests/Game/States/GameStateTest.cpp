@@ -207,3 +207,30 @@ TEST(GameState, TheNextLevelIsBuiltFromTheCurrentMapAndAMissingOneLeavesNoWorld)
     EXPECT_EQ(s.game.getWorld(), nullptr);
     EXPECT_STREQ(s.top(), cGSGame::kName);
 }
+
+TEST(GameState, WithoutAWorldTheWayOutRebuildsTheDriveOnTheMapThePlayerCameFrom)
+{
+    struct Case
+    {
+        const char* name;
+        void (cGSGame::*exit)();
+    } cases[] = {{"to base", &cGSGame::exitToBase}, {"to the chest opening", &cGSGame::exitToChestOpen}};
+    for (const Case& c : cases)
+    {
+        tStates s;
+        const int map = s.rig.userData->getCurrentMap();
+        s.rig.userData->enterMap(kUnknownMap);
+        s.states().changeState(cGSGame::kName);
+        s.frames(1);
+        ASSERT_EQ(s.game.getWorld(), nullptr) << c.name;
+
+        (s.game.*c.exit)();
+        ASSERT_TRUE(s.framesUntil([&] { return s.game.getWorld() != nullptr; })) << c.name;
+        EXPECT_EQ(s.rig.userData->getCurrentMap(), map) << c.name;
+        s.frames(60);
+        EXPECT_STREQ(s.top(), cGSGame::kName) << c.name;
+        EXPECT_EQ(s.states().getStateStackSize(), 1u) << c.name;
+        EXPECT_EQ(s.base.entered, 0) << c.name;
+        EXPECT_EQ(s.openbox.entered, 0) << c.name;
+    }
+}
