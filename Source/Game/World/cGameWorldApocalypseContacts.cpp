@@ -434,6 +434,8 @@ cActorRagdoll* cGameWorldApocalypse::createZombieDoll(cActorZombie* zombie, bool
         Tovk::vec3 velocity = chassisVelocity(getPlayerVehicle(0));
         if (r > kRagdollHopChance)
             velocity.y += kRagdollHop;
+        // The corpse's body is made asleep, and a sleeping body drops the velocity it is given.
+        body->wake();
         body->setLinearVelocity(btVector3(velocity.x, velocity.y, velocity.z));
     }
     return ragdoll;

@@ -33,7 +33,14 @@ TEST(SpawnRandom, MultipliesBy16807AndTakesTheHighBits)
 class SpawnerArea : public ::testing::Test
 {
 protected:
-    void SetUp() override { world = &rig.makeWorld(); }
+    void SetUp() override
+    {
+        world = &rig.makeWorld();
+        // The map's own spawners make their zombies in the first frame: those are not counted.
+        world->setPlayState(ePlayState::PreStart);
+        rig.step();
+        mapZombies = liveZombies();
+    }
 
     cActorZombieSpawnerArea* spawner(float x, float z, int limit)
     {
@@ -45,13 +52,14 @@ protected:
         return area;
     }
 
-    /// The live zombies of the world.
+    /// The live zombies of the world but those of the map itself.
     std::vector<cActorZombie*> liveZombies() const
     {
         std::vector<cActorZombie*> zombies;
         for (const Tovk::shared_ptr<Tovk::cActor>& actor : world->getActors())
             if (auto* zombie = Tovk::dyn_cast<cActorZombie>(actor.get()))
-                zombies.push_back(zombie);
+                if (std::find(mapZombies.begin(), mapZombies.end(), zombie) == mapZombies.end())
+                    zombies.push_back(zombie);
         return zombies;
     }
 
@@ -75,6 +83,7 @@ protected:
 
     testsupport::GameplayWorldRig rig{"spawner"};
     cGameWorldFreeRoam* world = nullptr;
+    std::vector<cActorZombie*> mapZombies;
 };
 
 TEST_F(SpawnerArea, SpawnsItsLimitAtOnceEvenBeforePlayAndNeverAgain)

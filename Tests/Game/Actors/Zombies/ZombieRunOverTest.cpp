@@ -19,8 +19,7 @@
 namespace
 {
 
-// Wrong today: the corpse body is made asleep and the run-over road sets its velocity without waking it.
-TEST(ZombieRunOver, DISABLED_AHitAboveSeventyKillsAndFlingsTheCorpseWithTheCar)
+TEST(ZombieRunOver, AHitAboveSeventyKillsAndFlingsTheCorpseWithTheCar)
 {
     testsupport::GameplayWorldRig rig("runover");
     cGameWorldFreeRoam* world = &rig.makeWorld();
