@@ -18,7 +18,8 @@ void cComponentVirtualization::checkVirtuality(Tovk::cActor* actor, Tovk::cGameW
                                                Tovk::vec3 position, Tovk::BulletRigidBody* body)
 {
     cGameWorldApocalypse* gameplay = gameplayWorld(world);
-    if (!gameplay || !actor)
+    // The level editor shows every actor where it stands.
+    if (!gameplay || !actor || gameplay->isEditorMode())
         return;
     if (!gameplay->isOutsideView(position, mRadius) || gameplay->isInNonVirtualArea(position, mRadius))
         return;

@@ -422,6 +422,15 @@ TEST_F(GameplayLevel, TheVirtualisationCheckTakesOnlyStillActorsFarOutOfView)
     cComponentVirtualization component;
     component.checkVirtuality(kept, &world, vec3(0, 0, 200), nullptr);
     EXPECT_EQ(kept->getWorldState(), Tovk::eActorWorldState::InWorld);
+    // Nor in the level editor, which shows every actor where it stands; out of it the same actor goes.
+    auto* shown = new cActorVirtualObject();
+    rig->addActor(shown);
+    world.setEditorMode(true);
+    component.checkVirtuality(shown, &world, vec3(50, 0, 200), nullptr);
+    EXPECT_EQ(shown->getWorldState(), Tovk::eActorWorldState::InWorld);
+    world.setEditorMode(false);
+    component.checkVirtuality(shown, &world, vec3(50, 0, 200), nullptr);
+    EXPECT_EQ(shown->getWorldState(), Tovk::eActorWorldState::Released);
     // Outside a gameplay world nothing happens at all.
     Tovk::cGameWorld plain(false, false, false);
     component.checkVirtuality(kept, &plain, vec3(0, 0, 200), nullptr);
