@@ -12,6 +12,7 @@
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cAchievementData.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cVehicleData.h"
 #include "Game/World/Effects/cTeslaRenderer.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using Tovk::vec3;
@@ -395,6 +397,72 @@ TEST_F(GameplayUpdaters, TheGarageHealsOnceATenthOfASecondAtMost)
     vehicle->setCurrentHealth(0);
     world->updateGarage(0.01f);
     EXPECT_EQ(vehicle->getHealth(), 1) << "a wreck is not healed by share but kept at one";
+}
+
+TEST_F(GameplayUpdaters, AJumpCountsForTheAchievementOfItsLengthInWholeUnits)
+{
+    std::unique_ptr<cAchievementData> achievements;
+    const auto counter = [&](eAchievementTypes::Enum type)
+    {
+        for (const cAchievement& achievement : achievements->getAchievements())
+            if (achievement.mType == type)
+                return achievement.mCounter;
+        ADD_FAILURE() << "no achievement of type " << type;
+        return -1;
+    };
+    cActorVehicle* vehicle = world->getDrivenVehicle();
+    ASSERT_NE(vehicle, nullptr);
+    Tovk::BulletVehicle* physics = vehicle->getPhysicsVehicle();
+    ASSERT_NE(physics, nullptr);
+    const auto setDown = [&](float x, float z, float above)
+    {
+        vehicle->setMatrix(vec3(x, world->getGroundHeight(x, z) + above, z), Tovk::quat());
+        physics->getChassis()->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    };
+    // The frame road sees the wheels of the step before; one frame more lets it see the change.
+    const auto stepUntil = [&](bool airborne)
+    {
+        for (int frame = 0; frame < 240 && (physics->getWheelsOnGround() == 0) != airborne; ++frame)
+            rig->step();
+        const bool reached = (physics->getWheelsOnGround() == 0) == airborne;
+        rig->step();
+        return reached;
+    };
+
+    // Lifted straight up off the yard, set down `length` further on: the length is floored, so half a
+    // unit of margin keeps each case clear of the next whole number.
+    struct Case
+    {
+        float length;
+        int shortJumps, mediumJumps, longJumps; ///< Counters after the jump.
+    };
+    const Case cases[] = {
+        {19.5f, 0, 0, 0}, // 19: no achievement
+        {20.5f, 1, 0, 0},
+        {50.5f, 1, 1, 0},
+        {80.5f, 1, 1, 1},
+    };
+    const float x = -60.0f;
+    const float z = -50.0f;
+    // The drop from the start point onto the yard is a jump of its own: counting begins after it.
+    setDown(x, z, 1.0f);
+    ASSERT_TRUE(stepUntil(false));
+    rig->steps(10);
+    achievements = std::make_unique<cAchievementData>(nullptr);
+    achievements->setupAchievements();
+    for (const Case& c : cases)
+    {
+        setDown(x, z, 1.0f);
+        ASSERT_TRUE(stepUntil(false)) << "standing before the jump of " << c.length;
+        rig->steps(10);
+        setDown(x, z, 30.0f);
+        ASSERT_TRUE(stepUntil(true)) << "in the air for the jump of " << c.length;
+        setDown(x + c.length, z, 1.0f);
+        ASSERT_TRUE(stepUntil(false)) << "landed from the jump of " << c.length;
+        EXPECT_EQ(counter(eAchievementTypes::ShortJump), c.shortJumps) << c.length;
+        EXPECT_EQ(counter(eAchievementTypes::MediumJump), c.mediumJumps) << c.length;
+        EXPECT_EQ(counter(eAchievementTypes::LongJump), c.longJumps) << c.length;
+    }
 }
 
 TEST(ZombieShield, TakesAllButAFifthOfATenthOfEachHitForFiveSeconds)
