@@ -22,10 +22,13 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -103,11 +106,13 @@ protected:
     cVehicleData* data(int id) { return rig->gameData->getVehicleByID(id); }
 
     /// A vehicle made as the world makes the player's: data, place, added, tuned.
-    tVehicle* spawn(int id, float x = 10.0f, float z = 10.0f)
+    /// `yaw` turns it about +y from facing +z.
+    tVehicle* spawn(int id, float x = 10.0f, float z = 10.0f, float yaw = 0.0f)
     {
         auto* vehicle = new tVehicle;
         vehicle->setVehicleData(data(id));
-        vehicle->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, z) + 1.0f, z), Tovk::quat());
+        vehicle->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, z) + 1.0f, z),
+                           yaw == 0.0f ? Tovk::quat() : Tovk::quat(Tovk::vec3(0.0f, 1.0f, 0.0f), yaw));
         rig->addActor(vehicle);
         vehicle->applyTuning(data(id), true);
         return vehicle;
@@ -275,31 +280,153 @@ TEST_F(Vehicle, TheChassisModificationIsTheLastOneThePlayersLevelReaches)
     EXPECT_EQ(car->getChassisModNode(), nullptr) << "a locked vehicle is below every modification";
 }
 
-TEST_F(Vehicle, EveryGameVehicleStaysOnItsWheelsAndPullsAway)
+/// What each of the game's vehicles must manage on the test ground at its first level: its speed after
+/// three seconds of full throttle from rest on the flat, how far it turns in a second and a half of a
+/// fixed steering lock after that, and how high it climbs the north-eastern hill (26 m above its foot)
+/// in ten seconds from 15 m short of the foot. Each floor lies a little below what the vehicle does.
+struct tDriveFigures
 {
-    int tried = 0;
+    int id;
+    float speed; ///< m/s, at least
+    float turn;  ///< degrees, at least
+    float climb; ///< m, at least
+};
+constexpr tDriveFigures kDriveFigures[] = {
+    {0, 20.0f, 55.0f, 20.0f},  // hatchback: the all-rounder
+    {3, 22.0f, 80.0f, 20.0f},  // buggy: light, turns in sharply
+    {1, 20.0f, 55.0f, 18.0f},  // pickup: four-wheel drive on soft wheels
+    {2, 18.0f, 40.0f, 18.0f},  // hauler: heavy, slower to turn, but it gets up
+    {12, 16.0f, 35.0f, 20.0f}, // tank: the slowest, climbs steep hills easily
+    {13, 25.0f, 90.0f, 18.0f}, // runner: the fastest
+};
+
+float yawOf(const btTransform& chassis)
+{
+    const btVector3 forward = chassis.getBasis().getColumn(2);
+    return std::atan2(forward.x(), forward.z());
+}
+
+TEST_F(Vehicle, EveryGameVehicleStaysOnItsWheelsPullsAwayTurnsAndClimbs)
+{
+    constexpr float kSteer = 0.2f;   // rad at the steered wheels
+    constexpr float kHillX = 150.0f; // the hill's top, 26 m above its foot at 70 m from it
+    constexpr float kHillZ = 150.0f;
+    constexpr float kHillFoot = 85.0f;
+    struct tRun
+    {
+        const tDriveFigures* figures = nullptr;
+        int id = 0;
+        tVehicle* hill = nullptr;
+        float hillStart = 0.0f;
+        float highest = -1000.0f;
+        float lowestUpOnHill = 1.0f;
+        bool onTop = false;
+    };
+    std::vector<tRun> runs;
     for (int index = 0; index < rig->gameData->getNumVehicles(); ++index)
     {
         const cVehicleData* record = rig->gameData->getVehicleByIndex(index);
         if (record->mId >= kPlainId)
             break; // the test records follow the game's
-        SCOPED_TRACE(record->getName());
-        tVehicle* car = spawn(record->mId, 10.0f + 25.0f * static_cast<float>(index), 10.0f);
+        tRun run;
+        run.id = record->mId;
+        for (const tDriveFigures& figures : kDriveFigures)
+            if (figures.id == record->mId)
+                run.figures = &figures;
+        EXPECT_NE(run.figures, nullptr) << record->getName() << " has no figures to meet";
+        // Each on its own approach to the hill, facing its top.
+        const float around = static_cast<float>(runs.size()) * float(M_PI) / 3.0f;
+        run.hill = spawn(record->mId, kHillX + kHillFoot * std::sin(around),
+                         kHillZ + kHillFoot * std::cos(around), around + float(M_PI));
+        ASSERT_NE(run.hill->getPhysicsVehicle(), nullptr);
+        runs.push_back(run);
+    }
+    ASSERT_GE(runs.size(), 6u) << "the game's own vehicles";
+
+    // The hill, all at once from six sides, each watched until it reaches the top.
+    rig->steps(60);
+    for (tRun& run : runs)
+    {
+        run.hillStart = run.hill->getPhysicsPosition().y;
+        run.hill->setThrottle(1.0f);
+    }
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        rig->step();
+        for (tRun& run : runs)
+        {
+            if (run.onTop)
+                continue;
+            const btTransform hill = run.hill->getPhysicsVehicle()->getMatrix();
+            const float dx = float(hill.getOrigin().x()) - kHillX;
+            const float dz = float(hill.getOrigin().z()) - kHillZ;
+            run.onTop = std::sqrt(dx * dx + dz * dz) < 12.0f;
+            run.lowestUpOnHill = std::min(run.lowestUpOnHill, float(hill.getBasis().getColumn(1).y()));
+            run.highest = std::max(run.highest, float(hill.getOrigin().y()));
+        }
+    }
+    for (tRun& run : runs)
+    {
+        SCOPED_TRACE(run.hill->getVehicleData()->getName());
+        run.hill->setThrottle(0.0f);
+        const float climbed = run.highest - run.hillStart;
+        std::printf("%-10s climbed %4.1f m in 10 s, lowest up %.2f\n",
+                    run.hill->getVehicleData()->getName().c_str(), climbed, run.lowestUpOnHill);
+        if (run.figures)
+        {
+            EXPECT_GE(climbed, run.figures->climb) << "gets up the hill";
+        }
+        EXPECT_GT(run.lowestUpOnHill, 0.7f) << "and stays on its wheels on the slope";
+    }
+
+    // The flat west of the centre, one after another from the same start facing north: three seconds
+    // of full throttle, then a second and a half of steering; each is then parked out of the way.
+    for (std::size_t i = 0; i < runs.size(); ++i)
+    {
+        tVehicle* car = spawn(runs[i].id, -200.0f, -45.0f);
+        SCOPED_TRACE(car->getVehicleData()->getName());
         ASSERT_NE(car->getPhysicsVehicle(), nullptr);
-        rig->steps(60);
+        float lowestUp = 1.0f;
+        const auto watch = [&](int frames)
+        {
+            for (int frame = 0; frame < frames; ++frame)
+            {
+                rig->step();
+                const btTransform chassis = car->getPhysicsVehicle()->getMatrix();
+                lowestUp = std::min(lowestUp, float(chassis.getBasis().getColumn(1).y()));
+            }
+        };
+        watch(60);
         const Tovk::vec3 start = car->getPhysicsPosition();
         car->setThrottle(1.0f);
-        rig->steps(180);
+        watch(180);
         const Tovk::vec3 end = car->getPhysicsPosition();
         const float moved =
             std::sqrt((end.x - start.x) * (end.x - start.x) + (end.z - start.z) * (end.z - start.z));
         EXPECT_GT(moved, 5.0f) << "three seconds at full throttle from rest";
-        const btVector3 up = car->getPhysicsVehicle()->getMatrix().getBasis().getColumn(1);
-        EXPECT_GT(up.y(), 0.8f) << "the car is still on its wheels";
+        const float speed = car->getSpeed();
+        const float heading = yawOf(car->getPhysicsVehicle()->getMatrix());
+        car->setSteerAngle(kSteer);
+        watch(90);
+        float turned = std::fabs(yawOf(car->getPhysicsVehicle()->getMatrix()) - heading);
+        if (turned > float(M_PI))
+            turned = 2.0f * float(M_PI) - turned;
+        turned *= 180.0f / float(M_PI);
+        std::printf("%-10s after 3 s: %5.1f m at %4.1f m/s; turned %3.0f degrees in 1.5 s, lowest up %.2f\n",
+                    car->getVehicleData()->getName().c_str(), moved, speed, turned, lowestUp);
+        if (runs[i].figures)
+        {
+            EXPECT_GE(speed, runs[i].figures->speed) << "pulls away briskly";
+            EXPECT_GE(turned, runs[i].figures->turn) << "quick to steer";
+        }
+        EXPECT_GT(lowestUp, 0.8f) << "the car stays on its wheels";
         car->setThrottle(0.0f);
-        ++tried;
+        car->setSteerAngle(0.0f);
+        const float x = -250.0f + 10.0f * static_cast<float>(i);
+        car->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, -250.0f) + 1.0f, -250.0f), Tovk::quat());
+        rig->step();
+        EXPECT_LT(car->getPhysicsPosition().z, -200.0f) << "parked";
     }
-    EXPECT_GE(tried, 3) << "the game's own vehicles";
 }
 
 TEST_F(Vehicle, NitroBurnsBehindTheCarUntilItsTimeIsUp)
