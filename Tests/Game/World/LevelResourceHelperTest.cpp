@@ -204,6 +204,11 @@ TEST(TemplateRadiusTable, IsWhatTheGeneratorMakesOfTheGamesTemplates)
     worldtest::tEngineRig rig("template-table");
     ASSERT_NE(rig.gl, nullptr);
     rig.writeData("levels/nodes.json", readFile(source / "Content/levels/nodes.json"));
+    // The radii come from the built models that the templates name.
+    const std::filesystem::path built = std::filesystem::path(DT_BINARY_DIR) / "data";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(built / "models"))
+        if (entry.is_regular_file())
+            rig.writeData(std::filesystem::relative(entry.path(), built).string(), readFile(entry.path()));
     cResourceProject project("levels/");
     ASSERT_FALSE(project.getNodePackage().getTemplates().empty()) << "the game's templates did not load";
     Tovk::cGameWorld world(false, false, false);
