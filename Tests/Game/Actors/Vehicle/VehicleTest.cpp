@@ -429,6 +429,17 @@ TEST_F(Vehicle, EveryGameVehicleStaysOnItsWheelsPullsAwayTurnsAndClimbs)
     }
 }
 
+TEST_F(Vehicle, TheGamesVehicle12IsATankWithItsOwnCannonThatShrugsOffHits)
+{
+    ASSERT_NE(data(12), nullptr);
+    EXPECT_TRUE(data(12)->mIsTank);
+    tVehicle* tank = spawn(12);
+    rig->steps(2);
+    EXPECT_NE(tank->getWeaponNode(), nullptr) << "the cannon is mounted without a weapon of the player's";
+    EXPECT_EQ(tank->mDamageAbsorb, cActorVehicle::kFullAbsorb);
+    EXPECT_FALSE(data(2)->mIsTank) << "the hauler is an ordinary truck";
+}
+
 TEST_F(Vehicle, NitroBurnsBehindTheCarUntilItsTimeIsUp)
 {
     tVehicle* car = spawn(kPlainId);
