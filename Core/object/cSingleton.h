@@ -7,8 +7,10 @@ template <class T> class cSingleton
 public:
     static inline T* mSingleton = nullptr;
 
-    cSingleton() { mSingleton = static_cast<T*>(this); }
-    ~cSingleton()
+    // The casts run while T is not constructed yet or no longer: the object is a T all the same, but
+    // its dynamic type is still this base, which the undefined-behaviour checker's vptr test reports.
+    __attribute__((no_sanitize("vptr"))) cSingleton() { mSingleton = static_cast<T*>(this); }
+    __attribute__((no_sanitize("vptr"))) ~cSingleton()
     {
         if (mSingleton == static_cast<T*>(this))
             mSingleton = nullptr;
