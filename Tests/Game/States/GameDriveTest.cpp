@@ -13,6 +13,7 @@
 #include "Game/States/cGSBase.h"
 #include "Game/States/cGSGame.h"
 #include "Game/World/cGameWorldFreeRoam.h"
+#include "Support/ScreenPixels.h"
 
 #include <SDL.h>
 #include <stb/stb_image_write.h>
@@ -64,20 +65,6 @@ public:
     }
 };
 
-struct sPixels
-{
-    std::vector<unsigned char> rgba;
-    unsigned width = 0;
-    unsigned height = 0;
-    void take(const void* data, unsigned w, unsigned h)
-    {
-        width = w;
-        height = h;
-        rgba.assign(static_cast<const unsigned char*>(data),
-                    static_cast<const unsigned char*>(data) + w * h * 4);
-    }
-};
-
 TEST_F(GameDrive, PlayLeadsIntoTheDriveAndTheWayBackKeepsTheProgress)
 {
     if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
@@ -101,8 +88,8 @@ TEST_F(GameDrive, PlayLeadsIntoTheDriveAndTheWayBackKeepsTheProgress)
     // Some frames of the drive, then the picture.
     for (int frame = 0; frame < 90; ++frame)
         drawFrame();
-    sPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &sPixels::take));
+    testsupport::ScreenPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
     ASSERT_TRUE(drawFramesUntil([&] { return !pixels.rgba.empty(); }));
     ASSERT_EQ(pixels.width, unsigned(kWidth));
     ASSERT_EQ(pixels.height, unsigned(kHeight));

@@ -22,6 +22,7 @@
 #include "Game/States/cGSBase.h"
 #include "Game/States/cGSSplash.h"
 #include "Game/World/cGameWorldBase.h"
+#include "Support/ScreenPixels.h"
 
 #include <SDL.h>
 #include <stb/stb_image_write.h>
@@ -66,20 +67,6 @@ public:
     {
         const char* state = currentState();
         return state && std::strcmp(state, name) == 0;
-    }
-};
-
-struct sPixels
-{
-    std::vector<unsigned char> rgba;
-    unsigned width = 0;
-    unsigned height = 0;
-    void take(const void* data, unsigned w, unsigned h)
-    {
-        width = w;
-        height = h;
-        rgba.assign(static_cast<const unsigned char*>(data),
-                    static_cast<const unsigned char*>(data) + w * h * 4);
     }
 };
 
@@ -149,8 +136,8 @@ TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
     // Let the garage settle, then take the picture of the back buffer.
     for (int frame = 0; frame < 20; ++frame)
         drawFrame();
-    sPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &sPixels::take));
+    testsupport::ScreenPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
     ASSERT_TRUE(drawFramesUntil([&] { return !pixels.rgba.empty(); }));
     ASSERT_EQ(pixels.width, unsigned(kWidth));
     ASSERT_EQ(pixels.height, unsigned(kHeight));

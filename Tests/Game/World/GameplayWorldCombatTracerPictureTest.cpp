@@ -7,6 +7,8 @@
 #include "Core/render/cRenderNodeCamera.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Support/ScreenPixels.h"
+#include "Support/ScreenSurface.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,24 +26,10 @@ namespace
 using testsupport::GameplayWorldRig;
 using Tovk::vec3;
 
-struct tPixels
+testsupport::ScreenPixels shoot(GameplayWorldRig& rig, const char* name)
 {
-    std::vector<unsigned char> rgba;
-    unsigned width = 0;
-    unsigned height = 0;
-    void take(const void* data, unsigned w, unsigned h)
-    {
-        width = w;
-        height = h;
-        rgba.assign(static_cast<const unsigned char*>(data),
-                    static_cast<const unsigned char*>(data) + w * h * 4);
-    }
-};
-
-tPixels shoot(GameplayWorldRig& rig, const char* name)
-{
-    tPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &tPixels::take));
+    testsupport::ScreenPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
     for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
     {
         rig.step();
@@ -59,7 +47,7 @@ tPixels shoot(GameplayWorldRig& rig, const char* name)
 }
 
 /// Pixels within a few steps of an 8-bit colour.
-int countNear(const tPixels& pixels, int r, int g, int b)
+int countNear(const testsupport::ScreenPixels& pixels, int r, int g, int b)
 {
     int count = 0;
     for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
@@ -69,28 +57,6 @@ int countNear(const tPixels& pixels, int r, int g, int b)
     return count;
 }
 
-struct tScreenSurface
-{
-    tScreenSurface()
-    {
-        previous = SDL_GL_GetCurrentWindow();
-        surface = SDL_CreateWindow("tracer-picture", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   int(GameplayWorldRig::kWindowWidth), int(GameplayWorldRig::kWindowHeight),
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (surface)
-            SDL_GL_MakeCurrent(surface, SDL_GL_GetCurrentContext());
-    }
-    ~tScreenSurface()
-    {
-        if (!surface)
-            return;
-        SDL_GL_MakeCurrent(previous, SDL_GL_GetCurrentContext());
-        SDL_DestroyWindow(surface);
-    }
-    SDL_Window* previous = nullptr;
-    SDL_Window* surface = nullptr;
-};
-
 } // namespace
 
 // The vehicle weapon's tracer colour (1, 0.74, 0) is drawn unlit, so its pixels read (255, 189, 0)
@@ -98,15 +64,15 @@ struct tScreenSurface
 TEST(GameplayCombatPicture, ATracerDrawsInTheColourItWasGiven)
 {
     ASSERT_NE(testsupport::GlContext::get(), nullptr);
-    tScreenSurface screen;
-    ASSERT_NE(screen.surface, nullptr) << SDL_GetError();
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
     GameplayWorldRig rig("tracer-picture");
     bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
     cGameWorldFreeRoam& world = rig.makeWorld();
     world.onLoadingFinished();
     rig.steps(30);
 
-    const tPixels before = shoot(rig, "tracer_before");
+    const testsupport::ScreenPixels before = shoot(rig, "tracer_before");
     ASSERT_FALSE(before.rgba.empty());
 
     Tovk::cRenderNodeCamera* camera = world.getCamera();
@@ -120,7 +86,7 @@ TEST(GameplayCombatPicture, ATracerDrawsInTheColourItWasGiven)
     // Long enough that it is still crossing the view when the screenshot's frame is drawn.
     world.addBulletTrail(centre - 6.0f * side, centre + 80.0f * side, 0.0f, vec3(1.0f, 0.74f, 0.0f));
 
-    const tPixels after = shoot(rig, "tracer");
+    const testsupport::ScreenPixels after = shoot(rig, "tracer");
     ASSERT_EQ(after.rgba.size(), before.rgba.size());
     const int orange = countNear(after, 255, 189, 0) - countNear(before, 255, 189, 0);
     const int black = countNear(after, 0, 0, 0) - countNear(before, 0, 0, 0);

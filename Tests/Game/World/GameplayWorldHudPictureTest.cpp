@@ -12,6 +12,9 @@
 #include "Game/Data/cUserData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Support/GuiLook.h"
+#include "Support/ScreenPixels.h"
+#include "Support/ScreenSurface.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -27,30 +30,10 @@ namespace
 
 using testsupport::GameplayWorldRig;
 
-/// The window's pixels of a drawn frame, rows from the top, RGBA.
-struct tPixels
+testsupport::ScreenPixels shoot(GameplayWorldRig& rig, const char* name)
 {
-    std::vector<unsigned char> rgba;
-    unsigned width = 0;
-    unsigned height = 0;
-    void take(const void* data, unsigned w, unsigned h)
-    {
-        width = w;
-        height = h;
-        rgba.assign(static_cast<const unsigned char*>(data),
-                    static_cast<const unsigned char*>(data) + w * h * 4);
-    }
-    /// The pixel at a GUI point (origin bottom left).
-    const unsigned char* at(Tovk::sGuiVec2 point) const
-    {
-        return &rgba[(std::size_t(height - 1 - unsigned(point.y)) * width + std::size_t(point.x)) * 4];
-    }
-};
-
-tPixels shoot(GameplayWorldRig& rig, const char* name)
-{
-    tPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &tPixels::take));
+    testsupport::ScreenPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
     for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
     {
         rig.step();
@@ -67,45 +50,6 @@ tPixels shoot(GameplayWorldRig& rig, const char* name)
     return pixels;
 }
 
-/// A surface of the rig's size for the test program's context while it lives, so that the back
-/// buffer holds the whole screen.
-struct tScreenSurface
-{
-    tScreenSurface()
-    {
-        previous = SDL_GL_GetCurrentWindow();
-        surface = SDL_CreateWindow("hud-picture", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   int(GameplayWorldRig::kWindowWidth), int(GameplayWorldRig::kWindowHeight),
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (surface)
-            SDL_GL_MakeCurrent(surface, SDL_GL_GetCurrentContext());
-    }
-    ~tScreenSurface()
-    {
-        if (!surface)
-            return;
-        SDL_GL_MakeCurrent(previous, SDL_GL_GetCurrentContext());
-        SDL_DestroyWindow(surface);
-    }
-    SDL_Window* previous = nullptr;
-    SDL_Window* surface = nullptr;
-};
-
-/// The GUI's look as the splash sets it, while it lives.
-struct tGuiLook
-{
-    tGuiLook()
-    {
-        Tovk::cWidget::setGlobalMaterial("default.gmt");
-        Tovk::cWidget::setGlobalFont("fonts/font_luckiest.fnt");
-    }
-    ~tGuiLook()
-    {
-        Tovk::cWidget::setGlobalFont(static_cast<Tovk::cFont*>(nullptr));
-        Tovk::cWidget::setGlobalMaterial(static_cast<Tovk::cGuiMaterial*>(nullptr));
-    }
-};
-
 void key(cGameWorldFreeRoam& world, int type, int code)
 {
     Tovk::sGuiEvent event;
@@ -119,11 +63,11 @@ void key(cGameWorldFreeRoam& world, int type, int code)
 TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWorld)
 {
     ASSERT_NE(testsupport::GlContext::get(), nullptr);
-    tScreenSurface screen;
-    ASSERT_NE(screen.surface, nullptr) << SDL_GetError();
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
     GameplayWorldRig rig("hud-picture");
     bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
-    const tGuiLook look;
+    const testsupport::GuiLook look;
     // The default layout, as a first start's progress has it.
     rig.userData->resetControlScheme(eControlScheme::Custom, eControlSchemeReset::All);
     cGameWorldFreeRoam& world = rig.makeWorld();
@@ -140,7 +84,7 @@ TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWor
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->isVisibleRec());
 
-    const tPixels drive = shoot(rig, "hud_drive");
+    const testsupport::ScreenPixels drive = shoot(rig, "hud_drive");
     ASSERT_EQ(drive.width, GameplayWorldRig::kWindowWidth);
     ASSERT_EQ(drive.height, GameplayWorldRig::kWindowHeight);
     // The brake pedal's red face, left of its cream glyph, where the player's layout puts the brake.
@@ -157,7 +101,7 @@ TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWor
     world.pauseGame(true);
     rig.steps(20);
     EXPECT_TRUE(world.isPaused());
-    const tPixels menu = shoot(rig, "pause_menu");
+    const testsupport::ScreenPixels menu = shoot(rig, "pause_menu");
     ASSERT_EQ(menu.rgba.size(), drive.rgba.size());
     // The menu covers the drive: the picture differs from the one before.
     int differing = 0;

@@ -16,6 +16,8 @@
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GameplayWorldRig.h"
+#include "Support/ScreenPixels.h"
+#include "Support/ScreenSurface.h"
 #include "r3d-bgfx/r3d.h"
 
 #include <SDL.h>
@@ -37,43 +39,6 @@ using testsupport::GameplayWorldRig;
 constexpr int kUp = 293;
 constexpr int kDown = 294;
 constexpr int kLeft = 291;
-
-/// A surface of the rig's size for the test program's context while it lives.
-struct tScreenSurface
-{
-    tScreenSurface()
-    {
-        previous = SDL_GL_GetCurrentWindow();
-        surface = SDL_CreateWindow("vehicle-drive", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   int(GameplayWorldRig::kWindowWidth), int(GameplayWorldRig::kWindowHeight),
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (surface)
-            SDL_GL_MakeCurrent(surface, SDL_GL_GetCurrentContext());
-    }
-    ~tScreenSurface()
-    {
-        if (!surface)
-            return;
-        SDL_GL_MakeCurrent(previous, SDL_GL_GetCurrentContext());
-        SDL_DestroyWindow(surface);
-    }
-    SDL_Window* previous = nullptr;
-    SDL_Window* surface = nullptr;
-};
-
-struct tPixels
-{
-    std::vector<unsigned char> rgba;
-    unsigned width = 0;
-    unsigned height = 0;
-    void take(const void* data, unsigned w, unsigned h)
-    {
-        width = w;
-        height = h;
-        rgba.assign(static_cast<const unsigned char*>(data),
-                    static_cast<const unsigned char*>(data) + w * h * 4);
-    }
-};
 
 void key(cGameWorldFreeRoam& world, int type, int code)
 {
@@ -114,8 +79,8 @@ struct tDrive
 TEST(VehicleDrive, TheFirstCarDrivesSteersAndBrakesOnTheTestGround)
 {
     ASSERT_NE(testsupport::GlContext::get(), nullptr);
-    tScreenSurface screen;
-    ASSERT_NE(screen.surface, nullptr) << SDL_GetError();
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
     GameplayWorldRig rig("vehicle-drive");
     bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
     ASSERT_EQ(rig.userData->getVehicle(), 0) << "a new player drives vehicle 0";
@@ -193,8 +158,8 @@ TEST(VehicleDrive, TheFirstCarDrivesSteersAndBrakesOnTheTestGround)
     // Rolling on after the stop, the chase camera behind it.
     key(world, Tovk::eGuiEventType::KeyDown, kUp);
     drive.frames(90);
-    tPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &tPixels::take));
+    testsupport::ScreenPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
     for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
     {
         rig.step();

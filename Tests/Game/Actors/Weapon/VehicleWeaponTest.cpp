@@ -19,6 +19,9 @@
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GameplayWorldRig.h"
+#include "Support/GuiLook.h"
+#include "Support/ScreenPixels.h"
+#include "Support/ScreenSurface.h"
 
 #include <LinearMath/btTransform.h>
 #include <SDL.h>
@@ -470,68 +473,14 @@ TEST_F(VehicleWeapon, ATankKeepsItsCannonAndTurnsAtHalfTheRate)
     EXPECT_NEAR(tank->getTurretYaw(), 1.25f, 1e-5f);
 }
 
-/// A hidden window of the rig's size made current while it lives, so that the back buffer holds the
-/// whole screen.
-struct tScreenSurface
-{
-    tScreenSurface()
-    {
-        previous = SDL_GL_GetCurrentWindow();
-        surface = SDL_CreateWindow("weapon-picture", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   int(testsupport::GameplayWorldRig::kWindowWidth),
-                                   int(testsupport::GameplayWorldRig::kWindowHeight),
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (surface)
-            SDL_GL_MakeCurrent(surface, SDL_GL_GetCurrentContext());
-    }
-    ~tScreenSurface()
-    {
-        if (!surface)
-            return;
-        SDL_GL_MakeCurrent(previous, SDL_GL_GetCurrentContext());
-        SDL_DestroyWindow(surface);
-    }
-    SDL_Window* previous = nullptr;
-    SDL_Window* surface = nullptr;
-};
-
-/// The GUI's look as the splash sets it, while it lives.
-struct tGuiLook
-{
-    tGuiLook()
-    {
-        Tovk::cWidget::setGlobalMaterial("default.gmt");
-        Tovk::cWidget::setGlobalFont("fonts/font_luckiest.fnt");
-    }
-    ~tGuiLook()
-    {
-        Tovk::cWidget::setGlobalFont(static_cast<Tovk::cFont*>(nullptr));
-        Tovk::cWidget::setGlobalMaterial(static_cast<Tovk::cGuiMaterial*>(nullptr));
-    }
-};
-
-struct tPixels
-{
-    std::vector<unsigned char> rgba;
-    unsigned width = 0;
-    unsigned height = 0;
-    void take(const void* data, unsigned w, unsigned h)
-    {
-        width = w;
-        height = h;
-        rgba.assign(static_cast<const unsigned char*>(data),
-                    static_cast<const unsigned char*>(data) + w * h * 4);
-    }
-};
-
 TEST(VehicleWeaponPicture, TheMachineGunFiringAtACrate)
 {
     ASSERT_NE(testsupport::GlContext::get(), nullptr);
-    tScreenSurface screen;
-    ASSERT_NE(screen.surface, nullptr) << SDL_GetError();
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
     testsupport::GameplayWorldRig rig("weapon-picture");
     bgfx::reset(testsupport::GameplayWorldRig::kWindowWidth, testsupport::GameplayWorldRig::kWindowHeight);
-    const tGuiLook look;
+    const testsupport::GuiLook look;
     cGameWorldFreeRoam& world = rig.makeWorld();
     world.onLoadingFinished();
     cActorVehicle* vehicle = world.getPlayerVehicle(0);
@@ -552,8 +501,8 @@ TEST(VehicleWeaponPicture, TheMachineGunFiringAtACrate)
     ASSERT_GE(crate->hits.size(), 4u)
         << "play state " << world.getPlayState() << ", ammo " << vehicle->getAmmo();
 
-    tPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &tPixels::take));
+    testsupport::ScreenPixels pixels;
+    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
     for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
     {
         rig.step();
