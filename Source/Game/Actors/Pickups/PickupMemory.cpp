@@ -26,6 +26,14 @@ bool remembered(const Tovk::cActor& actor)
     return user && consulted(actor) && user->isActorInSet(user->getCurrentMap(), actor.getUID());
 }
 
+bool collectedAtFirstCreate(const Tovk::cActor& actor, bool& createdBefore)
+{
+    if (createdBefore)
+        return false;
+    createdBefore = true;
+    return remembered(actor);
+}
+
 void remember(const Tovk::cActor& actor)
 {
     if (cUserData* user = cUserData::mSingleton)

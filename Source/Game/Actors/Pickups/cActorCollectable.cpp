@@ -8,15 +8,6 @@
 #include "Game/Actors/Pickups/cActorGem.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
-#include <cmath>
-
-namespace
-{
-constexpr float kDegrees = 3.14159265f / 180.0f;
-constexpr float kPhaseRange = 10.0f;
-constexpr float kEditorOffset = -0.3f;
-} // namespace
-
 void cActorCollectable::registerClass()
 {
     Tovk::cAttributes type;
@@ -31,30 +22,26 @@ cActorCollectable::cActorCollectable() = default;
 void cActorCollectable::setPosition(const Tovk::vec3& position)
 {
     cActorDestroyable::setPosition(position);
-    mBaseHeight = position.y;
+    mBob.setBaseHeight(position.y);
 }
 
 void cActorCollectable::create(Tovk::cGameWorld* world)
 {
     mHealth = cActorGem::kPickupHealth;
     cActorDestroyable::create(world);
-    if (!mCreatedBefore)
+    if (PickupMemory::collectedAtFirstCreate(*this, mCreatedBefore))
     {
-        mCreatedBefore = true;
-        if (PickupMemory::remembered(*this))
-        {
-            mCollectedBefore = true;
-            mHealth = 0;
-            delete mNode;
-            mNode = nullptr;
-        }
+        mCollectedBefore = true;
+        mHealth = 0;
+        delete mNode;
+        mNode = nullptr;
     }
     if (mBody)
     {
         mBody->setStaticObject();
         mBody->setTrigger();
     }
-    mBobPhase = PickupMemory::randomFraction() * kPhaseRange;
+    mBob.start();
 }
 
 void cActorCollectable::handleHit(cCollisionInfo& info, Tovk::cActor* other)
@@ -75,14 +62,7 @@ void cActorCollectable::update(float dt)
 
 void cActorCollectable::animate(float dt)
 {
-    mBobPhase += dt;
-    mSpinAngle += kSpinRate * dt;
-    if (!mNode)
-        return;
-    const bool editor = mWorld && mWorld->isEditorMode();
-    const float offset = editor ? kEditorOffset : kBobHeight * std::sin(kBobRate * mBobPhase);
-    mNode->setTransform(mPosition.x, mBaseHeight + offset, mPosition.z, 0.0f, mSpinAngle * kDegrees, 0.0f,
-                        mScale, mScale, mScale);
+    mBob.advance(dt, mNode, mPosition, mScale, mWorld && mWorld->isEditorMode());
 }
 
 void cActorCollectable::imDestroyed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Pickups/PickupBob.h"
 
 #include <atomic>
 
@@ -23,10 +24,6 @@ class cActorCollectable : public cActorDestroyable
 public:
     static void registerClass();
 
-    static constexpr float kBobHeight = 0.3f;
-    static constexpr float kBobRate = 4.5f;     ///< Radians of bob per second.
-    static constexpr float kSpinRate = -100.0f; ///< Degrees per second.
-
     cActorCollectable();
 
     void setPosition(const Tovk::vec3& position) override;
@@ -38,15 +35,13 @@ public:
 
     void animate(float dt);
     bool isCollectedBefore() const { return mCollectedBefore; }
-    float getBaseHeight() const { return mBaseHeight; }
+    float getBaseHeight() const { return mBob.getBaseHeight(); }
 
     int getCollectableType() const { return mCollectableType; }
     void setCollectableType(int type) { mCollectableType = type; }
 
 protected:
-    float mBobPhase = 0.0f;
-    float mBaseHeight = 0.0f;
-    float mSpinAngle = 0.0f; ///< Degrees.
+    PickupBob mBob;
     int mCollectableType = eCollectableType::Gem;
     bool mCollectedBefore = false;
     bool mCreatedBefore = false;       ///< The saved progress is read only at the first create.

@@ -5,20 +5,10 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Pickups/PickupMemory.h"
-#include "Game/Actors/Pickups/cActorCollectable.h"
 #include "Game/Actors/Pickups/cActorGem.h"
 #include "Game/App/cApplication.h"
 #include "Game/Data/cUserData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
-
-#include <cmath>
-
-namespace
-{
-constexpr float kDegrees = 3.14159265f / 180.0f;
-constexpr float kPhaseRange = 10.0f;
-constexpr float kEditorOffset = -0.3f;
-} // namespace
 
 void cActorLootChest::registerClass()
 {
@@ -32,27 +22,23 @@ cActorLootChest::cActorLootChest() = default;
 void cActorLootChest::setPosition(const Tovk::vec3& position)
 {
     cActorDestroyable::setPosition(position);
-    mBaseHeight = position.y;
+    mBob.setBaseHeight(position.y);
 }
 
 void cActorLootChest::create(Tovk::cGameWorld* world)
 {
     mHealth = cActorGem::kPickupHealth;
     cActorDestroyable::create(world);
-    if (!mCreatedBefore)
+    if (PickupMemory::collectedAtFirstCreate(*this, mCreatedBefore))
     {
-        mCreatedBefore = true;
-        if (PickupMemory::remembered(*this))
-        {
-            mCollectedBefore = true;
-            mHealth = 0;
-            delete mNode;
-            mNode = nullptr;
-        }
+        mCollectedBefore = true;
+        mHealth = 0;
+        delete mNode;
+        mNode = nullptr;
     }
     if (mBody)
         mBody->setTrigger();
-    mBobPhase = PickupMemory::randomFraction() * kPhaseRange;
+    mBob.start();
 }
 
 void cActorLootChest::handleHit(cCollisionInfo& info, Tovk::cActor* other)
@@ -73,16 +59,7 @@ void cActorLootChest::update(float dt)
 
 void cActorLootChest::animate(float dt)
 {
-    mBobPhase += dt;
-    mSpinAngle += cActorCollectable::kSpinRate * dt;
-    if (!mNode)
-        return;
-    const bool editor = mWorld && mWorld->isEditorMode();
-    const float offset =
-        editor ? kEditorOffset
-               : cActorCollectable::kBobHeight * std::sin(cActorCollectable::kBobRate * mBobPhase);
-    mNode->setTransform(mPosition.x, mBaseHeight + offset, mPosition.z, 0.0f, mSpinAngle * kDegrees, 0.0f,
-                        1.0f, 1.0f, 1.0f);
+    mBob.advance(dt, mNode, mPosition, 1.0f, mWorld && mWorld->isEditorMode());
 }
 
 void cActorLootChest::imDestroyed()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Pickups/PickupBob.h"
 
 #include <atomic>
 
@@ -23,15 +24,13 @@ public:
 
     void animate(float dt);
     bool isCollectedBefore() const { return mCollectedBefore; }
-    float getBaseHeight() const { return mBaseHeight; }
+    float getBaseHeight() const { return mBob.getBaseHeight(); }
 
     int getLootChestType() const { return mLootChestType; }
     void setLootChestType(int type) { mLootChestType = type; }
 
 protected:
-    float mBobPhase = 0.0f;
-    float mBaseHeight = 0.0f;
-    float mSpinAngle = 0.0f; ///< Degrees.
+    PickupBob mBob;
     int mLootChestType = 0;
     bool mCollectedBefore = false;
     bool mCreatedBefore = false;       ///< The saved progress is read only at the first create.

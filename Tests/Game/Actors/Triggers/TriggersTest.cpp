@@ -248,7 +248,9 @@ TEST_F(Triggers, AnActivityTriggerRaisesProgressAndFinishesOnAccumulatedPresence
         touch(*activity, vehicle);
         rig->step(dt);
         if (frame == 30)
+        {
             EXPECT_EQ(progress->calls, 0); // 31/64 of the time: 48 %
+        }
     }
     EXPECT_EQ(progress->calls, 1); // the frame that reached 50 %
     EXPECT_FLOAT_EQ(activity->getRemaining(), 2.0f);
