@@ -7,6 +7,7 @@
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/physics/BulletRigidBody.h"
+#include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Data/cVehicleData.h"
@@ -16,6 +17,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,74 @@ TEST(FreeRoamWreck, ARescueCountsDownThreeSecondsThenPutsTheCarBackInTheGarage)
     EXPECT_FLOAT_EQ(world.rescueCountdown(), cGameWorldFreeRoam::kRescueSeconds);
     // Back on its wheels the car stands in the garage panel, which keeps the world in its garage state.
     EXPECT_EQ(world.getPlayState(), ePlayState::Garage);
+}
+
+TEST(FreeRoamWreck, ACarSlidingToRestOnItsRoofStartsTheRescueOnItsOwn)
+{
+    constexpr float kUpsideDownY =
+        -0.6f; ///< The chassis's up axis's world y below which it lies upside down.
+    constexpr float kStillSpeed = 0.5f;
+    constexpr float kSlide = 5.0f; ///< Sideways, along the ground.
+    // The car settles where it is let go while the world makes no checks, then slides off; the world's
+    // check sees the chassis and speed the last physics step left, which are read here before each frame.
+    struct Case
+    {
+        const char* name;
+        float roll; ///< Radians about the car's forward axis.
+        int playState;
+        bool rescued;
+    } cases[] = {{"on its roof", float(M_PI), ePlayState::Running, true},
+                 {"on its wheels", 0.0f, ePlayState::Running, false},
+                 {"on its roof in the intro", float(M_PI), ePlayState::PreStart, false}};
+    for (const Case& c : cases)
+    {
+        GameplayWorldRig rig("freeroam-overturn");
+        tWorld& world = rig.makeWorldOf<tWorld>();
+        cActorVehicle* car = world.getPlayerVehicle(0);
+        ASSERT_NE(car, nullptr);
+        ASSERT_NE(car->getPhysicsVehicle(), nullptr);
+        ASSERT_NE(car->getVehicleData(), nullptr);
+        Tovk::BulletRigidBody* body = car->getBone();
+        ASSERT_NE(body, nullptr);
+        const Tovk::vec3 start = world.getStartPosition();
+        const float ground = world.getGroundHeight(start.x, start.z);
+        car->setMatrix(Tovk::vec3(start.x, ground + car->getVehicleData()->mSpawnHeight + 0.5f, start.z),
+                       Tovk::quat(0.0f, 0.0f, std::sin(c.roll * 0.5f), std::cos(c.roll * 0.5f)));
+        body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        world.setPlayState(ePlayState::MissionComplete);
+        rig.steps(90);
+        ASSERT_FALSE(world.rescueRunning()) << c.name;
+        const auto up = [&]
+        { return float(car->getPhysicsVehicle()->getMatrix().getBasis().getColumn(1).y()); };
+        EXPECT_EQ(up() < kUpsideDownY, c.roll > 1.0f) << c.name << ": settled with up " << up();
+        body->setLinearVelocity(btVector3(kSlide, 0.0f, 0.0f));
+        world.setPlayState(c.playState);
+
+        int startedAt = -1;
+        int stillSince = -1;
+        for (int frame = 0; frame < 240 && startedAt < 0; ++frame)
+        {
+            const bool stuck = up() < kUpsideDownY && car->getSpeed() < kStillSpeed;
+            if (stuck && stillSince < 0)
+                stillSince = frame;
+            rig.step();
+            if (world.rescueRunning())
+                startedAt = frame;
+        }
+        if (!c.rescued)
+        {
+            EXPECT_EQ(startedAt, -1) << c.name;
+            continue;
+        }
+        // Not while it still slides, and on the first frame that it lies still upside down.
+        ASSERT_GT(stillSince, 0) << c.name << ": the slide comes to rest";
+        EXPECT_EQ(startedAt, stillSince) << c.name;
+        // The full countdown is still to run, and the next check waits 8 s.
+        EXPECT_FLOAT_EQ(world.rescueCountdown(), 3.0f) << c.name;
+        EXPECT_FLOAT_EQ(world.stuckCooldown(), 8.0f) << c.name;
+        rig.step();
+        EXPECT_FLOAT_EQ(world.rescueCountdown(), 3.0f - GameplayWorldRig::kFrame) << c.name;
+    }
 }
 
 TEST(FreeRoamWreck, AWreckDropsATenthOfTheExperienceAndTheCarComesBackAfterFiveSeconds)

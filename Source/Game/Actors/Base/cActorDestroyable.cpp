@@ -88,7 +88,7 @@ void cActorDestroyable::create(Tovk::cGameWorld* world)
             farthest = std::max(farthest, std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z));
         }
         mRadius = std::max(mRadius, farthest);
-        mVirtualRadius = mRadius + getVirtualRadiusExtra();
+        mVirtualization.setRadius(mRadius + getVirtualRadiusExtra());
     }
     mAnimFileChanged = false;
 }
@@ -173,14 +173,12 @@ void cActorDestroyable::checkVirtuality()
 {
     if (mCarried || !mVirtualizationEnabled)
         return;
-    // Only the gameplay world makes actors virtual; its virtualization test is reached once that world
-    // is built (see GameplayWorld.h).
+    mVirtualization.checkVirtuality(this, mWorld, getPosition(), mBody);
 }
 
-Tovk::cObject* cActorDestroyable::getComponent_(Tovk::cClassInfo*)
+Tovk::cObject* cActorDestroyable::getComponent_(Tovk::cClassInfo* classInfo)
 {
-    // The virtualization component joins the actor with the gameplay world's virtualization.
-    return nullptr;
+    return classInfo && classInfo == cComponentVirtualization::mClassInfo ? &mVirtualization : nullptr;
 }
 
 void cActorDestroyable::createMeshParticles()

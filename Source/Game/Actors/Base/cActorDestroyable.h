@@ -3,6 +3,7 @@
 #include "Core/world/cActorEvent.h"
 #include "Game/Actors/Base/cActorCubicMesh.h"
 #include "Game/Actors/Base/cAnimationQueue.h"
+#include "Game/World/cComponentVirtualization.h"
 
 #include <atomic>
 #include <memory>
@@ -172,7 +173,8 @@ public:
     Tovk::vec3 getBoxSize() const { return mBoxSize; }
     Tovk::vec3 getBoxCenter() const { return mBoxCenter; }
     float getRadius() const { return mRadius; }
-    float getVirtualRadius() const { return mVirtualRadius; }
+    float getVirtualRadius() const { return mVirtualization.getRadius(); }
+    cComponentVirtualization& getVirtualization() { return mVirtualization; }
     bool isThrown() const { return mThrown; }
     void setThrown(bool on) { mThrown = on; }
     bool isCarried() const { return mCarried; }
@@ -188,7 +190,8 @@ public:
     Tovk::cActorEvent& getDestroyedEvent() { return mDestroyedEvent; }
 
 protected:
-    float mVirtualRadius = 0.0f; ///< Of the virtualization: radius plus getVirtualRadiusExtra.
+    cComponentVirtualization
+        mVirtualization; ///< Its radius: radius plus getVirtualRadiusExtra, set at create.
     bool mVirtualizationEnabled = true;
     int mHealth = kDefaultHealth;
     int mMaxHealth = kDefaultHealth;

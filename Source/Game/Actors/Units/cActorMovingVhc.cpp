@@ -142,7 +142,7 @@ void cActorMovingVhc::update(float dt)
         return;
     }
     cGameWorldApocalypse* game = gameplayWorld(mWorld);
-    if (!mAnimateOnlyInView || (game && game->isInsideView(mPosition, mVirtualRadius)))
+    if (!mAnimateOnlyInView || (game && game->isInsideView(mPosition, getVirtualRadius())))
         mAnimQueue.update(dt);
     if (mSinkOffset < 0.0f)
     {

@@ -44,6 +44,9 @@ protected:
     {
         rig = std::make_unique<testsupport::GameplayWorldRig>("hitarrival");
         world = &rig->makeWorld();
+        // The vehicle under test stands away from the world's own car, whose view alone keeps actors
+        // live; its targets must stay in the world wherever that view looks.
+        world->setVirtualizationOn(false);
         cActorVehicle* driven = world->getPlayerVehicle(0);
         ASSERT_NE(driven, nullptr);
         driven->setWeaponEnabled(false);
