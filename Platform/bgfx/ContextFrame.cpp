@@ -1,5 +1,7 @@
 #include "Platform/bgfx/Context.h"
 
+#include "Platform/android/log.h"
+
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
@@ -15,6 +17,9 @@ constexpr GLenum kPrimitive[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_LINES,     
 constexpr GLenum kAttribGlType[AttribType::Count] = {GL_UNSIGNED_BYTE, GL_SHORT, GL_HALF_FLOAT_OES, GL_FLOAT};
 constexpr uint32_t kInstanceAttribBytes = 16;
 constexpr uint32_t kSamplerMark = 0x80000000u; // uploadedVersion of a sampler: mark | stage
+constexpr const char* kLogTag = "bgfx";
+/// GL keeps at most one flag per error kind; more reads than kinds means a driver that never clears them.
+constexpr int kMaxGlErrorReads = 8;
 
 /// Row-vector product as the callers build their matrices: out = a * b.
 void multiply(float* out, const float* a, const float* b)
@@ -126,6 +131,21 @@ uint32_t floatsPerElement(UniformType::Enum type)
         return 4;
     }
 }
+
+/// A GL error is a fault in the frame just drawn: every flag GL raised is read (which clears it) and
+/// reported once, so a frame that goes wrong says so and the next one starts clean.
+void reportGlErrors(uint32_t frameNumber)
+{
+    GLenum seen[kMaxGlErrorReads];
+    int count = 0;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR && count < kMaxGlErrorReads; error = glGetError())
+    {
+        if (std::find(seen, seen + count, error) == seen + count)
+            __android_log_print(ANDROID_LOG_ERROR, kLogTag, "GL error 0x%04x in frame %u", error,
+                                frameNumber);
+        seen[count++] = error;
+    }
+}
 } // namespace
 
 uint32_t Context::frame()
@@ -137,6 +157,7 @@ uint32_t Context::frame()
     finishScreenShots();
     mLastFrameDraws = uint32_t(mDraws.size());
     resetRecording();
+    reportGlErrors(mFrameNumber);
     return ++mFrameNumber;
 }
 
@@ -531,6 +552,9 @@ void Context::bindSamplers(const Draw& draw, Program& program)
         mStateCache.bindTexture(stage, texture.target, texture.id);
         bool ownFlags = s.flags == UINT32_MAX || (s.flags & BGFX_TEXTURE_INTERNAL_DEFAULT_SAMPLER);
         applySampler(texture, ownFlags ? texture.flags : s.flags);
+        // Without a sampler uniform the texture only takes its stage; the shader's sampler keeps its unit.
+        if (s.sampler == kInvalidHandle)
+            continue;
         for (size_t b = 0; b < program.uniforms.size(); ++b)
         {
             if (program.uniforms[b].uniform != s.sampler)

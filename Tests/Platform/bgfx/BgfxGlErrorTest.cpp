@@ -1,0 +1,92 @@
+#include "BgfxFixture.h"
+
+#include <array>
+#include <string>
+
+using namespace bgfxtest;
+
+namespace
+{
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(BgfxTest, FrameReportsTheGlErrorsOfItsFrameOnceAndStartsTheNextClean)
+{
+    struct Case
+    {
+        const char* name;
+        void (*provoke)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {"invalid enum, twice",
+         []
+         {
+             glEnable(0x7FFF);
+             glBindBuffer(0x7FFF, 0);
+         },
+         "E/bgfx: GL error 0x0500 in frame "},
+        {"invalid value", [] { glLineWidth(-1.0f); }, "E/bgfx: GL error 0x0501 in frame "},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        clearView(0, 0x000000FF);
+        c.provoke();
+        testing::internal::CaptureStderr();
+        bgfx::frame();
+        const std::string faulty = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(faulty, c.line), 1u) << faulty;
+        EXPECT_EQ(countOf(faulty, "GL error"), 1u) << faulty;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+        clearView(0, 0x000000FF);
+        testing::internal::CaptureStderr();
+        bgfx::frame();
+        const std::string clean = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(clean.find("GL error"), std::string::npos) << clean;
+    }
+}
+
+TEST_F(BgfxTest, TextureWithoutSamplerUniformTakesItsStageAndTouchesNoOtherUniform)
+{
+    // u_tint is never created, so no uniform handle stands for it: a texture set without a sampler
+    // uniform must not be taken for it.
+    bgfx::ProgramHandle sampling = makeProgram(kQuadVertex, R"(precision mediump float;
+uniform sampler2D s_tex;
+uniform vec4 u_tint;
+void main() { gl_FragColor = texture2D(s_tex, vec2(0.5)) + u_tint; }
+)");
+    ASSERT_TRUE(bgfx::isValid(sampling));
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    bgfx::TextureHandle texture =
+        bgfx::createTexture2D(1, 1, 1, bgfx::TextureFormat::RGBA8,
+                              BGFX_TEXTURE_MIN_POINT | BGFX_TEXTURE_MAG_POINT, bgfx::copy(blue, 4));
+    ASSERT_TRUE(bgfx::isValid(texture));
+
+    testing::internal::CaptureStderr();
+    clearView(0, 0x000000FF);
+    bgfx::setVertexBuffer(vertices);
+    bgfx::setIndexBuffer(quadIndices);
+    bgfx::setState(kWrite);
+    bgfx::setTexture(0, {bgfx::kInvalidHandle}, texture);
+    bgfx::setProgram(sampling);
+    bgfx::submit(0);
+    bgfx::frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("GL error"), std::string::npos) << log;
+    const std::array<unsigned char, 4> pixel = gl->readPixel(20, 20);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 255);
+    bgfx::destroyTexture(texture);
+    bgfx::destroyProgram(sampling);
+}
