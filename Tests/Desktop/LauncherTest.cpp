@@ -3,131 +3,28 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <fcntl.h>
+#include "LauncherProcess.h"
+
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
 
 namespace fs = std::filesystem;
+using launchertest::RunResult;
 
 constexpr int kExitUsage = 2;
 constexpr useconds_t kRunBeforeClosingMicroseconds = 500000;
 
-struct RunResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-class LauncherRun : public ::testing::Test
+class LauncherRun : public launchertest::LauncherProcess
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "launcher-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(mFolder, ignored);
-    }
-
-    fs::path writeScript(const std::string& text)
-    {
-        fs::path path = mFolder / "script.txt";
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    /// Starts the launcher with these arguments, its output caught in files, with JNI checks on.
-    pid_t start(const std::vector<std::string>& args)
-    {
-        std::string program = DT_BINARY_DIR "/Desktop/dusktrail-run";
-        std::vector<char*> argv{program.data()};
-        std::vector<std::string> copies(args);
-        for (std::string& arg : copies)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable)
-        {
-            if (std::string(*variable).rfind("JAVA_TOOL_OPTIONS=", 0) != 0)
-                environment.emplace_back(*variable);
-        }
-        environment.emplace_back("JAVA_TOOL_OPTIONS=-Xcheck:jni");
-        std::vector<char*> envp;
-        for (std::string& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath().c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath().c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
-        {
-            ADD_FAILURE() << "cannot start " << program;
-            return -1;
-        }
-        return pid;
-    }
-
-    RunResult finish(pid_t pid)
-    {
-        RunResult result;
-        int wstatus = 0;
-        if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-            result.status = WEXITSTATUS(wstatus);
-        result.out = readFile(outPath());
-        result.err = readFile(errPath());
-        return result;
-    }
-
-    RunResult run(const std::vector<std::string>& args) { return finish(start(args)); }
-
-    fs::path outPath() const { return mFolder / "stdout.txt"; }
-    fs::path errPath() const { return mFolder / "stderr.txt"; }
-
-    static void expectCleanJni(const RunResult& result)
-    {
-        for (const std::string* text : {&result.out, &result.err})
-        {
-            EXPECT_EQ(text->find("WARNING in native method"), std::string::npos) << *text;
-            EXPECT_EQ(text->find("FATAL ERROR"), std::string::npos) << *text;
-        }
-    }
-
     /// One line on standard error, naming the launcher, and nothing on standard output.
     static void expectOneLineError(const RunResult& result, const std::string& mentions)
     {
@@ -138,8 +35,6 @@ protected:
         EXPECT_EQ(result.err.rfind("dusktrail-run: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(mentions), std::string::npos) << result.err;
     }
-
-    fs::path mFolder;
 };
 
 TEST_F(LauncherRun, HelpListsEveryOption)
