@@ -24,6 +24,7 @@
 #include "Core/world/cGameWorld.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Level/Environment/cEnvironmentCache.h"
+#include "Game/Level/Environment/sCameraAnimation.h"
 #include "Game/Level/GameClasses.h"
 #include "Game/Level/cLevel.h"
 #include "Game/Level/cResourceProject.h"
@@ -203,6 +204,14 @@ bool startsWith(const std::string& text, const std::string& start)
     return text.compare(0, start.size(), start) == 0;
 }
 
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
 std::string readText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -369,6 +378,8 @@ protected:
             return loadJson(name);
         if (endsWith(name, ".xml"))
             return loadXml(name);
+        if (endsWith(name, ".bin") && startsWith(name, sCameraAnimation::kFolder))
+            return loadCameraAnimation(name);
         if (endsWith(name, ".bin"))
             return bytesOf(name).empty() ? "empty or unreadable" : "";
         return "no loader of the game takes this kind of file";
@@ -385,6 +396,16 @@ protected:
             r3dBgfx::Modules::resMan().resolveResHandle(effect.getHandle()));
         return resource && effect.isLoaded() && resource->getFile() ? ""
                                                                     : "the particle library read no effect";
+    }
+
+    std::string loadCameraAnimation(const std::string& name)
+    {
+        const std::string bytes = bytesOf(name);
+        sCameraAnimation animation;
+        return animation.loadFromMemory(bytes.data(), unsigned(bytes.size())) &&
+                       animation.getAnimLength() > 0.0f
+                   ? ""
+                   : "no camera keys";
     }
 
     std::string loadSound(const std::string& name)
@@ -510,6 +531,7 @@ TEST_F(FaultyData, EachFaultyFileIsReported)
         {"particles/broken.mote", "no effect"},
         {"vehicles/broken.xml", "<Vehicle><Wheel></Vehicle>"},
         {"levels/broken.lvl", "LVL?"},
+        {"levels/CameraAnimations/cut.bin", "keys"},
         {"misc/notes.abc", "a kind of file no loader takes"},
     };
     for (const sCase& c : cases)
@@ -568,6 +590,14 @@ TEST_F(BuiltData, EveryFileNamedByTheCodeOrTheDataIsInTheData)
         uses, [&](const std::string& name) { return bytesOf(name); }, readText(sources / kCachedSoundsSource),
         kCachedSoundsSource);
     uses.insert(uses.end(), composed.begin(), composed.end());
+    // A map names its intro flight, which the game reads from the camera animations' folder.
+    cGameData maps;
+    ASSERT_TRUE(maps.loadMaps(kGameDataFiles[0]));
+    for (int i = 0; i < maps.getNumMaps(); ++i)
+        if (const sMapData* map = maps.getMapByIndex(i); map && !map->mCameraAnimation.empty())
+            uses.push_back({std::string(sCameraAnimation::kFolder) + map->mCameraAnimation + ".bin",
+                            std::string(kGameDataFiles[0]) + " (camera_animation of " + map->mKey + ")",
+                            {}});
 
     const std::vector<sNameUse> missing =
         missingNames(uses, [&](const std::string& name) { return files->fileExists(name.c_str()); });
@@ -583,6 +613,20 @@ TEST_F(BuiltData, EveryFileNamedByTheCodeOrTheDataIsInTheData)
         if (stillMissing)
             std::printf("known gap: %s (%s)\n", gap.name, gap.reason);
     }
+    // The desktop's asset folder also finds a loose file under another letter case; a device's does
+    // not. The archive's look-up ignores case everywhere.
+    std::set<std::string> archived;
+    std::string error;
+    for (const std::string& entry : archiveEntries(kBuiltData / kArchiveName, error))
+        archived.insert(lowerCase(entry));
+    const std::vector<sNameUse> caseOnly =
+        missingNames(uses, [&](const std::string& name)
+                     { return archived.count(lowerCase(name)) || fs::is_regular_file(kBuiltData / name); });
+    for (const sNameUse& use : caseOnly)
+        if (std::none_of(missing.begin(), missing.end(),
+                         [&](const sNameUse& m) { return m.name == use.name; }))
+            ADD_FAILURE() << "found only with another letter case, as a device would not: " << use.name
+                          << " (named in " << use.where << ")";
     std::set<std::string> distinct;
     for (const sNameUse& use : uses)
         distinct.insert(use.name);
