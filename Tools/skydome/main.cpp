@@ -1,8 +1,8 @@
 // skydome OUTPUT_FOLDER: writes the sky dome model of the environments, models/sky/skydome.r3d with
 // its geometry models/sky/skydome.geo, under the folder. The dome is a half sphere with a skirt to
-// 30 degrees below the horizon, so that the sky still closes under a camera on a hill; at the
-// level's default scale of 1 it stands inside the game camera's far plane of 1000. Its colours come
-// from the sky material, so it carries positions only.
+// 30 degrees below the horizon, so that the sky still closes under a camera on a hill. The sky
+// material draws it at the far plane's depth, so its size only has to enclose the level. Its colours
+// come from the sky material, so it carries positions only.
 
 #include "Core/render/cRenderResource.h"
 

@@ -30,6 +30,8 @@ context AMBIENT
 #ifdef _F09_TransparencyMode
     BlendMode = Alpha
     DepthWrite = false
+    // Blended over what is drawn, it leaves the target's alpha opaque.
+    AlphaWrite = false
 #endif
 }
 

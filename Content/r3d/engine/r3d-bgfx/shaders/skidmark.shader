@@ -15,6 +15,8 @@ context AMBIENT
     PixelShader = FS_GENERAL
     CullMode = None
     BlendMode = Alpha
+    // Blended over what is drawn, it leaves the target's alpha opaque.
+    AlphaWrite = false
     DepthWrite = false
     DepthTest = LEqual
 }

@@ -2,8 +2,9 @@ The sky: a dome around the camera, coloured from the environment instead of a pa
 Its zenith takes the ambient top colour, the horizon melts into the fog colour so that distant
 ground and sky meet without a seam, and the sun's colour glows around the sun direction, with a
 warm wash along the horizon under a low sun. Below the horizon the dome fades to the ambient bottom
-colour. The result is scaled by the skydome intensity of the bloom settings. Alpha 0 marks sky
-pixels, so that the bloom can treat the sky on its own.
+colour. The result is scaled by the skydome intensity of the bloom settings. The dome leaves the
+target's alpha as the pipeline cleared it: opaque where the scene goes straight to the screen, 0 in
+the post-processing scene, where alpha 0 marks sky pixels for the bloom to treat on their own.
 
 [[PARAMETERS]]
 
@@ -15,6 +16,7 @@ context AMBIENT
     CullMode = None
     DepthWrite = false
     DepthTest = LEqual
+    AlphaWrite = false
 }
 
 [[VS_SKY]]
@@ -22,15 +24,22 @@ attribute vec3 a_position;
 
 uniform mat4 u_viewProj;
 uniform mat4 u_model[BGFX_CONFIG_MAX_BONES];
+uniform mat4 u_invView;
 
 varying vec3 v_direction;
 
 void main()
 {
-    // The dome's own vertex directions: the sky does not move with the dome's placement. Unit
-    // length here, since the dome's size squared would overflow a medium-precision fragment.
-    v_direction = normalize(a_position);
-    gl_Position = u_viewProj * (u_model[0] * vec4(a_position, 1.0));
+    vec4 world = u_model[0] * vec4(a_position, 1.0);
+    // The direction from the eye, not from the dome's centre: level with the eye is the horizon, where
+    // the sky takes the fog colour that the far ground fades into, wherever the camera stands and
+    // however the level places the dome. Unit length here, since the dome's size squared would
+    // overflow a medium-precision fragment.
+    v_direction = normalize(world.xyz - u_invView[3].xyz);
+    gl_Position = u_viewProj * world;
+    // Drawn at the depth of the far plane, so that the dome's far side is never cut off by it, however
+    // far the camera stands from the dome's centre, and everything the scene holds lies in front of it.
+    gl_Position.z = gl_Position.w * 0.99999;
 }
 
 [[FS_SKY]]

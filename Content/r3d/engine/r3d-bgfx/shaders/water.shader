@@ -16,6 +16,8 @@ context AMBIENT
     PixelShader = FS_AMBIENT
     CullMode = Back
     BlendMode = Alpha
+    // Blended over what is drawn, it leaves the target's alpha opaque.
+    AlphaWrite = false
     DepthWrite = false
 }
 
