@@ -138,7 +138,7 @@ void Context::stop()
         if (mProgramHandles.isAlive(i))
             releaseProgram(i);
     for (uint16_t i = 0; i < kMaxShaders; ++i)
-        if (mShaders[i].id)
+        if (mShaders[i].id && glIsShader(mShaders[i].id))
             glDeleteShader(mShaders[i].id);
     for (uint16_t i = 0; i < kMaxTextures; ++i)
         if (mTextureHandles.isAlive(i))

@@ -109,7 +109,7 @@ void Context::releaseShaderRef(uint16_t idx)
     Shader& shader = mShaders[idx];
     if (--shader.refs > 0)
         return;
-    if (shader.id)
+    if (shader.id && glIsShader(shader.id))
         glDeleteShader(shader.id);
     shader = Shader();
     mShaderHandles.free(idx);
@@ -304,7 +304,9 @@ void Context::bindProgramInputs(Program& program)
 void Context::releaseProgram(uint16_t idx)
 {
     Program& program = mPrograms[idx];
-    if (program.id)
+    // After a lost context the names are the old context's; the new one knows none of them, and
+    // deleting a program or shader it does not know is an error.
+    if (program.id && glIsProgram(program.id))
         glDeleteProgram(program.id);
     releaseShaderRef(program.vsh);
     releaseShaderRef(program.fsh);

@@ -90,3 +90,21 @@ void main() { gl_FragColor = texture2D(s_tex, vec2(0.5)) + u_tint; }
     bgfx::destroyTexture(texture);
     bgfx::destroyProgram(sampling);
 }
+
+TEST_F(BgfxTest, ShutdownAfterALostContextDeletesNothingOfTheOldOne)
+{
+    // The engine shuts the layer down on the new context once the old one is lost; the programs
+    // and shaders it held went with the old context.
+    bgfx::ProgramHandle kept = makeProgram(kQuadVertex, kColourFragment);
+    [[maybe_unused]] bgfx::ShaderHandle vertex = bgfx::createShader(shaderBinary(kQuadVertex, true));
+    ASSERT_TRUE(bgfx::isValid(kept));
+    clearView(0, 0x000000FF);
+    drawQuad(0, kWrite, std::array<float, 4>{1, 0, 0, 1}.data());
+    bgfx::frame();
+    ASSERT_TRUE(gl->recreate());
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    bgfx::shutdown();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // The fixture's own shutdown finds nothing left to do.
+    ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
+}
