@@ -1,6 +1,7 @@
-// A contact sheet of every model the build made, each drawn alone by the game's renderer with its own
-// materials under the dusk's sun, the camera fitted to the model's bounds. It fails only when a model
-// does not load or draws nothing; how the models look is for the person who opens the sheet.
+// A contact sheet of every model the build writes from its descriptions, each drawn alone by the
+// game's renderer with its own materials under the dusk's sun, the camera fitted to the model's
+// bounds. It fails only when a model does not load or draws nothing; how the models look is for the
+// person who opens the sheet.
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "ContactSheet.h"
@@ -22,6 +23,7 @@ constexpr float kCameraPitch = -22.0f;
 constexpr float kCameraYaw = 35.0f;
 /// The sun stands over the camera's left shoulder, so the faces the camera sees are lit.
 constexpr float kSunYawFromCamera = 40.0f;
+constexpr float kPoseFrame = 3.0f;
 constexpr const char* kDusk = "levels/environments/dusk.env";
 
 class ModelSheet : public rendertest::RendererTest
@@ -56,6 +58,25 @@ protected:
             if (bytes.empty() || !r3dLoadResource(queued, bytes.c_str(), int(bytes.size())))
                 return 0;
         }
+    }
+
+    /// A model with clips stands a few frames into its first one (a walker mid-stride), as the game
+    /// shows it moving; false when the model has no animation.
+    bool strideInto(BuiltData& data, const std::string& name, int node)
+    {
+        const std::string animName = name.substr(0, name.size() - 4) + ".anim";
+        const std::string bytes = data.read(animName);
+        if (bytes.empty())
+            return false;
+        const int anim = r3dAddResource(r3dBgfx::ResourceTypes::Animation, animName.c_str(), 0);
+        EXPECT_TRUE(r3dLoadResource(anim, bytes.c_str(), int(bytes.size()))) << animName;
+        EXPECT_TRUE(r3dSetupModelAnimStage(node, 0, anim, 0, "", false)) << name;
+        EXPECT_TRUE(r3dSetModelAnimParams(node, 0, kPoseFrame, 1.0f)) << name;
+        r3dBgfx::Modules::sceneMan().updateNodes();
+        // Flag 8 blends between frames rather than snapping to one.
+        static_cast<r3dBgfx::ModelNode*>(r3dBgfx::Modules::sceneMan().resolveNodeHandle(node))->update(1 | 8);
+        r3dBgfx::Modules::sceneMan().updateNodes();
+        return true;
     }
 
     /// The dusk's sun, its colour and height from the game's dusk environment.
@@ -141,12 +162,20 @@ int differingPixels(const rendertest::Picture& a, const rendertest::Picture& b)
 
 TEST_F(ModelSheet, EveryModelLoadsDrawsAndLandsOnTheSheet)
 {
+    // The models the build writes from their descriptions, by the names it writes them under; a file
+    // left in the data folder by a description since moved is no model of this build. The sky dome
+    // is made by another step and is drawn from inside, around the camera.
+    const fs::path sources = fs::path(DT_SOURCE_DIR) / "Content";
     std::vector<std::string> names;
     for (const char* folder : {"models", "vehicles"})
-        for (const std::string& name : namesUnder(kData, folder, {".r3d"}))
-            // The sky dome is drawn from inside, around the camera, and shows nothing from without.
-            if (name.rfind("models/sky/", 0) != 0)
-                names.push_back(name);
+        for (const std::string& description : namesUnder(sources, folder, {".json"}))
+        {
+            const std::string suffix = ".model.json";
+            if (description.size() > suffix.size() &&
+                description.compare(description.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.push_back(description.substr(0, description.size() - suffix.size()) + ".r3d");
+        }
+    std::sort(names.begin(), names.end());
     ASSERT_GE(names.size(), 4u);
     Gui gui;
     BuiltData& data = gui.data();
@@ -166,6 +195,7 @@ TEST_F(ModelSheet, EveryModelLoadsDrawsAndLandsOnTheSheet)
         const int node = r3dAddModel(1, res);
         ASSERT_NE(node, 0) << name;
         r3dBgfx::Modules::sceneMan().updateNodes();
+        const bool moving = strideInto(data, name, node);
         r3dBgfx::Vec3f lo, hi;
         ASSERT_TRUE(r3dGetNodeAABB(node, &lo.x, &lo.y, &lo.z, &hi.x, &hi.y, &hi.z, true)) << name;
         ASSERT_TRUE(lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z) << name << " has no bounds";
@@ -184,7 +214,7 @@ TEST_F(ModelSheet, EveryModelLoadsDrawsAndLandsOnTheSheet)
         char note[96];
         std::snprintf(note, sizeof note, "%.2f x %.2f x %.2f m", double(size.x), double(size.y),
                       double(size.z));
-        legend.add(number, name, note);
+        legend.add(number, name, std::string(note) + (moving ? ", posed in its first clip" : ""));
     }
     const fs::path png = sheetFolder() / "models.png";
     ASSERT_TRUE(sheet.writePng(png));
