@@ -84,7 +84,7 @@ constexpr const char* kBombModel = "models/Projectiles/bomb.r3d";
 constexpr sBulletKind kBulletKinds[eBulletTypes::Count] = {
     {kRocketModel, kHomingPhysics, eImpactKind::Rocket, true, true, false, 0.0f, false},
     {"models/Projectiles/vomit.r3d", kBallPhysics, eImpactKind::Ball, false, true, true, kBallGravity, false},
-    {"vehicles/weapons/tesla_orb.r3d", kHomingPhysics, eImpactKind::Tesla, true, true, false, 0.0f, false},
+    {"vehicles/Weapons/tesla_orb.r3d", kHomingPhysics, eImpactKind::Tesla, true, true, false, 0.0f, false},
     {kBombModel, kBallPhysics, eImpactKind::Grenade, false, false, true, kGrenadeGravity, false},
     {kBombModel, kBallPhysics, eImpactKind::SurvivalGrenade, false, false, true, kHeavyGrenadeGravity, true},
     {kRocketModel, kHomingPhysics, eImpactKind::Rocket, true, true, false, 0.0f, false},

@@ -64,7 +64,7 @@ constexpr sWarmUpModel kWarmUpModels[] = {
     {"models/gameobjects/sentry_machine_gun.r3d", false},
     {"models/gameobjects/sentry_machine_gun_big.r3d", false},
     {"models/Resources/ammo.r3d", false},
-    {"vehicles/weapons/tesla_orb.r3d", false},
+    {"vehicles/Weapons/tesla_orb.r3d", false},
     {"vehicles/Weapons/machine_gun_mk3_ghost.r3d", false},
     {"vehicles/Weapons/rocket_launcher_mk3_ghost.r3d", false},
     {"vehicles/Weapons/shotgun_mk3_ghost.r3d", false},

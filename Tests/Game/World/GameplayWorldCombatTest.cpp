@@ -15,6 +15,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 using namespace combattest;
@@ -258,6 +259,9 @@ TEST_F(GameplayWorldCombat, TheBulletFactoryFillsEachTypeFromItsTable)
         ASSERT_FALSE(world->mProjectiles.empty());
         cActorProjectile* p = world->mProjectiles.back().get();
         ASSERT_NE(p, nullptr);
+        // By the exact letter case, as a phone's assets are found.
+        EXPECT_TRUE(std::filesystem::is_regular_file(rig->folders->data() / p->getRenderModelFilename()))
+            << p->getRenderModelFilename();
         EXPECT_EQ(p->mKind, c.kind);
         EXPECT_FLOAT_EQ(p->mFuse, c.fuse);
         EXPECT_EQ(p->mDamage, 33);

@@ -1,11 +1,12 @@
 // The gameplay world's life cycle and frame road on the real free-roam world over the test ground:
-// what a paused frame leaves alone, the warm-up nodes, the gravity of the map's kind (and of the map a
-// drive falls back to), the handlers it leaves on the director, a level without terrain, and the
-// timers of the frame road.
+// what a paused frame leaves alone, the warm-up nodes and the weapon models kept, the gravity of the map's
+// kind (and of the map a drive falls back to), the handlers it leaves on the director, a level without
+// terrain, and the timers of the frame road.
 
 #include "Support/GameplayWorldRig.h"
 
 #include "Core/physics/PhysicsWorld.h"
+#include "Core/render/cRenderResource.h"
 #include "Core/shell/Director.h"
 #include "Core/world/cActor.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
@@ -17,6 +18,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ public:
     float viewTime() const { return mViewTime; }
     int warmUpCountdown() const { return mWarmUpCountdown; }
     size_t warmUpNodes() const { return mWarmUpNodes.size(); }
+    const std::vector<Tovk::cRenderResource>& keptModels() const { return mModels; }
     float invulnerableTime() const { return mInvulnerableTime; }
     void startBulletTime(float seconds, float scale)
     {
@@ -185,6 +188,24 @@ TEST_F(GameplayWorld, TheWarmUpNodesLiveForTwoFramesAfterTheLevel)
     EXPECT_EQ(world.warmUpNodes(), 0u);
     rig->step();
     EXPECT_EQ(world.warmUpCountdown(), 0);
+}
+
+// A phone's assets are found only by their exact letter case: the weapon models the drive keeps, the orb
+// and the four ghosts, are all in the data by the names it asks for, in the one weapons folder.
+TEST_F(GameplayWorld, TheWeaponModelsTheDriveKeepsAreInTheDataByTheirExactNames)
+{
+    tRoadWorld& world = rig->makeWorldOf<tRoadWorld>();
+    int weapons = 0;
+    for (const Tovk::cRenderResource& model : world.keptModels())
+    {
+        const std::string name = model.getName();
+        if (name.rfind("vehicles/", 0) != 0)
+            continue;
+        ++weapons;
+        EXPECT_EQ(name.rfind("vehicles/Weapons/", 0), 0u) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(rig->folders->data() / name)) << name;
+    }
+    EXPECT_EQ(weapons, 5);
 }
 
 TEST_F(GameplayWorld, GravityFollowsTheMapsKindAndTheFallbackMapsForAnUnknownId)
