@@ -22,6 +22,7 @@
 #include "Core/render/cRenderResource.h"
 #include "Core/render/cRenderRoot.h"
 #include "Core/world/cGameWorld.h"
+#include "Game/Audio/cSoundMgr.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Level/Environment/cEnvironmentCache.h"
 #include "Game/Level/Environment/sCameraAnimation.h"
@@ -177,6 +178,9 @@ constexpr const char* kNamingKinds[] = {".json", ".xml", ".r3d",  ".material", "
 constexpr const char* kGuiMaterialFolder = "engine/gui-bgfx/";
 constexpr const char* kGuiPictureFolders[] = {"images/", "fonts/"};
 constexpr const char* kMusicFolder = "music/";
+/// The root of the levels' project, as the splash state makes it.
+constexpr const char* kLevelsRoot = "levels/";
+constexpr const char* kSoundTypesFile = "sounds/Sounds.json";
 constexpr const char* kGameDataFiles[] = {"levels/maps.json", "vehicles/vehicles.json",
                                           "vehicles/weapons.json"};
 /// Names the code spells that the data does not have on purpose, each with why.
@@ -433,7 +437,7 @@ protected:
     std::string loadLevel(const std::string& name)
     {
         if (!project)
-            project = std::make_unique<cResourceProject>("levels/");
+            project = std::make_unique<cResourceProject>(kLevelsRoot);
         if (!levelResources)
             levelResources = std::make_unique<cLevelResources>();
         Tovk::cGameWorld world(false, false, true);
@@ -460,6 +464,29 @@ protected:
         if (!doc.parse_buffer_inplace(text.data(), unsigned(text.size())))
             return std::string("does not parse: ") + (doc.error_desc() ? doc.error_desc() : "") +
                    " at line " + std::to_string(doc.error_line());
+        if (name == std::string(kLevelsRoot) + cResourceProject::kNodeFile ||
+            name == std::string(kLevelsRoot) + cResourceProject::kPrefabFile)
+        {
+            // The templates and the prefabs that place them are read together, as the project reads them.
+            project.reset();
+            project = std::make_unique<cResourceProject>(kLevelsRoot);
+            return "";
+        }
+        if (name == cLevelResources::kGroundTypesFile)
+        {
+            levelResources.reset();
+            levelResources = std::make_unique<cLevelResources>();
+            return "";
+        }
+        if (name == kSoundTypesFile)
+        {
+            cSoundMgr sounds;
+            sounds.loadTypes(name.c_str());
+            for (int type = 0; type < eSoundTypes::Count; ++type)
+                if (sounds.getType(type) && sounds.getType(type)->getVariantCount() > 0)
+                    return "";
+            return "no sound effect got a variant";
+        }
         if (std::find(std::begin(kGameDataFiles), std::end(kGameDataFiles), name) == std::end(kGameDataFiles))
             return "";
         cGameData data;
@@ -532,6 +559,8 @@ TEST_F(FaultyData, EachFaultyFileIsReported)
         {"vehicles/broken.xml", "<Vehicle><Wheel></Vehicle>"},
         {"levels/broken.lvl", "LVL?"},
         {"levels/CameraAnimations/cut.bin", "keys"},
+        {"levels/ground_types.json", R"({"4": "quicksilver"})"},
+        {"sounds/Sounds.json", R"({"snd": {"id": 0}})"},
         {"misc/notes.abc", "a kind of file no loader takes"},
     };
     for (const sCase& c : cases)
