@@ -137,6 +137,68 @@ std::string readIdentifier(Tokenizer& tok)
     return identifier ? identifier : "";
 }
 
+/// Reads a block's attributes up to its "}", one call of readAttribute each; the first error text
+/// it returns ends the block, as does text that ends before the "}". The "{" is read already.
+template <typename ReadAttribute>
+std::string readBlockBody(Tokenizer& tok, const char* closeError, ReadAttribute readAttribute)
+{
+    for (;;)
+    {
+        if (tok.atEnd())
+            return closeError;
+        if (tok.checkToken("}"))
+            return {};
+        std::string error = readAttribute();
+        if (!error.empty())
+            return error;
+    }
+}
+
+/// "{" attributes "}", as readBlockBody reads them.
+template <typename ReadAttribute>
+std::string readBlock(Tokenizer& tok, const std::string& openError, const char* closeError,
+                      ReadAttribute readAttribute)
+{
+    if (!tok.checkToken("{"))
+        return openError;
+    return readBlockBody(tok, closeError, readAttribute);
+}
+
+/// The attributes a render texture and a frame buffer of its own textures share; false when the next
+/// attribute is none of them, true with the error text set when its value is wrong.
+template <typename Target> bool readTargetAttribute(Tokenizer& tok, Target& target, std::string& error)
+{
+    if (tok.checkTokens("depthIsTexture", "="))
+        target.depthIsTexture = tok.getBool(target.depthIsTexture);
+    else if (tok.checkTokens("asyncReadBack", "="))
+        target.asyncReadBack = tok.getBool(target.asyncReadBack);
+    else if (tok.checkTokens("format", "="))
+        readFormat(tok, target.format, error);
+    else if (tok.checkTokens("maxSamples", "="))
+        target.maxSamples = readMaxSamples(tok, target.maxSamples);
+    else if (tok.checkTokens("width", "="))
+        target.width = static_cast<uint32_t>(tok.getInt(static_cast<int>(target.width)));
+    else if (tok.checkTokens("height", "="))
+        target.height = static_cast<uint32_t>(tok.getInt(static_cast<int>(target.height)));
+    else if (tok.checkTokens("scale", "="))
+        target.scale = tok.getFloat(target.scale);
+    else
+        return false;
+    return true;
+}
+
+/// The first depth format the device can attach to a frame buffer, D16 when it claims none.
+Format::Enum attachableDepthFormat()
+{
+    return canAttach(Format::D24) ? Format::D24 : canAttach(Format::D32) ? Format::D32 : Format::D16;
+}
+
+bgfx::TextureHandle createTarget(uint32_t width, uint32_t height, int format, uint32_t flags)
+{
+    return bgfx::createTexture2D(static_cast<uint16_t>(width), static_cast<uint16_t>(height), 1,
+                                 static_cast<Format::Enum>(format), flags, nullptr);
+}
+
 int materialHandle(const std::string& name)
 {
     return Modules::resMan().addResource(ResourceTypes::Material, name, 0, false);
@@ -160,6 +222,21 @@ PipeCmdParam floatParam(float value)
 {
     PipeCmdParam param;
     param.setFloat(value);
+    return param;
+}
+
+PipeCmdParam stringParam(const std::string& text)
+{
+    PipeCmdParam param;
+    param.setString(text.c_str());
+    return param;
+}
+
+/// A uniform's handle, with its name kept so that the uniform can be made again after a device loss.
+PipeCmdParam uniformParam(const std::string& name, bgfx::UniformType::Enum type)
+{
+    PipeCmdParam param = stringParam(name);
+    param.setHandle(bgfx::createUniform(name.c_str(), type, 1).idx);
     return param;
 }
 
@@ -305,38 +382,24 @@ std::string PipelineResource::parseFrameBuffer(Tokenizer& tok)
     }
     else if (tok.checkToken("{"))
     {
-        for (;;)
-        {
-            // A block the text cuts off is an error, not a frame buffer of defaults.
-            if (tok.atEnd())
-                return "Framebuffer: expected '}'";
-            if (tok.checkToken("}"))
-                break;
-            std::string error;
-            if (tok.checkTokens("depthBuf", "="))
-                fb.depthBuf = tok.getBool(fb.depthBuf);
-            else if (tok.checkTokens("depthIsTexture", "="))
-                fb.depthIsTexture = tok.getBool(fb.depthIsTexture);
-            else if (tok.checkTokens("asyncReadBack", "="))
-                fb.asyncReadBack = tok.getBool(fb.asyncReadBack);
-            else if (tok.checkTokens("numColBufs", "="))
-                fb.numColBufs = static_cast<uint32_t>(tok.getInt(static_cast<int>(fb.numColBufs)));
-            else if (tok.checkTokens("format", "="))
-            {
-                if (!readFormat(tok, fb.format, error))
-                    return error;
-            }
-            else if (tok.checkTokens("maxSamples", "="))
-                fb.maxSamples = readMaxSamples(tok, fb.maxSamples);
-            else if (tok.checkTokens("width", "="))
-                fb.width = static_cast<uint32_t>(tok.getInt(static_cast<int>(fb.width)));
-            else if (tok.checkTokens("height", "="))
-                fb.height = static_cast<uint32_t>(tok.getInt(static_cast<int>(fb.height)));
-            else if (tok.checkTokens("scale", "="))
-                fb.scale = tok.getFloat(fb.scale);
-            else
-                return "Framebuffer: invalid attribute";
-        }
+        // A block the text cuts off is an error, not a frame buffer of defaults.
+        std::string error = readBlockBody(tok, "Framebuffer: expected '}'",
+                                          [&]() -> std::string
+                                          {
+                                              std::string valueError;
+                                              if (tok.checkTokens("depthBuf", "="))
+                                                  fb.depthBuf = tok.getBool(fb.depthBuf);
+                                              else if (readTargetAttribute(tok, fb, valueError))
+                                                  return valueError;
+                                              else if (tok.checkTokens("numColBufs", "="))
+                                                  fb.numColBufs = static_cast<uint32_t>(
+                                                      tok.getInt(static_cast<int>(fb.numColBufs)));
+                                              else
+                                                  return "Framebuffer: invalid attribute";
+                                              return {};
+                                          });
+        if (!error.empty())
+            return error;
     }
     else
     {
@@ -350,35 +413,16 @@ std::string PipelineResource::parseTexture(Tokenizer& tok)
 {
     PipelineTexture texture;
     texture.name = readIdentifier(tok);
-    if (!tok.checkToken("{"))
-        return "Texture expected: '{'";
-    for (;;)
-    {
-        if (tok.atEnd())
-            return "Texture: expected '}'";
-        if (tok.checkToken("}"))
-            break;
-        std::string error;
-        if (tok.checkTokens("depthIsTexture", "="))
-            texture.depthIsTexture = tok.getBool(texture.depthIsTexture);
-        else if (tok.checkTokens("asyncReadBack", "="))
-            texture.asyncReadBack = tok.getBool(texture.asyncReadBack);
-        else if (tok.checkTokens("format", "="))
-        {
-            if (!readFormat(tok, texture.format, error))
-                return error;
-        }
-        else if (tok.checkTokens("maxSamples", "="))
-            texture.maxSamples = readMaxSamples(tok, texture.maxSamples);
-        else if (tok.checkTokens("width", "="))
-            texture.width = static_cast<uint32_t>(tok.getInt(static_cast<int>(texture.width)));
-        else if (tok.checkTokens("height", "="))
-            texture.height = static_cast<uint32_t>(tok.getInt(static_cast<int>(texture.height)));
-        else if (tok.checkTokens("scale", "="))
-            texture.scale = tok.getFloat(texture.scale);
-        else
-            return "Texture: invalid attribute";
-    }
+    std::string error = readBlock(tok, "Texture expected: '{'", "Texture: expected '}'",
+                                  [&]() -> std::string
+                                  {
+                                      std::string valueError;
+                                      if (!readTargetAttribute(tok, texture, valueError))
+                                          return "Texture: invalid attribute";
+                                      return valueError;
+                                  });
+    if (!error.empty())
+        return error;
     // A depth format the device lacks altogether gives way to one it has.
     if (isDepthFormat(texture.format) && formatCaps(texture.format) == 0)
         for (int fallback : {Format::D16, Format::D24, Format::D32})
@@ -394,18 +438,8 @@ std::string PipelineResource::parseTexture(Tokenizer& tok)
 std::string PipelineResource::parseView(Tokenizer& tok, PipelineView& view)
 {
     view.name = readIdentifier(tok);
-    if (!tok.checkToken("{"))
-        return "View: expected '{'";
-    for (;;)
-    {
-        if (tok.atEnd())
-            return "View: expected '}'";
-        if (tok.checkToken("}"))
-            return {};
-        std::string error = parseCommand(tok, view);
-        if (!error.empty())
-            return error;
-    }
+    return readBlock(tok, "View: expected '{'", "View: expected '}'",
+                     [&]() { return parseCommand(tok, view); });
 }
 
 std::string PipelineResource::parseViewGen(Tokenizer& tok, PipelineView& view)
@@ -418,21 +452,21 @@ std::string PipelineResource::parseViewGen(Tokenizer& tok, PipelineView& view)
     std::string context;
     int mapWidth = 0;
     int mapHeight = 0;
-    for (;;)
-    {
-        if (tok.atEnd())
-            return "ViewGen ShadowMap: expected '}'";
-        if (tok.checkToken("}"))
-            break;
-        if (tok.checkTokens("context", "="))
-            context = readIdentifier(tok);
-        else if (tok.checkTokens("mapWidth", "="))
-            mapWidth = tok.getInt(mapWidth);
-        else if (tok.checkTokens("mapHeight", "="))
-            mapHeight = tok.getInt(mapHeight);
-        else
-            return "ShadowMap invalid attribute";
-    }
+    std::string error = readBlockBody(tok, "ViewGen ShadowMap: expected '}'",
+                                      [&]() -> std::string
+                                      {
+                                          if (tok.checkTokens("context", "="))
+                                              context = readIdentifier(tok);
+                                          else if (tok.checkTokens("mapWidth", "="))
+                                              mapWidth = tok.getInt(mapWidth);
+                                          else if (tok.checkTokens("mapHeight", "="))
+                                              mapHeight = tok.getInt(mapHeight);
+                                          else
+                                              return "ShadowMap invalid attribute";
+                                          return {};
+                                      });
+    if (!error.empty())
+        return error;
     if (context.empty())
         return "Missing ViewGen ShadowMap attribute 'context'";
     view.isGenerator = true;
@@ -461,115 +495,96 @@ std::string PipelineResource::parseCommand(Tokenizer& tok, PipelineView& view)
 
     if (tok.checkToken("BindBuffer"))
     {
-        if (!tok.checkToken("{"))
-            return "BindBuffer: expected '{'";
         int source = -1;
         std::string sampler;
         int bufIndex = -1;
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "BindBuffer: expected '}'";
-            if (tok.checkToken("}"))
-                break;
-            if (tok.checkTokens("sourceRT", "="))
-            {
-                std::string name = readIdentifier(tok);
-                source = name.empty() ? -1 : findFrameBuffer(name);
-            }
-            else if (tok.checkTokens("sampler", "="))
-                sampler = readIdentifier(tok);
-            else if (tok.checkTokens("bufIndex", "="))
-                bufIndex = tok.getInt(bufIndex);
-            else
-                return "Invalid BindBuffer attribute";
-        }
+        std::string error = readBlock(tok, "BindBuffer: expected '{'", "BindBuffer: expected '}'",
+                                      [&]() -> std::string
+                                      {
+                                          if (tok.checkTokens("sourceRT", "="))
+                                          {
+                                              std::string name = readIdentifier(tok);
+                                              source = name.empty() ? -1 : findFrameBuffer(name);
+                                          }
+                                          else if (tok.checkTokens("sampler", "="))
+                                              sampler = readIdentifier(tok);
+                                          else if (tok.checkTokens("bufIndex", "="))
+                                              bufIndex = tok.getInt(bufIndex);
+                                          else
+                                              return "Invalid BindBuffer attribute";
+                                          return {};
+                                      });
+        if (!error.empty())
+            return error;
         if (source < 0 || sampler.empty() || bufIndex < 0)
             return "Missing/Invalid BindBuffer attribute";
         PipeCmdParam samplerParam;
         samplerParam.setHandle(bgfx::createUniform(sampler.c_str(), bgfx::UniformType::Int1, 1).idx);
-        PipeCmdParam nameParam;
-        nameParam.setString(sampler.c_str());
         view.commands.push_back(
             {PipelineCommands::BindBuffer,
-             {intParam(source), std::move(samplerParam), intParam(bufIndex), std::move(nameParam)}});
+             {intParam(source), std::move(samplerParam), intParam(bufIndex), stringParam(sampler)}});
         return {};
     }
 
     if (tok.checkToken("Clear"))
-    {
-        if (!tok.checkToken("{"))
-            return "Clear: expected '{'";
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "Clear: expected '}'";
-            if (tok.checkToken("}"))
-                return {};
-            if (tok.checkTokens("depth", "="))
-            {
-                if (tok.getBool(false))
-                    view.clearFlags |= BGFX_CLEAR_DEPTH;
-            }
-            else if (tok.checkTokens("color", "="))
-            {
-                if (tok.getBool(false))
-                    view.clearFlags |= BGFX_CLEAR_COLOR;
-            }
-            else if (tok.checkTokens("colorValue", "="))
-            {
-                std::string error =
-                    readFloat4(tok, view.clearColor, "View Clear: expected '{'", "View Clear: expected '}'");
-                if (!error.empty())
-                    return error;
-            }
-            else
-                return "Invalid Clear attribute";
-        }
-    }
+        return readBlock(tok, "Clear: expected '{'", "Clear: expected '}'",
+                         [&]() -> std::string
+                         {
+                             if (tok.checkTokens("depth", "="))
+                             {
+                                 if (tok.getBool(false))
+                                     view.clearFlags |= BGFX_CLEAR_DEPTH;
+                             }
+                             else if (tok.checkTokens("color", "="))
+                             {
+                                 if (tok.getBool(false))
+                                     view.clearFlags |= BGFX_CLEAR_COLOR;
+                             }
+                             else if (tok.checkTokens("colorValue", "="))
+                                 return readFloat4(tok, view.clearColor, "View Clear: expected '{'",
+                                                   "View Clear: expected '}'");
+                             else
+                                 return "Invalid Clear attribute";
+                             return {};
+                         });
 
     if (tok.checkToken("Discard"))
     {
-        if (!tok.checkToken("{"))
-            return "Discard: expected '{'";
         static const char* const kTargets[] = {"depth", "color0", "color1", "color2", "color3", nullptr};
         static const uint16_t kFlags[] = {kDiscardDepth, kDiscardColor0, kDiscardColor1, kDiscardColor2,
                                           kDiscardColor3};
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "Discard: expected '}'";
-            if (tok.checkToken("}"))
-                return {};
-            int target = tok.checkTokens(const_cast<const char**>(kTargets));
-            if (target < 0)
-                return "Invalid Discard attribute";
-            if (!tok.checkToken("="))
-                return "Discard: expected '='";
-            if (tok.getBool(false))
-                view.clearFlags |= kFlags[target];
-        }
+        return readBlock(tok, "Discard: expected '{'", "Discard: expected '}'",
+                         [&]() -> std::string
+                         {
+                             int target = tok.checkTokens(const_cast<const char**>(kTargets));
+                             if (target < 0)
+                                 return "Invalid Discard attribute";
+                             if (!tok.checkToken("="))
+                                 return "Discard: expected '='";
+                             if (tok.getBool(false))
+                                 view.clearFlags |= kFlags[target];
+                             return {};
+                         });
     }
 
     if (tok.checkToken("DrawRenderable"))
     {
-        if (!tok.checkToken("{"))
-            return "DrawRenderable: expected '{'";
         std::string context;
         bool useFirstLight = false;
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "View: expected '}'";
-            if (tok.checkToken("}"))
-                break;
-            if (tok.checkTokens("context", "="))
-                context = readIdentifier(tok);
-            else if (tok.checkTokens("useFirstLight", "=") || tok.checkTokens("useDirectionalLight", "="))
-                useFirstLight = tok.getBool(useFirstLight);
-            else
-                return "DrawRenderable: Invalid attribute";
-        }
+        std::string error = readBlock(tok, "DrawRenderable: expected '{'", "View: expected '}'",
+                                      [&]() -> std::string
+                                      {
+                                          if (tok.checkTokens("context", "="))
+                                              context = readIdentifier(tok);
+                                          else if (tok.checkTokens("useFirstLight", "=") ||
+                                                   tok.checkTokens("useDirectionalLight", "="))
+                                              useFirstLight = tok.getBool(useFirstLight);
+                                          else
+                                              return "DrawRenderable: Invalid attribute";
+                                          return {};
+                                      });
+        if (!error.empty())
+            return error;
         if (context.empty())
             return "Missing DrawRenderable attribute 'context'";
         view.commands.push_back({PipelineCommands::DrawRenderable,
@@ -580,23 +595,21 @@ std::string PipelineResource::parseCommand(Tokenizer& tok, PipelineView& view)
 
     if (tok.checkToken("DrawQuad"))
     {
-        if (!tok.checkToken("{"))
-            return "DrawQuad: expected '{'";
         std::string material;
         std::string context;
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "DrawQuad: expected '}'";
-            if (tok.checkToken("}"))
-                break;
-            if (tok.checkTokens("material", "="))
-                material = tok.getToken(nullptr);
-            else if (tok.checkTokens("context", "="))
-                context = tok.getToken(nullptr);
-            else
-                return "DrawQuad invalid attribute";
-        }
+        std::string error = readBlock(tok, "DrawQuad: expected '{'", "DrawQuad: expected '}'",
+                                      [&]() -> std::string
+                                      {
+                                          if (tok.checkTokens("material", "="))
+                                              material = tok.getToken(nullptr);
+                                          else if (tok.checkTokens("context", "="))
+                                              context = tok.getToken(nullptr);
+                                          else
+                                              return "DrawQuad invalid attribute";
+                                          return {};
+                                      });
+        if (!error.empty())
+            return error;
         if (material.empty())
             return "Missing DrawQuad attribute 'material'";
         if (context.empty())
@@ -609,23 +622,21 @@ std::string PipelineResource::parseCommand(Tokenizer& tok, PipelineView& view)
 
     if (tok.checkToken("GenerateLightData"))
     {
-        if (!tok.checkToken("{"))
-            return "GenerateLightData: expected '{'";
         bool debugDraw = false;
         bool generateMask = true;
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "View: expected '}'";
-            if (tok.checkToken("}"))
-                break;
-            if (tok.checkTokens("debugdraw", "="))
-                debugDraw = tok.getBool(debugDraw);
-            else if (tok.checkTokens("generateMask", "="))
-                generateMask = tok.getBool(generateMask);
-            else
-                return "GenerateLightData: Invalid attribute";
-        }
+        std::string error = readBlock(tok, "GenerateLightData: expected '{'", "View: expected '}'",
+                                      [&]() -> std::string
+                                      {
+                                          if (tok.checkTokens("debugdraw", "="))
+                                              debugDraw = tok.getBool(debugDraw);
+                                          else if (tok.checkTokens("generateMask", "="))
+                                              generateMask = tok.getBool(generateMask);
+                                          else
+                                              return "GenerateLightData: Invalid attribute";
+                                          return {};
+                                      });
+        if (!error.empty())
+            return error;
         view.commands.push_back(
             {PipelineCommands::GenerateLightData, {boolParam(generateMask), boolParam(debugDraw)}});
         _featureFlags |= PipelineFeatures::LightData;
@@ -654,20 +665,17 @@ std::string PipelineResource::parseCommand(Tokenizer& tok, PipelineView& view)
     {
         if (!tok.checkToken(command.keyword))
             continue;
-        if (!tok.checkToken("{"))
-            return std::string(command.keyword) + ": expected '{'";
         std::string context;
-        for (;;)
-        {
-            if (tok.atEnd())
-                return command.unclosed;
-            if (tok.checkToken("}"))
-                break;
-            if (tok.checkTokens("context", "="))
-                context = readIdentifier(tok);
-            else
-                return command.invalid;
-        }
+        std::string error = readBlock(tok, std::string(command.keyword) + ": expected '{'", command.unclosed,
+                                      [&]() -> std::string
+                                      {
+                                          if (!tok.checkTokens("context", "="))
+                                              return command.invalid;
+                                          context = readIdentifier(tok);
+                                          return {};
+                                      });
+        if (!error.empty())
+            return error;
         if (context.empty())
             return command.missing;
         view.commands.push_back({command.id, {intParam(ShaderContext::getID(context))}});
@@ -677,32 +685,26 @@ std::string PipelineResource::parseCommand(Tokenizer& tok, PipelineView& view)
 
     if (tok.checkToken("SetUniform"))
     {
-        if (!tok.checkToken("{"))
-            return "SetUniform: expected '{'";
         std::string material;
         std::string uniform;
         // Components the text does not give are 0.
         float value[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "SetUniform: expected '}'";
-            if (tok.checkToken("}"))
-                break;
-            if (tok.checkTokens("material", "="))
-                material = tok.getToken(nullptr);
-            else if (tok.checkTokens("uniform", "="))
-                uniform = readIdentifier(tok);
-            else if (tok.checkTokens("value", "="))
-            {
-                std::string error =
-                    readFloat4(tok, value, "View SetUniform: expected '{'", "View SetUniform: expected '}'");
-                if (!error.empty())
-                    return error;
-            }
-            else
-                return "SetUniform invalid attribute";
-        }
+        std::string error = readBlock(tok, "SetUniform: expected '{'", "SetUniform: expected '}'",
+                                      [&]() -> std::string
+                                      {
+                                          if (tok.checkTokens("material", "="))
+                                              material = tok.getToken(nullptr);
+                                          else if (tok.checkTokens("uniform", "="))
+                                              uniform = readIdentifier(tok);
+                                          else if (tok.checkTokens("value", "="))
+                                              return readFloat4(tok, value, "View SetUniform: expected '{'",
+                                                                "View SetUniform: expected '}'");
+                                          else
+                                              return "SetUniform invalid attribute";
+                                          return {};
+                                      });
+        if (!error.empty())
+            return error;
         if (uniform.empty())
             return "Missing SetUniform attribute 'uniform'";
         PipelineCommand command;
@@ -710,18 +712,12 @@ std::string PipelineResource::parseCommand(Tokenizer& tok, PipelineView& view)
         {
             command.id = PipelineCommands::SetMaterialUniform;
             command.params.push_back(resourceParam(materialHandle(material)));
-            PipeCmdParam nameParam;
-            nameParam.setString(uniform.c_str());
-            command.params.push_back(std::move(nameParam));
+            command.params.push_back(stringParam(uniform));
         }
         else
         {
             command.id = PipelineCommands::SetUniform;
-            PipeCmdParam handleParam;
-            handleParam.setHandle(bgfx::createUniform(uniform.c_str(), bgfx::UniformType::Vec4, 1).idx);
-            // Kept so that the uniform can be made again after a device loss.
-            handleParam.setString(uniform.c_str());
-            command.params.push_back(std::move(handleParam));
+            command.params.push_back(uniformParam(uniform, bgfx::UniformType::Vec4));
         }
         for (float component : value)
             command.params.push_back(floatParam(component));
@@ -731,20 +727,17 @@ std::string PipelineResource::parseCommand(Tokenizer& tok, PipelineView& view)
 
     if (tok.checkToken("SetUniformsAndSamplers"))
     {
-        if (!tok.checkToken("{"))
-            return "SetUniformsAndSamplers: expected '{'";
         std::string material;
-        for (;;)
-        {
-            if (tok.atEnd())
-                return "SetUniform: expected '}'";
-            if (tok.checkToken("}"))
-                break;
-            if (tok.checkTokens("material", "="))
-                material = tok.getToken(nullptr);
-            else
-                return "SetUniform invalid attribute";
-        }
+        std::string error = readBlock(tok, "SetUniformsAndSamplers: expected '{'", "SetUniform: expected '}'",
+                                      [&]() -> std::string
+                                      {
+                                          if (!tok.checkTokens("material", "="))
+                                              return "SetUniform invalid attribute";
+                                          material = tok.getToken(nullptr);
+                                          return {};
+                                      });
+        if (!error.empty())
+            return error;
         if (material.empty())
             return "Missing SetUniform attribute 'material'";
         view.commands.push_back(
@@ -803,14 +796,11 @@ void PipelineResource::createFrameBuffers()
         if (isDepthFormat(format))
         {
             if (!canAttach(format))
-                format = canAttach(Format::D24)   ? Format::D24
-                         : canAttach(Format::D32) ? Format::D32
-                                                  : Format::D16;
+                format = attachableDepthFormat();
             if (!texture.depthIsTexture && texture.maxSamples < 2)
                 flags = kTargetWriteOnly;
         }
-        texture.handle = bgfx::createTexture2D(static_cast<uint16_t>(width), static_cast<uint16_t>(height), 1,
-                                               static_cast<Format::Enum>(format), flags, nullptr);
+        texture.handle = createTarget(width, height, format, flags);
         texture.createdWidth = width;
         texture.createdHeight = height;
     }
@@ -825,18 +815,11 @@ void PipelineResource::createFrameBuffers()
         std::vector<bgfx::TextureHandle> handles;
         const uint32_t colourCount = std::min(fb.numColBufs, maxAttachments);
         for (uint32_t i = 0; i < colourCount; ++i)
-            handles.push_back(bgfx::createTexture2D(static_cast<uint16_t>(width),
-                                                    static_cast<uint16_t>(height), 1,
-                                                    static_cast<Format::Enum>(fb.format), flags, nullptr));
+            handles.push_back(createTarget(width, height, fb.format, flags));
         if (fb.depthBuf)
         {
-            Format::Enum depthFormat = canAttach(Format::D24)   ? Format::D24
-                                       : canAttach(Format::D32) ? Format::D32
-                                                                : Format::D16;
             uint32_t depthFlags = !fb.depthIsTexture && fb.maxSamples < 2 ? kTargetWriteOnly : flags;
-            handles.push_back(bgfx::createTexture2D(static_cast<uint16_t>(width),
-                                                    static_cast<uint16_t>(height), 1, depthFormat, depthFlags,
-                                                    nullptr));
+            handles.push_back(createTarget(width, height, attachableDepthFormat(), depthFlags));
         }
         if (!handles.empty())
         {
