@@ -352,6 +352,11 @@ private:
     /// by the caller.
     uint16_t makeTexture(const char* call, GLenum target, const TextureContainer& images, uint8_t skip,
                          uint32_t flags);
+    /// Lays the caller's data out as the levels of a texture of that size and makes it; the data is
+    /// released here.
+    uint16_t makeTextureOfSize(const char* call, GLenum target, TextureFormat::Enum format, uint16_t width,
+                               uint16_t height, uint16_t depth, uint16_t numLayers, uint8_t numMips,
+                               uint32_t flags, const Memory* mem);
     bool uploadImage(Texture& texture, GLenum target, uint8_t mip, const ContainerImage& image);
     void uploadStandIn(Texture& texture);
     void texImage(GLenum target, uint8_t mip, GLenum internal, uint16_t width, uint16_t height,

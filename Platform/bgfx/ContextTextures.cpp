@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace bgfx
@@ -20,6 +21,34 @@ constexpr GLenum kTextureMaxAnisotropy = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY_EX
 constexpr const char* kLogTag = "bgfx";
 /// The texel shown where a texture's format is missing on this device.
 constexpr uint8_t kStandInTexel[4] = {255, 160, 128, 255};
+
+/// How GL takes the texels of an uncompressed format.
+struct PlainFormat
+{
+    TextureFormat::Enum format;
+    GLenum glFormat;
+    GLenum glType;
+    bool swizzleBgra; ///< ES 2.0 takes no BGRA without an extension; the bytes are swapped on upload.
+};
+
+constexpr PlainFormat kPlainFormats[] = {
+    {TextureFormat::RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, false},
+    {TextureFormat::BGRA8, GL_RGBA, GL_UNSIGNED_BYTE, true},
+    {TextureFormat::R8, GL_LUMINANCE, GL_UNSIGNED_BYTE, false},
+    {TextureFormat::R5G6B5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, false},
+    {TextureFormat::RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, false},
+    {TextureFormat::RGB5A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, false},
+    {TextureFormat::RGBA16F, GL_RGBA, GL_HALF_FLOAT_OES, false},
+    {TextureFormat::D16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, false},
+    {TextureFormat::D24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, false},
+};
+
+/// RGBA and BGRA texels into each other, in place.
+void swapRedAndBlue(std::vector<uint8_t>& texels)
+{
+    for (size_t i = 0; i + 3 < texels.size(); i += 4)
+        std::swap(texels[i], texels[i + 2]);
+}
 
 GLenum wrapMode(uint32_t flags, uint32_t mirror, uint32_t clamp)
 {
@@ -90,57 +119,23 @@ bool Context::describeFormat(TextureFormat::Enum format, Texture& texture) const
     texture.compressed = false;
     texture.swizzleBgra = false;
     texture.decodeOnUpload = false;
-    switch (format)
-    {
-    case TextureFormat::RGBA8:
-        texture.glFormat = GL_RGBA;
-        texture.glType = GL_UNSIGNED_BYTE;
-        break;
-    case TextureFormat::BGRA8:
-        // ES 2.0 takes no BGRA without an extension; the bytes are swapped on upload.
-        texture.glFormat = GL_RGBA;
-        texture.glType = GL_UNSIGNED_BYTE;
-        texture.swizzleBgra = true;
-        break;
-    case TextureFormat::R8:
-        texture.glFormat = GL_LUMINANCE;
-        texture.glType = GL_UNSIGNED_BYTE;
-        break;
-    case TextureFormat::R5G6B5:
-        texture.glFormat = GL_RGB;
-        texture.glType = GL_UNSIGNED_SHORT_5_6_5;
-        break;
-    case TextureFormat::RGBA4:
-        texture.glFormat = GL_RGBA;
-        texture.glType = GL_UNSIGNED_SHORT_4_4_4_4;
-        break;
-    case TextureFormat::RGB5A1:
-        texture.glFormat = GL_RGBA;
-        texture.glType = GL_UNSIGNED_SHORT_5_5_5_1;
-        break;
-    case TextureFormat::RGBA16F:
-        texture.glFormat = GL_RGBA;
-        texture.glType = GL_HALF_FLOAT_OES;
-        break;
-    case TextureFormat::D16:
-    case TextureFormat::D24:
-        texture.glFormat = GL_DEPTH_COMPONENT;
-        texture.glType = format == TextureFormat::D16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-        break;
-    default:
-    {
-        if (!isCompressed(format))
-            return false;
-        texture.compressed = true;
-        texture.internal = getTextureFormatInfo(format).glInternalFormat;
-        // A format the GPU lacks is decoded to 8-bit colour on upload.
-        texture.decodeOnUpload = !(mCaps.formats[format] & BGFX_CAPS_FORMAT_TEXTURE_2D);
-        return !texture.decodeOnUpload || decode::canDecode(format);
-    }
-    }
-    texture.internal = texture.glFormat;
-    return (mCaps.formats[format] & (BGFX_CAPS_FORMAT_TEXTURE_2D | BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER)) !=
-           0;
+    for (const PlainFormat& plain : kPlainFormats)
+        if (plain.format == format)
+        {
+            texture.glFormat = plain.glFormat;
+            texture.glType = plain.glType;
+            texture.swizzleBgra = plain.swizzleBgra;
+            texture.internal = texture.glFormat;
+            return (mCaps.formats[format] &
+                    (BGFX_CAPS_FORMAT_TEXTURE_2D | BGFX_CAPS_FORMAT_TEXTURE_FRAMEBUFFER)) != 0;
+        }
+    if (!isCompressed(format))
+        return false;
+    texture.compressed = true;
+    texture.internal = getTextureFormatInfo(format).glInternalFormat;
+    // A format the GPU lacks is decoded to 8-bit colour on upload.
+    texture.decodeOnUpload = !(mCaps.formats[format] & BGFX_CAPS_FORMAT_TEXTURE_2D);
+    return !texture.decodeOnUpload || decode::canDecode(format);
 }
 
 void Context::texImage(GLenum target, uint8_t mip, GLenum internal, uint16_t width, uint16_t height,
@@ -162,8 +157,7 @@ bool Context::uploadImage(Texture& texture, GLenum target, uint8_t mip, const Co
         if (data && texture.swizzleBgra)
         {
             swapped.assign(data, data + image.size);
-            for (size_t i = 0; i + 3 < swapped.size(); i += 4)
-                std::swap(swapped[i], swapped[i + 2]);
+            swapRedAndBlue(swapped);
             data = swapped.data();
         }
         texImage(target, mip, texture.internal, image.width, image.height, image.depth, texture.glFormat,
@@ -218,8 +212,7 @@ bool Context::uploadImage(Texture& texture, GLenum target, uint8_t mip, const Co
             reportError("createTexture: the compressed level cannot be decoded");
             return false;
         }
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4)
-        std::swap(pixels[i], pixels[i + 2]); // decoded as BGRA; ES 2.0 takes RGBA
+    swapRedAndBlue(pixels); // decoded as BGRA; ES 2.0 takes RGBA
     texImage(target, mip, GL_RGBA, image.width, image.height, image.depth, GL_RGBA, GL_UNSIGNED_BYTE,
              pixels.data());
     return true;
@@ -332,52 +325,43 @@ uint16_t Context::makeTexture(const char* call, GLenum target, const TextureCont
     return idx;
 }
 
-uint16_t Context::createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, uint16_t numLayers,
-                                  TextureFormat::Enum format, uint32_t flags, const Memory* mem)
+uint16_t Context::makeTextureOfSize(const char* call, GLenum target, TextureFormat::Enum format,
+                                    uint16_t width, uint16_t height, uint16_t depth, uint16_t numLayers,
+                                    uint8_t numMips, uint32_t flags, const Memory* mem)
 {
     TextureContainer images;
-    bool laidOut = images.layOut(format, width, height, 1, numLayers, numMips, false,
-                                 mem ? mem->data : nullptr, mem ? mem->size : 0);
+    bool laidOut =
+        images.layOut(format, width, height, depth, numLayers, numMips, target == GL_TEXTURE_CUBE_MAP,
+                      mem ? mem->data : nullptr, mem ? mem->size : 0);
     uint16_t idx = kInvalidHandle;
     if (!laidOut)
-        reportError("createTexture2D: size out of range or data shorter than its levels");
+        reportError((std::string(call) + ": size out of range or data shorter than its levels").c_str());
     else
-        idx = makeTexture("createTexture2D", GL_TEXTURE_2D, images, 0, flags);
+        idx = makeTexture(call, target, images, 0, flags);
     if (mem)
         release(mem);
     return idx;
+}
+
+uint16_t Context::createTexture2D(uint16_t width, uint16_t height, uint8_t numMips, uint16_t numLayers,
+                                  TextureFormat::Enum format, uint32_t flags, const Memory* mem)
+{
+    return makeTextureOfSize("createTexture2D", GL_TEXTURE_2D, format, width, height, 1, numLayers, numMips,
+                             flags, mem);
 }
 
 uint16_t Context::createTextureCube(uint16_t size, uint8_t numMips, TextureFormat::Enum format,
                                     uint32_t flags, const Memory* mem)
 {
-    TextureContainer images;
-    bool laidOut = images.layOut(format, size, size, 1, 1, numMips, true, mem ? mem->data : nullptr,
-                                 mem ? mem->size : 0);
-    uint16_t idx = kInvalidHandle;
-    if (!laidOut)
-        reportError("createTextureCube: size out of range or data shorter than its levels");
-    else
-        idx = makeTexture("createTextureCube", GL_TEXTURE_CUBE_MAP, images, 0, flags);
-    if (mem)
-        release(mem);
-    return idx;
+    return makeTextureOfSize("createTextureCube", GL_TEXTURE_CUBE_MAP, format, size, size, 1, 1, numMips,
+                             flags, mem);
 }
 
 uint16_t Context::createTexture3D(uint16_t width, uint16_t height, uint16_t depth, uint8_t numMips,
                                   TextureFormat::Enum format, uint32_t flags, const Memory* mem)
 {
-    TextureContainer images;
-    bool laidOut = images.layOut(format, width, height, depth, 1, numMips, false, mem ? mem->data : nullptr,
-                                 mem ? mem->size : 0);
-    uint16_t idx = kInvalidHandle;
-    if (!laidOut)
-        reportError("createTexture3D: size out of range or data shorter than its levels");
-    else
-        idx = makeTexture("createTexture3D", GL_TEXTURE_3D_OES, images, 0, flags);
-    if (mem)
-        release(mem);
-    return idx;
+    return makeTextureOfSize("createTexture3D", GL_TEXTURE_3D_OES, format, width, height, depth, 1, numMips,
+                             flags, mem);
 }
 
 uint16_t Context::createTexture(const Memory* mem, uint32_t flags, uint8_t skip, TextureInfo* info)
@@ -492,8 +476,7 @@ void Context::updateTexture(const char* call, GLenum target, uint16_t idx, const
     for (uint32_t row = 0; row < rows; ++row)
         std::memcpy(packed.data() + size_t(row) * rowBytes, mem->data + size_t(row) * stride, rowBytes);
     if (texture.swizzleBgra)
-        for (size_t i = 0; i + 3 < packed.size(); i += 4)
-            std::swap(packed[i], packed[i + 2]);
+        swapRedAndBlue(packed);
     mStateCache.bindTexture(0, texture.target, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (target == GL_TEXTURE_3D_OES)
@@ -604,8 +587,7 @@ void Context::finishScreenShots()
         glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE,
                      mScreenShotPixels.data());
         // Handed over as BGRA rows from the bottom up, as the callback's yflip says.
-        for (size_t i = 0; i + 3 < mScreenShotPixels.size(); i += 4)
-            std::swap(mScreenShotPixels[i], mScreenShotPixels[i + 2]);
+        swapRedAndBlue(mScreenShotPixels);
         if (mCallback)
             mCallback->screenShot(shot.path.c_str(), width, height, pitch, mScreenShotPixels.data(),
                                   uint32_t(mScreenShotPixels.size()), true);
