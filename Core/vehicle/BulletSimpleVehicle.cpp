@@ -3,6 +3,7 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShape.h"
 #include "Core/vehicle/BulletWheel.h"
+#include "Core/vehicle/VehicleChassis.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -192,12 +193,12 @@ void BulletSimpleVehicle::setSteerAngle(float angle)
 
 btTransform BulletSimpleVehicle::getMatrix() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getMatrix() : btTransform::getIdentity();
+    return VehicleChassis::matrix(mChassis.get());
 }
 
 btTransform BulletSimpleVehicle::getMatrixNow() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getMatrixNow() : btTransform::getIdentity();
+    return VehicleChassis::matrixNow(mChassis.get());
 }
 
 void BulletSimpleVehicle::setMatrix(btTransform& transform)
@@ -208,7 +209,7 @@ void BulletSimpleVehicle::setMatrix(btTransform& transform)
 
 btVector3 BulletSimpleVehicle::getLinearVelocity() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getLinearVelocity() : btVector3(0.0f, 0.0f, 0.0f);
+    return VehicleChassis::linearVelocity(mChassis.get());
 }
 
 float BulletSimpleVehicle::getVehicleSpeed() const
@@ -218,8 +219,7 @@ float BulletSimpleVehicle::getVehicleSpeed() const
 
 float BulletSimpleVehicle::getSignedVehicleSpeed() const
 {
-    const btVector3 forward = getMatrixNow().getBasis().getColumn(2);
-    return getLinearVelocity().dot(forward);
+    return VehicleChassis::signedSpeed(mChassis.get());
 }
 
 float BulletSimpleVehicle::getWheelRadius(unsigned index) const
@@ -229,12 +229,7 @@ float BulletSimpleVehicle::getWheelRadius(unsigned index) const
 
 btVector3 BulletSimpleVehicle::getSize() const
 {
-    if (mShapes.empty() || !mShapes.front()->getBulletShape())
-        return btVector3(0.0f, 0.0f, 0.0f);
-    btVector3 low;
-    btVector3 high;
-    mShapes.front()->getBulletShape()->getAabb(btTransform::getIdentity(), low, high);
-    return high - low;
+    return VehicleChassis::size(mShapes);
 }
 
 int BulletSimpleVehicle::getWheelsOnGround() const

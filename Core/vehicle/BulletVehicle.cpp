@@ -4,6 +4,7 @@
 #include "Core/physics/BulletShape.h"
 #include "Core/physics/TovkMotionState.h"
 #include "Core/vehicle/BulletWheel.h"
+#include "Core/vehicle/VehicleChassis.h"
 #include "Core/vehicle/cCarEngine.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -153,12 +154,12 @@ void BulletVehicle::addTorqueToWheels(float torque)
 
 btTransform BulletVehicle::getMatrix() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getMatrix() : btTransform::getIdentity();
+    return VehicleChassis::matrix(mChassis.get());
 }
 
 btTransform BulletVehicle::getMatrixNow() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getMatrixNow() : btTransform::getIdentity();
+    return VehicleChassis::matrixNow(mChassis.get());
 }
 
 void BulletVehicle::setMatrix(btTransform& transform)
@@ -169,7 +170,7 @@ void BulletVehicle::setMatrix(btTransform& transform)
 
 btVector3 BulletVehicle::getLinearVelocity() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getLinearVelocity() : btVector3(0.0f, 0.0f, 0.0f);
+    return VehicleChassis::linearVelocity(mChassis.get());
 }
 
 float BulletVehicle::getVehicleSpeed() const
@@ -179,15 +180,12 @@ float BulletVehicle::getVehicleSpeed() const
 
 float BulletVehicle::getVehicleSpeedXZ() const
 {
-    btVector3 velocity = getLinearVelocity();
-    velocity.setY(0.0f);
-    return velocity.length();
+    return VehicleChassis::speedXZ(mChassis.get());
 }
 
 float BulletVehicle::getSignedVehicleSpeed() const
 {
-    const btVector3 forward = getMatrixNow().getBasis().getColumn(2);
-    return getLinearVelocity().dot(forward);
+    return VehicleChassis::signedSpeed(mChassis.get());
 }
 
 float BulletVehicle::getVehicleWheelSpeed() const
@@ -271,12 +269,7 @@ float BulletVehicle::getWheelRadius(unsigned index) const
 
 btVector3 BulletVehicle::getSize() const
 {
-    if (mShapes.empty() || !mShapes.front()->getBulletShape())
-        return btVector3(0.0f, 0.0f, 0.0f);
-    btVector3 low;
-    btVector3 high;
-    mShapes.front()->getBulletShape()->getAabb(btTransform::getIdentity(), low, high);
-    return high - low;
+    return VehicleChassis::size(mShapes);
 }
 
 int BulletVehicle::getCurrentGear() const

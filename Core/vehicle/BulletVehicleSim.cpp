@@ -2,6 +2,7 @@
 
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShape.h"
+#include "Core/vehicle/VehicleChassis.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -121,12 +122,12 @@ void BulletVehicleSim::setSteerAxis(float axis)
 
 btTransform BulletVehicleSim::getMatrix() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getMatrix() : btTransform::getIdentity();
+    return VehicleChassis::matrix(mChassis.get());
 }
 
 btTransform BulletVehicleSim::getMatrixNow() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getMatrixNow() : btTransform::getIdentity();
+    return VehicleChassis::matrixNow(mChassis.get());
 }
 
 void BulletVehicleSim::setMatrix(btTransform& transform)
@@ -137,7 +138,7 @@ void BulletVehicleSim::setMatrix(btTransform& transform)
 
 btVector3 BulletVehicleSim::getLinearVelocity() const
 {
-    return mChassis && mChassis->getBody() ? mChassis->getLinearVelocity() : btVector3(0.0f, 0.0f, 0.0f);
+    return VehicleChassis::linearVelocity(mChassis.get());
 }
 
 float BulletVehicleSim::getSpeed() const
@@ -147,24 +148,17 @@ float BulletVehicleSim::getSpeed() const
 
 float BulletVehicleSim::getSignedVehicleSpeed() const
 {
-    return getLinearVelocity().dot(getMatrixNow().getBasis().getColumn(2));
+    return VehicleChassis::signedSpeed(mChassis.get());
 }
 
 float BulletVehicleSim::getVehicleSpeedXZ() const
 {
-    btVector3 velocity = getLinearVelocity();
-    velocity.setY(0.0f);
-    return velocity.length();
+    return VehicleChassis::speedXZ(mChassis.get());
 }
 
 btVector3 BulletVehicleSim::getSize() const
 {
-    if (mShapes.empty() || !mShapes.front()->getBulletShape())
-        return btVector3(0.0f, 0.0f, 0.0f);
-    btVector3 low;
-    btVector3 high;
-    mShapes.front()->getBulletShape()->getAabb(btTransform::getIdentity(), low, high);
-    return high - low;
+    return VehicleChassis::size(mShapes);
 }
 
 int BulletVehicleSim::getWheelsOnGround() const
