@@ -22,28 +22,6 @@ constexpr float kTravelToCentimetres = 1000.0f;
 
 using Reader = cSimpleChassisReader;
 
-WheelConstructionInfo readWheel(const pugi::xml_node& node)
-{
-    WheelConstructionInfo info;
-    info.chassisConnectionPoint = Reader::readVector(node.child("CONNECTIONPOINT"), 0.0f);
-    info.suspensionRestLength = Reader::readValue(node, "SUSPENSION_RESTLENGTH", info.suspensionRestLength);
-    info.maxSuspensionTravelCm =
-        Reader::readValue(node, "SUSPENSIONTRAVEL", info.maxSuspensionTravelCm / kTravelToCentimetres) *
-        kTravelToCentimetres;
-    info.suspensionStiffness = Reader::readValue(node, "STIFFNESS", info.suspensionStiffness);
-    info.wheelsDampingCompression =
-        Reader::readValue(node, "DAMPINGCOMPRESSION", info.wheelsDampingCompression);
-    info.wheelsDampingRelaxation = Reader::readValue(node, "DAMPINGRELAXATION", info.wheelsDampingRelaxation);
-    info.steeringFactor = Reader::readValue(node, "STEERED", info.steeringFactor);
-    info.steered = node.child("STEERED") && info.steeringFactor != 0.0f;
-    info.driveRatio = Reader::readValue(node, "DRIVERATIO", info.driveRatio);
-    info.wheelRadius = Reader::readValue(node, "RADIUS", info.wheelRadius);
-    const pugi::xml_node camber = node.child("CAMBER");
-    info.camberMin = Reader::readFloat(camber, "min", 0.0f);
-    info.camberMax = Reader::readFloat(camber, "max", 0.0f);
-    return info;
-}
-
 } // namespace
 
 void BulletSimpleVehicle::create(cSimpleVehicleTemplate* vehicleTemplate, btTransform& transform)
@@ -91,7 +69,7 @@ void BulletSimpleVehicle::readWheels(const pugi::xml_node& wheels)
 {
     for (const pugi::xml_node& node : wheels.children("WHEEL"))
     {
-        WheelConstructionInfo info = readWheel(node);
+        WheelConstructionInfo info = Reader::readWheel(node, kTravelToCentimetres);
         mWheels.emplace_back(new BulletWheel(info, mWorld, mChassis.get()));
     }
 }

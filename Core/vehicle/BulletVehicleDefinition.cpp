@@ -2,18 +2,13 @@
 
 #include "Core/engine/cLogger.h"
 #include "Core/files/cFileManager.h"
-#include "Core/object/PropertyText.h"
 #include "Core/physics/BulletRigidBody.h"
-#include "Core/physics/BulletShapeBox.h"
-#include "Core/physics/BulletShapeCapsule.h"
-#include "Core/physics/BulletShapeCompound.h"
 #include "Core/physics/BulletShapeConvex.h"
-#include "Core/physics/BulletShapeCylinder.h"
-#include "Core/physics/BulletShapeSphere.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/physics/cPhysicsMeshManager.h"
 #include "Core/vehicle/BulletWheel.h"
 #include "Core/vehicle/cCarEngine.h"
+#include "Core/vehicle/cSimpleChassisReader.h"
 
 #include <pugixml.hpp>
 #include <strings.h>
@@ -37,48 +32,17 @@ constexpr float kDefaultEngineInertia = 0.18f;
 constexpr float kDefaultFinalDrive = 3.0f;
 constexpr float kDefaultReverseRatio = -2.0f;
 
-float readFloat(const pugi::xml_node& node, const char* name, float fallback)
-{
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute)
-        return fallback;
-    float value = 0.0f;
-    PropertyFromString(attribute.value(), value);
-    return value;
-}
-
-int readInt(const pugi::xml_node& node, const char* name, int fallback)
-{
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute)
-        return fallback;
-    int value = 0;
-    PropertyFromString(attribute.value(), value);
-    return value;
-}
-
-btVector3 readVector(const pugi::xml_node& node, float fallback)
-{
-    return btVector3(readFloat(node, "x", fallback), readFloat(node, "y", fallback),
-                     readFloat(node, "z", fallback));
-}
-
-/// A wheel element's "value", or the fallback when the element is missing.
-float readValue(const pugi::xml_node& wheel, const char* element, float fallback)
-{
-    const pugi::xml_node node = wheel.child(element);
-    return node ? readFloat(node, "value", fallback) : fallback;
-}
+using Reader = cSimpleChassisReader;
 
 btTransform readPlacement(const pugi::xml_node& shape)
 {
     btTransform local = btTransform::getIdentity();
-    local.setOrigin(readVector(shape.child("POS"), 0.0f));
+    local.setOrigin(Reader::readVector(shape.child("POS"), 0.0f));
     btQuaternion rotation = btQuaternion::getIdentity();
     if (const pugi::xml_node quat = shape.child("QUATORI"))
     {
-        rotation = btQuaternion(readFloat(quat, "x", 0.0f), readFloat(quat, "y", 0.0f),
-                                readFloat(quat, "z", 0.0f), readFloat(quat, "w", 1.0f));
+        rotation = btQuaternion(Reader::readFloat(quat, "x", 0.0f), Reader::readFloat(quat, "y", 0.0f),
+                                Reader::readFloat(quat, "z", 0.0f), Reader::readFloat(quat, "w", 1.0f));
         // A zero quaternion would make every point of the shape collapse into its origin.
         if (rotation.length2() == 0.0f)
             rotation = btQuaternion::getIdentity();
@@ -87,7 +51,8 @@ btTransform readPlacement(const pugi::xml_node& shape)
     else
     {
         const pugi::xml_node ori = shape.child("ORI");
-        rotation.setEulerZYX(readFloat(ori, "y", 0.0f), readFloat(ori, "p", 0.0f), readFloat(ori, "r", 0.0f));
+        rotation.setEulerZYX(Reader::readFloat(ori, "y", 0.0f), Reader::readFloat(ori, "p", 0.0f),
+                             Reader::readFloat(ori, "r", 0.0f));
     }
     local.setRotation(rotation);
     return local;
@@ -97,12 +62,12 @@ btTransform readPlacement(const pugi::xml_node& shape)
 std::unique_ptr<BulletShape> buildConvex(const pugi::xml_node& shape)
 {
     const char* file = shape.attribute("file").value();
-    const int first = readInt(shape, "vertFirst", 0);
-    const int count = readInt(shape, "vertCount", 0);
+    const int first = Reader::readInt(shape, "vertFirst", 0);
+    const int count = Reader::readInt(shape, "vertCount", 0);
     // The face range is read with the rest of the shape, but the hull is rebuilt from its points, so
     // the faces it names shape nothing.
-    [[maybe_unused]] const int faceFirst = readInt(shape, "idxStart", 0);
-    [[maybe_unused]] const int faceCount = readInt(shape, "idxCount", 0);
+    [[maybe_unused]] const int faceFirst = Reader::readInt(shape, "idxStart", 0);
+    [[maybe_unused]] const int faceCount = Reader::readInt(shape, "idxCount", 0);
 
     btVector3* vertices = nullptr;
     int* indices = nullptr;
@@ -129,48 +94,18 @@ std::unique_ptr<BulletShape> buildConvex(const pugi::xml_node& shape)
 std::unique_ptr<BulletShape> buildShape(const pugi::xml_node& node)
 {
     const char* type = node.attribute("type").value();
-    std::unique_ptr<BulletShape> shape;
-    if (strcasecmp(type, "box") == 0)
-        shape = std::make_unique<BulletShapeBox>();
-    else if (strcasecmp(type, "sphere") == 0)
-        shape = std::make_unique<BulletShapeSphere>();
-    else if (strcasecmp(type, "cylinder") == 0)
-        shape = std::make_unique<BulletShapeCylinder>();
-    else if (strcasecmp(type, "capsule") == 0)
-        shape = std::make_unique<BulletShapeCapsule>();
-    else if (strcasecmp(type, "convex") == 0)
-        shape = buildConvex(node);
+    std::unique_ptr<BulletShape> shape =
+        strcasecmp(type, "convex") == 0 ? buildConvex(node) : Reader::makePrimitive(type);
     if (!shape)
         return nullptr;
 
-    const float mass = readFloat(node, "mass", 0.0f);
-    const btVector3 size = readVector(node.child("SIZE"), 1.0f);
+    const float mass = Reader::readFloat(node, "mass", 0.0f);
+    const btVector3 size = Reader::readVector(node.child("SIZE"), 1.0f);
     float params[3] = {size.getX(), size.getY(), size.getZ()};
     shape->init(readPlacement(node), params, mass);
     if (!shape->getBulletShape())
         return nullptr;
     return shape;
-}
-
-WheelConstructionInfo readWheel(const pugi::xml_node& node)
-{
-    WheelConstructionInfo info;
-    info.chassisConnectionPoint = readVector(node.child("CONNECTIONPOINT"), 0.0f);
-    info.suspensionRestLength = readValue(node, "SUSPENSION_RESTLENGTH", info.suspensionRestLength);
-    info.maxSuspensionTravelCm =
-        readValue(node, "SUSPENSIONTRAVEL", info.maxSuspensionTravelCm / kMetresToCentimetres) *
-        kMetresToCentimetres;
-    info.suspensionStiffness = readValue(node, "STIFFNESS", info.suspensionStiffness);
-    info.wheelsDampingCompression = readValue(node, "DAMPINGCOMPRESSION", info.wheelsDampingCompression);
-    info.wheelsDampingRelaxation = readValue(node, "DAMPINGRELAXATION", info.wheelsDampingRelaxation);
-    info.steeringFactor = readValue(node, "STEERED", info.steeringFactor);
-    info.steered = node.child("STEERED") && info.steeringFactor != 0.0f;
-    info.driveRatio = readValue(node, "DRIVERATIO", info.driveRatio);
-    info.wheelRadius = readValue(node, "RADIUS", info.wheelRadius);
-    const pugi::xml_node camber = node.child("CAMBER");
-    info.camberMin = readFloat(camber, "min", 0.0f);
-    info.camberMax = readFloat(camber, "max", 0.0f);
-    return info;
 }
 
 } // namespace
@@ -206,27 +141,9 @@ bool BulletVehicle::readChassis(const pugi::xml_node& chassis, btTransform& tran
     for (const pugi::xml_node& node : chassis.children("SHAPE"))
         if (std::unique_ptr<BulletShape> shape = buildShape(node))
             parts.push_back(std::move(shape));
-    if (parts.empty())
+    std::unique_ptr<BulletShape> body = Reader::combine(std::move(parts));
+    if (!body)
         return false;
-
-    std::unique_ptr<BulletShape> body;
-    if (parts.size() == 1)
-    {
-        body = std::move(parts.front());
-    }
-    else
-    {
-        auto compound = std::make_unique<BulletShapeCompound>();
-        compound->init(btTransform::getIdentity(), nullptr, 0.0f);
-        for (std::unique_ptr<BulletShape>& part : parts)
-        {
-            compound->AddShapeToCompound(part.get());
-            // The compound now owns the wrapper and deletes its library shape.
-            part->clearBulletShape();
-            part.release();
-        }
-        body = std::move(compound);
-    }
 
     mChassis.reset(mWorld->createRigidBody(body.get(), transform, kChassisGroup, kChassisMask));
     mShapes.push_back(std::move(body));
@@ -251,41 +168,43 @@ void BulletVehicle::readWheels(const pugi::xml_node& wheels)
                                  "Vehicle has more than %d wheels; the rest are left out", kMaxWheels);
             break;
         }
-        WheelConstructionInfo info = readWheel(node);
+        WheelConstructionInfo info = Reader::readWheel(node, kMetresToCentimetres);
         mWheels.emplace_back(new BulletWheel(info, mWorld, mChassis.get()));
     }
 }
 
 void BulletVehicle::readFriction(const pugi::xml_node& friction)
 {
-    mSideFriction = readFloat(friction, "side", 0.0f);
-    mForwardFriction = readFloat(friction, "forward", 0.0f);
-    mAirDrag = readFloat(friction, "air", mAirDrag);
-    mRollingDrag = readFloat(friction, "rolling", mRollingDrag);
-    mForceOffset = readFloat(friction, "forceoffset", mForceOffset);
-    mBrakeTorque *= readFloat(friction, "brakeforce", 1.0f);
+    mSideFriction = Reader::readFloat(friction, "side", 0.0f);
+    mForwardFriction = Reader::readFloat(friction, "forward", 0.0f);
+    mAirDrag = Reader::readFloat(friction, "air", mAirDrag);
+    mRollingDrag = Reader::readFloat(friction, "rolling", mRollingDrag);
+    mForceOffset = Reader::readFloat(friction, "forceoffset", mForceOffset);
+    mBrakeTorque *= Reader::readFloat(friction, "brakeforce", 1.0f);
     for (const pugi::xml_node& elem : friction.child("SLIPCURVE").children("ELEM"))
-        mSlipCurve.push_back({readFloat(elem, "slip", 0.0f), readFloat(elem, "force", 0.0f)});
+        mSlipCurve.push_back({Reader::readFloat(elem, "slip", 0.0f), Reader::readFloat(elem, "force", 0.0f)});
 }
 
 void BulletVehicle::readEngine(const pugi::xml_node& node)
 {
     mEngine = std::make_unique<cCarEngine>();
-    mEngine->setParams(
-        this, readFloat(node, "idleRpm", kDefaultIdleRpm), readFloat(node, "maxRpm", kDefaultMaxRpm),
-        readFloat(node, "friction", kDefaultEngineFriction), readFloat(node, "mass", kDefaultEngineInertia));
+    mEngine->setParams(this, Reader::readFloat(node, "idleRpm", kDefaultIdleRpm),
+                       Reader::readFloat(node, "maxRpm", kDefaultMaxRpm),
+                       Reader::readFloat(node, "friction", kDefaultEngineFriction),
+                       Reader::readFloat(node, "mass", kDefaultEngineInertia));
     for (const pugi::xml_node& elem : node.child("TORQUETABLE").children("ELEM"))
-        mEngine->addTorqueTableElem(readFloat(elem, "rpm", 0.0f), readFloat(elem, "torque", 0.0f));
+        mEngine->addTorqueTableElem(Reader::readFloat(elem, "rpm", 0.0f),
+                                    Reader::readFloat(elem, "torque", 0.0f));
 
     const pugi::xml_node gearbox = node.child("GEARBOX");
     if (!gearbox)
         return;
     // The box's effectiveness is read with the gearbox, but the engine's own efficiency stands for the
     // losses of the drive, so it changes nothing.
-    [[maybe_unused]] const float effectiveness = readFloat(gearbox, "effectiveness", 1.0f);
+    [[maybe_unused]] const float effectiveness = Reader::readFloat(gearbox, "effectiveness", 1.0f);
     std::vector<float> ratios;
     for (const pugi::xml_node& ratio : gearbox.children("RATIO"))
-        ratios.push_back(readFloat(ratio, "value", 0.0f));
+        ratios.push_back(Reader::readFloat(ratio, "value", 0.0f));
     int gearCount = static_cast<int>(ratios.size());
     if (gearCount > cCarEngine::kGearSlots)
     {
@@ -294,8 +213,8 @@ void BulletVehicle::readEngine(const pugi::xml_node& node)
                              cCarEngine::kGearSlots);
         gearCount = cCarEngine::kGearSlots;
     }
-    mEngine->setGearboxParams(ratios, readFloat(gearbox, "diffratio", kDefaultFinalDrive),
-                              readFloat(gearbox, "revratio", kDefaultReverseRatio), gearCount);
+    mEngine->setGearboxParams(ratios, Reader::readFloat(gearbox, "diffratio", kDefaultFinalDrive),
+                              Reader::readFloat(gearbox, "revratio", kDefaultReverseRatio), gearCount);
 }
 
 } // namespace Tovk

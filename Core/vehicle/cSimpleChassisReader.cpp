@@ -45,18 +45,43 @@ float cSimpleChassisReader::readValue(const pugi::xml_node& parent, const char* 
     return node ? readFloat(node, "value", fallback) : fallback;
 }
 
+WheelConstructionInfo cSimpleChassisReader::readWheel(const pugi::xml_node& node, float travelToCentimetres)
+{
+    WheelConstructionInfo info;
+    info.chassisConnectionPoint = readVector(node.child("CONNECTIONPOINT"), 0.0f);
+    info.suspensionRestLength = readValue(node, "SUSPENSION_RESTLENGTH", info.suspensionRestLength);
+    info.maxSuspensionTravelCm =
+        readValue(node, "SUSPENSIONTRAVEL", info.maxSuspensionTravelCm / travelToCentimetres) *
+        travelToCentimetres;
+    info.suspensionStiffness = readValue(node, "STIFFNESS", info.suspensionStiffness);
+    info.wheelsDampingCompression = readValue(node, "DAMPINGCOMPRESSION", info.wheelsDampingCompression);
+    info.wheelsDampingRelaxation = readValue(node, "DAMPINGRELAXATION", info.wheelsDampingRelaxation);
+    info.steeringFactor = readValue(node, "STEERED", info.steeringFactor);
+    info.steered = node.child("STEERED") && info.steeringFactor != 0.0f;
+    info.driveRatio = readValue(node, "DRIVERATIO", info.driveRatio);
+    info.wheelRadius = readValue(node, "RADIUS", info.wheelRadius);
+    const pugi::xml_node camber = node.child("CAMBER");
+    info.camberMin = readFloat(camber, "min", 0.0f);
+    info.camberMax = readFloat(camber, "max", 0.0f);
+    return info;
+}
+
+std::unique_ptr<BulletShape> cSimpleChassisReader::makePrimitive(const char* type)
+{
+    if (strcasecmp(type, "box") == 0)
+        return std::make_unique<BulletShapeBox>();
+    if (strcasecmp(type, "sphere") == 0)
+        return std::make_unique<BulletShapeSphere>();
+    if (strcasecmp(type, "cylinder") == 0)
+        return std::make_unique<BulletShapeCylinder>();
+    if (strcasecmp(type, "capsule") == 0)
+        return std::make_unique<BulletShapeCapsule>();
+    return nullptr;
+}
+
 std::unique_ptr<BulletShape> cSimpleChassisReader::buildShape(const pugi::xml_node& node)
 {
-    const char* type = node.attribute("type").value();
-    std::unique_ptr<BulletShape> shape;
-    if (strcasecmp(type, "box") == 0)
-        shape = std::make_unique<BulletShapeBox>();
-    else if (strcasecmp(type, "sphere") == 0)
-        shape = std::make_unique<BulletShapeSphere>();
-    else if (strcasecmp(type, "cylinder") == 0)
-        shape = std::make_unique<BulletShapeCylinder>();
-    else if (strcasecmp(type, "capsule") == 0)
-        shape = std::make_unique<BulletShapeCapsule>();
+    std::unique_ptr<BulletShape> shape = makePrimitive(node.attribute("type").value());
     if (!shape)
         return nullptr;
 
@@ -78,6 +103,11 @@ std::unique_ptr<BulletShape> cSimpleChassisReader::buildChassisShape(const pugi:
     for (const pugi::xml_node& node : chassis.children("SHAPE"))
         if (std::unique_ptr<BulletShape> shape = buildShape(node))
             parts.push_back(std::move(shape));
+    return combine(std::move(parts));
+}
+
+std::unique_ptr<BulletShape> cSimpleChassisReader::combine(std::vector<std::unique_ptr<BulletShape>> parts)
+{
     if (parts.empty())
         return nullptr;
     if (parts.size() == 1)
