@@ -24,34 +24,17 @@
 namespace
 {
 
-namespace fs = std::filesystem;
 using namespace Tovk;
+using namespace vehicletest;
 using testsupport::JavaVm;
 using testsupport::LocalRef;
-using vehicletest::at;
-using vehicletest::finite;
 
-constexpr float kStep = PhysicsWorld::kFixedStep; // one internal step of the world per update
-// The game's fixed step: the world then runs its 1/60 s step on only some of the calls.
-constexpr float kGameStep = 0.01f;
-
-// The test car: four springs of stiffness 25 under a 1000 kg chassis, so that at rest each wheel
-// carries a quarter of the weight at a compression of g / (4 × 25) = 0.0981 m; rear-wheel drive.
-constexpr float kGravity = 9.81f;
-constexpr float kRestLength = 0.5f;
-constexpr float kRadius = 0.35f;
-constexpr float kConnectionY = -0.3f;
-constexpr float kStiffness = 25.0f;
-
+// The test car: a 1000 kg chassis on the test wheels; rear-wheel drive.
 std::string wheel(float x, float z, bool front)
 {
-    return "<WHEEL><CONNECTIONPOINT x=\"" + std::to_string(x) + "\" y=\"-0.3\" z=\"" + std::to_string(z) +
-           "\"/><SUSPENSION_RESTLENGTH value=\"0.5\"/><SUSPENSIONTRAVEL value=\"0.03\"/>"
-           "<STIFFNESS value=\"25\"/><DAMPINGCOMPRESSION value=\"3\"/><DAMPINGRELAXATION value=\"4\"/>"
-           "<RADIUS value=\"0.35\"/>" +
-           std::string(front ? "<STEERED value=\"1\"/><DRIVERATIO value=\"0\"/><BRAKEFORCE value=\"6000\"/>"
-                             : "<DRIVERATIO value=\"1\"/><BRAKEFORCE value=\"4000\"/>") +
-           "</WHEEL>";
+    return wheelXml(x, z,
+                    front ? "<STEERED value=\"1\"/><DRIVERATIO value=\"0\"/><BRAKEFORCE value=\"6000\"/>"
+                          : "<DRIVERATIO value=\"1\"/><BRAKEFORCE value=\"4000\"/>");
 }
 
 const char* const kEngineXml = R"(
@@ -82,21 +65,10 @@ std::string carXml(const std::string& wheels)
 const std::string kCarXml = carXml(wheel(-0.8f, 1.3f, true) + wheel(0.8f, 1.3f, true) +
                                    wheel(-0.8f, -1.3f, false) + wheel(0.8f, -1.3f, false));
 
-class DrivetrainVehicle : public ::testing::Test
+class DrivetrainVehicle : public FlatGround
 {
 protected:
-    void SetUp() override
-    {
-        mFolders = std::make_unique<testsupport::GameFolders>("drivetrain-vehicle");
-        mRoot = mFolders->root();
-        mWorld.init(vec3(0.0f, -kGravity, 0.0f), 10, false, false);
-        mWorld.createPlane();
-    }
-    void TearDown() override { mFolders.reset(); }
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(mRoot / "data" / name, std::ios::binary) << text;
-    }
+    DrivetrainVehicle() : FlatGround("drivetrain-vehicle") {}
     /// Runs the car for seconds; fails on the first NaN.
     void drive(BulletVehicleSim& car, float seconds, float step = kStep)
     {
@@ -112,11 +84,6 @@ protected:
                 ASSERT_TRUE(std::isfinite(car.getWheelAngvel(w))) << "step " << i;
         }
     }
-
-    cLogger mLogger;
-    std::unique_ptr<testsupport::GameFolders> mFolders;
-    fs::path mRoot;
-    PhysicsWorld mWorld;
 };
 
 TEST_F(DrivetrainVehicle, SettlesAcceleratesTurnsAndBrakes)

@@ -27,31 +27,15 @@
 namespace
 {
 
-namespace fs = std::filesystem;
 using namespace Tovk;
+using namespace vehicletest;
 using testsupport::JavaVm;
 using testsupport::LocalRef;
-using vehicletest::at;
-using vehicletest::finite;
 
-constexpr float kStep = PhysicsWorld::kFixedStep; // one internal step of the world per update
-// The game's fixed step: the world then runs its 1/60 s step on only some of the calls.
-constexpr float kGameStep = 0.01f;
-
-// The test car: 2000 kg on four springs of stiffness 25, so that at rest each wheel carries a quarter
-// of the weight at a compression of g / (4 × 25) = 0.0981 m.
-constexpr float kGravity = 9.81f;
-constexpr float kRestLength = 0.5f;
-constexpr float kRadius = 0.35f;
-constexpr float kConnectionY = -0.3f;
-constexpr float kStiffness = 25.0f;
-
+// The test car: 2000 kg on the test wheels.
 std::string wheel(float x, float z, bool steered)
 {
-    return "<WHEEL><CONNECTIONPOINT x=\"" + std::to_string(x) + "\" y=\"-0.3\" z=\"" + std::to_string(z) +
-           "\"/><SUSPENSION_RESTLENGTH value=\"0.5\"/><SUSPENSIONTRAVEL value=\"0.03\"/>"
-           "<STIFFNESS value=\"25\"/><DAMPINGCOMPRESSION value=\"3\"/><DAMPINGRELAXATION value=\"4\"/>" +
-           std::string(steered ? "<STEERED value=\"1\"/>" : "") + "<RADIUS value=\"0.35\"/></WHEEL>";
+    return wheelXml(x, z, steered ? "<STEERED value=\"1\"/>" : "");
 }
 
 const std::string kCarXml = "<VEHICLE><CHASSIS><SHAPE type=\"BOX\" mass=\"2000\"><SIZE x=\"1.8\" y=\"0.6\" "
@@ -60,21 +44,10 @@ const std::string kCarXml = "<VEHICLE><CHASSIS><SHAPE type=\"BOX\" mass=\"2000\"
                             wheel(0.8f, -1.3f, false) +
                             "</WHEELS><FRICTION side=\"0.8\" forward=\"0.6\" rolling=\"0.01\"/></VEHICLE>";
 
-class SimpleVehicle : public ::testing::Test
+class SimpleVehicle : public FlatGround
 {
 protected:
-    void SetUp() override
-    {
-        mFolders = std::make_unique<testsupport::GameFolders>("simple-vehicle");
-        mRoot = mFolders->root();
-        mWorld.init(vec3(0.0f, -kGravity, 0.0f), 10, false, false);
-        mWorld.createPlane();
-    }
-    void TearDown() override { mFolders.reset(); }
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(mRoot / "data" / name, std::ios::binary) << text;
-    }
+    SimpleVehicle() : FlatGround("simple-vehicle") {}
     /// Runs the car for seconds, each step through the given input; fails on the first NaN.
     template <typename Input> void drive(BulletSimpleVehicle& car, float seconds, Input input)
     {
@@ -92,10 +65,6 @@ protected:
     }
 
     float mStep = kStep;
-    cLogger mLogger;
-    std::unique_ptr<testsupport::GameFolders> mFolders;
-    fs::path mRoot;
-    PhysicsWorld mWorld;
 };
 
 TEST_F(SimpleVehicle, SettlesAcceleratesTurnsAndBrakes)
