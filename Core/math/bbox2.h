@@ -24,6 +24,12 @@ struct bbox2
     }
     /// Grows the box to take the point in.
     void add(const vec3& p) { add(p, vec3()); }
+
+    vec3 centre() const
+    {
+        return vec3((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f);
+    }
+    vec3 size() const { return vec3(max.x - min.x, max.y - min.y, max.z - min.z); }
 };
 
 static_assert(sizeof(bbox2) == 6 * sizeof(float), "bbox2 must stay six packed floats");

@@ -4,6 +4,7 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/physics/cPhysicsMeshEntry.h"
 #include "Core/world/cActor.h"
+#include "Core/world/cGameWorld.h"
 
 namespace Tovk
 {
@@ -48,6 +49,46 @@ void toNodeMatrix(const btTransform& transform, float scale, float (&matrix)[16]
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row)
             matrix[column * 4 + row] *= scale;
+}
+
+btTransform follow(BulletRigidBody& body, const cGameWorld* world)
+{
+    const btTransform transform = body.getMatrix();
+    const bbox box = world ? world->getWorldBox() : bbox();
+    if (hasFallenOut(transform.getOrigin().y(), box.centre.y - box.halfSize.y))
+        body.sleep();
+    return transform;
+}
+
+void place(BulletRigidBody* body, const vec3& position, const quat& orientation)
+{
+    if (body)
+        body->setMatrix(toTransform(position, orientation));
+}
+
+void settle(BulletRigidBody* body)
+{
+    if (!body)
+        return;
+    body->reset();
+    body->sleep();
+}
+
+void sleep(BulletRigidBody* body)
+{
+    if (body)
+        body->sleep();
+}
+
+void wake(BulletRigidBody* body)
+{
+    if (body)
+        body->wake();
+}
+
+bool isSleeping(const BulletRigidBody* body)
+{
+    return body ? body->isSleeping() : true;
 }
 
 } // namespace MeshActorBody

@@ -10,6 +10,7 @@ namespace Tovk
 
 class BulletRigidBody;
 class cActor;
+class cGameWorld;
 class cPhysicsMeshEntry;
 class PhysicsWorld;
 
@@ -40,6 +41,19 @@ inline bool hasFallenOut(float height, float floorY)
 {
     return height < floorY - kFallLimit;
 }
+
+/// The body's interpolated transform, for the node to follow; a body that has fallen out of the world
+/// (or, without a world, far below the origin) is put to sleep.
+btTransform follow(BulletRigidBody& body, const cGameWorld* world);
+
+// Each of these does nothing without a body.
+void place(BulletRigidBody* body, const vec3& position, const quat& orientation);
+/// Back to rest at its start, asleep.
+void settle(BulletRigidBody* body);
+void sleep(BulletRigidBody* body);
+void wake(BulletRigidBody* body);
+/// True without a body.
+bool isSleeping(const BulletRigidBody* body);
 
 } // namespace MeshActorBody
 

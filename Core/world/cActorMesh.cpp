@@ -1,6 +1,7 @@
 #include "Core/world/cActorMesh.h"
 
 #include "Core/engine/cLogger.h"
+#include "Core/math/bbox2.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/cPhysicsMeshManager.h"
@@ -161,17 +162,12 @@ void cActorMesh::setRenderNodeTransform()
 
 void cActorMesh::setBonePosOri()
 {
-    if (mBody)
-        mBody->setMatrix(MeshActorBody::toTransform(mPosition, mOrientation));
+    MeshActorBody::place(mBody, mPosition, mOrientation);
 }
 
 void cActorMesh::reset()
 {
-    if (mBody)
-    {
-        mBody->reset();
-        mBody->sleep();
-    }
+    MeshActorBody::settle(mBody);
     setVisible(true);
 }
 
@@ -183,19 +179,17 @@ void cActorMesh::setVisible(bool visible)
 
 void cActorMesh::sleepBone()
 {
-    if (mBody)
-        mBody->sleep();
+    MeshActorBody::sleep(mBody);
 }
 
 void cActorMesh::wakeUpBone()
 {
-    if (mBody)
-        mBody->wake();
+    MeshActorBody::wake(mBody);
 }
 
 bool cActorMesh::boneSleeping() const
 {
-    return mBody ? mBody->isSleeping() : true;
+    return MeshActorBody::isSleeping(mBody);
 }
 
 cRenderNode* cActorMesh::getEditorRenderNode()
@@ -212,73 +206,56 @@ void cActorMesh::update(float)
 {
     if (!mBody)
         return;
-    const btTransform transform = mBody->getMatrix();
+    const btTransform transform = MeshActorBody::follow(*mBody, mWorld);
     if (mNode)
     {
         float matrix[16];
         MeshActorBody::toNodeMatrix(transform, mScale, matrix);
         mNode->setTransformMatrix(matrix);
     }
-    const bbox box = mWorld ? mWorld->getWorldBox() : bbox();
-    const float floorY = box.centre.y - box.halfSize.y;
-    if (MeshActorBody::hasFallenOut(transform.getOrigin().y(), floorY))
-        mBody->sleep();
 }
 
 namespace
 {
-struct sBox
+bool localBox(cRenderNodeModel* node, bbox2& box)
 {
-    vec3 min;
-    vec3 max;
-};
-
-vec3 centreOf(const sBox& box)
-{
-    return vec3((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
-                (box.min.z + box.max.z) * 0.5f);
+    if (!node)
+        return false;
+    node->getLocalAABB(&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z);
+    return true;
 }
 
-vec3 sizeOf(const sBox& box)
+bool worldBox(const cRenderNodeModel* node, bbox2& box)
 {
-    return vec3(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
+    if (!node)
+        return false;
+    node->getWorldAABB(&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z);
+    return true;
 }
 } // namespace
 
 vec3 cActorMesh::getLocalBoundingBoxCenter() const
 {
-    if (!mNode)
-        return vec3();
-    sBox box;
-    mNode->getLocalAABB(&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z);
-    return centreOf(box);
+    bbox2 box;
+    return localBox(mNode, box) ? box.centre() : vec3();
 }
 
 vec3 cActorMesh::getLocalBoundingBoxSize() const
 {
-    if (!mNode)
-        return vec3();
-    sBox box;
-    mNode->getLocalAABB(&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z);
-    return sizeOf(box);
+    bbox2 box;
+    return localBox(mNode, box) ? box.size() : vec3();
 }
 
 vec3 cActorMesh::getWorldBoundingBoxCenter() const
 {
-    if (!mNode)
-        return vec3();
-    sBox box;
-    mNode->getWorldAABB(&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z);
-    return centreOf(box);
+    bbox2 box;
+    return worldBox(mNode, box) ? box.centre() : vec3();
 }
 
 vec3 cActorMesh::getWorldBoundingBoxSize() const
 {
-    if (!mNode)
-        return vec3();
-    sBox box;
-    mNode->getWorldAABB(&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z);
-    return sizeOf(box);
+    bbox2 box;
+    return worldBox(mNode, box) ? box.size() : vec3();
 }
 
 int cActorMesh::getTriangleCount() const

@@ -1,6 +1,7 @@
 #include "Core/world/cActorMesh2.h"
 
 #include "Core/engine/cLogger.h"
+#include "Core/math/bbox2.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/cPhysicsMeshManager.h"
@@ -173,8 +174,7 @@ void cActorMesh2::setScale(float scale)
 
 void cActorMesh2::setBonePosOri()
 {
-    if (mBody)
-        mBody->setMatrix(MeshActorBody::toTransform(mPosition, mOrientation));
+    MeshActorBody::place(mBody, mPosition, mOrientation);
 }
 
 int cActorMesh2::getMobility()
@@ -187,11 +187,7 @@ int cActorMesh2::getMobility()
 
 void cActorMesh2::reset()
 {
-    if (mBody)
-    {
-        mBody->reset();
-        mBody->sleep();
-    }
+    MeshActorBody::settle(mBody);
     setVisible(true);
 }
 
@@ -203,19 +199,17 @@ void cActorMesh2::setVisible(bool visible)
 
 void cActorMesh2::sleepBone()
 {
-    if (mBody)
-        mBody->sleep();
+    MeshActorBody::sleep(mBody);
 }
 
 void cActorMesh2::wakeUpBone()
 {
-    if (mBody)
-        mBody->wake();
+    MeshActorBody::wake(mBody);
 }
 
 bool cActorMesh2::boneSleeping() const
 {
-    return mBody ? mBody->isSleeping() : true;
+    return MeshActorBody::isSleeping(mBody);
 }
 
 bool cActorMesh2::hasR3dNode(int handle)
@@ -227,38 +221,18 @@ void cActorMesh2::update(float)
 {
     if (!mBody)
         return;
-    const btTransform transform = mBody->getMatrix();
+    const btTransform transform = MeshActorBody::follow(*mBody, mWorld);
     if (mNode.getHandle())
     {
         float matrix[16];
         MeshActorBody::toNodeMatrix(transform, mScale, matrix);
         r3dSetNodeTransMat(mNode, matrix);
     }
-    const bbox box = mWorld ? mWorld->getWorldBox() : bbox();
-    if (MeshActorBody::hasFallenOut(transform.getOrigin().y(), box.centre.y - box.halfSize.y))
-        mBody->sleep();
 }
 
 namespace
 {
-struct sBox
-{
-    vec3 min;
-    vec3 max;
-};
-
-vec3 centreOf(const sBox& box)
-{
-    return vec3((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f,
-                (box.min.z + box.max.z) * 0.5f);
-}
-
-vec3 sizeOf(const sBox& box)
-{
-    return vec3(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z);
-}
-
-bool localBox(int node, sBox& box)
+bool localBox(int node, bbox2& box)
 {
     cRenderRoot* root = cRenderRoot::mSingleton;
     if (!node || !root)
@@ -267,7 +241,7 @@ bool localBox(int node, sBox& box)
     return true;
 }
 
-bool worldBox(int node, sBox& box)
+bool worldBox(int node, bbox2& box)
 {
     return node && r3dGetNodeAABB(node, &box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y,
                                   &box.max.z, false);
@@ -276,26 +250,26 @@ bool worldBox(int node, sBox& box)
 
 vec3 cActorMesh2::getLocalBoundingBoxCenter() const
 {
-    sBox box;
-    return localBox(mNode, box) ? centreOf(box) : vec3();
+    bbox2 box;
+    return localBox(mNode, box) ? box.centre() : vec3();
 }
 
 vec3 cActorMesh2::getLocalBoundingBoxSize() const
 {
-    sBox box;
-    return localBox(mNode, box) ? sizeOf(box) : vec3();
+    bbox2 box;
+    return localBox(mNode, box) ? box.size() : vec3();
 }
 
 vec3 cActorMesh2::getWorldBoundingBoxCenter() const
 {
-    sBox box;
-    return worldBox(mNode, box) ? centreOf(box) : vec3();
+    bbox2 box;
+    return worldBox(mNode, box) ? box.centre() : vec3();
 }
 
 vec3 cActorMesh2::getWorldBoundingBoxSize() const
 {
-    sBox box;
-    return worldBox(mNode, box) ? sizeOf(box) : vec3();
+    bbox2 box;
+    return worldBox(mNode, box) ? box.size() : vec3();
 }
 
 int cActorMesh2::getTriangleCount() const
