@@ -80,21 +80,28 @@ jclass JniHelper::getClassID(const char* className, JNIEnv* env)
     return found;
 }
 
-bool JniHelper::getStaticMethodInfo(JniMethodInfo_& info, const char* className, const char* methodName,
-                                    const char* signature)
+namespace
 {
-    JNIEnv* env = getJNIEnv();
+
+/// Fills info for a method of the class; false, with the class let go and the lookup's pending
+/// exception cleared, when the class or the method is missing.
+bool findMethod(JniMethodInfo_& info, const char* className, const char* methodName, const char* signature,
+                bool isStatic)
+{
+    JNIEnv* env = JniHelper::getJNIEnv();
     if (!env)
         return false;
-    jclass found = getClassID(className, env);
+    jclass found = JniHelper::getClassID(className, env);
     if (!found)
         return false;
-    jmethodID method = env->GetStaticMethodID(found, methodName, signature);
+    jmethodID method = isStatic ? env->GetStaticMethodID(found, methodName, signature)
+                                : env->GetMethodID(found, methodName, signature);
     if (!method)
     {
         env->ExceptionClear();
         env->DeleteLocalRef(found);
-        __android_log_print(ANDROID_LOG_DEBUG, kTag, "Failed to find static method id of %s", methodName);
+        __android_log_print(ANDROID_LOG_DEBUG, JniHelper::kTag, "Failed to find %s id of %s",
+                            isStatic ? "static method" : "method", methodName);
         return false;
     }
     info.env = env;
@@ -103,27 +110,18 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo_& info, const char* className,
     return true;
 }
 
+} // namespace
+
+bool JniHelper::getStaticMethodInfo(JniMethodInfo_& info, const char* className, const char* methodName,
+                                    const char* signature)
+{
+    return findMethod(info, className, methodName, signature, true);
+}
+
 bool JniHelper::getMethodInfo(JniMethodInfo_& info, const char* className, const char* methodName,
                               const char* signature)
 {
-    JNIEnv* env = getJNIEnv();
-    if (!env)
-        return false;
-    jclass found = getClassID(className, env);
-    if (!found)
-        return false;
-    jmethodID method = env->GetMethodID(found, methodName, signature);
-    if (!method)
-    {
-        env->ExceptionClear();
-        env->DeleteLocalRef(found);
-        __android_log_print(ANDROID_LOG_DEBUG, kTag, "Failed to find method id of %s", methodName);
-        return false;
-    }
-    info.env = env;
-    info.classID = found;
-    info.methodID = method;
-    return true;
+    return findMethod(info, className, methodName, signature, false);
 }
 
 std::string JniHelper::jstring2string(jstring text)
