@@ -78,12 +78,7 @@ void AnimationResource::release()
 
 bool AnimationResource::raiseError(const std::string& message)
 {
-    release();
-    initDefault();
-    if (Modules::isInitialized())
-        Modules::log().write(LogLevel::Error, "Animation resource '%s': %s", getName().c_str(),
-                             message.c_str());
-    return false;
+    return rejectData("Animation", message);
 }
 
 bool AnimationResource::load(const char* data, int size)
@@ -91,9 +86,8 @@ bool AnimationResource::load(const char* data, int size)
     if (!Resource::load(data, size))
         return false;
     ByteReader reader(data, size_t(size));
-    char magic[4];
-    reader.readBytes(magic, sizeof(magic));
-    if (!reader.ok() || size < 8 || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0)
+    // The version follows the magic, so a file shorter than both is of no kind at all.
+    if (!reader.readMagic(kMagic) || size < 8)
         return raiseError("Invalid animation resource");
     const uint32_t version = reader.readU32();
     if (version < kOldestVersion || version > kNewestVersion)

@@ -239,12 +239,7 @@ void GeometryResource::release()
 
 bool GeometryResource::raiseError(const std::string& message)
 {
-    release();
-    initDefault();
-    if (Modules::isInitialized())
-        Modules::log().write(LogLevel::Error, "Geometry resource '%s': %s", getName().c_str(),
-                             message.c_str());
-    return false;
+    return rejectData("Geometry", message);
 }
 
 bool GeometryResource::load(const char* data, int size)
@@ -252,9 +247,8 @@ bool GeometryResource::load(const char* data, int size)
     if (!Resource::load(data, size))
         return false;
     ByteReader reader(data, size_t(size));
-    char magic[4];
-    reader.readBytes(magic, sizeof(magic));
-    if (!reader.ok() || size < 8 || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0)
+    // The version follows the magic, so a file shorter than both is of no kind at all.
+    if (!reader.readMagic(kMagic) || size < 8)
         return raiseError("Invalid geometry resource");
     const uint32_t version = reader.readU32();
     if (version < kOldestVersion || version > kNewestVersion)

@@ -115,6 +115,16 @@ void Resource::unmapStream()
     Modules::setError("Invalid operation by r3dUnmapResStream");
 }
 
+bool Resource::rejectData(const char* kind, const std::string& message)
+{
+    release();
+    initDefault();
+    if (Modules::isInitialized())
+        Modules::log().write(LogLevel::Error, "%s resource '%s': %s", kind, getName().c_str(),
+                             message.c_str());
+    return false;
+}
+
 void Resource::unload()
 {
     release();

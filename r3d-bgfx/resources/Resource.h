@@ -116,6 +116,11 @@ public:
     int getRefCount() const { return _refCount; }
     int getUserRefCount() const { return _userRefCount; }
 
+protected:
+    /// Empties a resource whose data cannot be used and logs why, as "<kind> resource '<name>': ..."
+    /// (silent while the modules are down); false, for the loader to return.
+    bool rejectData(const char* kind, const std::string& message);
+
 private:
     friend class ResourceManager;
 
