@@ -222,8 +222,9 @@ std::string readText(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-/// The lines that the game's log and the libraries' own logs wrote at error level: the engine's log
-/// writes only errors and important information, every library writes errors with "E/".
+/// The lines written at error level: the engine's log writes only errors and important information,
+/// at one priority under its tag, and no loader has information of that weight, so each of its lines
+/// counts; the libraries write their errors with "E/" or "F/".
 std::vector<std::string> loggedErrors(const std::string& log)
 {
     std::vector<std::string> lines;
