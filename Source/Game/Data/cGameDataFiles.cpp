@@ -74,6 +74,27 @@ template <class T, size_t N> void readArray(const json_node& node, const char* k
     }
 }
 
+/// A two-element array as a lower and an upper bound.
+template <class T> void readRange(const json_node& node, const char* key, T& min, T& max)
+{
+    T pair[2];
+    readArray(node, key, pair);
+    min = pair[0];
+    max = pair[1];
+}
+
+/// One record of each member of the list, read by read, after those that records holds already.
+template <class Record, class Read>
+void readRecords(const json_node& list, std::vector<std::unique_ptr<Record>>& records, Read read)
+{
+    for (json_node node = list.first_child(); node; node = node.next_sibling())
+    {
+        auto record = std::make_unique<Record>();
+        read(node, *record);
+        records.push_back(std::move(record));
+    }
+}
+
 /// Calls visit for the first member of that name and every later sibling of the same name.
 template <class Visit> void forEachNamed(const json_node& node, const char* key, Visit visit)
 {
@@ -108,12 +129,8 @@ bool cGameData::loadVehicles(const char* file)
     }
     if (!json.root)
         return false;
-    for (json_node node = json.root.first_child().first_child(); node; node = node.next_sibling())
-    {
-        auto vehicle = std::make_unique<cVehicleData>();
-        readVehicle(node, *vehicle);
-        mVehicles.push_back(std::move(vehicle));
-    }
+    readRecords(json.root.first_child(), mVehicles,
+                [this](json_node& node, cVehicleData& vehicle) { readVehicle(node, vehicle); });
     return true;
 }
 
@@ -206,40 +223,23 @@ void cGameData::parseVehicleTuning(json_node* vehicleNode, cVehicleData* vehicle
     const json_node& node = *vehicleNode;
     if (json_node engine = node.child("enginetuning"))
     {
-        float pair[2];
-        readArray(engine, "torquemul", pair);
-        vehicle->mEngineTuning.mTorqueMulMin = pair[0];
-        vehicle->mEngineTuning.mTorqueMulMax = pair[1];
-        readArray(engine, "topspeed", pair);
-        vehicle->mEngineTuning.mTopSpeedMin = pair[0];
-        vehicle->mEngineTuning.mTopSpeedMax = pair[1];
-        readArray(engine, "display", pair);
-        vehicle->mEngineTuning.mDisplayMin = pair[0];
-        vehicle->mEngineTuning.mDisplayMax = pair[1];
+        auto& tuning = vehicle->mEngineTuning;
+        readRange(engine, "torquemul", tuning.mTorqueMulMin, tuning.mTorqueMulMax);
+        readRange(engine, "topspeed", tuning.mTopSpeedMin, tuning.mTopSpeedMax);
+        readRange(engine, "display", tuning.mDisplayMin, tuning.mDisplayMax);
     }
     if (json_node chassis = node.child("chassistuning"))
     {
-        int ints[2];
-        readArray(chassis, "dura", ints);
-        vehicle->mChassisTuning.mDurabilityMin = ints[0];
-        vehicle->mChassisTuning.mDurabilityMax = ints[1];
-        readArray(chassis, "armor", ints);
-        vehicle->mChassisTuning.mArmorMin = ints[0];
-        vehicle->mChassisTuning.mArmorMax = ints[1];
-        float pair[2];
-        readArray(chassis, "display", pair);
-        vehicle->mChassisTuning.mDisplayMin = pair[0];
-        vehicle->mChassisTuning.mDisplayMax = pair[1];
+        auto& tuning = vehicle->mChassisTuning;
+        readRange(chassis, "dura", tuning.mDurabilityMin, tuning.mDurabilityMax);
+        readRange(chassis, "armor", tuning.mArmorMin, tuning.mArmorMax);
+        readRange(chassis, "display", tuning.mDisplayMin, tuning.mDisplayMax);
     }
     if (json_node traction = node.child("tractiontuning"))
     {
-        float pair[2];
-        readArray(traction, "traction", pair);
-        vehicle->mTractionTuning.mTractionMin = pair[0];
-        vehicle->mTractionTuning.mTractionMax = pair[1];
-        readArray(traction, "display", pair);
-        vehicle->mTractionTuning.mDisplayMin = pair[0];
-        vehicle->mTractionTuning.mDisplayMax = pair[1];
+        auto& tuning = vehicle->mTractionTuning;
+        readRange(traction, "traction", tuning.mTractionMin, tuning.mTractionMax);
+        readRange(traction, "display", tuning.mDisplayMin, tuning.mDisplayMax);
     }
 }
 
@@ -249,12 +249,8 @@ bool cGameData::loadWeapons(const char* file)
     loadJson(file, json);
     if (!json.found || !json.root)
         return false;
-    for (json_node node = json.root.first_child(); node; node = node.next_sibling())
-    {
-        auto weapon = std::make_unique<cWeaponData>();
-        readWeapon(node, *weapon);
-        mWeapons.push_back(std::move(weapon));
-    }
+    readRecords(json.root, mWeapons,
+                [this](json_node& node, cWeaponData& weapon) { readWeapon(node, weapon); });
     return true;
 }
 
@@ -291,12 +287,7 @@ bool cGameData::loadMaps(const char* file)
     loadJson(file, json);
     if (!json.found || !json.root)
         return false;
-    for (json_node node = json.root.first_child(); node; node = node.next_sibling())
-    {
-        auto map = std::make_unique<sMapData>();
-        readMap(node, *map);
-        mMaps.push_back(std::move(map));
-    }
+    readRecords(json.root, mMaps, [this](json_node& node, sMapData& map) { readMap(node, map); });
     return true;
 }
 
