@@ -105,16 +105,24 @@ void CLog::LogDataPrint(bool prefix)
     }
 }
 
+void CLog::Write(bool prefix, bool newLine, const char* format, va_list args)
+{
+    // A line break needs one more character kept free behind the text.
+    if (!FormatMessage(newLine ? 2 : 1, format, args))
+        return;
+    if (newLine)
+        std::strcat(m_pBuffer, "\n");
+    LogDataPrint(prefix);
+}
+
 void CLog::Print(const char* format, ...)
 {
     if (!CanPrint())
         return;
     va_list args;
     va_start(args, format);
-    const bool ok = FormatMessage(1, format, args);
+    Write(true, false, format, args);
     va_end(args);
-    if (ok)
-        LogDataPrint(true);
 }
 
 void CLog::PrintLn(const char* format, ...)
@@ -123,12 +131,8 @@ void CLog::PrintLn(const char* format, ...)
         return;
     va_list args;
     va_start(args, format);
-    const bool ok = FormatMessage(2, format, args);
+    Write(true, true, format, args);
     va_end(args);
-    if (!ok)
-        return;
-    std::strcat(m_pBuffer, "\n");
-    LogDataPrint(true);
 }
 
 void CLog::Append(const char* format, ...)
@@ -137,10 +141,8 @@ void CLog::Append(const char* format, ...)
         return;
     va_list args;
     va_start(args, format);
-    const bool ok = FormatMessage(1, format, args);
+    Write(false, false, format, args);
     va_end(args);
-    if (ok)
-        LogDataPrint(false);
 }
 
 void CLog::AppendLn(const char* format, ...)
@@ -149,12 +151,8 @@ void CLog::AppendLn(const char* format, ...)
         return;
     va_list args;
     va_start(args, format);
-    const bool ok = FormatMessage(2, format, args);
+    Write(false, true, format, args);
     va_end(args);
-    if (!ok)
-        return;
-    std::strcat(m_pBuffer, "\n");
-    LogDataPrint(false);
 }
 
 int CLog::BeginSection(const CString& name)

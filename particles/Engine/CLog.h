@@ -41,6 +41,8 @@ private:
     /// Formats into the buffer, keeping `spare` characters free after the text; false on failure.
     bool FormatMessage(int spare, const char* format, va_list args);
     void LogDataPrint(bool prefix);
+    /// One formatted message, ended with a line break when `newLine`, after the indent when `prefix`.
+    void Write(bool prefix, bool newLine, const char* format, va_list args);
     void WritePrefix();
 
     bool m_bReOpen = false;
