@@ -1,6 +1,7 @@
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
 
 #include "particles/Engine/CRandom.h"
+#include "particles/Engine/Geometry/Components.h"
 #include "particles/MoteParticles/CMoteParticleEmitterPrototype.h"
 #include "particles/MoteParticles/CMoteParticleLayer.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
@@ -10,6 +11,9 @@
 
 namespace MoteParticles
 {
+
+using Engine::Geometry::LoadComponents;
+using Engine::Geometry::StoreComponents;
 
 namespace
 {
@@ -228,62 +232,42 @@ void CMoteParticleEmitter::SetDirectionMatrix(const float m[3][3])
 
 void CMoteParticleEmitter::SetAirVector(float x, float y, float z)
 {
-    m_Air[0] = x;
-    m_Air[1] = y;
-    m_Air[2] = z;
+    StoreComponents(m_Air, x, y, z);
 }
 
 void CMoteParticleEmitter::GetAirVector(float& x, float& y, float& z)
 {
-    x = m_Air[0];
-    y = m_Air[1];
-    z = m_Air[2];
+    LoadComponents(m_Air, x, y, z);
 }
 
 void CMoteParticleEmitter::SetShapeAxisVector(float x, float y, float z)
 {
-    m_ShapeAxis[0] = x;
-    m_ShapeAxis[1] = y;
-    m_ShapeAxis[2] = z;
+    StoreComponents(m_ShapeAxis, x, y, z);
 }
 
 void CMoteParticleEmitter::GetShapeAxisVector(float& x, float& y, float& z)
 {
-    x = m_ShapeAxis[0];
-    y = m_ShapeAxis[1];
-    z = m_ShapeAxis[2];
+    LoadComponents(m_ShapeAxis, x, y, z);
 }
 
 void CMoteParticleEmitter::SetTintColor(float r, float g, float b, float a)
 {
-    m_Tint[0] = r;
-    m_Tint[1] = g;
-    m_Tint[2] = b;
-    m_Tint[3] = a;
+    StoreComponents(m_Tint, r, g, b, a);
 }
 
 void CMoteParticleEmitter::GetTintColor(float& r, float& g, float& b, float& a)
 {
-    r = m_Tint[0];
-    g = m_Tint[1];
-    b = m_Tint[2];
-    a = m_Tint[3];
+    LoadComponents(m_Tint, r, g, b, a);
 }
 
 void CMoteParticleEmitter::SetColor(float r, float g, float b, float a)
 {
-    m_Color[0] = r;
-    m_Color[1] = g;
-    m_Color[2] = b;
-    m_Color[3] = a;
+    StoreComponents(m_Color, r, g, b, a);
 }
 
 void CMoteParticleEmitter::GetColor(float& r, float& g, float& b, float& a)
 {
-    r = m_Color[0];
-    g = m_Color[1];
-    b = m_Color[2];
-    a = m_Color[3];
+    LoadComponents(m_Color, r, g, b, a);
 }
 
 bool CMoteParticleEmitter::HasParticles()
@@ -309,16 +293,12 @@ void CMoteParticleEmitter::AddCollisionObject(IMoteCollisionObject* object)
 
 void CMoteParticleEmitter::SetOffset(float x, float y, float z)
 {
-    m_Offset[0] = x;
-    m_Offset[1] = y;
-    m_Offset[2] = z;
+    StoreComponents(m_Offset, x, y, z);
 }
 
 void CMoteParticleEmitter::GetOffset(float& x, float& y, float& z)
 {
-    x = m_Offset[0];
-    y = m_Offset[1];
-    z = m_Offset[2];
+    LoadComponents(m_Offset, x, y, z);
 }
 
 void CMoteParticleEmitter::SetParticleCreationCallback(MoteParticleCreationCallback callback, void* data)
@@ -342,9 +322,7 @@ bool CMoteParticleEmitter::HasInfiniteLife()
 
 void CMoteParticleEmitter::SetLookatDirection(float x, float y, float z)
 {
-    m_LookatDirection[0] = x;
-    m_LookatDirection[1] = y;
-    m_LookatDirection[2] = z;
+    StoreComponents(m_LookatDirection, x, y, z);
 }
 
 } // namespace MoteParticles

@@ -1,5 +1,6 @@
 #include "particles/MoteParticles/CMoteParticleEmitterPrototype.h"
 
+#include "particles/Engine/Geometry/Components.h"
 #include "particles/MoteParticles/CMoteFile.h"
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
@@ -9,6 +10,9 @@
 
 namespace MoteParticles
 {
+
+using Engine::Geometry::LoadComponents;
+using Engine::Geometry::StoreComponents;
 
 namespace
 {
@@ -72,32 +76,22 @@ void CMoteParticleEmitterPrototype::GetAirVector(float& x, float& y, float& z)
 
 void CMoteParticleEmitterPrototype::SetShapeAxisVector(float x, float y, float z)
 {
-    m_ShapeAxis[0] = x;
-    m_ShapeAxis[1] = y;
-    m_ShapeAxis[2] = z;
+    StoreComponents(m_ShapeAxis, x, y, z);
 }
 
 void CMoteParticleEmitterPrototype::GetShapeAxisVector(float& x, float& y, float& z)
 {
-    x = m_ShapeAxis[0];
-    y = m_ShapeAxis[1];
-    z = m_ShapeAxis[2];
+    LoadComponents(m_ShapeAxis, x, y, z);
 }
 
 void CMoteParticleEmitterPrototype::SetTintColor(float r, float g, float b, float a)
 {
-    m_Tint[0] = r;
-    m_Tint[1] = g;
-    m_Tint[2] = b;
-    m_Tint[3] = a;
+    StoreComponents(m_Tint, r, g, b, a);
 }
 
 void CMoteParticleEmitterPrototype::GetTintColor(float& r, float& g, float& b, float& a)
 {
-    r = m_Tint[0];
-    g = m_Tint[1];
-    b = m_Tint[2];
-    a = m_Tint[3];
+    LoadComponents(m_Tint, r, g, b, a);
 }
 
 void CMoteParticleEmitterPrototype::GetColor(float& r, float& g, float& b, float& a)
