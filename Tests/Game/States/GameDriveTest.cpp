@@ -2,7 +2,7 @@
 // loading window, frames of the drive on the first map, the pause menu, and back to the base scene
 // with the progress kept. A picture of the drive goes to <build>/Tests/pictures/.
 
-#include "../App/AppFixture.h"
+#include "ScreenAppTest.h"
 #include "Support/OwnProcess.h"
 
 #include "Core/engine/ShareScreenshot.h"
@@ -28,32 +28,10 @@ namespace apptest
 namespace
 {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-class GameDrive : public AppTest
+class GameDrive : public ScreenAppTest
 {
 public:
-    static void SetUpTestSuite()
-    {
-        AppTest::SetUpTestSuite();
-        SDL_GLContext context = SDL_GL_GetCurrentContext();
-        sSurface = SDL_CreateWindow("drive", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
-                                    kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(sSurface, nullptr) << SDL_GetError();
-        ASSERT_EQ(SDL_GL_MakeCurrent(sSurface, context), 0) << SDL_GetError();
-        setProperty("dusktrail.dataDir", (std::filesystem::path(DT_BINARY_DIR) / "data").string());
-    }
-
-    static inline SDL_Window* sSurface = nullptr;
-
     static Tovk::StateManager& states() { return Tovk::cGameEngine::mSingleton->getStateManager(); }
-    static bool inState(const char* name)
-    {
-        Tovk::cGameEngine* engine = Tovk::cGameEngine::mSingleton;
-        const char* state = engine ? engine->getStateManager().getState() : nullptr;
-        return state && std::strcmp(state, name) == 0;
-    }
     static cGSGame* game() { return dynamic_cast<cGSGame*>(states().getStateClass(cGSGame::kName)); }
     /// drawFramesUntil for longer waits: several of its rounds.
     static bool drawFramesLongUntil(const std::function<bool()>& condition)

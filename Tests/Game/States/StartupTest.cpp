@@ -3,7 +3,7 @@
 // garage is drawn; a picture of it goes to <build>/Tests/pictures/.
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include "../App/AppFixture.h"
+#include "ScreenAppTest.h"
 
 #include "Core/engine/ShareScreenshot.h"
 #include "Core/engine/cGameEngine.h"
@@ -37,38 +37,7 @@ namespace apptest
 namespace
 {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
-class Startup : public AppTest
-{
-public:
-    static void SetUpTestSuite()
-    {
-        AppTest::SetUpTestSuite();
-        // The test context's own surface is tiny; the game draws into a hidden window of the screen's size.
-        SDL_GLContext context = SDL_GL_GetCurrentContext();
-        sSurface = SDL_CreateWindow("startup", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
-                                    kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(sSurface, nullptr) << SDL_GetError();
-        ASSERT_EQ(SDL_GL_MakeCurrent(sSurface, context), 0) << SDL_GetError();
-        setProperty("dusktrail.dataDir", (std::filesystem::path(DT_BINARY_DIR) / "data").string());
-    }
-
-    static inline SDL_Window* sSurface = nullptr;
-
-    static const char* currentState()
-    {
-        Tovk::cGameEngine* engine = Tovk::cGameEngine::mSingleton;
-        return engine ? engine->getStateManager().getState() : nullptr;
-    }
-
-    static bool inState(const char* name)
-    {
-        const char* state = currentState();
-        return state && std::strcmp(state, name) == 0;
-    }
-};
+using Startup = ScreenAppTest;
 
 TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
 {
