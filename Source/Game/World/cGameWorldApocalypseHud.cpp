@@ -196,6 +196,26 @@ cButton* makeImageButton(const char* image, long long tag)
     return button;
 }
 
+/// The button that leaves a screen, placed by its right edge: the back key presses it too.
+cButton* makeBackButton(const char* image, long long tag, const sGuiVec2& position,
+                        const sGuiVec4& touchExtend)
+{
+    cButton* button = makeImageButton(image, tag);
+    button->setShortcutKey(eGuiKey::Back);
+    button->setAnchorPoint({1.0f, 0.5f});
+    button->setPosition(position);
+    button->setStateEnabled(kButtonStateBit, false);
+    button->setTouchExtend(touchExtend);
+    return button;
+}
+
+/// Puts the button under the parent by its tag, its presses handled by the world.
+void addPressButton(cGameWorldApocalypse* world, cWidget* parent, cButton* button, int z)
+{
+    button->mOnPressed.addHandler(world, &cGameWorldApocalypse::onButtonPressed);
+    parent->addChild(button, z, button->getTag());
+}
+
 /// How many actors of the class, live or virtual, are not yet in the current map's persistent set.
 template <class T> int countUnfinished(const cGameWorldApocalypse& world)
 {
@@ -235,32 +255,25 @@ void cGameWorldApocalypse::setupUI()
         return;
     const sGuiVec2 m = mHudDock->mSafeAreaMax;
 
-    cButton* pause = makeImageButton("images/ingame_pause.png", kTagPauseButton);
-    pause->setShortcutKey(eGuiKey::Back);
-    pause->setAnchorPoint({1.0f, 0.5f});
-    pause->setPosition({m.x - 30.0f, m.y - 25.0f});
-    pause->setStateEnabled(kButtonStateBit, false);
-    pause->setTouchExtend({40.0f, 45.0f, 45.0f, 45.0f});
-    pause->mOnPressed.addHandler(this, &cGameWorldApocalypse::onButtonPressed);
-    mHudDock->addChild(pause, kHudZ, kTagPauseButton);
+    addPressButton(this, mHudDock,
+                   makeBackButton("images/ingame_pause.png", kTagPauseButton, {m.x - 30.0f, m.y - 25.0f},
+                                  {40.0f, 45.0f, 45.0f, 45.0f}),
+                   kHudZ);
 
     cButton* minimap = makeImageButton("images/Button_176.png", kTagMinimapButton);
     minimap->setAnchorPoint({0.0f, 0.5f});
     minimap->setPosition({10.0f, m.y - 100.0f});
-    minimap->mOnPressed.addHandler(this, &cGameWorldApocalypse::onButtonPressed);
-    mHudDock->addChild(minimap, kHudZ, kTagMinimapButton);
+    addPressButton(this, mHudDock, minimap, kHudZ);
 
     const sGuiVec2 door = mButtonPositions[eControlButtons::VehicleDoor];
     cButton* walk = makeImageButton("images/Player_Walk.png", kTagWalkButton);
     walk->setPosition(door);
-    walk->mOnPressed.addHandler(this, &cGameWorldApocalypse::onButtonPressed);
-    mHudDock->addChild(walk, kHudZ, kTagWalkButton);
+    addPressButton(this, mHudDock, walk, kHudZ);
 
     cButton* use = makeImageButton("images/Player_Use.png", kTagUseButton);
     use->setPosition(door);
     use->setVisible(false);
-    use->mOnPressed.addHandler(this, &cGameWorldApocalypse::onButtonPressed);
-    mHudDock->addChild(use, kHudZ, kTagUseButton);
+    addPressButton(this, mHudDock, use, kHudZ);
 
     cButton* kick = makeImageButton("images/Player_Kick.png", kTagKickButton);
     kick->setPosition(mButtonPositions[eControlButtons::Kick]);
@@ -846,15 +859,13 @@ void cGameWorldApocalypse::createMinimapInfo()
     close->setAnchorPoint({0.5f, 0.5f});
     close->setTouchExtend({30.0f, 30.0f, 30.0f, 30.0f});
     close->setPosition({993.0f, 561.0f});
-    close->mOnPressed.addHandler(this, &cGameWorldApocalypse::onButtonPressed);
-    box->addChild(close, 3, kTagMinimapClose);
+    addPressButton(this, box, close, 3);
 
     cButton* showAll = makeImageButton("images/Button_238_tall.png", kTagShowAllButton);
     showAll->setScale(0.8f);
     showAll->setTouchExtend({30.0f, 30.0f, 30.0f, 30.0f});
     showAll->setPosition({893.0f, 58.0f});
-    showAll->mOnPressed.addHandler(this, &cGameWorldApocalypse::onButtonPressed);
-    box->addChild(showAll, 3, kTagShowAllButton);
+    addPressButton(this, box, showAll, 3);
     auto* window = dyn_cast<cMiniMapWindow>(child(mMinimapRoot, kTagMinimapWindow));
     const bool finishedShown = window && window->getShowFinishedTasks();
     auto* caption =
@@ -1093,14 +1104,10 @@ void cGameWorldApocalypse::createGarageTopPanel()
         mGarageTopPanel->addChild(mMovedHintWidget, z);
     }
     const sGuiVec2 t = mGarageTopPanel->mSafeAreaMax;
-    cButton* exit = makeImageButton("images/garage/garage_exit.png", kTagGarageExitButton);
-    exit->setShortcutKey(eGuiKey::Back);
-    exit->setAnchorPoint({1.0f, 0.5f});
-    exit->setPosition({t.x - 10.0f, t.y - 35.0f});
-    exit->setStateEnabled(kButtonStateBit, false);
-    exit->setTouchExtend({0.0f, 45.0f, 45.0f, 45.0f});
-    exit->mOnPressed.addHandler(this, &cGameWorldApocalypse::onButtonPressed);
-    mGarageTopPanel->addChild(exit, kHudZ, kTagGarageExitButton);
+    addPressButton(this, mGarageTopPanel,
+                   makeBackButton("images/garage/garage_exit.png", kTagGarageExitButton,
+                                  {t.x - 10.0f, t.y - 35.0f}, {0.0f, 45.0f, 45.0f, 45.0f}),
+                   kHudZ);
 }
 
 void cGameWorldApocalypse::openChestSlotsWhenDue()
