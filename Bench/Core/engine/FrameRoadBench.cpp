@@ -3,6 +3,7 @@
 // without it inside the world's update. Frame times, and the allocations of a frame.
 
 #include "../../Support/AllocationCounter.h"
+#include "../../Support/OffscreenContext.h"
 #include "Core/engine/cGameEngine.h"
 #include "Core/engine/cTimer.h"
 #include "Core/physics/BulletRigidBody.h"
@@ -10,8 +11,6 @@
 #include "Core/state/IBaseState.h"
 #include "Core/world/cGameWorld.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -28,34 +27,6 @@ constexpr int kColumns = 10;
 constexpr float kFrame = 1.0f / 60.0f; ///< s of game time per frame.
 constexpr double kDrawSeconds = 0.004; ///< What the main thread spends on the frame's drawing.
 constexpr int kWarmUpFrames = 30;
-
-/// A surfaceless GL ES 2.0 context, current on this thread.
-bool makeContext()
-{
-    static bool made = false;
-    if (made)
-        return true;
-    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display = getPlatformDisplay
-                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
-                             : eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
-        return false;
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE,
-                                    EGL_PBUFFER_BIT, EGL_NONE};
-    EGLConfig config;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0)
-        return false;
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
-    made = context != EGL_NO_CONTEXT && eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
-    return made;
-}
 
 /// Busy work standing in for the frame's drawing, so that it holds a core as drawing does.
 void draw()
@@ -107,7 +78,9 @@ public:
 
 void FrameRoadWithPhysics(benchmark::State& state)
 {
-    if (!makeContext())
+    // The engine opens its audio device too: the null driver stands in for one.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (!benchsupport::makeOffscreenContext())
     {
         state.SkipWithError("no OpenGL ES context");
         return;
