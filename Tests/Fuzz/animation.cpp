@@ -1,17 +1,13 @@
 // Animation files come from the archive and the asset folder: the reader must take only what lies
 // inside the bytes and refuse counts the bytes do not back; whatever it accepts, the controller
 // must blend without reading outside the frames, at any time and weight.
-#include "Platform/bgfx/bgfx.h"
+#include "RendererHarness.h"
 #include "r3d-bgfx/animation/AnimationController.h"
 #include "r3d-bgfx/animation/AnimationResource.h"
 #include "r3d-bgfx/modules/Modules.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -19,29 +15,6 @@
 
 namespace
 {
-
-void ignoreMessage(int, const char*) {}
-
-bool startRenderer()
-{
-    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay)
-        return false;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) ||
-        !eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
-        return false;
-    if (!bgfx::init() || !r3dBgfx::Modules::init(nullptr))
-        return false;
-    r3dBgfx::Modules::log().setMessageCallback(ignoreMessage);
-    return true;
-}
 
 class Node : public r3dBgfx::IAnimatableNode
 {
@@ -72,9 +45,7 @@ std::string firstEntityName(const std::vector<char>& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool running = startRenderer();
-    if (!running)
-        std::abort();
+    static fuzzsupport::RendererHarness harness;
     std::vector<char> bytes(data, data + size);
     r3dBgfx::AnimationResource anim("fuzz", 0);
     if (!anim.load(bytes.data(), int(bytes.size())))

@@ -2,17 +2,12 @@
 // inside the bytes, refuse counts and indices the bytes do not back, and leave every later
 // operation of the geometry inside the arrays it made.
 //
-// The graphics layer runs on a surfaceless GL ES 2.0 context, so the buffers are made for real.
-#include "Platform/bgfx/bgfx.h"
+// The graphics layer runs on an offscreen GL ES 2.0 context, so the buffers are made for real.
+#include "RendererHarness.h"
 #include "r3d-bgfx/geometry/GeometryResource.h"
-#include "r3d-bgfx/modules/Modules.h"
-
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,29 +17,12 @@ namespace
 constexpr int kNoVertexBuffer = 0x400;
 constexpr int kFreeCpuCopies = 0x800;
 
-void ignoreMessage(int, const char*) {}
-
-bool startRenderer()
+/// The renderer, and the vertex layouts that geometry buffers are made with.
+struct GeometryHarness
 {
-    setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 0);
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay)
-        return false;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) ||
-        !eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
-        return false;
-    if (!bgfx::init() || !r3dBgfx::Modules::init(nullptr))
-        return false;
-    r3dBgfx::Modules::log().setMessageCallback(ignoreMessage);
-    r3dBgfx::GeometryResource::initializationFunc();
-    return true;
-}
+    GeometryHarness() { r3dBgfx::GeometryResource::initializationFunc(); }
+    fuzzsupport::RendererHarness renderer;
+};
 
 void exercise(r3dBgfx::GeometryResource& geometry)
 {
@@ -77,9 +55,7 @@ void exercise(r3dBgfx::GeometryResource& geometry)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool running = startRenderer();
-    if (!running)
-        std::abort();
+    static GeometryHarness harness;
     // A copy of exactly the input's length, so that any read past it is caught.
     std::vector<char> bytes(data, data + size);
     for (int flags : {0, kNoVertexBuffer | kFreeCpuCopies})
