@@ -7,6 +7,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -47,6 +48,16 @@ void bleedColour(sPicture& picture)
     }
 }
 
+/// The picture library's message without the line break it may end with, so that a fault stays on
+/// the one line that names its file.
+std::string libraryMessage(const GError* failure, const char* otherwise)
+{
+    std::string message = failure ? failure->message : otherwise;
+    while (!message.empty() && std::isspace(static_cast<unsigned char>(message.back())))
+        message.pop_back();
+    return message;
+}
+
 void appendBytes(void* context, void* data, int size)
 {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -63,7 +74,7 @@ bool renderSvg(const std::string& text, sPicture* picture, std::string* error)
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), gsize(text.size()), &failure);
     if (!handle)
     {
-        *error = failure ? failure->message : "not an SVG picture";
+        *error = libraryMessage(failure, "not an SVG picture");
         if (failure)
             g_error_free(failure);
         return false;
@@ -88,7 +99,7 @@ bool renderSvg(const std::string& text, sPicture* picture, std::string* error)
     g_object_unref(handle);
     if (!drawn)
     {
-        *error = failure ? failure->message : "the picture cannot be drawn";
+        *error = libraryMessage(failure, "the picture cannot be drawn");
         if (failure)
             g_error_free(failure);
         cairo_surface_destroy(surface);

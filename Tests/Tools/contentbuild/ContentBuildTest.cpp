@@ -252,6 +252,7 @@ TEST(ContentBuild, FaultySourceStopsTheRunWithItsNameAndTheReason)
         const std::size_t at = run.output.find(expected);
         ASSERT_NE(at, std::string::npos) << fault.source << "\n" << run.output;
         EXPECT_NE(run.output.find(fault.reason, at), std::string::npos) << fault.source << "\n" << run.output;
+        EXPECT_EQ(run.output.find("\n\n"), std::string::npos) << "one line per fault\n" << run.output;
         EXPECT_EQ(readBytes(folders.data / "data.tpk"), goodArchive) << "the last good archive stays";
         fs::remove(folders.content / fault.source);
         const sToolRun again = folders.build();
