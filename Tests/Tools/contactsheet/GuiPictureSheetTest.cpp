@@ -1,6 +1,6 @@
-// A contact sheet of every GUI picture the build made, decoded by the GUI's own image loader from the
-// data as the game reads it. It fails only when a picture does not load; how the pictures look is for
-// the person who opens the sheet.
+// A contact sheet of every GUI picture the build made and of its fonts' pages, decoded by the GUI's own
+// image loader from the data as the game reads it. It fails only when a picture does not load; how the
+// pictures look is for the person who opens the sheet.
 
 #include "ContactSheet.h"
 
@@ -15,8 +15,12 @@ class GuiPictureSheet : public rendertest::RendererTest
 
 TEST_F(GuiPictureSheet, EveryGuiPictureLoadsAndLandsOnTheSheet)
 {
-    const std::vector<std::string> names = namesUnder(kBuilt, "images", {".png", ".tga", ".jpg"});
+    // The pictures of the GUI's images and the pages of its baked fonts, which are written loose.
+    std::vector<std::string> names = namesUnder(kBuilt, "images", {".png", ".tga", ".jpg"});
     ASSERT_FALSE(names.empty()) << "no pictures under " << (kBuilt / "images");
+    const std::vector<std::string> pages = namesUnder(kData, "fonts", {".png"});
+    ASSERT_FALSE(pages.empty()) << "no font pages under " << (kData / "fonts");
+    names.insert(names.end(), pages.begin(), pages.end());
     Gui gui;
     ASSERT_TRUE(gui.data().archiveOpened());
     ASSERT_GT(gui.text("0").width, 1) << "the label font does not load";
@@ -32,8 +36,9 @@ TEST_F(GuiPictureSheet, EveryGuiPictureLoadsAndLandsOnTheSheet)
         const Pixels pixels = Gui::pixelsOf(*image);
         ASSERT_GT(pixels.width * pixels.height, 0) << name;
         const int number = int(i) + 1;
-        const std::string shortName =
-            fs::path(name).lexically_relative("images").replace_extension().string();
+        std::string shortName = fs::path(name).replace_extension().string();
+        if (shortName.rfind("images/", 0) == 0)
+            shortName = shortName.substr(7);
         sheet.picture(int(i), pixels, true);
         sheet.label(int(i), gui.text(std::to_string(number) + " " + shortName));
         legend.add(number, name, std::to_string(pixels.width) + "x" + std::to_string(pixels.height));
