@@ -5,7 +5,6 @@
 #include "ScreenAppTest.h"
 #include "Support/OwnProcess.h"
 
-#include "Core/engine/ShareScreenshot.h"
 #include "Core/engine/cGameEngine.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/state/StateManager.h"
@@ -15,12 +14,6 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Support/ScreenPixels.h"
 
-#include <SDL.h>
-#include <stb/stb_image_write.h>
-
-#include <cstring>
-#include <filesystem>
-#include <utility>
 #include <vector>
 
 namespace apptest
@@ -67,20 +60,8 @@ TEST_F(GameDrive, PlayLeadsIntoTheDriveAndTheWayBackKeepsTheProgress)
     for (int frame = 0; frame < 90; ++frame)
         drawFrame();
     testsupport::ScreenPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
-    ASSERT_TRUE(drawFramesUntil([&] { return !pixels.rgba.empty(); }));
-    ASSERT_EQ(pixels.width, unsigned(kWidth));
-    ASSERT_EQ(pixels.height, unsigned(kHeight));
-    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
-        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
-    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-    std::filesystem::create_directories(dir);
-    stbi_write_png((dir / "drive.png").string().c_str(), kWidth, kHeight, 4, pixels.rgba.data(), kWidth * 4);
-    int differing = 0;
-    for (std::size_t i = 0; i + 4 <= pixels.rgba.size(); i += 4 * 997)
-        if (std::memcmp(&pixels.rgba[i], &pixels.rgba[0], 3) != 0)
-            ++differing;
-    EXPECT_GT(differing, 100); // The map is drawn, not one flat colour.
+    ASSERT_NO_FATAL_FAILURE(takePicture("drive.png", pixels));
+    EXPECT_GT(differingSamples(pixels), 100); // The map is drawn, not one flat colour.
 
     // Pause: the world stops behind its menu.
     world->pauseGame(true);

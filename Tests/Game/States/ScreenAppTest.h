@@ -2,13 +2,18 @@
 
 #include "../App/AppFixture.h"
 
+#include "Core/engine/ShareScreenshot.h"
 #include "Core/engine/cGameEngine.h"
 #include "Core/state/StateManager.h"
+#include "Support/ScreenPixels.h"
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace apptest
 {
@@ -45,6 +50,31 @@ public:
     {
         const char* state = currentState();
         return state && std::strcmp(state, name) == 0;
+    }
+
+    /// The back buffer through the share screenshot, in RGBA order, kept as <build>/Tests/pictures/fileName.
+    static void takePicture(const char* fileName, testsupport::ScreenPixels& pixels)
+    {
+        Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
+        ASSERT_TRUE(drawFramesUntil([&] { return !pixels.rgba.empty(); }));
+        ASSERT_EQ(pixels.width, unsigned(kWidth));
+        ASSERT_EQ(pixels.height, unsigned(kHeight));
+        // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
+        for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
+            std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
+        const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
+        std::filesystem::create_directories(dir);
+        stbi_write_png((dir / fileName).string().c_str(), kWidth, kHeight, 4, pixels.rgba.data(), kWidth * 4);
+    }
+
+    /// How many of every 997th pixel differ in colour from the first: few for a flat picture.
+    static int differingSamples(const testsupport::ScreenPixels& pixels)
+    {
+        int differing = 0;
+        for (std::size_t i = 0; i + 4 <= pixels.rgba.size(); i += 4 * 997)
+            if (std::memcmp(&pixels.rgba[i], &pixels.rgba[0], 3) != 0)
+                ++differing;
+        return differing;
     }
 };
 

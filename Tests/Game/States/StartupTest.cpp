@@ -5,7 +5,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "ScreenAppTest.h"
 
-#include "Core/engine/ShareScreenshot.h"
 #include "Core/engine/cGameEngine.h"
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/state/StateManager.h"
@@ -24,12 +23,6 @@
 #include "Game/World/cGameWorldBase.h"
 #include "Support/ScreenPixels.h"
 
-#include <SDL.h>
-#include <stb/stb_image_write.h>
-
-#include <cstring>
-#include <filesystem>
-#include <utility>
 #include <vector>
 
 namespace apptest
@@ -106,24 +99,9 @@ TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
     for (int frame = 0; frame < 20; ++frame)
         drawFrame();
     testsupport::ScreenPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
-    ASSERT_TRUE(drawFramesUntil([&] { return !pixels.rgba.empty(); }));
-    ASSERT_EQ(pixels.width, unsigned(kWidth));
-    ASSERT_EQ(pixels.height, unsigned(kHeight));
-    // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
-    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
-        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
-    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-    std::filesystem::create_directories(dir);
-    stbi_write_png((dir / "base_state.png").string().c_str(), kWidth, kHeight, 4, pixels.rgba.data(),
-                   kWidth * 4);
-
+    ASSERT_NO_FATAL_FAILURE(takePicture("base_state.png", pixels));
     // The garage fills the screen: the picture is not one flat colour.
-    int differing = 0;
-    for (std::size_t i = 0; i + 4 <= pixels.rgba.size(); i += 4 * 997)
-        if (std::memcmp(&pixels.rgba[i], &pixels.rgba[0], 3) != 0)
-            ++differing;
-    EXPECT_GT(differing, 100);
+    EXPECT_GT(differingSamples(pixels), 100);
 }
 
 } // namespace
