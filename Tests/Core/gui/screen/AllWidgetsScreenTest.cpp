@@ -22,6 +22,7 @@
 #include "Core/shell/ShellExports.h"
 #include "ScreenSizes.h"
 #include "Support/JavaVm.h"
+#include "WindowPicture.h"
 
 #include <algorithm>
 #include <array>
@@ -188,6 +189,7 @@ TEST_F(ScreenThroughShell, DragMovesTheSlider)
 
 using screentest::kScreenSizes;
 using screentest::sScreenSize;
+using screentest::writePicture;
 
 constexpr std::array<uint8_t, 4> kRed = {255, 0, 0, 255};
 constexpr std::array<uint8_t, 4> kGreen = {0, 255, 0, 255};
@@ -236,20 +238,6 @@ protected:
                                  bgfx::FrameBufferHandle{bgfx::kInvalidHandle});
         bgfx::destroyFrameBuffer(target);
         return pixels;
-    }
-
-    static void writePicture(const std::string& name, const std::vector<uint8_t>& pixels, int width,
-                             int height)
-    {
-        const std::filesystem::path folder = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-        std::filesystem::create_directories(folder);
-        std::vector<uint8_t> topDown(pixels.size());
-        const size_t row = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(pixels.begin() + long(size_t(height - 1 - y) * row), row,
-                        topDown.begin() + long(size_t(y) * row));
-        EXPECT_TRUE(stbi_write_png((folder / (name + ".png")).string().c_str(), width, height, 4,
-                                   topDown.data(), int(row)));
     }
 
     /// A baked font of the build, with its page, served to the manager under fonts/.

@@ -36,16 +36,13 @@
 #include "Support/GameFolders.h"
 #include "Support/GlContext.h"
 #include "Support/JavaVm.h"
+#include "WindowPicture.h"
 #include "r3d-bgfx/r3d.h"
 #include "r3d-bgfx/scene/LightNode.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
@@ -119,6 +116,7 @@ public:
 
 using screentest::kScreenSizes;
 using screentest::sScreenSize;
+using screentest::writePicture;
 
 /// A rectangle of the design, centre and size in design units.
 struct sBox
@@ -463,20 +461,6 @@ protected:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
-    }
-
-    static void writePicture(const std::string& name, const std::vector<uint8_t>& pixels, int width,
-                             int height)
-    {
-        const std::filesystem::path folder = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-        std::filesystem::create_directories(folder);
-        std::vector<uint8_t> topDown(pixels.size());
-        const size_t row = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(pixels.begin() + long(size_t(height - 1 - y) * row), row,
-                        topDown.begin() + long(size_t(y) * row));
-        EXPECT_TRUE(stbi_write_png((folder / (name + ".png")).string().c_str(), width, height, 4,
-                                   topDown.data(), int(row)));
     }
 
     /// The window rectangle of a design box, clipped to the window: x0, y0, x1, y1 (rows from the bottom).
