@@ -5,6 +5,7 @@
 #include "Core/physics/BulletShape.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/vehicle/BulletWheel.h"
+#include "Core/vehicle/VehicleChassis.h"
 #include "Core/vehicle/cSimpleChassisReader.h"
 #include "Core/vehicle/cSimpleVehicleTemplate.h"
 
@@ -54,15 +55,9 @@ bool BulletSimpleVehicle::readChassis(const pugi::xml_node& chassis, btTransform
     std::unique_ptr<BulletShape> shape = Reader::buildChassisShape(chassis);
     if (!shape || !mWorld)
         return false;
-    mChassis.reset(mWorld->createRigidBody(shape.get(), transform, kChassisGroup, kChassisMask));
-    mShapes.push_back(std::move(shape));
-    if (!mChassis->getBody())
-    {
-        mChassis.reset();
-        return false;
-    }
-    mChassis->setFriction(kChassisFriction);
-    return true;
+    mChassis = VehicleChassis::makeBody(*mWorld, std::move(shape), transform, kChassisGroup, kChassisMask,
+                                        kChassisFriction, mShapes);
+    return mChassis != nullptr;
 }
 
 void BulletSimpleVehicle::readWheels(const pugi::xml_node& wheels)

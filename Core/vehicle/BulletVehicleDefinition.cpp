@@ -7,6 +7,7 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/physics/cPhysicsMeshManager.h"
 #include "Core/vehicle/BulletWheel.h"
+#include "Core/vehicle/VehicleChassis.h"
 #include "Core/vehicle/cCarEngine.h"
 #include "Core/vehicle/cSimpleChassisReader.h"
 
@@ -145,14 +146,10 @@ bool BulletVehicle::readChassis(const pugi::xml_node& chassis, btTransform& tran
     if (!body)
         return false;
 
-    mChassis.reset(mWorld->createRigidBody(body.get(), transform, kChassisGroup, kChassisMask));
-    mShapes.push_back(std::move(body));
-    if (!mChassis->getBody())
-    {
-        mChassis.reset();
+    mChassis = VehicleChassis::makeBody(*mWorld, std::move(body), transform, kChassisGroup, kChassisMask,
+                                        kChassisFriction, mShapes);
+    if (!mChassis)
         return false;
-    }
-    mChassis->setFriction(kChassisFriction);
     mChassis->disableDeactivation();
     return true;
 }

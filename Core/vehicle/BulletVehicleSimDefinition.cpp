@@ -5,6 +5,7 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShape.h"
 #include "Core/physics/PhysicsWorld.h"
+#include "Core/vehicle/VehicleChassis.h"
 #include "Core/vehicle/cSimpleChassisReader.h"
 
 #include <pugixml.hpp>
@@ -90,15 +91,10 @@ void BulletVehicleSim::readChassis(const pugi::xml_node& chassis, const btTransf
     std::unique_ptr<BulletShape> shape = Reader::buildChassisShape(chassis);
     if (!shape)
         return;
-    mChassis.reset(mWorld->createRigidBody(shape.get(), transform, kChassisGroup, kChassisMask));
-    mShapes.push_back(std::move(shape));
-    if (!mChassis->getBody())
-    {
-        mChassis.reset();
-        return;
-    }
-    mChassis->setFriction(kChassisFriction);
-    mChassis->disableDeactivation();
+    mChassis = VehicleChassis::makeBody(*mWorld, std::move(shape), transform, kChassisGroup, kChassisMask,
+                                        kChassisFriction, mShapes);
+    if (mChassis)
+        mChassis->disableDeactivation();
 }
 
 void BulletVehicleSim::readWheels(const pugi::xml_node& wheels)

@@ -2,6 +2,7 @@
 
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShape.h"
+#include "Core/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -54,6 +55,20 @@ btVector3 VehicleChassis::size(const std::vector<std::unique_ptr<BulletShape>>& 
     btVector3 high;
     shapes.front()->getBulletShape()->getAabb(btTransform::getIdentity(), low, high);
     return high - low;
+}
+
+std::unique_ptr<BulletRigidBody> VehicleChassis::makeBody(PhysicsWorld& world,
+                                                          std::unique_ptr<BulletShape> shape,
+                                                          const btTransform& transform, short group,
+                                                          short mask, float friction,
+                                                          std::vector<std::unique_ptr<BulletShape>>& shapes)
+{
+    std::unique_ptr<BulletRigidBody> body(world.createRigidBody(shape.get(), transform, group, mask));
+    shapes.push_back(std::move(shape));
+    if (!body->getBody())
+        return nullptr;
+    body->setFriction(friction);
+    return body;
 }
 
 } // namespace Tovk
