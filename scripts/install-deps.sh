@@ -8,7 +8,7 @@ packages=(
     librsvg2-dev libvorbis-dev
     libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri openjdk-17-jdk-headless
     python3 locales fonts-dejavu-core
-    xvfb xdotool imagemagick
+    xvfb xdotool imagemagick libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do

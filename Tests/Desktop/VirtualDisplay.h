@@ -1,0 +1,54 @@
+#pragma once
+// A virtual X server of its own for a test that shows the launcher in a real window, with the X tools
+// that drive and grab that window.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace launchertest
+{
+
+/// What a tool printed and how it ended.
+struct ToolResult
+{
+    int status = -1; ///< The exit status; -1 when the tool could not run or did not end by itself.
+    std::string out;
+};
+
+class VirtualDisplay
+{
+public:
+    /// Starts Xvfb with one screen of that size on the first free display; its output goes into
+    /// `folder`. valid() tells whether it came up.
+    VirtualDisplay(const std::filesystem::path& folder, int width, int height);
+    /// Ends the server this object started.
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool valid() const { return !mName.empty(); }
+    /// The display's name, ":N".
+    const std::string& name() const { return mName; }
+    /// Why the server did not come up.
+    const std::string& error() const { return mError; }
+
+    /// Runs a program found on the PATH with this display, and waits for it.
+    ToolResult run(const std::vector<std::string>& args) const;
+
+    /// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+    bool requestClose(unsigned long window) const;
+
+    /// Whether a program of that name is on the PATH.
+    static bool onPath(const std::string& program);
+
+private:
+    std::filesystem::path mFolder;
+    std::string mName;
+    std::string mError;
+    pid_t mServer = -1;
+};
+
+} // namespace launchertest
