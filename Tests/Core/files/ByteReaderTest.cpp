@@ -144,3 +144,27 @@ TEST(ByteReader, NullBufferIsEmpty)
     EXPECT_EQ(reader.readU8(), 0);
     EXPECT_TRUE(reader.failed());
 }
+
+TEST(ByteReader, MagicMatchesOnlyItsOwnFourBytes)
+{
+    constexpr char kMagic[4] = {'R', '3', 'D', 'G'};
+    struct Case
+    {
+        std::vector<uint8_t> bytes;
+        bool matches;
+    };
+    const Case cases[] = {
+        {{'R', '3', 'D', 'G', 7}, true},
+        {{'R', '3', 'D', 'A', 7}, false}, // another kind of file
+        {{'r', '3', 'd', 'g', 7}, false}, // the tag is case-sensitive
+        {{'R', '3', 'D'}, false},         // too short for a tag
+    };
+    for (const Case& c : cases)
+    {
+        cByteReader reader(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(reader.readMagic(kMagic), c.matches);
+        EXPECT_EQ(reader.ok(), c.matches);
+        // What follows a matching tag is read from just behind it; nothing is read after a mismatch.
+        EXPECT_EQ(reader.readU8(), c.matches ? 7 : 0);
+    }
+}
