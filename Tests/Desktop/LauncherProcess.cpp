@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,12 @@ void LauncherProcess::SetUp()
 
 void LauncherProcess::TearDown()
 {
+    // A failed run's output and screenshots stay for a look.
+    if (HasFailure())
+    {
+        std::printf("the launcher's files are in %s\n", mFolder.c_str());
+        return;
+    }
     std::error_code ignored;
     fs::remove_all(mFolder, ignored);
 }
