@@ -821,8 +821,9 @@ void cActorZombie::handleCollision(float dt)
 
     // The grid's result list is reused by the next query, so it is copied first: pushing another zombie
     // moves it, but the grid is only rebuilt at the next purge.
-    const std::vector<Tovk::cActor*> zombies = hmap->getZombies(p.x, p.z);
-    for (Tovk::cActor* actor : zombies)
+    const std::vector<Tovk::cActor*>& found = hmap->getZombies(p.x, p.z);
+    mNearZombies.assign(found.begin(), found.end());
+    for (Tovk::cActor* actor : mNearZombies)
     {
         auto* other = Tovk::dyn_cast<cActorZombie>(actor);
         if (!other || other == this)
@@ -851,8 +852,9 @@ void cActorZombie::handleCollision(float dt)
         if (moved && actor == target)
             mTouchingTarget = true;
     };
-    const std::vector<sNonWalkableArea> near = hmap->getNonWalkableAreas(p.x, p.z);
-    for (const sNonWalkableArea& area : near)
+    const std::vector<sNonWalkableArea>& areas = hmap->getNonWalkableAreas(p.x, p.z);
+    mNearAreas.assign(areas.begin(), areas.end());
+    for (const sNonWalkableArea& area : mNearAreas)
         collideWith(area);
     for (const sNonWalkableArea& area : hmap->mLargeNonWalkableAreas)
         collideWith(area);
