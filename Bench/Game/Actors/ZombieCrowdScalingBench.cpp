@@ -1,112 +1,70 @@
-// How a crowd's frame grows with its size: 100 and 400 live zombies, each turning, driving, counting
-// its buffs down and pushing out of every zombie of the 3 x 3 cells of 4 units around it, as the
-// heightmap world's zombie grid hands them out. The crowd stands in a square at one spacing, so four
-// times the zombies cover four times the ground. The 400 crowd's frame should cost at most five times
-// the 100 crowd's; compare the two "ns/frame" figures of one run.
+// How the drive's frame grows with a crowd: 100 and 400 walkers spawned into the real free-roam world
+// on the test ground, in a square at one spacing ahead of the car and beyond its sight, so that they
+// idle, wander and push each other apart as a pack does until it sees the car. Four times the walkers
+// cover four times the ground. The figure is the world's update per frame ("update_us", the
+// benchmark's time); "physics_us" is the world's physics task beside it. The 400 crowd's update should
+// cost at most five times the 100 crowd's; compare the two of one run.
 
-#include "../../Support/AllocationCounter.h"
+#include "../../Support/DriveWorld.h"
+
+#include "Core/world/eActorWorldState.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
-#include "Game/World/cGameWorldHmap.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <memory>
-#include <unordered_map>
-#include <vector>
 
 namespace
 {
 
-constexpr float kSpacing = 1.5f; ///< World units between neighbours of the square.
-constexpr float kCell = cGameWorldHmap::kZombieCellSize;
-
-/// The zombie grid of the heightmap world, rebuilt once a frame as the world's purge does.
-class tZombieGrid
-{
-public:
-    void rebuild(const std::vector<std::unique_ptr<cActorZombie>>& crowd)
-    {
-        for (auto& cell : mCells)
-            cell.second.clear();
-        for (const auto& zombie : crowd)
-        {
-            const Tovk::vec3 p = zombie->getPosition();
-            mCells[key(cellOf(p.x), cellOf(p.z))].push_back(zombie.get());
-        }
-    }
-    const std::vector<cActorZombie*>& around(float x, float z)
-    {
-        mResult.clear();
-        const int cx = cellOf(x);
-        const int cz = cellOf(z);
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx)
-            {
-                auto found = mCells.find(key(cx + dx, cz + dz));
-                if (found != mCells.end())
-                    mResult.insert(mResult.end(), found->second.begin(), found->second.end());
-            }
-        return mResult;
-    }
-
-private:
-    static int cellOf(float v) { return int(std::floor(v / kCell)); }
-    static long long key(int x, int z)
-    {
-        return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z);
-    }
-
-    std::unordered_map<long long, std::vector<cActorZombie*>> mCells;
-    std::vector<cActorZombie*> mResult;
-};
+constexpr float kSpacing = 1.5f;  ///< World units between neighbours of the square.
+constexpr float kAhead = 90.0f;   ///< From the start to the square's middle, beyond the walkers' sight.
+constexpr int kWarmUpFrames = 60; ///< Shaders, models and the walkers' first steps.
+constexpr int kFrames = 600;
+constexpr float kFrame = 1.0f / 60.0f;
 
 void ZombieCrowdScaling(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    const int side = static_cast<int>(std::lround(std::sqrt(double(count))));
-    std::vector<std::unique_ptr<cActorZombie>> crowd;
-    std::vector<Tovk::vec3> start;
-    for (int i = 0; i < count; ++i)
+    const int count = int(state.range(0));
+    testsupport::GameplayWorldRig rig("bench-crowd");
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.onLoadingFinished();
+    world.setPlayState(ePlayState::Running);
+    const Tovk::vec3 start = world.getStartPosition();
+    const auto crowd =
+        benchsupport::spawnWalkers(world, start + Tovk::vec3(0.0f, 0.0f, kAhead), count, kSpacing, false);
+    if (int(crowd.size()) != count)
     {
-        auto zombie = std::make_unique<cActorZombie>();
-        start.push_back(Tovk::vec3(float(i % side) * kSpacing, 0.0f, float(i / side) * kSpacing));
-        zombie->setWantedHeading(float(i) * 0.37f);
-        zombie->addBuff(eZombieBuff::BloodLust, 1.0e6f);
-        crowd.push_back(std::move(zombie));
+        state.SkipWithError("the walkers could not be spawned");
+        return;
     }
-    tZombieGrid grid;
-    const float dt = 1.0f / 60.0f;
-    // Every frame starts from the square, so that both sizes measure the same density however many
-    // frames each runs.
-    auto frame = [&]
-    {
-        for (size_t i = 0; i < crowd.size(); ++i)
-            crowd[i]->setPosition(start[i]);
-        grid.rebuild(crowd);
-        for (auto& owned : crowd)
-        {
-            cActorZombie& zombie = *owned;
-            zombie.turn(dt);
-            zombie.setRequests(true, false, false, false);
-            zombie.drive(dt);
-            zombie.updateBuffs(dt);
-            Tovk::vec3 p = zombie.getPosition();
-            for (cActorZombie* other : grid.around(p.x, p.z))
-                if (other != &zombie)
-                    zombie.collideToCircle(p, zombie.getCollisionRadius(), other,
-                                           other->getCollisionRadius());
-            zombie.setPosition(p);
-        }
-    };
-    frame();
-    const std::uint64_t before = AllocationCounter::count();
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        benchsupport::timedFrame(rig, kFrame);
+
+    double physics = 0.0;
+    std::uint64_t allocations = 0;
     for (auto _ : state)
-        frame();
-    state.counters["allocs/frame"] = double(AllocationCounter::count() - before) / double(state.iterations());
-    state.counters["ns/frame"] = benchmark::Counter(
-        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    {
+        const benchsupport::sFramePhases phases = benchsupport::timedFrame(rig, kFrame);
+        state.SetIterationTime(phases.update);
+        physics += phases.physics;
+        allocations += phases.allocations;
+    }
+    int live = 0;
+    for (const auto& actor : world.getActors())
+        live += Tovk::dyn_cast<cActorZombie>(actor.get()) &&
+                actor->getWorldState() == Tovk::eActorWorldState::InWorld;
+    const double frames = double(state.iterations());
+    state.counters["physics_us"] = physics / frames * 1e6;
+    state.counters["allocs/frame"] = double(allocations) / frames;
+    state.counters["live_zombies"] = live;
 }
-BENCHMARK(ZombieCrowdScaling)->Arg(100)->Arg(400);
+BENCHMARK(ZombieCrowdScaling)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(400)
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
