@@ -166,7 +166,7 @@ std::string readBlock(Tokenizer& tok, const std::string& openError, const char* 
 
 /// The attributes a render texture and a frame buffer of its own textures share; false when the next
 /// attribute is none of them, true with the error text set when its value is wrong.
-template <typename Target> bool readTargetAttribute(Tokenizer& tok, Target& target, std::string& error)
+bool readTargetAttribute(Tokenizer& tok, PipelineRenderTarget& target, std::string& error)
 {
     if (tok.checkTokens("depthIsTexture", "="))
         target.depthIsTexture = tok.getBool(target.depthIsTexture);
@@ -191,6 +191,12 @@ template <typename Target> bool readTargetAttribute(Tokenizer& tok, Target& targ
 Format::Enum attachableDepthFormat()
 {
     return canAttach(Format::D24) ? Format::D24 : canAttach(Format::D32) ? Format::D32 : Format::D16;
+}
+
+/// The texture flags of a target's sample count and read-back.
+uint32_t targetFlags(const PipelineRenderTarget& target)
+{
+    return multisampleFlags(target.maxSamples) | (target.asyncReadBack ? BGFX_TEXTURE_READ_BACK : 0);
 }
 
 bgfx::TextureHandle createTarget(uint32_t width, uint32_t height, int format, uint32_t flags)
@@ -790,8 +796,7 @@ void PipelineResource::createFrameBuffers()
     {
         uint32_t width = scaledSize(texture.width, _baseWidth, texture.scale);
         uint32_t height = scaledSize(texture.height, _baseHeight, texture.scale);
-        uint32_t flags =
-            multisampleFlags(texture.maxSamples) | (texture.asyncReadBack ? BGFX_TEXTURE_READ_BACK : 0);
+        uint32_t flags = targetFlags(texture);
         int format = texture.format;
         if (isDepthFormat(format))
         {
@@ -811,7 +816,7 @@ void PipelineResource::createFrameBuffers()
             continue;
         uint32_t width = scaledSize(fb.width, _baseWidth, fb.scale);
         uint32_t height = scaledSize(fb.height, _baseHeight, fb.scale);
-        uint32_t flags = multisampleFlags(fb.maxSamples) | (fb.asyncReadBack ? BGFX_TEXTURE_READ_BACK : 0);
+        uint32_t flags = targetFlags(fb);
         std::vector<bgfx::TextureHandle> handles;
         const uint32_t colourCount = std::min(fb.numColBufs, maxAttachments);
         for (uint32_t i = 0; i < colourCount; ++i)

@@ -102,8 +102,9 @@ struct PipelineCommand
     std::vector<PipeCmdParam> params;
 };
 
-/// A named render texture; sized from the base size and scale when width or height is 0.
-struct PipelineTexture
+/// What a render texture and a frame buffer are made from; sized from the base size and scale when
+/// width or height is 0.
+struct PipelineRenderTarget
 {
     std::string name;
     int format = bgfx::TextureFormat::RGBA8;
@@ -113,29 +114,24 @@ struct PipelineTexture
     float scale = 1.0f;
     bool depthIsTexture = false;
     bool asyncReadBack = false;
-    bgfx::TextureHandle handle = {bgfx::kInvalidHandle};
     uint32_t createdWidth = 0;
     uint32_t createdHeight = 0;
 };
 
+/// A named render texture.
+struct PipelineTexture : PipelineRenderTarget
+{
+    bgfx::TextureHandle handle = {bgfx::kInvalidHandle};
+};
+
 /// A named frame buffer: either its own colour and depth textures (block form) or the render
 /// textures it lists (list form, textureNames not empty).
-struct PipelineFrameBuffer
+struct PipelineFrameBuffer : PipelineRenderTarget
 {
-    std::string name;
     std::vector<std::string> textureNames; ///< list form only
     uint32_t numColBufs = 1;
-    int format = bgfx::TextureFormat::RGBA8;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t maxSamples = 0;
-    float scale = 1.0f;
     bool depthBuf = false;
-    bool depthIsTexture = false;
-    bool asyncReadBack = false;
     bgfx::FrameBufferHandle handle = {bgfx::kInvalidHandle};
-    uint32_t createdWidth = 0;
-    uint32_t createdHeight = 0;
 };
 
 struct PipelineView
