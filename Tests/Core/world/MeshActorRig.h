@@ -5,6 +5,7 @@
 #include "Core/engine/cGameEngine.h"
 #include "Core/render/cRenderResource.h"
 #include "Core/world/cGameWorld.h"
+#include "Support/BoxModel.h"
 #include "Support/GameFolders.h"
 #include "Support/GlContext.h"
 
@@ -79,15 +80,7 @@ protected:
     /// The box and a one-quad model over geometries built in code, held for the test.
     void makeModels()
     {
-        float box[] = {-1.0f, -0.5f, -2.0f, 1.0f, -0.5f, -2.0f, 1.0f, 0.5f, -2.0f, -1.0f, 0.5f, -2.0f,
-                       -1.0f, -0.5f, 2.0f,  1.0f, -0.5f, 2.0f,  1.0f, 0.5f, 2.0f,  -1.0f, 0.5f, 2.0f};
-        unsigned boxIndices[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
-                                 3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
-        Tovk::cRenderResGeometry boxGeometry("box.geo", 0);
-        boxGeometry.load(8, 36, box, boxIndices, nullptr, nullptr, nullptr, nullptr, nullptr);
-        Tovk::sRenderResModelMeshDesc boxMesh("box", "", 0, 36, 0, 7, Tovk::eRenderPrimitiveType::Triangles);
-        boxModel = Tovk::cRenderResModel(kBoxModel, 0);
-        boxModel.load("box.geo", &boxMesh, 1);
+        boxModel = testsupport::boxModel(kBoxModel, {-1.0f, -0.5f, -2.0f}, {1.0f, 0.5f, 2.0f});
 
         float quad[] = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f};
         unsigned quadIndices[] = {0, 2, 1, 0, 3, 2};

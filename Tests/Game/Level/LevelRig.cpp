@@ -3,6 +3,7 @@
 #include "Core/object/cClassManager.h"
 #include "Game/Level/GameClasses.h"
 #include "Game/Level/cNodeTemplate.h"
+#include "Support/BoxModel.h"
 
 #include <filesystem>
 #include <fstream>
@@ -110,15 +111,7 @@ void LevelRig::SetUp()
                        registerGameClasses();
                    });
 
-    float box[] = {-1.0f, -0.5f, -2.0f, 1.0f, -0.5f, -2.0f, 1.0f, 0.5f, -2.0f, -1.0f, 0.5f, -2.0f,
-                   -1.0f, -0.5f, 2.0f,  1.0f, -0.5f, 2.0f,  1.0f, 0.5f, 2.0f,  -1.0f, 0.5f, 2.0f};
-    unsigned boxIndices[] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
-                             3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
-    Tovk::cRenderResGeometry boxGeometry("box.geo", 0);
-    boxGeometry.load(8, 36, box, boxIndices, nullptr, nullptr, nullptr, nullptr, nullptr);
-    Tovk::sRenderResModelMeshDesc boxMesh("box", "", 0, 36, 0, 7, Tovk::eRenderPrimitiveType::Triangles);
-    boxModel = Tovk::cRenderResModel("box.r3d", 0);
-    boxModel.load("box.geo", &boxMesh, 1);
+    boxModel = testsupport::boxModel("box.r3d", {-1.0f, -0.5f, -2.0f}, {1.0f, 0.5f, 2.0f});
     ASSERT_TRUE(boxModel.isLoaded());
 
     project = std::make_unique<cResourceProject>("levels/");
