@@ -20,6 +20,8 @@ constexpr int kMinimumSide = 2;
 constexpr int kMaximumSide = 4097;
 /// The widest texture the baked terrain pictures may have; their TGA header holds 16 bits.
 constexpr int kMaximumTextureSide = 8192;
+/// The narrowest minimap picture: a few pixels for the frame and some ground inside it.
+constexpr int kMinimumMinimapSide = 16;
 
 /// Reads the members of one description, collecting the first fault in `error` with the path of the
 /// member it was found at.
@@ -331,13 +333,34 @@ void checkMaterial(cReader& in, const sTerrainRecipe& recipe, const std::string&
         in.fail(where, "no material \"" + name + "\"");
 }
 
+void readMinimap(cReader& in, json_node node, const std::string& where, sMinimapRecipe& out)
+{
+    if (!in.onlyKeys(node, where, {"width", "water", "waterOpacity", "contours"}))
+        return;
+    out.wanted = true;
+    in.integer(node, "width", where, out.width, kMinimumMinimapSide, kMaximumTextureSide);
+    std::array<float, 3> water = {out.water[0] * 255.0f, out.water[1] * 255.0f, out.water[2] * 255.0f};
+    in.numbers(node, "water", where, water);
+    for (float channel : water)
+        if (channel < 0.0f || channel > 255.0f)
+            return in.fail(where + ".water", "expected [r, g, b] from 0 to 255");
+    out.water = {water[0] / 255.0f, water[1] / 255.0f, water[2] / 255.0f};
+    in.number(node, "waterOpacity", where, out.waterOpacity);
+    if (out.waterOpacity < 0.0f || out.waterOpacity > 1.0f)
+        in.fail(where + ".waterOpacity", "expected a value from 0 to 1");
+    in.number(node, "contours", where, out.contours);
+    if (out.contours < 0.0f)
+        in.fail(where + ".contours", "must not be below 0");
+}
+
 void readTerrain(cReader& in, json_node node, const std::filesystem::path& baseFolder, sTerrainRecipe& out)
 {
     const std::string where = "terrain";
-    if (!in.onlyKeys(node, where, {"size",    "width",         "height",      "cell",  "seed",  "base",
-                                   "noise",   "image",         "samples",     "hills", "lakes", "flats",
-                                   "roads",   "materials",     "paint",       "tiles", "water", "groundType",
-                                   "lodStep", "texelsPerCell", "sunDirection"}))
+    if (!in.onlyKeys(node, where,
+                     {"size",    "width",         "height",       "cell",    "seed",  "base",
+                      "noise",   "image",         "samples",      "hills",   "lakes", "flats",
+                      "roads",   "materials",     "paint",        "tiles",   "water", "groundType",
+                      "lodStep", "texelsPerCell", "sunDirection", "minimap", "ramps"}))
         return;
     int size = 0;
     in.integer(node, "size", where, size, kMinimumSide, kMaximumSide);
@@ -448,6 +471,22 @@ void readTerrain(cReader& in, json_node node, const std::filesystem::path& baseF
                      r.fail(at, "the width must be above 0 and the margin not below 0");
              });
 
+    readList(in, node, "ramps", where, out.ramps,
+             [](cReader& r, json_node n, const std::string& at, sTerrainRamp& ramp)
+             {
+                 if (!r.onlyKeys(n, at, {"x", "z", "yaw", "length", "width", "height", "margin"}))
+                     return;
+                 r.number(n, "x", at, ramp.x);
+                 r.number(n, "z", at, ramp.z);
+                 r.number(n, "yaw", at, ramp.yaw);
+                 r.number(n, "length", at, ramp.length);
+                 r.number(n, "width", at, ramp.width);
+                 r.number(n, "height", at, ramp.height);
+                 r.number(n, "margin", at, ramp.margin);
+                 if (!(ramp.length > 0.0f) || !(ramp.width > 0.0f) || ramp.margin < 0.0f)
+                     r.fail(at, "the length and width must be above 0 and the margin not below 0");
+             });
+
     readMaterials(in, node.child("materials"), where + ".materials", out);
     readPaint(in, node.child("paint"), where + ".paint", out);
     if (const json_node tiles = node.child("tiles"))
@@ -474,6 +513,9 @@ void readTerrain(cReader& in, json_node node, const std::filesystem::path& baseF
     in.numbers(node, "sunDirection", where, out.sunDirection);
     if (!(out.sunDirection[1] > 0.0f))
         in.fail(where + ".sunDirection", "the sun must stand above the horizon (y above 0)");
+
+    if (const json_node minimap = node.child("minimap"))
+        readMinimap(in, minimap, where + ".minimap", out.minimap);
 
     checkMaterial(in, out, out.ground, where + ".paint.ground");
     checkMaterial(in, out, out.steep, where + ".paint.steep");

@@ -92,6 +92,27 @@ struct sTerrainRoad
     std::string material;
 };
 
+/// The picture of the map seen from above that the minimap shows, drawn from the finished terrain.
+struct sMinimapRecipe
+{
+    bool wanted = false; ///< Only maps need one; a level asks with its "minimap" key.
+    int width = 1024;    ///< Pixels across; the rows follow the terrain's proportions.
+    std::array<float, 3> water = {40.0f / 255.0f, 96.0f / 255.0f, 160.0f / 255.0f}; ///< 0..1 per channel.
+    float waterOpacity = 0.6f; ///< How much of the water's colour covers the ground below it, 0..1.
+    float contours = 0.0f;     ///< Height between the contour lines on dry ground; 0 draws none.
+};
+
+/// A jump ramp: ground that rises evenly along its length and drops back at its far end, the lip.
+struct sTerrainRamp
+{
+    float x = 0.0f, z = 0.0f; ///< The foot of the ramp, on its centre line.
+    float yaw = 0.0f;         ///< Degrees; the way up: 0 towards +z, 90 towards +x.
+    float length = 12.0f;
+    float width = 6.0f;
+    float height = 2.0f; ///< Added to the ground at the lip.
+    float margin = 1.0f; ///< Beyond the half width, over which the sides fall back to the ground.
+};
+
 /// How the heights, tiles and side files of the terrain are made.
 struct sTerrainRecipe
 {
@@ -114,6 +135,7 @@ struct sTerrainRecipe
     std::vector<sTerrainLake> lakes;
     std::vector<sTerrainFlat> flats;
     std::vector<sTerrainRoad> roads;
+    std::vector<sTerrainRamp> ramps;
 
     std::vector<sTerrainMaterial> materials;
     std::string ground; ///< Material of every cell that no rule below paints.
@@ -130,6 +152,7 @@ struct sTerrainRecipe
     int lodStep = 8;                                        ///< Samples between coarse-mesh vertices.
     int texelsPerCell = 2;                                  ///< Resolution of the two terrain textures.
     std::array<float, 3> sunDirection = {0.5f, 0.7f, 0.3f}; ///< Towards the sun; made unit length.
+    sMinimapRecipe minimap;
 };
 
 class cLevelDescription

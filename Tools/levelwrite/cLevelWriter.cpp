@@ -3,6 +3,10 @@
 #include "Core/files/ChunkId.h"
 #include "Core/files/cChunkWriter.h"
 
+// The minimap is the tool's only PNG, so the writer lives here.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -303,6 +307,20 @@ std::vector<uint8_t> cLevelWriter::sunBytes(const sBakedTerrain& terrain)
     appendSunBlock(bytes, "SUNB", terrain, terrain.sunIntensity);
     appendSunBlock(bytes, "SHDB", terrain, terrain.sunShadow);
     return bytes;
+}
+
+std::vector<uint8_t> cLevelWriter::pngBytes(const sTerrainPicture& picture)
+{
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size)
+        {
+            auto* out = static_cast<std::vector<uint8_t>*>(context);
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            out->insert(out->end(), bytes, bytes + size);
+        },
+        &png, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
+    return png;
 }
 
 std::vector<uint8_t> cLevelWriter::tgaBytes(const sTerrainPicture& picture)

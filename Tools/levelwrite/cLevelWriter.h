@@ -4,7 +4,8 @@
 // The level file is a chunk stream: LVLH {version}, NODE (the nodes grouped by template in order of
 // first use), GRUP, LINK, SKYD, ENVI and, with a terrain, COMP "cLevelComponent_Heightmap" with its
 // OGND, GLOD, HMAP and WATR sub-chunks. Next to a level "NAME.lvl" lie NAME_tex0.tga (the ground
-// in shadow), NAME_tex1.tga (the ground in the sun) and NAME_sun.bin (the SUNB and SHDB maps).
+// in shadow), NAME_tex1.tga (the ground in the sun), NAME_sun.bin (the SUNB and SHDB maps) and, for
+// a map, NAME_minimap.png (the map seen from above).
 
 #include "cLevelDescription.h"
 #include "cTerrainBuilder.h"
@@ -31,6 +32,8 @@ public:
     static std::vector<uint8_t> sunBytes(const sBakedTerrain& terrain);
     /// An uncompressed 32-bit TGA whose first stored row is the picture's first row.
     static std::vector<uint8_t> tgaBytes(const sTerrainPicture& picture);
+    /// A PNG of the picture, its first row at the top.
+    static std::vector<uint8_t> pngBytes(const sTerrainPicture& picture);
 
     /// The side file of a level path with its suffix ("_tex0.tga"): the folder, the name up to its
     /// first '.', then the suffix.

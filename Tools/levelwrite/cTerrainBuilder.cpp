@@ -140,6 +140,8 @@ bool cTerrainBuilder::build(const sTerrainRecipe& recipe, sBakedTerrain& terrain
     buildCoarseMesh(recipe.lodStep, terrain);
     bakeSun(recipe, terrain);
     bakeTextures(recipe, terrain);
+    if (recipe.minimap.wanted)
+        drawMinimap(recipe.minimap, terrain);
     return true;
 }
 
@@ -186,6 +188,7 @@ bool cTerrainBuilder::makeHeights(const sTerrainRecipe& recipe, std::vector<floa
     digLakes(recipe, heights);
     levelFlats(recipe, heights);
     levelRoads(recipe, heights);
+    raiseRamps(recipe, heights);
     for (float h : heights)
         if (!std::isfinite(h))
         {
@@ -263,6 +266,27 @@ void cTerrainBuilder::levelFlats(const sTerrainRecipe& recipe, std::vector<float
                 else if (d < flat.radius + flat.margin)
                     h = flat.height + (h - flat.height) * smoothStep((d - flat.radius) / flat.margin);
             }
+}
+
+void cTerrainBuilder::raiseRamps(const sTerrainRecipe& recipe, std::vector<float>& heights)
+{
+    const sGrid grid = gridOf(recipe);
+    for (const sTerrainRamp& ramp : recipe.ramps)
+    {
+        const float yaw = ramp.yaw * std::numbers::pi_v<float> / 180.0f;
+        const float alongX = std::sin(yaw), alongZ = std::cos(yaw);
+        for (int row = 0; row < grid.height; ++row)
+            for (int col = 0; col < grid.width; ++col)
+            {
+                const float dx = grid.sampleX(col) - ramp.x, dz = grid.sampleZ(row) - ramp.z;
+                const float along = dx * alongX + dz * alongZ;
+                const float across = std::fabs(dx * alongZ - dz * alongX) - ramp.width * 0.5f;
+                if (along < 0.0f || along > ramp.length || across > ramp.margin)
+                    continue;
+                const float side = across <= 0.0f ? 1.0f : 1.0f - across / ramp.margin;
+                heights[grid.index(col, row)] += ramp.height * (along / ramp.length) * side;
+            }
+    }
 }
 
 void cTerrainBuilder::levelRoads(const sTerrainRecipe& recipe, std::vector<float>& heights)
@@ -508,5 +532,79 @@ void cTerrainBuilder::bakeTextures(const sTerrainRecipe& recipe, sBakedTerrain& 
                 terrain.shadeTexture.rgba[at + channel] = toByte(albedo * kAmbient);
                 terrain.sunTexture.rgba[at + channel] = toByte(albedo * light);
             }
+        }
+}
+
+void cTerrainBuilder::drawMinimap(const sMinimapRecipe& recipe, sBakedTerrain& terrain)
+{
+    constexpr float kShoreShade = 0.55f;   ///< The water's edge, drawn in a dark shade of the water.
+    constexpr float kContourShade = 0.82f; ///< Contour lines darken the ground they cross.
+    constexpr int kFramePixelsPer1024 = 8;
+    constexpr std::array<float, 3> kFrame = {26.0f / 255.0f, 16.0f / 255.0f, 22.0f / 255.0f};
+    const float worldWidth = (terrain.width - 1) * terrain.cell,
+                worldDepth = (terrain.height - 1) * terrain.cell;
+    sTerrainPicture& picture = terrain.minimap;
+    picture.width = recipe.width;
+    picture.height = std::max(1, static_cast<int>(std::lround(recipe.width * worldDepth / worldWidth)));
+    const int w = picture.width, h = picture.height;
+    const int frame = std::max(1, recipe.width * kFramePixelsPer1024 / 1024);
+
+    // The world point at each pixel's centre: x grows to the right, z towards the bottom row.
+    const auto worldX = [&](float px) { return ((px + 0.5f) / w - 0.5f) * worldWidth; };
+    const auto worldZ = [&](float py) { return ((py + 0.5f) / h - 0.5f) * worldDepth; };
+    std::vector<float> heights(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            heights[size_t(y) * size_t(w) + size_t(x)] = terrain.heightAt(worldX(float(x)), worldZ(float(y)));
+    const auto heightAtPixel = [&](int x, int y)
+    { return heights[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]; };
+    const auto wet = [&](int x, int y) { return heightAtPixel(x, y) < terrain.water; };
+    const auto band = [&](int x, int y)
+    { return static_cast<int>(std::floor(heightAtPixel(x, y) / recipe.contours)); };
+
+    // The ground's colour is the sunlit texture's, whose first row is the far (+z) edge.
+    const sTerrainPicture& ground = terrain.sunTexture;
+    const auto groundColour = [&](float x, float z)
+    {
+        const float tx = std::clamp((x / worldWidth + 0.5f) * ground.width - 0.5f, 0.0f, ground.width - 1.0f);
+        const float ty =
+            std::clamp((0.5f - z / worldDepth) * ground.height - 0.5f, 0.0f, ground.height - 1.0f);
+        const int c = static_cast<int>(tx), r = static_cast<int>(ty);
+        const int c1 = std::min(c + 1, ground.width - 1), r1 = std::min(r + 1, ground.height - 1);
+        const float u = tx - c, v = ty - r;
+        std::array<float, 3> colour{};
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const auto texel = [&](int col, int row) {
+                return ground.rgba[(size_t(row) * size_t(ground.width) + size_t(col)) * 4 + size_t(channel)] /
+                       255.0f;
+            };
+            colour[size_t(channel)] = (texel(c, r) * (1 - u) + texel(c1, r) * u) * (1 - v) +
+                                      (texel(c, r1) * (1 - u) + texel(c1, r1) * u) * v;
+        }
+        return colour;
+    };
+
+    picture.rgba.assign(size_t(w) * size_t(h) * 4, 255);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            std::array<float, 3> colour = groundColour(worldX(float(x)), worldZ(float(y)));
+            const bool here = wet(x, y);
+            if (here)
+                for (size_t channel = 0; channel < 3; ++channel)
+                    colour[channel] += (recipe.water[channel] - colour[channel]) * recipe.waterOpacity;
+            if (here != wet(x + 1, y) || here != wet(x, y + 1))
+                colour = {recipe.water[0] * kShoreShade, recipe.water[1] * kShoreShade,
+                          recipe.water[2] * kShoreShade};
+            else if (!here && recipe.contours > 0.0f &&
+                     (band(x, y) != band(x + 1, y) || band(x, y) != band(x, y + 1)))
+                for (float& channel : colour)
+                    channel *= kContourShade;
+            if (x < frame || y < frame || x >= w - frame || y >= h - frame)
+                colour = kFrame;
+            const size_t at = (size_t(y) * size_t(w) + size_t(x)) * 4;
+            for (size_t channel = 0; channel < 3; ++channel)
+                picture.rgba[at + channel] = toByte(colour[channel]);
         }
 }

@@ -41,6 +41,9 @@ struct sBakedTerrain
     /// The ground as it looks in the sun: the ambient light and the sun on the albedo, the hills'
     /// own shadows baked in, so that a terrain drawn without shadow maps still shows them.
     sTerrainPicture sunTexture;
+    /// The map seen from above for the minimap, when the recipe asks for one; its first row is the
+    /// near (-z) edge, as the minimap places its icons.
+    sTerrainPicture minimap;
 
     /// Height at a world point: bilinear over the two triangles of the cell, each cell split on the
     /// diagonal from sample (c + 1, r) to sample (c, r + 1); clamped to the grid.
@@ -60,9 +63,11 @@ private:
     static void digLakes(const sTerrainRecipe& recipe, std::vector<float>& heights);
     static void levelFlats(const sTerrainRecipe& recipe, std::vector<float>& heights);
     static void levelRoads(const sTerrainRecipe& recipe, std::vector<float>& heights);
+    static void raiseRamps(const sTerrainRecipe& recipe, std::vector<float>& heights);
     static void quantise(const std::vector<float>& heights, sBakedTerrain& terrain);
     static bool paintTiles(const sTerrainRecipe& recipe, sBakedTerrain& terrain, std::string& error);
     static void buildCoarseMesh(int step, sBakedTerrain& terrain);
     static void bakeSun(const sTerrainRecipe& recipe, sBakedTerrain& terrain);
     static void bakeTextures(const sTerrainRecipe& recipe, sBakedTerrain& terrain);
+    static void drawMinimap(const sMinimapRecipe& recipe, sBakedTerrain& terrain);
 };

@@ -1,7 +1,7 @@
 # Every level description under Content/levels (FOLDER/NAME.level.json) is written into the build's
-# levels folder as levels/FOLDER/NAME.lvl, with its terrain's side files next to it, again whenever it
-# changes. The content step packs that folder into the archive as levels/...; it stays out of the asset
-# folder, so that each level reaches the game once, from the archive.
+# levels folder as levels/FOLDER/NAME.lvl, with its terrain's side files (and a map's minimap picture)
+# next to it, again whenever it changes. The content step packs that folder into the archive as
+# levels/...; it stays out of the asset folder, so that each level reaches the game once, from the archive.
 set(dt_level_sources ${CMAKE_SOURCE_DIR}/Content/levels)
 file(GLOB_RECURSE dt_level_descriptions CONFIGURE_DEPENDS ${dt_level_sources}/*.level.json)
 file(GLOB_RECURSE dt_level_pictures CONFIGURE_DEPENDS ${dt_level_sources}/*.png)
@@ -13,7 +13,7 @@ foreach(description ${dt_level_descriptions})
     get_filename_component(folder ${level} DIRECTORY)
     add_custom_command(OUTPUT ${level}
         BYPRODUCTS ${CMAKE_BINARY_DIR}/levels/${name}_tex0.tga ${CMAKE_BINARY_DIR}/levels/${name}_tex1.tga
-                   ${CMAKE_BINARY_DIR}/levels/${name}_sun.bin
+                   ${CMAKE_BINARY_DIR}/levels/${name}_sun.bin ${CMAKE_BINARY_DIR}/levels/${name}_minimap.png
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND levelwrite ${description} ${level}
         DEPENDS levelwrite ${description} ${dt_level_pictures}

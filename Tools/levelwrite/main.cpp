@@ -3,7 +3,8 @@
 //   levelwrite DESCRIPTION OUTPUT.lvl
 //
 // The description's form is told in Content/levels/README.md. A terrain's textures and sun file are
-// written next to the level, named after it (OUTPUT_tex0.tga, OUTPUT_tex1.tga, OUTPUT_sun.bin).
+// written next to the level, named after it (OUTPUT_tex0.tga, OUTPUT_tex1.tga, OUTPUT_sun.bin, and
+// OUTPUT_minimap.png when the terrain asks for a minimap).
 
 #include "cLevelDescription.h"
 #include "cLevelWriter.h"
@@ -56,6 +57,10 @@ int main(int argc, char** argv)
                                                        cLevelWriter::tgaBytes(terrain.sunTexture), error) ||
                               !cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_sun.bin"),
                                                        cLevelWriter::sunBytes(terrain), error)))
+        return fail(error);
+    if (level.mHasTerrain && level.mTerrain.minimap.wanted &&
+        !cLevelWriter::writeFile(cLevelWriter::sideFile(output, "_minimap.png"),
+                                 cLevelWriter::pngBytes(terrain.minimap), error))
         return fail(error);
     if (!cLevelWriter::writeFile(
             output, cLevelWriter::levelBytes(level, level.mHasTerrain ? &terrain : nullptr), error))

@@ -3,6 +3,7 @@
 
 #include "Support/GameFolders.h"
 
+#include "Core/object/cClassManager.h"
 #include "Core/object/cObject.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Level/GameClasses.h"
@@ -36,10 +37,13 @@ const std::string kTool = std::string(DT_BINARY_DIR) + "/Tools/levelwrite";
 
 void registerClasses()
 {
+    // Once for the whole program: the other tests here may have registered them first.
     static std::once_flag once;
     std::call_once(once,
                    []
                    {
+                       if (Tovk::cClassManager::getClassInfo("cLevelComponent_Heightmap"))
+                           return;
                        Tovk::cObject::registerClass();
                        Tovk::cGameWorld::registerClasses();
                        registerGameClasses();
@@ -233,7 +237,7 @@ TEST_F(LevelRoundTrip, TestGroundReadsWholeWithItsSunMaps)
         fs::copy_file(built / file, folders.data() / "levels" / file);
     cLevel level(nullptr, false);
     ASSERT_TRUE(level.loadFromFile("levels/testground.lvl"));
-    EXPECT_EQ(level.getEnvironmentName(), "default.env");
+    EXPECT_EQ(level.getEnvironmentName(), "dusk.env");
     auto* terrain = level.getComponent<cLevelComponent_Heightmap>();
     ASSERT_NE(terrain, nullptr);
     const cHeightmap* map = terrain->getHeightmap();

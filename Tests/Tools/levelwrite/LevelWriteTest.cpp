@@ -3,6 +3,7 @@
 
 #include "Support/ScratchFolder.h"
 
+#include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -496,6 +497,11 @@ TEST_F(LevelWrite, FaultyDescriptionsAreRefusedAndWriteNothing)
         {R"({ "terrain": { "sunDirection": [1, -1, 0] } })", "above the horizon"},
         {R"({ "terrain": { "image": { "file": "missing.png" } } })", "cannot read the height picture"},
         {R"({ "terrain": { "size": 4097, "texelsPerCell": 3 } })", "wider than 8192 texels"},
+        {R"({ "terrain": { "minimap": { "widht": 64 } } })", "unknown key \"widht\""},
+        {R"({ "terrain": { "minimap": { "width": 8 } } })", "from 16 to 8192"},
+        {R"({ "terrain": { "minimap": { "water": [0, 300, 0] } } })", "from 0 to 255"},
+        {R"({ "terrain": { "minimap": { "waterOpacity": 1.5 } } })", "from 0 to 1"},
+        {R"({ "terrain": { "ramps": [ { "x": 0, "length": 0 } ] } })", "length and width must be above 0"},
         {R"({ "nodes": [ )", "line"},
     };
     for (const auto& c : cases)
@@ -506,6 +512,125 @@ TEST_F(LevelWrite, FaultyDescriptionsAreRefusedAndWriteNothing)
         EXPECT_FALSE(fs::exists(level())) << c.description;
         EXPECT_FALSE(fs::exists(side("_sun.bin"))) << c.description;
     }
+}
+
+TEST_F(LevelWrite, RampRisesToItsLipAndDropsBehindIt)
+{
+    // On flat ground at 0: a ramp climbing north from (0, -40) and one climbing east from (-40, 20),
+    // each 20 long, 6 wide with sides that fall back over 2, rising to 4 at the lip.
+    const ToolRun run = write(R"({ "terrain": { "size": 65, "cell": 2, "ramps": [
+        { "x": 0, "z": -40, "yaw": 0, "length": 20, "width": 6, "height": 4, "margin": 2 },
+        { "x": -40, "z": 20, "yaw": 90, "length": 20, "width": 6, "height": 4, "margin": 2 } ] } })");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Heightmap map = readHeightmap(readFile(level()));
+    const float step = (map.maximum - map.minimum) / 65534.0f;
+    const struct
+    {
+        float x, z, height;
+    } samples[] = {
+        {0, -40, 0},  {0, -30, 2},  {0, -20, 4},  {0, -18, 0}, // the foot, halfway, the lip, behind it
+        {2, -30, 2},  {4, -30, 1},  {6, -30, 0},  {0, -42, 0}, // across: full, half way down the side, off it
+        {-30, 20, 2}, {-20, 20, 4}, {-30, 24, 1}, {-18, 20, 0}, // the second ramp climbs along x
+    };
+    for (const auto& sample : samples)
+        EXPECT_NEAR(map.near(sample.x, sample.z), sample.height, step) << sample.x << ", " << sample.z;
+}
+
+/// The minimap picture as the level writer wrote it: RGBA rows from the top.
+struct Picture
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+
+    const uint8_t* at(int x, int y) const { return rgba.data() + (size_t(y) * width + x) * 4; }
+};
+
+Picture readPicture(const fs::path& path)
+{
+    Picture picture;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 4);
+    if (pixels)
+        picture.rgba.assign(pixels, pixels + size_t(picture.width) * picture.height * 4);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+TEST_F(LevelWrite, MinimapShowsTheNearEdgeAtTheTopInTheTerrainsProportions)
+{
+    // 4 x 2 cells of 2 units (8 x 4 across) under a vertical sun: the southern row red with a white
+    // cell at its east end, the northern row green. Without a "minimap" key no picture is written.
+    const char* terrain = R"({ "terrain": { "width": 5, "height": 3, "sunDirection": [0, 1, 0], %s
+        "materials": { "red": { "tile": 5, "colour": [200, 0, 0] }, "green": { "tile": 6, "colour": [0, 200, 0] },
+                       "white": { "tile": 7, "colour": [200, 200, 200] } },
+        "tiles": [5, 5, 5, 7,  6, 6, 6, 6] } })";
+    char text[1024];
+    std::snprintf(text, sizeof(text), terrain, "");
+    ASSERT_EQ(write(text).status, 0);
+    EXPECT_FALSE(fs::exists(side("_minimap.png")));
+
+    std::snprintf(text, sizeof(text), terrain, R"("minimap": { "width": 64 },)");
+    const ToolRun run = write(text);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture picture = readPicture(side("_minimap.png"));
+    ASSERT_EQ(picture.width, 64);
+    ASSERT_EQ(picture.height, 32);
+    // Pixel (x, y) shows the world at ((x + 0.5) / 8 - 4, (y + 0.5) / 8 - 2); the pixels below lie
+    // well inside their cells, away from the blend between neighbours. The colours carry a grain of
+    // a few percent.
+    const struct
+    {
+        int x, y;
+        int red, green, blue;
+    } pixels[] = {
+        {23, 3, 200, 0, 0},     // south-west of the middle: red, at the top
+        {61, 3, 200, 200, 200}, // the east end of the southern row: white, at the right
+        {23, 28, 0, 200, 0},    // north: green, at the bottom
+        {0, 0, 26, 16, 22},     // the frame
+        {63, 31, 26, 16, 22},
+    };
+    for (const auto& p : pixels)
+    {
+        const uint8_t* at = picture.at(p.x, p.y);
+        EXPECT_NEAR(at[0], p.red, 14) << p.x << ", " << p.y;
+        EXPECT_NEAR(at[1], p.green, 14) << p.x << ", " << p.y;
+        EXPECT_NEAR(at[2], p.blue, 14) << p.x << ", " << p.y;
+        EXPECT_EQ(at[3], 255);
+    }
+}
+
+TEST_F(LevelWrite, MinimapCoversTheWaterAndDrawsItsShoreAndContours)
+{
+    // Ground rising evenly from -2 at the south edge to 2 at the north one, all of it grey: the water
+    // (at -0.5) covers the south, and contour lines every 1 cross the dry ground at heights 0 and 1.
+    // Under a vertical sun the slope's light is the same everywhere.
+    const ToolRun run = write(R"({ "terrain": { "width": 5, "height": 3, "sunDirection": [0, 1, 0],
+        "samples": [-2, -2, -2, -2, -2,  0, 0, 0, 0, 0,  2, 2, 2, 2, 2],
+        "materials": { "grey": { "tile": 1, "colour": [100, 100, 100] } }, "paint": { "ground": "grey" },
+        "minimap": { "width": 64, "water": [0, 0, 200], "waterOpacity": 0.5, "contours": 1 } } })");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture picture = readPicture(side("_minimap.png"));
+    ASSERT_EQ(picture.height, 32);
+    // Down column 23, pixel row y shows z = (y + 0.5) / 8 - 2, which is also the height there.
+    const auto row = [&](int y) { return picture.at(23, y); };
+    // Dry ground keeps its grey.
+    EXPECT_EQ(row(28)[0], row(28)[1]);
+    EXPECT_EQ(row(28)[2], row(28)[1]);
+    // Under water (row 4, height -1.44) the ground shows through half the water's blue.
+    EXPECT_EQ(row(4)[0], row(4)[1]);
+    EXPECT_NEAR(row(4)[2] - row(4)[0], 100, 2);
+    // The last wet row before the shore (height -0.56) is the shore line, in a dark shade of the water.
+    EXPECT_EQ(row(11)[0], 0);
+    EXPECT_EQ(row(11)[1], 0);
+    EXPECT_NEAR(row(11)[2], 0.55 * 200, 1);
+    EXPECT_NE(row(12)[0], 0);
+    // A contour is the last row below its height (rows 15 and 23), darker than the row after it;
+    // the rows between carry none, and none is drawn under the water.
+    const auto darker = [&](int y) { return row(y)[1] < 0.9 * row(y + 1)[1]; };
+    EXPECT_TRUE(darker(15));
+    EXPECT_TRUE(darker(23));
+    for (int y : {6, 7, 13, 19, 21, 26})
+        EXPECT_FALSE(darker(y)) << y;
 }
 
 TEST_F(LevelWrite, GreyscalePictureIsStretchedOverTheGridNorthUp)
