@@ -291,19 +291,26 @@ protected:
         write("levels/nodes.json", kNodes);
         write(
             "levels/maps.json",
-            R"({"plain": {"id": 7, "level": "levels/plain.lvl", "minimap": "images/minimap_testground.png"}})");
+            R"({"plain": {"id": 7, "level": "levels/plain.lvl", "minimap": "levels/testground_minimap.png"}})");
         project = std::make_unique<cResourceProject>("levels/");
         gameData = std::make_unique<cGameData>();
         ASSERT_TRUE(gameData->loadMaps("levels/maps.json"));
         progress = std::make_unique<cUserData>();
         progress->unlockFreeroamMap(kOtherMap);
         namespace fs = std::filesystem;
-        const fs::path built = fs::path(DT_BINARY_DIR) / "content" / "images";
-        for (const char* name : {"minimap_testground.png", "minimapicons.png"})
+        // The test ground's picture is the level writer's, drawn from its terrain; the icons are content.
+        const struct
         {
-            ASSERT_TRUE(fs::exists(built / name)) << name;
-            files[std::string("images/") + name] =
-                guitest::readSourceFile(fs::relative(built / name, DT_SOURCE_DIR).generic_string());
+            fs::path built;
+            const char* name;
+        } pictures[] = {
+            {fs::path(DT_BINARY_DIR) / "levels" / "testground_minimap.png", "levels/testground_minimap.png"},
+            {fs::path(DT_BINARY_DIR) / "content" / "images" / "minimapicons.png", "images/minimapicons.png"}};
+        for (const auto& picture : pictures)
+        {
+            ASSERT_TRUE(fs::exists(picture.built)) << picture.name;
+            files[picture.name] =
+                guitest::readSourceFile(fs::relative(picture.built, DT_SOURCE_DIR).generic_string());
         }
         level = std::make_unique<cLevel>(nullptr, false);
         auto* terrain = new cLevelComponent_Heightmap();

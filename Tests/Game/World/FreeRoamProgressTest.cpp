@@ -6,6 +6,8 @@
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Level/cLevel.h"
+#include "Game/Level/cNode.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,14 @@ struct tProgressRig
             rig.userData->unlockFreeroamMap(GameplayWorldRig::kTestGroundMap);
         world = &rig.makeWorldOf<tWorld>();
         world->lockedMaps() = {10, 11, 12, 13, 14, 15};
+        // The test ground's own chests, flags and challenges count as found, so that the totals
+        // each case sets alone decide the progress.
+        for (const Tovk::shared_ptr<cNode>& node : world->getLevel()->getNodes())
+        {
+            const int uid = int(node->getUid());
+            rig.userData->addActorToSet(GameplayWorldRig::kTestGroundMap, uid);
+            rig.userData->setChallengeResults(GameplayWorldRig::kTestGroundMap, uid, 1.0f, 1, true);
+        }
     }
 
     GameplayWorldRig rig;

@@ -5,6 +5,8 @@
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cMultiLabel.h"
 #include "Core/gui/widgets/cWidget.h"
+#include "Game/Actors/Pickups/cActorLootChest.h"
+#include "Game/Data/cUserData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 #include <string>
@@ -65,6 +67,14 @@ public:
     bool tutorialPaused() const { return mTutorialPause; }
     int nearestChest() const { return mNearestChest; }
     size_t lootChestCount() const { return mLootChests.size(); }
+    /// The map's own chests count as found, so the chest finder leaves them out.
+    void forgetLootChests()
+    {
+        for (const Tovk::weak_ptr<cActorLootChest>& chest : mLootChests)
+            if (chest.get())
+                cUserData::mSingleton->addActorToSet(cUserData::mSingleton->getCurrentMap(), chest->getUID());
+        mLootChests.clear();
+    }
     Tovk::cRenderNodeModel* chestArrow() const { return mChestArrowNode.get(); }
     Tovk::cLabel* chestFinderLabel() const { return mChestFinderLabel; }
     Tovk::BulletRigidBody* sideBarrier(int i) const { return mSideBarrierBodies[i].get(); }

@@ -136,6 +136,8 @@ TEST(FreeRoamVehicle, TheChestFinderPointsAtTheNearestChestUntilItsTimeRunsOut)
     cActorVehicle* car = world.getPlayerVehicle(0);
     ASSERT_NE(car, nullptr);
 
+    // The finder is to choose between the two chests placed here, not the map's own.
+    world.forgetLootChests();
     auto* far = new cActorLootChest();
     far->setPosition(vec3(80.0f, 1.0f, 80.0f));
     rig.addActor(far);

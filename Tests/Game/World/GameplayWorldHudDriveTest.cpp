@@ -14,6 +14,8 @@
 #include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Level/cLevel.h"
+#include "Game/Level/cNode.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,21 @@ public:
     using cGameWorldFreeRoam::mSteerValue;
     using cGameWorldFreeRoam::mThrottleId;
     using cGameWorldFreeRoam::mWaterLevel;
+
+    /// Makes the counts see a map with nothing to find: no totals, and the level's own chests,
+    /// flags and challenges already found.
+    void forgetFinds()
+    {
+        mLootChestCount = 0;
+        mExploreFlagCount = 0;
+        mGameModePortalCount = 0;
+        cUserData* progress = cUserData::mSingleton;
+        for (const Tovk::shared_ptr<cNode>& node : mLevel->getNodes())
+        {
+            progress->addActorToSet(progress->getCurrentMap(), int(node->getUid()));
+            progress->setChallengeResults(progress->getCurrentMap(), int(node->getUid()), 1.0f, 1, true);
+        }
+    }
 };
 
 class GameplayDrive : public testing::Test
@@ -205,6 +222,7 @@ TEST_F(GameplayDrive, TheGemCounterPulsesOnlyWhenItsValueChanges)
 
 TEST_F(GameplayDrive, AMapWithNothingToFindShowsNoProgressRatherThanDividingByZero)
 {
+    world->forgetFinds();
     int total = -1;
     const int chests = world->calcNumChests(total);
     ASSERT_EQ(total, 0) << "the test ground holds loot chests; this test wants a map without";
