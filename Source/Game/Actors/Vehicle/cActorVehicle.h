@@ -256,6 +256,8 @@ public:
     void updateSpringMeshes();
     void updateHelpers(float dt);
     void capWheelSpin();
+    /// The forward part of the cap, kept after every physics step (physics worker).
+    void holdTopSpeed();
     void updateGravity();
     void updateGrip();
     void handleNitro(float dt);

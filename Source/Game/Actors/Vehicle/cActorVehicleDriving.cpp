@@ -325,7 +325,10 @@ void cActorVehicle::physicsUpdate(float dt)
 {
     simulateSpringMeshes(dt);
     if (mVehicle)
+    {
         mVehicle->update(dt);
+        holdTopSpeed();
+    }
 }
 
 void cActorVehicle::update(float dt)
@@ -640,6 +643,21 @@ void cActorVehicle::capWheelSpin()
         else if (wheel->mSpin < -kReverseCapShare * limit)
             wheel->mSpin = -kReverseCapShare * limit;
     }
+}
+
+void cActorVehicle::holdTopSpeed()
+{
+    // The frame's cap alone does not hold: every physics step between two frames drives the capped
+    // wheels on by a whole step of engine torque before the tyres push, which heavy engines turn into
+    // several metres a second over the top speed. So the forward limit is kept after each step too.
+    if (mNitroActive)
+        return;
+    const float radius = mVehicle->getWheelRadius(0);
+    if (radius <= 0.0f)
+        return;
+    const float limit = mTopSpeed / radius;
+    for (const std::unique_ptr<Tovk::BulletWheel>& wheel : mVehicle->mWheels)
+        wheel->mSpin = std::min(wheel->mSpin, limit);
 }
 
 void cActorVehicle::updateGravity()

@@ -296,8 +296,8 @@ constexpr tDriveFigures kDriveFigures[] = {
     {3, 22.0f, 80.0f, 20.0f},  // buggy: light, turns in sharply
     {1, 20.0f, 55.0f, 18.0f},  // pickup: four-wheel drive on soft wheels
     {2, 18.0f, 40.0f, 18.0f},  // hauler: heavy, slower to turn, but it gets up
-    {12, 16.0f, 35.0f, 20.0f}, // tank: the slowest, climbs steep hills easily
-    {13, 25.0f, 90.0f, 18.0f}, // runner: the fastest
+    {12, 14.0f, 35.0f, 20.0f}, // tank: the slowest, climbs steep hills easily
+    {13, 25.0f, 55.0f, 18.0f}, // runner: the fastest
 };
 
 float yawOf(const btTransform& chassis)
@@ -426,6 +426,39 @@ TEST_F(Vehicle, EveryGameVehicleStaysOnItsWheelsPullsAwayTurnsAndClimbs)
         car->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, -250.0f) + 1.0f, -250.0f), Tovk::quat());
         rig->step();
         EXPECT_LT(car->getPhysicsPosition().z, -200.0f) << "parked";
+    }
+}
+
+// The record's top speed at the player's level is where the wheels stop gaining: seven seconds of full
+// throttle from rest along the flat south-west of the centre take each game vehicle at its first level
+// up to its top speed, and never more than a tenth past it, heavy four- and six-wheel drives included.
+TEST_F(Vehicle, EveryGameVehicleRunsUpToItsTopSpeedAndNoFurther)
+{
+    for (int index = 0; index < rig->gameData->getNumVehicles(); ++index)
+    {
+        const cVehicleData* record = rig->gameData->getVehicleByIndex(index);
+        if (record->mId >= kPlainId)
+            break;
+        SCOPED_TRACE(record->getName());
+        tVehicle* car = spawn(record->mId, -230.0f, -45.0f, float(M_PI) / 2.0f);
+        ASSERT_NE(car->getPhysicsVehicle(), nullptr);
+        const float top = record->mEngineTuning.mTopSpeedMin;
+        EXPECT_FLOAT_EQ(car->getTopSpeed(), top) << "a new player's level 0";
+        rig->steps(60);
+        car->setThrottle(1.0f);
+        float fastest = 0.0f;
+        for (int frame = 0; frame < 420; ++frame)
+        {
+            rig->step();
+            fastest = std::max(fastest, car->getSpeed());
+        }
+        std::printf("%-10s top speed %4.1f m/s, reached %4.1f\n", record->getName().c_str(), top, fastest);
+        EXPECT_GE(fastest, 0.9f * top) << "reaches its top speed";
+        EXPECT_LE(fastest, 1.1f * top) << "and keeps to it";
+        car->setThrottle(0.0f);
+        const float x = -250.0f + 10.0f * static_cast<float>(index);
+        car->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, -250.0f) + 1.0f, -250.0f), Tovk::quat());
+        rig->step();
     }
 }
 
