@@ -6,6 +6,7 @@
 #include "Script.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dusktrail-run: %s\n", error.c_str());
         return kExitUsage;
     }
-    Launcher launcher(options, script);
-    return launcher.run();
+    int status = kExitFailure;
+    {
+        Launcher launcher(options, script);
+        status = launcher.run();
+    }
+    // The game's own threads (its music stream, say) still run, as they do when Android ends an
+    // app's process. The exit handlers of the libraries they call into would tear those libraries
+    // down under them, so the process ends without running any.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -129,7 +129,9 @@ double differingShare(const Picture& a, const Picture& b)
     return samples ? static_cast<double>(differing) / samples : 0.0;
 }
 
-/// Game log lines of error or fatal priority, launcher failures, X errors and Java exceptions.
+/// Game log lines of error or fatal priority, launcher failures, X errors, Java exceptions, failed
+/// assertions and the sound library's errors: among those its exit handler's complaint about the
+/// game's open device, which says the handler ran while the game's music thread could still call in.
 void expectNoErrorLogged(const RunResult& result)
 {
     std::istringstream lines(result.err + result.out);
@@ -138,7 +140,8 @@ void expectNoErrorLogged(const RunResult& result)
     {
         const bool error =
             line.rfind("E/", 0) == 0 || line.rfind("F/", 0) == 0 || line.rfind("dusktrail-run: ", 0) == 0 ||
-            line.find("X Error") != std::string::npos || line.find("Exception") != std::string::npos;
+            line.find("X Error") != std::string::npos || line.find("Exception") != std::string::npos ||
+            line.find("Assertion") != std::string::npos || line.find("(EE)") != std::string::npos;
         EXPECT_FALSE(error) << line;
     }
 }
