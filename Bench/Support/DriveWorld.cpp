@@ -7,6 +7,7 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/Context.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Support/ScreenSurface.h"
 
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
@@ -37,6 +38,20 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 } // namespace
+
+testsupport::GameplayWorldRig& driveRig()
+{
+    static testsupport::ScreenSurface screen;
+    static testsupport::GameplayWorldRig rig("bench-drive");
+    static const bool sized = []
+    {
+        bgfx::reset(testsupport::GameplayWorldRig::kWindowWidth,
+                    testsupport::GameplayWorldRig::kWindowHeight);
+        return true;
+    }();
+    (void)sized;
+    return rig;
+}
 
 sFramePhases timedFrame(testsupport::GameplayWorldRig& rig, float dt)
 {

@@ -29,6 +29,10 @@ struct sFramePhases
     double ownCpu() const { return update + physics + render; }
 };
 
+/// The one rig of the benchmark program, made on first use on a screen-sized back buffer: the game
+/// starts once per process, so benchmarks make their worlds on it, one after another.
+testsupport::GameplayWorldRig& driveRig();
+
 /// One application frame of the rig, as the shell runs it, with each phase timed.
 sFramePhases timedFrame(testsupport::GameplayWorldRig& rig, float dt);
 

@@ -26,7 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void ZombieCrowdScaling(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    testsupport::GameplayWorldRig rig("bench-crowd");
+    testsupport::GameplayWorldRig& rig = benchsupport::driveRig();
     cGameWorldFreeRoam& world = rig.makeWorld();
     world.onLoadingFinished();
     world.setPlayState(ePlayState::Running);
@@ -36,6 +36,7 @@ void ZombieCrowdScaling(benchmark::State& state)
     if (int(crowd.size()) != count)
     {
         state.SkipWithError("the walkers could not be spawned");
+        rig.deleteWorld();
         return;
     }
     for (int i = 0; i < kWarmUpFrames; ++i)
@@ -58,6 +59,7 @@ void ZombieCrowdScaling(benchmark::State& state)
     state.counters["physics_us"] = physics / frames * 1e6;
     state.counters["allocs/frame"] = double(allocations) / frames;
     state.counters["live_zombies"] = live;
+    rig.deleteWorld();
 }
 BENCHMARK(ZombieCrowdScaling)
     ->Arg(0)

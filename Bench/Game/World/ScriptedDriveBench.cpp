@@ -18,8 +18,6 @@
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
-#include "Platform/bgfx/bgfx.h"
-#include "Support/ScreenSurface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,14 +103,7 @@ void topUpCrowd(cGameWorldFreeRoam& world, Tovk::vec3 car, std::mt19937& random)
 
 void ScriptedDrive(benchmark::State& state)
 {
-    testsupport::ScreenSurface screen;
-    if (!screen.valid())
-    {
-        state.SkipWithError("no screen-sized surface");
-        return;
-    }
-    GameplayWorldRig rig("bench-drive");
-    bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+    GameplayWorldRig& rig = benchsupport::driveRig();
     cGameWorldFreeRoam& world = rig.makeWorld();
     world.onLoadingFinished();
     benchsupport::timedFrame(rig, kFrame);
@@ -123,6 +114,7 @@ void ScriptedDrive(benchmark::State& state)
     if (world.getPlayState() != ePlayState::Running)
     {
         state.SkipWithError("the intro did not end");
+        rig.deleteWorld();
         return;
     }
     const Tovk::vec3 start = world.getStartPosition();
@@ -153,6 +145,7 @@ void ScriptedDrive(benchmark::State& state)
         allocations.push_back(double(phases.allocations));
     }
     key(world, Tovk::eGuiEventType::KeyUp, kUpKey);
+    rig.deleteWorld();
 
     const auto report = [&](const char* name, const std::vector<double>& samples)
     {
