@@ -186,6 +186,10 @@ cGameWorldApocalypse::~cGameWorldApocalypse()
     if (Tovk::cAudioEngine* audio = Tovk::cAudioEngine::mSingleton)
         audio->unmuteLoopedSounds();
     mGarageWeaponNode.reset();
+    // The drive switched the key-and-controller cursor off; the menus after it need it again.
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    if (gui && gui->getFocusHandler())
+        gui->getFocusHandler()->setEnabled(true);
     // The level's actors go with the world; the warm-up nodes and the camera before the render world.
     mWarmUpNodes.clear();
     mVirtualActors.clear();

@@ -1,10 +1,12 @@
 // The gameplay world's life cycle and frame road on the real free-roam world over the test ground:
 // what a paused frame leaves alone, the warm-up nodes and the weapon models kept, the gravity of the map's
 // kind (and of the map a drive falls back to), the handlers it leaves on the director, a level without
-// terrain, and the timers of the frame road.
+// terrain, the focus cursor it hides for the drive only, and the timers of the frame road.
 
 #include "Support/GameplayWorldRig.h"
 
+#include "Core/gui/manager/cGuiFocusHandler.h"
+#include "Core/gui/manager/cGuiManager.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/render/cRenderResource.h"
 #include "Core/shell/Director.h"
@@ -66,6 +68,17 @@ public:
     int uiUpdates = 0;
     float lastUpdate = 0.0f;
     float lastUi = 0.0f;
+};
+
+/// Keeps only whether it is switched on, as the game's focus cursor does.
+class tFocusSwitch : public Tovk::cGuiFocusHandler
+{
+public:
+    void setFocusedWidget(Tovk::cWidget*, bool) override {}
+    void setEnabled(bool on) override { enabled = on; }
+    bool getEnabled() override { return enabled; }
+
+    bool enabled = true;
 };
 
 class GameplayWorld : public testing::Test
@@ -264,6 +277,20 @@ TEST_F(GameplayWorld, TheWorldTakesItsHandlersOffTheDirector)
         EXPECT_EQ(events[i]->getSlotCount(), withWorld[i] - 1) << (i == 0 ? "pause" : "resume");
     director->getPauseEvent().raiseNow();
     director->getResumeEvent().raiseNow();
+}
+
+TEST_F(GameplayWorld, TheDriveHidesTheFocusCursorAndTheMenusAfterItGetItBack)
+{
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    ASSERT_NE(gui, nullptr);
+    tFocusSwitch cursor;
+    Tovk::cGuiFocusHandler* before = gui->getFocusHandler();
+    gui->setFocusHandler(&cursor);
+    rig->makeWorldOf<tRoadWorld>();
+    EXPECT_FALSE(cursor.enabled);
+    rig->deleteWorld();
+    EXPECT_TRUE(cursor.enabled);
+    gui->setFocusHandler(before);
 }
 
 TEST_F(GameplayWorld, InvulnerabilityRunsOutAfterItsSeconds)
