@@ -54,12 +54,6 @@ struct sMapCase
     eWater water;
 };
 
-const sMapCase kMaps[] = {
-    {"frostmere", 5, eWater::Ice},
-    {"cinderpit", 6, eWater::Lava},
-    {"saltmarsh", 7, eWater::Plain},
-};
-
 /// The rig's data folder gets the map's level files beside the test ground's.
 void copyLevel(GameplayWorldRig& rig, const char* level)
 {
@@ -109,16 +103,9 @@ vec3 deepestPoint(const cHeightmap& ground)
     return vec3(x, heights[lowest], z);
 }
 
-class GameMapsDrive : public ::testing::TestWithParam<sMapCase>
+/// Drives the car off the map's start, then lets it go over the map's deepest water.
+void driveAndDrop(const sMapCase& map)
 {
-};
-
-TEST_P(GameMapsDrive, TheCarDrivesOffItsStartAndMeetsTheMapsWater)
-{
-    // Each map is a game started afresh, with a screen of its own.
-    if (testsupport::ranInOwnProcess(false))
-        return;
-    const sMapCase& map = GetParam();
     ASSERT_NE(testsupport::GlContext::get(), nullptr);
     testsupport::ScreenSurface screen;
     ASSERT_TRUE(screen.valid()) << SDL_GetError();
@@ -181,8 +168,23 @@ TEST_P(GameMapsDrive, TheCarDrivesOffItsStartAndMeetsTheMapsWater)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallMaps, GameMapsDrive, ::testing::ValuesIn(kMaps),
-                         [](const ::testing::TestParamInfo<sMapCase>& info)
-                         { return std::string(info.param.level); });
-
 } // namespace
+
+// Each map is a game started afresh, with a screen of its own.
+TEST(GameMapsDrive, TheFrozenLakeCarriesTheCar)
+{
+    if (!testsupport::ranInOwnProcess(false))
+        driveAndDrop({"frostmere", 5, eWater::Ice});
+}
+
+TEST(GameMapsDrive, TheLavaBurnsTheCar)
+{
+    if (!testsupport::ranInOwnProcess(false))
+        driveAndDrop({"cinderpit", 6, eWater::Lava});
+}
+
+TEST(GameMapsDrive, TheMarshChannelClosesOverTheCar)
+{
+    if (!testsupport::ranInOwnProcess(false))
+        driveAndDrop({"saltmarsh", 7, eWater::Plain});
+}
