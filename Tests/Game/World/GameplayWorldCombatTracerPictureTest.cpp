@@ -3,21 +3,18 @@
 
 #include "Support/GameplayWorldRig.h"
 
-#include "Core/engine/ShareScreenshot.h"
 #include "Core/render/cRenderNodeCamera.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Support/RigPicture.h"
 #include "Support/ScreenPixels.h"
 #include "Support/ScreenSurface.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -25,26 +22,6 @@ namespace
 
 using testsupport::GameplayWorldRig;
 using Tovk::vec3;
-
-testsupport::ScreenPixels shoot(GameplayWorldRig& rig, const char* name)
-{
-    testsupport::ScreenPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
-    for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
-    {
-        rig.step();
-        bgfx::frame();
-    }
-    // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
-    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
-        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
-    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-    std::filesystem::create_directories(dir);
-    if (!pixels.rgba.empty())
-        stbi_write_png((dir / (std::string(name) + ".png")).string().c_str(), int(pixels.width),
-                       int(pixels.height), 4, pixels.rgba.data(), int(pixels.width) * 4);
-    return pixels;
-}
 
 /// Pixels within a few steps of an 8-bit colour.
 int countNear(const testsupport::ScreenPixels& pixels, int r, int g, int b)
@@ -72,7 +49,7 @@ TEST(GameplayCombatPicture, ATracerDrawsInTheColourItWasGiven)
     world.onLoadingFinished();
     rig.steps(30);
 
-    const testsupport::ScreenPixels before = shoot(rig, "tracer_before");
+    const testsupport::ScreenPixels before = testsupport::shootRig(rig, "tracer_before");
     ASSERT_FALSE(before.rgba.empty());
 
     Tovk::cRenderNodeCamera* camera = world.getCamera();
@@ -86,7 +63,7 @@ TEST(GameplayCombatPicture, ATracerDrawsInTheColourItWasGiven)
     // Long enough that it is still crossing the view when the screenshot's frame is drawn.
     world.addBulletTrail(centre - 6.0f * side, centre + 80.0f * side, 0.0f, vec3(1.0f, 0.74f, 0.0f));
 
-    const testsupport::ScreenPixels after = shoot(rig, "tracer");
+    const testsupport::ScreenPixels after = testsupport::shootRig(rig, "tracer");
     ASSERT_EQ(after.rgba.size(), before.rgba.size());
     const int orange = countNear(after, 255, 189, 0) - countNear(before, 255, 189, 0);
     const int black = countNear(after, 0, 0, 0) - countNear(before, 0, 0, 0);

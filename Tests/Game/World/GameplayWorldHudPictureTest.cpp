@@ -3,7 +3,6 @@
 
 #include "Support/GameplayWorldRig.h"
 
-#include "Core/engine/ShareScreenshot.h"
 #include "Core/gui/fonts/cFont.h"
 #include "Core/gui/manager/sGuiEvent.h"
 #include "Core/gui/render/cGuiMaterial.h"
@@ -13,15 +12,14 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GuiLook.h"
+#include "Support/RigPicture.h"
 #include "Support/ScreenPixels.h"
 #include "Support/ScreenSurface.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,26 +27,6 @@ namespace
 {
 
 using testsupport::GameplayWorldRig;
-
-testsupport::ScreenPixels shoot(GameplayWorldRig& rig, const char* name)
-{
-    testsupport::ScreenPixels pixels;
-    Tovk::takeShareScreenshot(Tovk::tShareScreenshotDelegate(&pixels, &testsupport::ScreenPixels::take));
-    for (int frame = 0; frame < 10 && pixels.rgba.empty(); ++frame)
-    {
-        rig.step();
-        bgfx::frame();
-    }
-    // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
-    for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
-        std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
-    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-    std::filesystem::create_directories(dir);
-    if (!pixels.rgba.empty())
-        stbi_write_png((dir / (std::string(name) + ".png")).string().c_str(), int(pixels.width),
-                       int(pixels.height), 4, pixels.rgba.data(), int(pixels.width) * 4);
-    return pixels;
-}
 
 void key(cGameWorldFreeRoam& world, int type, int code)
 {
@@ -84,7 +62,7 @@ TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWor
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->isVisibleRec());
 
-    const testsupport::ScreenPixels drive = shoot(rig, "hud_drive");
+    const testsupport::ScreenPixels drive = testsupport::shootRig(rig, "hud_drive");
     ASSERT_EQ(drive.width, GameplayWorldRig::kWindowWidth);
     ASSERT_EQ(drive.height, GameplayWorldRig::kWindowHeight);
     // The brake pedal's red face, left of its cream glyph, where the player's layout puts the brake.
@@ -101,7 +79,7 @@ TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWor
     world.pauseGame(true);
     rig.steps(20);
     EXPECT_TRUE(world.isPaused());
-    const testsupport::ScreenPixels menu = shoot(rig, "pause_menu");
+    const testsupport::ScreenPixels menu = testsupport::shootRig(rig, "pause_menu");
     ASSERT_EQ(menu.rgba.size(), drive.rgba.size());
     // The menu covers the drive: the picture differs from the one before.
     int differing = 0;
