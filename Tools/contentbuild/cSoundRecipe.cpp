@@ -13,6 +13,11 @@ constexpr double kMaxSeconds = 60.0;
 constexpr unsigned kMinRate = 8000;
 constexpr unsigned kMaxRate = 48000;
 constexpr uint32_t kNoiseSeed = 0x9E3779B9u;
+/// Where a loop's oscillators start, in cycles: the saw's and the square's edges lie at 0 (and the
+/// square's also at a half), so a loop that started there would put every edge on the join at once,
+/// at the tremolo's crest, and the join would be the loudest step of the sound. A quarter cycle in,
+/// every wave runs smoothly.
+constexpr double kLoopStartPhase = 0.25;
 
 /// xorshift32: the same noise on every machine and every run.
 double nextNoise(uint32_t& state)
@@ -140,7 +145,7 @@ std::vector<double> cSoundRecipe::render() const
         std::vector<double> samples(count);
         // A one-shot's envelope lets go so that its release ends with the sound.
         const double held = std::max(0.0, mSeconds - voice.envelope.release);
-        double phase = 0.0;
+        double phase = mLoop ? kLoopStartPhase : 0.0;
         for (std::size_t i = 0; i < count; ++i)
         {
             const double t = double(i) / mRate;

@@ -5,7 +5,8 @@
 //   rate HZ                 samples per second (default 22050)
 //   seconds S               length (required)
 //   loop                    the sound repeats without a seam: tone pitches and the tremolo are rounded
-//                           to whole cycles over the length, and envelopes and sweeps are refused
+//                           to whole cycles over the length, tones start a quarter cycle in (away
+//                           from the edges of saw and square), and envelopes and sweeps are refused
 //   peak L                  level of the loudest sample, above 0 and at most 0.95 (default 0.8)
 //   tone WAVE HZ [to HZ] [level L] [ENVELOPE]   an oscillator (sine, square, saw, triangle), with a
 //                           sweep to a second pitch over the length
