@@ -12,6 +12,10 @@ Flags:
 The shadow map is read with plain depth samples (point-sampled shadows) and compared here.
 Cascades lie side by side in it; shadowCascadeCount says how many.
 
+Ambient light and fog come from the level environment's global uniforms when it set them
+(uview_lightAmbientBottom/Top, uview_fogDensity, uview_fogColor), as the terrain takes them; without an
+environment the pipeline's u_ambientColor and u_fogParams/u_fogColor stand in.
+
 [[PARAMETERS]]
 sampler2D albedoMap
 {
@@ -127,6 +131,10 @@ uniform vec4 matDiffuseCol;
 uniform vec4 u_ambientColor;
 uniform vec4 u_fogColor;
 uniform vec4 u_fogParams;
+uniform vec4 uview_lightAmbientBottom;
+uniform vec4 uview_lightAmbientTop;
+uniform vec4 uview_fogDensity;
+uniform vec4 uview_fogColor;
 uniform vec4 lightDir;
 uniform vec4 lightColor;
 uniform mat4 u_invView;
@@ -255,13 +263,24 @@ void main()
     if (sun > 0.0)
         sun *= sunShadow(1.0 - sun);
 #endif
-    vec3 light = u_ambientColor.rgb + lightColor.rgb * sun + punctualLights(n);
+    // A level's environment lights meshes as it lights the ground, from the sky above and the ground
+    // below; without one the pipeline's flat ambient colour stands in.
+    vec3 ambient = mix(uview_lightAmbientBottom.rgb, uview_lightAmbientTop.rgb, 0.5 + 0.5 * n.y);
+    if (dot(uview_lightAmbientTop.rgb + uview_lightAmbientBottom.rgb, vec3(1.0)) <= 0.0)
+        ambient = u_ambientColor.rgb;
+    vec3 light = ambient + lightColor.rgb * sun + punctualLights(n);
     vec3 color = albedo.rgb * light;
 
     if (u_fogParams.y > u_fogParams.x)
     {
         float fog = clamp((v_viewDepth - u_fogParams.x) / (u_fogParams.y - u_fogParams.x), 0.0, 1.0);
         color = mix(color, u_fogColor.rgb, fog * u_fogParams.z);
+    }
+    else if (uview_fogDensity.x > 0.0)
+    {
+        // The environment's fog, as the ground takes it, so that far things fade into the same haze.
+        float fog = clamp(pow(v_viewDepth * uview_fogDensity.x, max(uview_fogDensity.y, 0.01)), 0.0, 1.0);
+        color = mix(color, uview_fogColor.rgb, fog);
     }
     gl_FragColor = vec4(color, albedo.a);
 }
