@@ -49,7 +49,8 @@ constexpr size_t kMinDistinctColours = 500;
 constexpr double kOtherStage = 0.3;
 /// The same stage seen twice differs in at most this share (the animated parts of the screen).
 constexpr double kSameStage = 0.15;
-constexpr int kPixelTolerance = 24; ///< Per channel, for "the same pixel".
+constexpr int kPixelTolerance = 24;     ///< Per channel, for "the same pixel".
+constexpr double kSameBrightness = 4.0; ///< Mean levels (0 to 255) a box of the same stage keeps.
 
 struct Box
 {
@@ -311,9 +312,9 @@ TEST_F(PlayRoad, PauseResumeAndLostContextInTheMenuWhileLoadingAndWhileDrivingGo
     EXPECT_GT(drivingOn.differenceFrom(menu), kOtherStage);
 }
 
-// Held off: after a lost context the car and the trees of the drive are drawn black for good,
-// while the terrain, the grass, the sky and the HUD come back.
-TEST_F(PlayRoad, DISABLED_TheDriveKeepsItsColoursAfterALostContext)
+// After a lost context the car and the trees of the drive keep their colours, as the terrain, the
+// grass, the sky and the HUD do.
+TEST_F(PlayRoad, TheDriveKeepsItsColoursAfterALostContext)
 {
     std::string script = "frames 40\ntap " + std::string(kWelcomeClose) + "\nframes 30\ntap " + kPlay + "\n";
     script += "frames " + std::to_string(kLoadingFrames) + "\n" + shot("before");
@@ -324,9 +325,11 @@ TEST_F(PlayRoad, DISABLED_TheDriveKeepsItsColoursAfterALostContext)
     Picture after = stage("after");
     if (!before.loaded() || !after.loaded())
         return;
-    // The car stands in the middle of the picture, the treeline above it.
+    // The car stands in the middle of the picture, the treeline above it. The grass in front of the
+    // car sways between the two shots, so the car's box keeps its mean rather than its pixels; a car
+    // drawn black takes a quarter of it away.
     const Box car{140, 90, 180, 125};
-    EXPECT_LT(after.differenceFrom(before, car), kSameStage);
+    EXPECT_NEAR(after.brightness(car), before.brightness(car), kSameBrightness);
     EXPECT_LT(after.differenceFrom(before), kSameStage);
 }
 

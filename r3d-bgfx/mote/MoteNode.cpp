@@ -255,10 +255,7 @@ void MoteNode::draw(const r3dBgfx::RenderableCommand& command, const Vec3f& came
         return;
     if (!renderer.setMaterial(command.view, mMaterial.get(), nullptr, command.context, command.light, 0, 0,
                               nullptr))
-    {
-        bgfx::discard();
-        return;
-    }
+        return; // nothing recorded; a discard would drop the values the pipeline set for its views
 
     Matrix4f camera = renderer.getCurrentCamera()->getTransform();
     if (mLocalSpace)

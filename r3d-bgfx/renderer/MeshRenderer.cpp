@@ -152,7 +152,9 @@ void MeshRenderer::rendererDraw(const Vec3f& cameraPosition, const RenderableCom
             if (!renderer.setMaterial(command.view, mesh->getMaterial(), model->getMaterialOverride(),
                                       command.context, command.light, mesh->getRenderState(), flags, &state))
             {
-                bgfx::discard();
+                // Nothing of this draw is recorded yet (at most a program the next draw replaces), while
+                // the values the pipeline set for its views wait for the next draw; a discard would
+                // drop those for the whole frame.
                 continue;
             }
 
@@ -337,10 +339,7 @@ void MeshRenderer::rendererDynamicBatchDraw(const DynamicBatch& batch, unsigned 
         const unsigned chunk = std::min(copies - first, std::min(prepared, DynamicBatch::kMaxCopies));
         if (!renderer.setMaterial(command.view, batch.material, nullptr, command.context, command.light,
                                   batch.renderState, flags, nullptr))
-        {
-            bgfx::discard();
-            return;
-        }
+            return; // nothing recorded; the pipeline's values wait for the next draw
         bgfx::setIndexBuffer(geometry.getBatchIndexBuffer(), uint32_t(start), chunk * batch.batchCount);
         bgfx::setVertexBuffer(geometry.getVertexBuffer());
         for (unsigned c = 0; c < chunk; ++c)

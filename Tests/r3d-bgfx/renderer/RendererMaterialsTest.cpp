@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -123,6 +127,105 @@ TEST_F(RendererMaterialsTest, DrawingResumesAfterTheDeviceIsRebuilt)
         EXPECT_NEAR(after[size_t(c)], before[size_t(c)], 2) << c;
     EXPECT_TRUE(bgfx::isValid(renderer().getQuadIndexBuffer()));
     EXPECT_TRUE(bgfx::isValid(r3dBgfx::MeshRenderer::instanceParamUniform()));
+}
+
+/// A file of the model's textures and of the model itself, given again when a lost device asks for
+/// them: the game reads them from its data again.
+struct Files
+{
+    std::map<std::string, std::string> byName;
+
+    int load(int type, const std::string& name)
+    {
+        const int handle = r3dAddResource(type, name.c_str(), 0);
+        const std::string& data = byName[name];
+        return handle != 0 && r3dLoadResource(handle, data.data(), int(data.size())) ? handle : 0;
+    }
+
+    void reloadUnloaded()
+    {
+        for (int handle = r3dQueryUnloadedResource(0); handle != 0; handle = r3dQueryUnloadedResource(0))
+        {
+            const auto found = byName.find(r3dGetResName(handle));
+            if (found == byName.end())
+                r3dLoadResource(handle, nullptr, 0);
+            else
+                r3dLoadResource(handle, found->second.data(), int(found->second.size()));
+        }
+    }
+};
+
+std::string pngOf(int size, uint32_t rgba)
+{
+    std::vector<uint32_t> pixels(size_t(size) * size_t(size), rgba);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int bytes)
+        { static_cast<std::string*>(context)->append(static_cast<char*>(data), size_t(bytes)); },
+        &png, size, size, 4, pixels.data(), size * 4);
+    return png;
+}
+
+TEST_F(RendererMaterialsTest, AModelOfTheGameLooksTheSameAfterTheDeviceIsRebuilt)
+{
+    // As the game's models are written: their own materials in the model file, all sampling one
+    // palette texture without mipmaps, receiving the sun's shadows. Beside it a shape whose shader
+    // has no shadow-caster pass, as the ground, the sky and the water have none: its failed draws in
+    // the shadow views come first, before anything else is drawn.
+    ASSERT_NE(loadContent(r3dBgfx::ResourceTypes::Shader, "flat_color.shader", "shaders/flat_color.shader"),
+              0);
+    ASSERT_NE(loadText(r3dBgfx::ResourceTypes::Material, "flat.material", "Shader = flat_color.shader"), 0);
+    Mesh shape;
+    shape.box({5, 0, -2}, {7, 2, 0});
+    ASSERT_NE(geometry("shape.geo", shape), 0);
+    const int shapeModel = model("shape.r3d", "shape.geo", shape, "flat.material");
+    ASSERT_NE(shapeModel, 0);
+
+    Files files;
+    files.byName["palette.png"] = pngOf(64, 0xFF3CC828u);
+    Mesh ground;
+    ground.quad({-10, 0, 10}, {10, 0, 10}, {10, 0, -10}, {-10, 0, -10}, {0, 1, 0});
+    ASSERT_NE(geometry("ground.geo", ground), 0);
+    files.byName["ground.model"] =
+        "Model m { geometry = ground.geo Mesh body { material = #solid batchStart = 0 batchCount = 6 "
+        "vertRStart = 0 vertREnd = 3 } } Materials { Material solid { Shader = mesh.shader "
+        "ShaderFlag _F19_ReceiveShadow = true Sampler albedoMap { map = palette.png mipmaps = false } } }";
+    const int groundModel = files.load(r3dBgfx::ResourceTypes::Model, "ground.model");
+    ASSERT_NE(groundModel, 0);
+    files.reloadUnloaded();
+    sun(-70.0f, 0.0f);
+    const int cam = camera(0.0f, 6.0f, 8.0f, -40.0f);
+    auto centre = [&]
+    {
+        const rendertest::Picture picture = draw(cam);
+        return picture.at(kWidth / 2, kHeight / 2);
+    };
+    // The ground alone first: the pipeline's values are in place before the shape comes.
+    const int groundNode = r3dAddModel(1, groundModel);
+    ASSERT_NE(groundNode, 0);
+    const std::array<int, 4> before = centre();
+    EXPECT_GT(before[1], 120);
+    r3dRemoveNode(groundNode);
+    ASSERT_NE(r3dAddModel(1, shapeModel), 0);
+    ASSERT_NE(r3dAddModel(1, groundModel), 0);
+
+    // A new device knows none of the values set on the old one.
+    r3dHandleBgfxReset(true);
+    bgfx::shutdown();
+    ASSERT_TRUE(bgfx::init());
+    bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+    r3dHandleBgfxReset(false);
+    files.reloadUnloaded();
+
+    // The pipeline's values reach the graphics layer with the first draw after them, which may be
+    // drawn after the ground in the first frame of the new device.
+    centre();
+    for (int frame = 1; frame < 3; ++frame)
+    {
+        const std::array<int, 4> after = centre();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(after[size_t(c)], before[size_t(c)], 2) << "frame " << frame << " channel " << c;
+    }
 }
 
 } // namespace
