@@ -59,6 +59,7 @@ struct sGroundModel
     float maxX = 0.0f, maxZ = 0.0f;
     float originX = 0.0f, originZ = 0.0f; ///< World position of the chunk's first sample.
     bool inRange = true;                  ///< Shown as a detail chunk (LOD mode 2).
+    float lodY = 0.0f;                    ///< The node's height as last set; 0 as built.
 };
 
 /// The level's heightmap terrain: reads it from the level file with its side files (two terrain

@@ -229,8 +229,13 @@ void cLevelComponent_Heightmap::updateForCamera(const vec3& camera, float radius
             chunk.node->setFlags(kNodeVisible, lod.inside);
             chunk.inRange = lod.inside;
         }
-        if (lod.inside)
+        // Most chunks in range sit still from frame to frame; setting a transform dirties the node's
+        // subtree, so only a chunk whose height changed is moved.
+        if (lod.inside && lod.y != chunk.lodY)
+        {
             chunk.node->setTransform(chunk.originX, lod.y, chunk.originZ, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+            chunk.lodY = lod.y;
+        }
     }
 }
 
