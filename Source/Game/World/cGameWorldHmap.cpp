@@ -323,7 +323,9 @@ bool cGameWorldHmap::getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts&
     facts.mNonWalkable = destroyable->getNonWalkableArea();
     facts.mPosition = destroyable->getPosition();
     facts.mHasRenderNode = destroyable->hasModelNode();
-    if (facts.mHasRenderNode)
+    // The box and matrix serve an obstacle only. Reading them brings every moved node's transforms up
+    // to date, which for the crowd of walkers moving each frame is the scene graph's work done twice.
+    if (facts.mHasRenderNode && facts.mNonWalkable && facts.mSideCode != kSideCodeZombie)
     {
         Tovk::cRenderNodeModel* node = destroyable->getNode();
         node->getWorldAABB(&facts.mBoxMin.x, &facts.mBoxMin.y, &facts.mBoxMin.z, &facts.mBoxMax.x,

@@ -146,9 +146,9 @@ protected:
         bool mNonWalkable = false; ///< The NonWalkableArea property.
         bool mHasRenderNode = false;
         Tovk::vec3 mPosition;
-        Tovk::vec3 mBoxMin; ///< World box of the model.
+        Tovk::vec3 mBoxMin; ///< World box of the model; read for a non-walkable non-zombie only.
         Tovk::vec3 mBoxMax;
-        Tovk::matrix4 mWorld; ///< World matrix of the model.
+        Tovk::matrix4 mWorld; ///< World matrix of the model; as the box.
     };
 
     /// Fills `facts` and returns true when the actor is a destroyable.
