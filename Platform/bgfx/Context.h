@@ -370,6 +370,8 @@ private:
     void runViews();
     void prepareView(uint8_t id);
     void runDraw(const Draw& draw);
+    void checkAfterDraw(const Draw& draw);
+    void checkAfter(const char* step, uint8_t view);
     bool bindVertices(const Draw& draw, const Program& program, GLuint& instanceBuffer);
     void uploadUniforms(const Draw& draw, Program& program);
     void uploadPredefined(const Draw& draw, const UniformBinding& binding);
@@ -398,6 +400,8 @@ private:
     bool mHasAnisotropy = false;
     bool mHasInstancing = false;
     bool mHasDiscard = false;
+    /// DUSKTRAIL_GL_CHECK set: every step of a frame reads GL's error at once and names what raised it.
+    bool mCheckEachStep = false;
     GLint mTextureUnits = 8;
     GLenum mDepthInternal = 0;
     void (*mVertexAttribDivisor)(GLuint, GLuint) = nullptr;

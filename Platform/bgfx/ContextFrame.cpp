@@ -150,11 +150,19 @@ void reportGlErrors(uint32_t frameNumber)
 
 uint32_t Context::frame()
 {
+    if (mCheckEachStep)
+        checkAfter("work outside the frame", 0);
     uploadTransients();
+    if (mCheckEachStep)
+        checkAfter("the transient upload", 0);
     sortDraws();
     runViews();
     finishReadBacks();
+    if (mCheckEachStep)
+        checkAfter("the read-backs", 0);
     finishScreenShots();
+    if (mCheckEachStep)
+        checkAfter("the screenshots", 0);
     mLastFrameDraws = uint32_t(mDraws.size());
     resetRecording();
     reportGlErrors(mFrameNumber);
@@ -230,13 +238,56 @@ void Context::runViews()
         if (!mViews[id].touched)
             continue;
         prepareView(uint8_t(id));
+        if (mCheckEachStep)
+            checkAfter("the clear", uint8_t(id));
         applyViewUniforms(uint8_t(id));
         for (; cursor < mSortItems.size() && mDraws[mSortItems[cursor].index].view == id; ++cursor)
+        {
             runDraw(mDraws[mSortItems[cursor].index]);
+            if (mCheckEachStep)
+                checkAfterDraw(mDraws[mSortItems[cursor].index]);
+        }
         discardAttachments(mViews[id]);
+        if (mCheckEachStep)
+            checkAfter("the discard", uint8_t(id));
     }
     // Leave GL as outside code expects to find it.
     mStateCache.setAttribArrays(0);
+}
+
+void Context::checkAfter(const char* step, uint8_t view)
+{
+    for (GLenum error = glGetError(), reads = 0; error != GL_NO_ERROR && reads < kMaxGlErrorReads;
+         error = glGetError(), ++reads)
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag, "GL error 0x%04x in frame %u after %s (view %u '%s')",
+                            error, mFrameNumber, step, view, mViews[view].name);
+}
+
+void Context::checkAfterDraw(const Draw& draw)
+{
+    for (GLenum error = glGetError(), reads = 0; error != GL_NO_ERROR && reads < kMaxGlErrorReads;
+         error = glGetError(), ++reads)
+    {
+        __android_log_print(ANDROID_LOG_ERROR, kLogTag,
+                            "GL error 0x%04x in frame %u at a draw of view %u '%s': program %u (id %08llx), "
+                            "state %016llx, %u instances",
+                            error, mFrameNumber, draw.view, mViews[draw.view].name, draw.program,
+                            (unsigned long long)programId(draw.program), (unsigned long long)draw.state,
+                            draw.numInstances);
+        for (uint8_t stage = 0; stage < kMaxStages; ++stage)
+            if (draw.stages[stage].texture != kInvalidHandle &&
+                mTextureHandles.isAlive(draw.stages[stage].texture))
+            {
+                const Texture& texture = mTextures[draw.stages[stage].texture];
+                __android_log_print(ANDROID_LOG_ERROR, kLogTag,
+                                    "  stage %u: texture %u, target 0x%04x, sampler %u", stage,
+                                    draw.stages[stage].texture, texture.target, draw.stages[stage].sampler);
+            }
+        if (mProgramHandles.isAlive(draw.program))
+            for (const UniformBinding& binding : mPrograms[draw.program].uniforms)
+                __android_log_print(ANDROID_LOG_ERROR, kLogTag, "  uniform %s: type 0x%04x, %u, handle %u",
+                                    binding.name.c_str(), binding.glType, binding.num, binding.uniform);
+    }
 }
 
 void Context::prepareView(uint8_t id)

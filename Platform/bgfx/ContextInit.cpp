@@ -7,6 +7,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace bgfx
@@ -87,6 +88,7 @@ void Context::reportError(const char* message) const
 bool Context::start(const Options* options, CallbackI* callback)
 {
     mCallback = callback;
+    mCheckEachStep = std::getenv("DUSKTRAIL_GL_CHECK") != nullptr;
     if (!glGetString(GL_VERSION))
     {
         reportError("no current OpenGL ES context");

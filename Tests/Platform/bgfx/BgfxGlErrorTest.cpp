@@ -108,3 +108,44 @@ TEST_F(BgfxTest, ShutdownAfterALostContextDeletesNothingOfTheOldOne)
     // The fixture's own shutdown finds nothing left to do.
     ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
 }
+
+TEST_F(BgfxTest, CheckOfEachStepNamesTheDrawThatRaisedTheError)
+{
+    // A 2D and a cube sampler both left on unit 0: GL refuses the draw that uses them.
+    setenv("DUSKTRAIL_GL_CHECK", "1", 1);
+    bgfx::shutdown();
+    ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
+    bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+    const float quad[] = {-1, -1, 0, 1, -1, 0, -1, 1, 0, 1, 1, 0};
+    const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    vertices = bgfx::createVertexBuffer(bgfx::copy(quad, sizeof(quad)), decl);
+    quadIndices = bgfx::createIndexBuffer(bgfx::copy(indices, sizeof(indices)));
+    colour = bgfx::createUniform("u_color", bgfx::UniformType::Vec4);
+    program = makeProgram(kQuadVertex, kColourFragment);
+    bgfx::ProgramHandle clashing = makeProgram(kQuadVertex, R"(precision mediump float;
+uniform sampler2D s_flat;
+uniform samplerCube s_cube;
+void main() { gl_FragColor = texture2D(s_flat, vec2(0.5)) + textureCube(s_cube, vec3(1.0)); }
+)");
+    unsetenv("DUSKTRAIL_GL_CHECK");
+    ASSERT_TRUE(bgfx::isValid(program));
+    ASSERT_TRUE(bgfx::isValid(clashing));
+
+    bgfx::setViewName(2, "clash");
+    clearView(2, 0x000000FF);
+    drawQuad(2, kWrite, std::array<float, 4>{1, 0, 0, 1}.data());
+    bgfx::setVertexBuffer(vertices);
+    bgfx::setIndexBuffer(quadIndices);
+    bgfx::setState(kWrite);
+    bgfx::setProgram(clashing);
+    bgfx::submit(2);
+    testing::internal::CaptureStderr();
+    bgfx::frame();
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string expected = "GL error 0x0502 in frame 0 at a draw of view 2 'clash': program " +
+                                 std::to_string(clashing.idx) + " ";
+    EXPECT_EQ(countOf(log, expected), 1u) << log;
+    EXPECT_EQ(countOf(log, "GL error"), 1u) << log;
+    EXPECT_EQ(countOf(log, "  uniform s_cube: type 0x8b60"), 1u) << log;
+    bgfx::destroyProgram(clashing);
+}
