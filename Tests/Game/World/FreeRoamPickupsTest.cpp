@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 
 using freeroamtest::countText;
 using freeroamtest::tWorld;
@@ -74,6 +75,10 @@ TEST(FreeRoamPickups, TimeShowsItsMinutesButAlwaysTakesFiveMinutesOffTheChest)
 {
     GameplayWorldRig rig("freeroam-time");
     tWorld& world = rig.makeWorldOf<tWorld>();
+    // The opening chest's timer also runs on the wall clock, which a slow run (a sanitizer build on a
+    // busy machine) moves on by whole seconds meanwhile.
+    const std::time_t opened = std::time(nullptr);
+    const auto wallSeconds = [opened] { return double(std::time(nullptr) - opened) + 1.0; };
     openAChest(rig);
     Tovk::shared_ptr<cActorTime> time(new cActorTime());
     time->setSecs(600);
@@ -81,9 +86,9 @@ TEST(FreeRoamPickups, TimeShowsItsMinutesButAlwaysTakesFiveMinutesOffTheChest)
     EXPECT_EQ(countText(rig.hud(), "-10mins"), 1);
 
     rig.userData->update(1.0f);
-    EXPECT_NEAR(rig.userData->getChestTimer(2), 600, 1);
+    EXPECT_NEAR(rig.userData->getChestTimer(2), 600, wallSeconds());
     rig.userData->update(3.0f); // The cut lands from 1.2 s on, in portions.
-    EXPECT_NEAR(rig.userData->getChestTimer(2), 300, 4);
+    EXPECT_NEAR(rig.userData->getChestTimer(2), 300, 3.0 + wallSeconds());
 }
 
 TEST(FreeRoamPickups, OneKillCanDropAGemAndTimeAndThenBothRestOnTheirOwnCooldowns)
