@@ -13,14 +13,14 @@
 #include "Platform/bgfx/bgfx.h"
 #include "r3d-bgfx/r3d.h"
 
+#include "Support/CameraPicture.h"
+
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,51 +31,10 @@ using testsupport::GameplayWorldRig;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
-constexpr int kRenderTargetFlags = 0x20 | 0x200;
 
 // The test ground's dusk: fog c88a6a, ambient top 5e5468.
 constexpr std::array<float, 3> kFog = {200.0f, 138.0f, 106.0f};
 constexpr std::array<float, 3> kAmbientTop = {94.0f, 84.0f, 104.0f};
-
-struct tPicture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba; ///< Rows from the bottom.
-
-    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
-
-    void writePng(const std::string& name) const
-    {
-        const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-        std::filesystem::create_directories(dir);
-        std::vector<uint8_t> flipped(rgba.size());
-        const size_t row = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
-                      flipped.begin() + long(size_t(height - 1 - y) * row));
-        stbi_write_png((dir / (name + ".png")).string().c_str(), width, height, 4, flipped.data(), int(row));
-    }
-};
-
-tPicture draw(Tovk::cRenderNodeCamera& camera)
-{
-    const int target = r3dCreateTexture("drive-sky", kWidth, kHeight, 1, 1, kRenderTargetFlags, nullptr);
-    const Tovk::cRenderResTexture texture(target);
-    camera.setOutputTexture(&texture);
-    camera.setViewport(0.0f, 0.0f, float(kWidth), float(kHeight));
-    camera.render();
-    r3dFinalizeFrame();
-    tPicture picture;
-    picture.rgba.resize(size_t(kWidth) * size_t(kHeight) * 4);
-    int format = 0;
-    EXPECT_TRUE(r3dReadTexture(target, 0, &picture.width, &picture.height, &format, picture.rgba.data(),
-                               int(picture.rgba.size())));
-    bgfx::frame();
-    bgfx::frame();
-    camera.setOutputTexture(nullptr);
-    return picture;
-}
 
 /// The camera at `eye` looking level along the horizontal direction (dx, dz); it looks along its own -z.
 Tovk::matrix4 levelView(float x, float y, float z, float dx, float dz)
@@ -87,7 +46,7 @@ Tovk::matrix4 levelView(float x, float y, float z, float dx, float dz)
     return Tovk::matrix4(m);
 }
 
-float channelDistance(const uint8_t* pixel, const std::array<float, 3>& colour)
+float channelDistance(const std::array<int, 4>& pixel, const std::array<float, 3>& colour)
 {
     float worst = 0.0f;
     for (int c = 0; c < 3; ++c)
@@ -124,7 +83,7 @@ TEST(GameplaySkyPicture, TheDrivesSkyIsAnOpaqueDuskThatTheFarGroundFadesInto)
     const float eyeZ = 240.0f * toSunZ / across;
     const float eyeY = world.getGroundHeight(eyeX, eyeZ) + 60.0f;
     camera->setViewTransform(levelView(eyeX, eyeY, eyeZ, -toSunX, -toSunZ));
-    const tPicture picture = draw(*camera);
+    const testsupport::CameraPicture picture = testsupport::drawCamera(*camera, "drive-sky", kWidth, kHeight);
     picture.writePng("drive_sky");
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
@@ -140,7 +99,7 @@ TEST(GameplaySkyPicture, TheDrivesSkyIsAnOpaqueDuskThatTheFarGroundFadesInto)
     std::array<float, 3> high{};
     for (int c = 0; c < 3; ++c)
         high[c] = kFog[c] + 0.732f * (kAmbientTop[c] - kFog[c]);
-    const uint8_t* top = picture.at(kWidth / 2, kHeight - 1);
+    const std::array<int, 4> top = picture.at(kWidth / 2, kHeight - 1);
     EXPECT_LT(channelDistance(top, high), 6.0f)
         << "high sky: " << int(top[0]) << " " << int(top[1]) << " " << int(top[2]);
     EXPECT_GT(int(top[0]), int(top[1])) << "a warm dusk";

@@ -1,7 +1,6 @@
 // A picture of the garage scene: a small level written by the level tool, with a sandy yard round
 // the start point between two hills, seen through the garage camera as the first frames leave it.
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "WorldTestClasses.h"
 
 #include "Core/gui/manager/sGuiEvent.h"
@@ -12,8 +11,9 @@
 #include "Game/World/cGameWorldBase.h"
 #include "r3d-bgfx/r3d.h"
 
+#include "Support/CameraPicture.h"
+
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cstdlib>
@@ -50,50 +50,6 @@ const char* const kGarageLevel = R"({
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
 
-struct tPicture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba; ///< Rows from the bottom.
-
-    std::array<int, 3> at(int x, int y) const
-    {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-
-    void writePng(const std::string& name) const
-    {
-        const fs::path dir = fs::path(DT_BINARY_DIR) / "Tests" / "pictures";
-        fs::create_directories(dir);
-        std::vector<uint8_t> flipped(rgba.size());
-        const size_t row = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
-                      flipped.begin() + long(size_t(height - 1 - y) * row));
-        stbi_write_png((dir / (name + ".png")).string().c_str(), width, height, 4, flipped.data(), int(row));
-    }
-};
-
-tPicture draw(Tovk::cRenderNodeCamera& camera, const char* targetName)
-{
-    const int target = r3dCreateTexture(targetName, kWidth, kHeight, 1, 1, 0x20 | 0x200, nullptr);
-    const Tovk::cRenderResTexture texture(target);
-    camera.setOutputTexture(&texture);
-    camera.setViewport(0.0f, 0.0f, float(kWidth), float(kHeight));
-    camera.render();
-    r3dFinalizeFrame();
-    tPicture picture;
-    picture.rgba.resize(size_t(kWidth) * size_t(kHeight) * 4);
-    int format = 0;
-    EXPECT_TRUE(r3dReadTexture(target, 0, &picture.width, &picture.height, &format, picture.rgba.data(),
-                               int(picture.rgba.size())));
-    bgfx::frame();
-    bgfx::frame();
-    camera.setOutputTexture(nullptr);
-    return picture;
-}
-
 } // namespace
 
 TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
@@ -124,13 +80,14 @@ TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
         }
     }
 
-    tPicture picture = draw(*garage.getCamera(), "garage-picture");
+    testsupport::CameraPicture picture =
+        testsupport::drawCamera(*garage.getCamera(), "garage-picture", kWidth, kHeight);
     picture.writePng("garage-yard");
     // Looking down at 15 degrees from ten away, the camera sees the sandy yard below the target
     // across the bottom, the grass beyond it and, above the far edge of the map, the blue of the sky.
-    const std::array<int, 3> yard = picture.at(kWidth / 2, kHeight / 8);
-    const std::array<int, 3> grass = picture.at(kWidth / 2, kHeight * 65 / 100);
-    const std::array<int, 3> sky = picture.at(kWidth / 2, kHeight - 4);
+    const std::array<int, 4> yard = picture.at(kWidth / 2, kHeight / 8);
+    const std::array<int, 4> grass = picture.at(kWidth / 2, kHeight * 65 / 100);
+    const std::array<int, 4> sky = picture.at(kWidth / 2, kHeight - 4);
     EXPECT_GT(yard[0] + yard[1] + yard[2], grass[0] + grass[1] + grass[2])
         << "sand: " << yard[0] << " " << yard[1] << " " << yard[2];
     EXPECT_GT(yard[0], yard[2]) << "yellowish";
@@ -151,7 +108,8 @@ TEST(GaragePicture, TheCameraLooksDownAtTheYardFromTenAway)
     garage.eventHandler(nullptr, move);
     EXPECT_NEAR(garage.getCameraYaw(), 105.0f, 1e-3f);
     garage.update(1.0f / 60.0f);
-    tPicture turned = draw(*garage.getCamera(), "garage-picture-turned");
+    testsupport::CameraPicture turned =
+        testsupport::drawCamera(*garage.getCamera(), "garage-picture-turned", kWidth, kHeight);
     turned.writePng("garage-yard-turned");
     EXPECT_NE(turned.rgba, picture.rgba);
 }

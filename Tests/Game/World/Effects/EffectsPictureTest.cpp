@@ -2,7 +2,6 @@
 // renderer and content: tyre marks on the sand, a lightning ribbon, a tracer in flight, red debris and
 // an explosion of glowing cubes. They go to the build's Tests/pictures.
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "EffectsRig.h"
 
 #include "Core/object/cObject.h"
@@ -21,8 +20,9 @@
 #include "Game/World/cGameWorldBase.h"
 #include "r3d-bgfx/r3d.h"
 
+#include "Support/CameraPicture.h"
+
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <array>
 #include <cmath>
@@ -61,50 +61,6 @@ const char* const kCubeMaterial =
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 320;
-
-struct tPicture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba; ///< Rows from the bottom.
-
-    std::array<int, 3> at(int x, int y) const
-    {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-
-    void writePng(const std::string& name) const
-    {
-        const fs::path dir = fs::path(DT_BINARY_DIR) / "Tests" / "pictures";
-        fs::create_directories(dir);
-        std::vector<uint8_t> flipped(rgba.size());
-        const size_t row = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
-                      flipped.begin() + long(size_t(height - 1 - y) * row));
-        stbi_write_png((dir / (name + ".png")).string().c_str(), width, height, 4, flipped.data(), int(row));
-    }
-};
-
-tPicture draw(Tovk::cRenderNodeCamera& camera, const char* targetName)
-{
-    const int target = r3dCreateTexture(targetName, kWidth, kHeight, 1, 1, 0x20 | 0x200, nullptr);
-    const Tovk::cRenderResTexture texture(target);
-    camera.setOutputTexture(&texture);
-    camera.setViewport(0.0f, 0.0f, float(kWidth), float(kHeight));
-    camera.render();
-    r3dFinalizeFrame();
-    tPicture picture;
-    picture.rgba.resize(size_t(kWidth) * size_t(kHeight) * 4);
-    int format = 0;
-    EXPECT_TRUE(r3dReadTexture(target, 0, &picture.width, &picture.height, &format, picture.rgba.data(),
-                               int(picture.rgba.size())));
-    bgfx::frame();
-    bgfx::frame();
-    camera.setOutputTexture(nullptr);
-    return picture;
-}
 
 void loadEverything()
 {
@@ -244,14 +200,14 @@ TEST(EffectsPicture, TheYardAfterAFight)
     ASSERT_NE(arrow.getModelNode(), nullptr);
     loadEverything();
 
-    tPicture picture = draw(camera, "effects-picture");
+    testsupport::CameraPicture picture = testsupport::drawCamera(camera, "effects-picture", kWidth, kHeight);
     picture.writePng("effects-yard");
     // Somewhere in the middle band of the picture something glows hot: the explosion's orange.
     int hot = 0;
     for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y)
         for (int x = 0; x < kWidth; ++x)
         {
-            const std::array<int, 3> p = picture.at(x, y);
+            const std::array<int, 4> p = picture.at(x, y);
             if (p[0] > 200 && p[1] > 80 && p[2] < p[1] * 3 / 4)
                 ++hot;
         }
