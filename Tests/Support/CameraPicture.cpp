@@ -31,7 +31,7 @@ std::array<int, 4> CameraPicture::at(int x, int y) const
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-void CameraPicture::writePng(const std::string& name) const
+void CameraPicture::writePng(const std::string& name, bool opaque) const
 {
     const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
     std::filesystem::create_directories(dir);
@@ -40,6 +40,9 @@ void CameraPicture::writePng(const std::string& name) const
     for (int y = 0; y < height; ++y)
         std::copy(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
                   flipped.begin() + long(size_t(height - 1 - y) * row));
+    if (opaque)
+        for (size_t i = 3; i < flipped.size(); i += 4)
+            flipped[i] = 255;
     stbi_write_png((dir / (name + ".png")).string().c_str(), width, height, 4, flipped.data(), int(row));
 }
 

@@ -22,8 +22,9 @@ struct CameraPicture
 
     /// The pixel's red, green, blue and alpha.
     std::array<int, 4> at(int x, int y) const;
-    /// Writes it top row first as <build>/Tests/pictures/<name>.png, for a look.
-    void writePng(const std::string& name) const;
+    /// Writes it top row first as <build>/Tests/pictures/<name>.png, for a look; `opaque` writes every
+    /// pixel opaque, so that the file shows what the camera saw where a sky marks its pixels with alpha 0.
+    void writePng(const std::string& name, bool opaque = false) const;
 };
 
 /// Draws one frame of the camera into a width x height render target named `targetName` and reads it

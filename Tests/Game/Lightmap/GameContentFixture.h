@@ -9,12 +9,9 @@
 
 #include "Core/engine/cLogger.h"
 #include "Core/render/cRenderNodeCamera.h"
+#include "Support/CameraPicture.h"
 #include "r3d-bgfx/r3d.h"
 
-#include <stb/stb_image_write.h>
-
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,34 +20,7 @@ namespace gametest
 {
 
 /// A picture read back from a camera's target, rows from the bottom.
-struct Picture
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    std::array<int, 4> at(int x, int y) const
-    {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-
-    /// Written top row first and opaque, so that the file shows what the camera saw (the sky marks
-    /// its pixels with alpha 0).
-    void writePng(const std::string& name) const
-    {
-        const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-        std::filesystem::create_directories(dir);
-        std::vector<uint8_t> flipped(rgba.size());
-        const size_t row = size_t(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
-                      flipped.begin() + long(size_t(height - 1 - y) * row));
-        for (size_t i = 3; i < flipped.size(); i += 4)
-            flipped[i] = 255;
-        stbi_write_png((dir / (name + ".png")).string().c_str(), width, height, 4, flipped.data(), int(row));
-    }
-};
+using Picture = testsupport::CameraPicture;
 
 class GameContentTest : public rendertest::RenderTest
 {
@@ -101,21 +71,7 @@ protected:
     {
         static int count = 0;
         const std::string name = "picture-target-" + std::to_string(++count);
-        const int target = r3dCreateTexture(name.c_str(), width, height, 1, 1, 0x20 | 0x200, nullptr);
-        const Tovk::cRenderResTexture texture(target);
-        camera.setOutputTexture(&texture);
-        camera.setViewport(0.0f, 0.0f, float(width), float(height));
-        camera.render();
-        r3dFinalizeFrame();
-        Picture picture;
-        picture.rgba.resize(size_t(width) * size_t(height) * 4);
-        int format = 0;
-        EXPECT_TRUE(r3dReadTexture(target, 0, &picture.width, &picture.height, &format, picture.rgba.data(),
-                                   int(picture.rgba.size())));
-        bgfx::frame();
-        bgfx::frame();
-        camera.setOutputTexture(nullptr);
-        return picture;
+        return testsupport::drawCamera(camera, name.c_str(), width, height);
     }
 };
 

@@ -478,7 +478,7 @@ TEST_F(Lightmapper, DecalsAreDrawnOnTheGroundAlongTheirHeading)
     const int blue = lightmapper->createDecal("Vehicle", 0x0000FF);
     lightmapper->updateDecal(blue, {-12.0f, -0.3f, 8.0f}, {0.0f, 0.0f, 3.0f}, 1.0f);
     const gametest::Picture picture = drawCommands(384, 256);
-    picture.writePng("decals_from_above");
+    picture.writePng("decals_from_above", true);
     EXPECT_EQ(lightmapper->getLastDecalQuads(), 2u);
 
     const auto at = [&](float x, float z)
@@ -526,7 +526,7 @@ TEST_F(Lightmapper, SpriteDecalsFaceTheCamera)
     const int flat = lightmapper->createDecal("Vehicle", 0xFF0000);
     lightmapper->updateDecal(flat, {6.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 1.0f);
     const gametest::Picture picture = drawCommands(384, 256);
-    picture.writePng("decal_sprite_level");
+    picture.writePng("decal_sprite_level", true);
 
     const auto at = [&](float x, float y)
     {
@@ -581,7 +581,7 @@ TEST_F(Lightmapper, PictureOfALightmapFromTheGameSheet)
     lightmapper->createShadowCasterGroup("Grass_A_Sprite", grass.data(), unsigned(grass.size()));
 
     const gametest::Picture picture = drawCommands(384, 256);
-    picture.writePng("lightmap_game_sheet");
+    picture.writePng("lightmap_game_sheet", true);
 
     // A world point's texel through the transform the terrain reads.
     const float* t = lightmapper->getTransform();
