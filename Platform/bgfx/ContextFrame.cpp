@@ -5,6 +5,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace bgfx
@@ -83,38 +84,122 @@ void invert(float* out, const float* m)
         out[i] = inv[i] / det;
 }
 
-void uploadValue(GLenum glType, GLint location, GLsizei count, const float* values)
+/// How many values one element of a program's uniform holds, and whether GL takes them as integers.
+struct GlUniformShape
+{
+    GLint components;
+    bool integer;
+};
+
+GlUniformShape shapeOf(GLenum glType)
 {
     switch (glType)
     {
+    case GL_FLOAT:
+        return {1, false};
+    case GL_FLOAT_VEC2:
+        return {2, false};
+    case GL_FLOAT_VEC3:
+        return {3, false};
     case GL_FLOAT_VEC4:
-        glUniform4fv(location, count, values);
-        break;
+    case GL_FLOAT_MAT2:
+        return {4, false};
+    case GL_FLOAT_MAT3:
+        return {9, false};
     case GL_FLOAT_MAT4:
-        glUniformMatrix4fv(location, count, GL_FALSE, values);
+        return {16, false};
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+        return {2, true};
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+        return {3, true};
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
+        return {4, true};
+    default: // int, bool and the samplers
+        return {1, true};
+    }
+}
+
+/// Elements repacked at most in one upload; a longer array of another layout keeps its tail unset.
+constexpr GLsizei kMaxRepackedElements = 64;
+
+void uploadFloats(GLenum glType, GLint location, GLsizei count, const float* values)
+{
+    switch (glType)
+    {
+    case GL_FLOAT:
+        glUniform1fv(location, count, values);
+        break;
+    case GL_FLOAT_VEC2:
+        glUniform2fv(location, count, values);
+        break;
+    case GL_FLOAT_VEC3:
+        glUniform3fv(location, count, values);
+        break;
+    case GL_FLOAT_MAT2:
+        glUniformMatrix2fv(location, count, GL_FALSE, values);
         break;
     case GL_FLOAT_MAT3:
         glUniformMatrix3fv(location, count, GL_FALSE, values);
         break;
-    case GL_FLOAT_VEC3:
-        glUniform3fv(location, 1, values);
-        break;
-    case GL_FLOAT_VEC2:
-        glUniform2fv(location, 1, values);
-        break;
-    case GL_FLOAT:
-        glUniform1fv(location, 1, values);
+    case GL_FLOAT_MAT4:
+        glUniformMatrix4fv(location, count, GL_FALSE, values);
         break;
     default:
-    {
-        GLint ints[16];
-        GLsizei n = std::min<GLsizei>(count, 16);
-        for (GLsizei i = 0; i < n; ++i)
-            ints[i] = GLint(values[i]);
-        glUniform1iv(location, n, ints);
+        glUniform4fv(location, count, values);
         break;
     }
+}
+
+void uploadInts(GLint components, GLint location, GLsizei count, const GLint* values)
+{
+    switch (components)
+    {
+    case 2:
+        glUniform2iv(location, count, values);
+        break;
+    case 3:
+        glUniform3iv(location, count, values);
+        break;
+    case 4:
+        glUniform4iv(location, count, values);
+        break;
+    default:
+        glUniform1iv(location, count, values);
+        break;
     }
+}
+
+/// Values are kept as the layer's uniform types lay them out, `stride` floats to an element (four for
+/// a Vec4, one for an Int1); the program's own declaration decides the GL call. An element of another
+/// size (a vec3 or float array fed from Vec4 values, an ivec2) is repacked, its missing components 0.
+void uploadValue(GLenum glType, GLint location, GLsizei count, const float* values, uint32_t stride)
+{
+    const GlUniformShape shape = shapeOf(glType);
+    if (!shape.integer && GLint(stride) == shape.components)
+    {
+        uploadFloats(glType, location, count, values);
+        return;
+    }
+    count = std::min(count, kMaxRepackedElements);
+    std::array<float, kMaxRepackedElements * 16> floats;
+    std::array<GLint, kMaxRepackedElements * 4> ints;
+    for (GLsizei i = 0; i < count; ++i)
+        for (GLint c = 0; c < shape.components; ++c)
+        {
+            const float value = uint32_t(c) < stride ? values[size_t(i) * stride + size_t(c)] : 0.0f;
+            const size_t at = size_t(i) * size_t(shape.components) + size_t(c);
+            if (shape.integer)
+                ints[at] = GLint(value);
+            else
+                floats[at] = value;
+        }
+    if (shape.integer)
+        uploadInts(shape.components, location, count, ints.data());
+    else
+        uploadFloats(glType, location, count, floats.data());
 }
 
 uint32_t floatsPerElement(UniformType::Enum type)
@@ -583,7 +668,7 @@ void Context::uploadUniforms(const Draw& draw, Program& program)
             continue; // never set, or the program already holds this value
         program.uploadedVersion[b] = uniform.version;
         uploadValue(binding.glType, binding.location, std::min(binding.num, uniform.num),
-                    uniform.value.data());
+                    uniform.value.data(), floatsPerElement(uniform.type));
     }
 }
 
@@ -689,7 +774,8 @@ void Context::uploadPredefined(const Draw& draw, const UniformBinding& binding)
     default:
         return;
     }
-    uploadValue(binding.glType, binding.location, 1, value);
+    // A predefined value is laid out as its own GL type wants it.
+    uploadValue(binding.glType, binding.location, 1, value, uint32_t(shapeOf(binding.glType).components));
 }
 
 } // namespace bgfx

@@ -343,3 +343,43 @@ TEST_F(BgfxTest, DynamicVertexBufferUpdatesFromAVertexNumber)
     expectPixel(gl->readPixel(10, 16), 0, 0, 0);
     bgfx::destroyDynamicVertexBuffer(dynamic);
 }
+
+TEST_F(BgfxTest, UniformArraysAndSmallVectorsReachTheShaderWhole)
+{
+    // Vec4 values feed a vec3 array, a float array, a mat2 and an ivec2: each element must arrive,
+    // not only the first, and each through the GL call of its own type.
+    const char* mixed = R"(precision mediump float;
+uniform vec3 u_tints[2];
+uniform float u_weights[3];
+uniform mat2 u_turn;
+uniform ivec2 u_pick;
+void main()
+{
+    vec2 turned = u_turn * vec2(1.0, 0.0);
+    gl_FragColor = vec4(u_tints[1].g, u_weights[2], turned.y * float(u_pick.y), 1.0);
+}
+)";
+    bgfx::ProgramHandle program = makeProgram(kQuadVertex, mixed);
+    ASSERT_TRUE(bgfx::isValid(program));
+    bgfx::UniformHandle tints = bgfx::createUniform("u_tints", bgfx::UniformType::Vec4, 2);
+    bgfx::UniformHandle weights = bgfx::createUniform("u_weights", bgfx::UniformType::Vec4, 3);
+    bgfx::UniformHandle turn = bgfx::createUniform("u_turn", bgfx::UniformType::Vec4);
+    bgfx::UniformHandle pick = bgfx::createUniform("u_pick", bgfx::UniformType::Vec4);
+    const float tintValues[8] = {0, 0, 0, 0, 0.2f, 1.0f, 0.3f, 0};
+    const float weightValues[12] = {0.1f, 0, 0, 0, 0.2f, 0, 0, 0, 0.6f, 0, 0, 0};
+    const float turnValues[4] = {0.9f, 0.5f, 0.0f, 0.0f}; // first column (0.9, 0.5)
+    const float pickValues[4] = {0, 1, 0, 0};
+    clearView(0, 0x000000FF);
+    bgfx::setUniform(tints, tintValues, 2);
+    bgfx::setUniform(weights, weightValues, 3);
+    bgfx::setUniform(turn, turnValues);
+    bgfx::setUniform(pick, pickValues);
+    bgfx::setVertexBuffer(vertices);
+    bgfx::setIndexBuffer(quadIndices);
+    bgfx::setState(kWrite);
+    bgfx::setProgram(program);
+    bgfx::submit(0);
+    bgfx::frame();
+    expectPixel(gl->readPixel(20, 20), 255, 153, 128);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
