@@ -31,10 +31,21 @@ constexpr const char* kJdkFontPackages[] = {"sun.font."};
 constexpr const char* kJdkDesktopModule = "(java.desktop@";
 constexpr const char* kNativeMethodEnd = "Native Method)";
 
-std::mutex gOutputMutex;
-std::string gOutput;
-std::string gLine;           ///< The VM's current output line, until its newline.
-std::string gPendingWarning; ///< A warning whose origin has not been printed yet.
+/// What the VM has printed. The VM lives until the process ends and its threads may still print while
+/// the program's statics are destroyed, so this is made once and never destroyed.
+struct VmOutput
+{
+    std::mutex mutex;
+    std::string text;
+    std::string line;           ///< The VM's current output line, until its newline.
+    std::string pendingWarning; ///< A warning whose origin has not been printed yet.
+};
+
+VmOutput& vmOutput()
+{
+    static VmOutput* const sOutput = new VmOutput;
+    return *sOutput;
+}
 
 bool endsWith(const std::string& text, const std::string& end)
 {
@@ -69,15 +80,15 @@ std::string judgeLine(const std::string& line)
     if (warning)
     {
         std::string earlier;
-        earlier.swap(gPendingWarning); // a warning without an origin line counts as ours
-        gPendingWarning = line;
+        earlier.swap(vmOutput().pendingWarning); // a warning without an origin line counts as ours
+        vmOutput().pendingWarning = line;
         return earlier;
     }
-    if (gPendingWarning.empty())
+    if (vmOutput().pendingWarning.empty())
         return {};
     // The line after a warning names its origin; whatever else it says, the warning is ours.
     std::string pending;
-    pending.swap(gPendingWarning);
+    pending.swap(vmOutput().pendingWarning);
     if (JavaVm::isJdkFontNativeFrame(line))
         return {};
     return pending;
@@ -90,19 +101,20 @@ jint JNICALL catchVmOutput(FILE* stream, const char* format, va_list args)
     std::fputs(text, stream ? stream : stderr);
     std::vector<std::string> failures;
     {
-        std::lock_guard<std::mutex> lock(gOutputMutex);
-        gOutput += text;
+        VmOutput& output = vmOutput();
+        std::lock_guard<std::mutex> lock(output.mutex);
+        output.text += text;
         for (const char* c = text; *c; ++c)
         {
             if (*c != '\n')
             {
-                gLine += *c;
+                output.line += *c;
                 continue;
             }
-            std::string failure = judgeLine(gLine);
+            std::string failure = judgeLine(output.line);
             if (!failure.empty())
                 failures.push_back(failure);
-            gLine.clear();
+            output.line.clear();
         }
     }
     for (const std::string& failure : failures)
@@ -180,9 +192,10 @@ void JavaVm::registerNatives(const char* className, const std::vector<JNINativeM
 
 std::string JavaVm::takeOutput()
 {
-    std::lock_guard<std::mutex> lock(gOutputMutex);
+    VmOutput& output = vmOutput();
+    std::lock_guard<std::mutex> lock(output.mutex);
     std::string taken;
-    taken.swap(gOutput);
+    taken.swap(output.text);
     return taken;
 }
 
