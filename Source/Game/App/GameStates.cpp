@@ -3,8 +3,10 @@
 #include "Core/state/StateManager.h"
 #include "Game/App/cApplication.h"
 #include "Game/Screens/BaseScreens.h"
+#include "Game/Screens/ChestAndDialogScreens.h"
 #include "Game/States/cGSBase.h"
 #include "Game/States/cGSGame.h"
+#include "Game/States/cGSOpenBox.h"
 #include "Game/States/cGSSplash.h"
 
 namespace
@@ -15,22 +17,26 @@ namespace
 cGSSplash* gSplash = nullptr;
 cGSGame* gGame = nullptr;
 cGSBase* gBase = nullptr;
+cGSOpenBox* gOpenBox = nullptr;
 } // namespace
 
 void registerGameStates(Tovk::StateManager& states)
 {
+    delete gOpenBox;
     delete gBase;
     delete gGame;
     delete gSplash;
     gSplash = new cGSSplash();
     gGame = new cGSGame();
     gBase = new cGSBase();
+    gOpenBox = new cGSOpenBox();
     states.registerState(cGSSplash::kName, gSplash);
     states.registerState(cGSGame::kName, gGame);
-    // "openbox" comes here once its screen exists.
     states.registerState(cGSBase::kName, gBase);
+    states.registerState(cGSOpenBox::kName, gOpenBox);
 
     installBaseScreens();
+    installChestAndDialogScreens();
     cGSBase::msScreens.gameLoadingFinished = [](Tovk::IBaseState& game)
     {
         if (auto* drive = dynamic_cast<cGSGame*>(&game))

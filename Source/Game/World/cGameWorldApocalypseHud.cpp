@@ -45,6 +45,7 @@
 #include "Game/Level/cNode.h"
 #include "Game/Level/cNodeTemplate.h"
 #include "Game/Screens/cMessageBox.h"
+#include "Game/Screens/Chests/cChestSlotWindow.h"
 #include "Game/Screens/cTopInfoPanel.h"
 #include "Game/States/IPanel.h"
 #include "Game/States/cGSBase.h"
@@ -527,9 +528,10 @@ void cGameWorldApocalypse::onResume()
 
 bool cGameWorldApocalypse::showChestSlotWindow()
 {
-    // The chest-slot window (this world as its panel host, with handleChestSlowWindowFinished as its
-    // finished handler) opens here once its class exists; until then there is no window to wait for.
-    return false;
+    auto* window = new cChestSlotWindow(this, true);
+    window->mOnFinished.addHandler(this, &cGameWorldApocalypse::handleChestSlowWindowFinished);
+    window->show();
+    return true;
 }
 
 void cGameWorldApocalypse::handleChestSlowWindowFinished(cChestSlotWindow*)
