@@ -15,6 +15,10 @@ enum Enum
     Spawn = 13,
     TeslaShock = 14,
     RocketExplosion = 18,
+    ZombieSpit = 20, ///< A spitting zombie's shot.
+    BossTaunt = 21,
+    ExploderFuse = 24, ///< An exploding zombie lights its fuse.
+    ExploderTaunt = 25,
     LevelUp = 26,
     WaterSplash = 27,
     Spend = 28,

@@ -15,6 +15,8 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Actors/Mines/cActorExplosion.h"
+#include "Game/Actors/Mines/cActorMine.h"
 #include "Game/Actors/Pickups/cActorCollectable.h"
 #include "Game/Actors/Pickups/cActorExploreFlag.h"
 #include "Game/Actors/Pickups/cActorGem.h"
@@ -36,7 +38,19 @@
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorRagdoll.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Actors/Zombies/cActorZombieBoss.h"
+#include "Game/Actors/Zombies/cActorZombieBossCharger.h"
+#include "Game/Actors/Zombies/cActorZombieBossCorrosive.h"
+#include "Game/Actors/Zombies/cActorZombieBossMother.h"
+#include "Game/Actors/Zombies/cActorZombieBossThrower.h"
+#include "Game/Actors/Zombies/cActorZombieCharger.h"
+#include "Game/Actors/Zombies/cActorZombieCorrosive.h"
+#include "Game/Actors/Zombies/cActorZombieExploder.h"
+#include "Game/Actors/Zombies/cActorZombieGrenadier.h"
+#include "Game/Actors/Zombies/cActorZombieHidden.h"
 #include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
+#include "Game/Actors/Zombies/cActorZombieThrower.h"
+#include "Game/Actors/Zombies/cActorZombieYeti.h"
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Gui/cButtonUpgrade.h"
 #include "Game/Gui/cMiniMapWindow.h"
@@ -100,6 +114,21 @@ constexpr void (*kGameClasses[])() = {
     &cActorSpecialPoint::registerClass,
     &cActorTimer::registerClass,
     &cActorTransmitter::registerClass,
+    // Zombie kinds, bosses, mines and scripted explosions
+    &cActorZombieCharger::registerClass,
+    &cActorZombieCorrosive::registerClass,
+    &cActorZombieExploder::registerClass,
+    &cActorZombieGrenadier::registerClass,
+    &cActorZombieHidden::registerClass,
+    &cActorZombieThrower::registerClass,
+    &cActorZombieBoss::registerClass,
+    &cActorZombieYeti::registerClass,
+    &cActorZombieBossCharger::registerClass,
+    &cActorZombieBossCorrosive::registerClass,
+    &cActorZombieBossMother::registerClass,
+    &cActorZombieBossThrower::registerClass,
+    &cActorMine::registerClass,
+    &cActorExplosion::registerClass,
 };
 } // namespace
 

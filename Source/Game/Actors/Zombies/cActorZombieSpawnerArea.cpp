@@ -4,6 +4,7 @@
 #include "Core/object/cClassRegistration.h"
 #include "Core/object/cProperty.h"
 #include "Core/world/cGameWorld.h"
+#include "Game/Actors/Zombies/SpawnedUnits.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Audio/cSoundMgr.h"
 #include "Game/Level/cNodeTemplate.h"
@@ -48,6 +49,10 @@ void playSpawnSound(const Tovk::vec3& position)
         cSoundMgr::mSingleton->playSound(eSoundTypes::Spawn, position, kSpawnVolume);
 }
 
+} // namespace
+
+namespace spawnedunits
+{
 const cNodeTemplate_Actor* actorTemplate(const cNodeTemplate* found)
 {
     return found && found->getType() == eNodeTemplateType::Actor
@@ -108,7 +113,9 @@ void joinChallenge(cGameWorldFreeRoam& world, Tovk::cActor* actor, int portalId)
     }
     world.addGMNode(actor, false);
 }
-} // namespace
+} // namespace spawnedunits
+
+using namespace spawnedunits;
 
 float cSpawnRandom::next()
 {
