@@ -9,11 +9,14 @@ enum Enum
     CrateBreak = 1,
     VehicleExplosion = 4, ///< The player's vehicle is wrecked.
     ZombieGrowl = 5,
+    MachineGunShot = 6,
     GrenadeExplosion = 7,
     Pickup = 8,
     VehicleHit = 11, ///< A zombie or a thrown object strikes the player's vehicle.
+    ShotgunShot = 12,
     Spawn = 13,
     TeslaShock = 14,
+    TurretWake = 15, ///< A sentry switches on or is reloaded.
     RocketExplosion = 18,
     ZombieSpit = 20, ///< A spitting zombie's shot.
     BossTaunt = 21,

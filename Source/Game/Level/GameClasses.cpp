@@ -15,6 +15,10 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Actors/Npcs/cActorMenuBenchSitter.h"
+#include "Game/Actors/Npcs/cActorMenuNpc.h"
+#include "Game/Actors/Npcs/cActorNpc.h"
+#include "Game/Actors/Npcs/cActorRescueNpc.h"
 #include "Game/Actors/Mines/cActorExplosion.h"
 #include "Game/Actors/Mines/cActorMine.h"
 #include "Game/Actors/Pickups/cActorCollectable.h"
@@ -32,6 +36,12 @@
 #include "Game/Actors/Props/cActorMovingMesh.h"
 #include "Game/Actors/Props/cActorParticleSystem.h"
 #include "Game/Actors/Props/cActorSoundSource.h"
+#include "Game/Actors/Turrets/cActorConvoyTurret.h"
+#include "Game/Actors/Turrets/cActorProtectorTurret.h"
+#include "Game/Actors/Turrets/cActorTurretReloadTrigger.h"
+#include "Game/Actors/Units/cActorAiVehicle.h"
+#include "Game/Actors/Units/cActorCommando.h"
+#include "Game/Actors/Units/cActorEnemySoldier.h"
 #include "Game/Actors/Units/cActorMovingVhc.h"
 #include "Game/Actors/Vehicle/cActorCarCollider.h"
 #include "Game/Actors/Vehicle/cActorGarageVehicle.h"
@@ -129,6 +139,18 @@ constexpr void (*kGameClasses[])() = {
     &cActorZombieBossThrower::registerClass,
     &cActorMine::registerClass,
     &cActorExplosion::registerClass,
+    // AI vehicles, soldiers, commando, sentries and NPCs
+    &cActorAiVehicle::registerClass,
+    &cActorEnemySoldier::registerClass,
+    &cActorCommando::registerClass,
+    &cActorTurret::registerClass,
+    &cActorProtectorTurret::registerClass,
+    &cActorTurretReloadTrigger::registerClass,
+    &cActorConvoyTurret::registerClass,
+    &cActorNpc::registerClass,
+    &cActorRescueNpc::registerClass,
+    &cActorMenuNpc::registerClass,
+    &cActorMenuBenchSitter::registerClass,
 };
 } // namespace
 
