@@ -37,9 +37,18 @@ enum Enum
     StepSnow = 41,
     StepHard = 42, ///< Any ground but snow, sand and grass.
     StepSand = 43,
+    LandHard = 44, ///< The player on foot lands after a fall; also on an actor.
+    LandWater = 45,
+    LandGrass = 46,
+    LandSand = 47,
+    LandSnow = 48,
+    PlayerHurt = 49,   ///< A zombie or a thrown object strikes the player on foot.
     PlayerDied = 50,   ///< The player on foot died.
+    KickHit = 51,      ///< The kick shoves something.
     LeaveVehicle = 52, ///< The player gets out of the vehicle.
     EnterVehicle = 53, ///< The player gets back in.
-    Count = 56,        ///< Ids run from 0 to Count - 1.
+    SwimStroke = 54,
+    KickSwing = 55,
+    Count = 56, ///< Ids run from 0 to Count - 1.
 };
 } // namespace eSoundTypes

@@ -30,6 +30,7 @@
 #include "Game/Actors/Pickups/cActorPickable.h"
 #include "Game/Actors/Pickups/cActorSupplyCrate.h"
 #include "Game/Actors/Pickups/cActorTime.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Props/cActorAnimatedMesh.h"
 #include "Game/Actors/Props/cActorDecalProjector.h"
 #include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
@@ -151,6 +152,8 @@ constexpr void (*kGameClasses[])() = {
     &cActorRescueNpc::registerClass,
     &cActorMenuNpc::registerClass,
     &cActorMenuBenchSitter::registerClass,
+    // Player on foot
+    &cCharacterController::registerClass,
 };
 } // namespace
 

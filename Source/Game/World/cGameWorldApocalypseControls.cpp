@@ -22,6 +22,7 @@
 #include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Cameras/cCarCamera2.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Audio/cSoundMgr.h"
 #include "Game/Data/cGameData.h"
@@ -68,7 +69,7 @@ constexpr float kEyeAboveWater = 2.5f;
 constexpr float kLookAtLift = 2.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kWalkerProjectionNear = 0.5f;
-[[maybe_unused]] constexpr float kWalkerEyeLift = 1.4f; ///< Above the walking player's height.
+constexpr float kWalkerEyeLift = 1.4f; ///< Above the walking player's centre and head bob.
 constexpr float kGarageViewMaxLag = 25.0f;
 constexpr float kGarageViewSettled = 1.0f;
 constexpr float kActionTimeScaleLead = 1.0f; ///< s of the action shot after the slow motion ends.
@@ -206,7 +207,12 @@ void cGameWorldApocalypse::resetControls()
         mPlayerVehicle->setBrake(0.0f);
         mPlayerVehicle->setSteerAngle(0.0f);
     }
-    // The walking player's forward and look inputs are cleared here once the player on foot exists.
+    if (mPlayerOnFoot)
+    {
+        mPlayerOnFoot->setMoveInput(0.0f, mPlayerOnFoot->getInputBack(), mPlayerOnFoot->getInputLeft(),
+                                    mPlayerOnFoot->getInputRight());
+        mPlayerOnFoot->setLookInput(0.0f, 0.0f);
+    }
 }
 
 void cGameWorldApocalypse::createControls()
@@ -595,7 +601,8 @@ void cGameWorldApocalypse::handleKey(int key, bool pressed)
             addDamage(mPlayerVehicle, nullptr, kDebugWreckDamage, vec3{0.0f, 0.0f, 0.0f}, true);
         break;
     case eDriveKey::K:
-        // The walking player kicks here (startKick) once the player on foot exists.
+        if (pressed && mPlayerOnFoot)
+            mPlayerOnFoot->startKick();
         break;
     case eDriveKey::R:
         if (!pressed)
@@ -618,11 +625,9 @@ void cGameWorldApocalypse::toggleOnFoot()
 {
     if (mPlayerOnFoot)
     {
-        // The walking player is released from the world here once the player on foot exists.
-        mPlayerOnFoot = nullptr;
-        mControlMode = 1;
-        if (cWidget* walk = mHudDock ? mHudDock->getChildByTag(kTagWalkButton) : nullptr)
-            walk->setVisible(true);
+        // Back in by the same road as the enter button, so that the driving controls come back with
+        // the driver and the stick and the on-foot buttons go.
+        enterVehicle();
         return;
     }
     BulletRigidBody* chassis = mPlayerVehicle ? mPlayerVehicle->getBone() : nullptr;
@@ -684,26 +689,32 @@ void cGameWorldApocalypse::updateControlsVehicle(float dt)
 
 void cGameWorldApocalypse::updateControlsOnFoot(float)
 {
-    // The walking player's four move inputs take `input`, and its look input the camera drag, here
-    // once the player on foot exists.
-    [[maybe_unused]] const sWalkInput input = walkInput(mStickX, mStickY);
+    const sWalkInput input = walkInput(mStickX, mStickY);
+    if (mPlayerOnFoot)
+    {
+        mPlayerOnFoot->setMoveInput(input.mForward, input.mBackward, input.mLeft, input.mRight);
+        mPlayerOnFoot->setLookInput(mCameraDragX, mCameraDragY);
+    }
     mCameraDragX = 0.0f;
     mCameraDragY = 0.0f;
 }
 
 // ---- Leaving the car ----
 
-cCharacterController* cGameWorldApocalypse::createPlayerOnFoot(vec3, quat)
+cCharacterController* cGameWorldApocalypse::createPlayerOnFoot(vec3 position, quat orientation)
 {
-    // The player on foot is made and added to the world here once its class exists; until then the
-    // player stays in the vehicle.
-    return nullptr;
+    auto* walker = new cCharacterController();
+    walker->setPosition(position);
+    walker->setOrientation(orientation);
+    addActor(walker);
+    return walker;
 }
 
 void cGameWorldApocalypse::spawnPlayer(vec3 position, quat orientation)
 {
     if (mPlayerOnFoot)
-        mPlayerOnFoot = nullptr; // Released from the world once the player on foot exists.
+        releaseActor(mPlayerOnFoot);
+    mPlayerOnFoot = nullptr;
     cCharacterController* walker = createPlayerOnFoot(position, orientation);
     if (!walker)
         return;
@@ -748,7 +759,8 @@ void cGameWorldApocalypse::rescueCar()
 
 vec3 cGameWorldApocalypse::getPlayerPos()
 {
-    // The walking player's position comes first here once the player on foot exists.
+    if (mPlayerOnFoot)
+        return mPlayerOnFoot->getPosition();
     return mPlayerVehicle ? mPlayerVehicle->getPhysicsPosition() : vec3{};
 }
 
@@ -824,9 +836,10 @@ void cGameWorldApocalypse::updateListener()
     if (!audio)
         return;
     audio->setListenerPosition(mEyePosition.x, mEyePosition.y, mEyePosition.z);
-    // On foot the listener faces against the walking player's look vector, once that player exists.
     vec3 at{0.0f, 0.0f, 1.0f};
-    if (mPlayerVehicle)
+    if (mControlMode == 0 && mPlayerOnFoot)
+        at = mPlayerOnFoot->getLookVect() * -1.0f;
+    else if (mPlayerVehicle)
         at = mPlayerVehicle->getPosition() - mEyePosition;
     audio->setListenerOrientation(at.x, at.y, at.z, 0.0f, 1.0f, 0.0f);
     audio->setListenerVelocity(0.0f, 0.0f, 0.0f);
@@ -997,10 +1010,16 @@ void cGameWorldApocalypse::setCamPos(vec3& eye, vec3& target)
 
 void cGameWorldApocalypse::updateCameraOnFoot(float)
 {
-    // The eye stands on the walking player, raised by its height + kWalkerEyeLift, turned by its pitch
-    // and yaw, here once the player on foot exists; the near plane comes closer for it.
-    if (mCamera && mPlayerOnFoot)
-        mCamera->setProjection(kRenderFov, kRenderAspect, kWalkerProjectionNear, kRenderFar, 0.0f, 0.0f);
+    if (!mPlayerOnFoot)
+        return;
+    // The walker's height is its head bob: the eye rides the capsule's top and bobs with the stride.
+    mEyePosition =
+        mPlayerOnFoot->getPosition() + vec3{0.0f, mPlayerOnFoot->getHeadBob() + kWalkerEyeLift, 0.0f};
+    if (!mCamera)
+        return;
+    mCamera->setTransform(mEyePosition.x, mEyePosition.y, mEyePosition.z, mPlayerOnFoot->getPitch(),
+                          mPlayerOnFoot->getYaw(), 0.0f, 1.0f, 1.0f, 1.0f);
+    mCamera->setProjection(kRenderFov, kRenderAspect, kWalkerProjectionNear, kRenderFar, 0.0f, 0.0f);
 }
 
 void cGameWorldApocalypse::changeGMCameraMode(int mode)

@@ -28,6 +28,7 @@
 #include "Game/Actors/Cameras/cCarCamera2.h"
 #include "Game/Actors/Pickups/cActorExploreFlag.h"
 #include "Game/Actors/Pickups/cActorLootChest.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/App/cApplication.h"
@@ -44,8 +45,8 @@
 #include "Game/Level/cLevel.h"
 #include "Game/Level/cNode.h"
 #include "Game/Level/cNodeTemplate.h"
-#include "Game/Screens/cMessageBox.h"
 #include "Game/Screens/Chests/cChestSlotWindow.h"
+#include "Game/Screens/cMessageBox.h"
 #include "Game/Screens/cTopInfoPanel.h"
 #include "Game/States/IPanel.h"
 #include "Game/States/cGSBase.h"
@@ -372,7 +373,8 @@ void cGameWorldApocalypse::onButtonPressed(cButton* button)
         enterVehicle();
         break;
     case eHudButton::Kick:
-        // The on-foot controller kicks here (startKick) once the player on foot exists.
+        if (mPlayerOnFoot)
+            mPlayerOnFoot->startKick();
         break;
     default:
         break;
@@ -460,7 +462,7 @@ void cGameWorldApocalypse::enterVehicle()
         return;
     if (cSoundMgr* sounds = cSoundMgr::mSingleton)
         sounds->playSound2D(eSoundTypes::EnterVehicle, 1.0f);
-    // The on-foot controller is released from the world here once the player on foot exists.
+    releaseActor(mPlayerOnFoot);
     mPlayerOnFoot = nullptr;
     mControlMode = 1;
     show(child(mHudDock, kTagWalkButton), true);
@@ -566,6 +568,9 @@ void cGameWorldApocalypse::restart()
     cleanupLevel();
     mPlayerVehicles.clear();
     mPlayerVehicle = nullptr;
+    // The level's clean-up released the walker with every other actor; the player starts in the car.
+    mPlayerOnFoot = nullptr;
+    mControlMode = 1;
     createPlayerVehicle();
     collectDestroyables();
     mKillCount = 0;
@@ -944,7 +949,8 @@ void cGameWorldApocalypse::playerDied()
     show(child(mHudDock, kTagUseButton), false);
     show(child(mHudDock, kTagWalkButton), true);
     gameEndedPlayerOnFoot();
-    // The on-foot controller is released from the world here once the player on foot exists.
+    if (mPlayerOnFoot)
+        releaseActor(mPlayerOnFoot);
     mPlayerOnFoot = nullptr;
     if (mPlayerVehicle)
         mPlayerVehicle->setDriverPresent(true);

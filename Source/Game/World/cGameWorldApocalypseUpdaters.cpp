@@ -10,6 +10,7 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Base/cActorTargetable.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Projectiles/cActorProjectile.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Audio/cSoundMgr.h"
@@ -403,8 +404,12 @@ void cGameWorldApocalypse::updateMinimap()
     const bool onFoot = mControlMode == 0;
     if (onFoot)
     {
-        // The player on foot (its position and the angle of its look vector, atan2(-look.x, -look.z))
-        // is shown here once that class exists; until then nobody leaves the vehicle.
+        if (mPlayerOnFoot)
+        {
+            const Tovk::vec3 at = mPlayerOnFoot->getPosition();
+            const Tovk::vec3 look = mPlayerOnFoot->getLookVect();
+            map->setPlayer(at.x, at.z, std::atan2(-look.x, -look.z), scale);
+        }
         if (mPlayerVehicle)
         {
             const Tovk::vec3 chassis = mPlayerVehicle->getPhysicsPosition();

@@ -25,6 +25,7 @@
 #include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Cameras/cCarCamera2.h"
 #include "Game/Actors/Pickups/cActorLootChest.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/App/cApplication.h"
 #include "Game/Audio/cSoundMgr.h"
@@ -324,8 +325,8 @@ void cGameWorldFreeRoam::update(float dt)
             mVehicleBars->setFuelValue(vehicle->getHealthFraction());
         }
     }
-    // With the player on foot, its bar shows its health over its maximum here, once the walking
-    // player's class exists; mPlayerOnFoot stays null until then.
+    if (mPlayerOnFoot && mOnFootBars)
+        mOnFootBars->setFuelValue(mPlayerOnFoot->getHealthFraction());
     refreshMissions();
     // A running challenge is updated here, and destroyed and deleted once it reports itself finished,
     // when the game modes exist; none can run yet.

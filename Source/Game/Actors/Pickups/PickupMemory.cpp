@@ -3,6 +3,7 @@
 #include "Core/object/dyn_cast.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/GameplayWorld.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cUserData.h"
 #include "Game/World/cGameWorldApocalypse.h"
@@ -42,8 +43,9 @@ void remember(const Tovk::cActor& actor)
 
 bool isPlayer(const Tovk::cActor* actor)
 {
-    // The on-foot player (cCharacterController) is not part of the game yet; its test joins this one.
-    return Tovk::dyn_cast<cActorVehicle>(const_cast<Tovk::cActor*>(actor)) != nullptr;
+    auto* any = const_cast<Tovk::cActor*>(actor);
+    return Tovk::dyn_cast<cActorVehicle>(any) != nullptr ||
+           Tovk::dyn_cast<cCharacterController>(any) != nullptr;
 }
 
 float randomFraction()

@@ -1,6 +1,7 @@
 #include "Game/Actors/Triggers/PlayerPresence.h"
 
 #include "Core/world/cActor.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 
 namespace PlayerPresence
@@ -10,10 +11,8 @@ bool isVehicle(const Tovk::cActor* actor)
     return actor && cActorVehicle::mClassInfo && actor->getClass() == cActorVehicle::mClassInfo;
 }
 
-bool isPlayerOnFoot(const Tovk::cActor*)
+bool isPlayerOnFoot(const Tovk::cActor* actor)
 {
-    // The on-foot player's class (cCharacterController) is not part of the game yet, so no actor is
-    // one; its exact-class test goes here when it lands.
-    return false;
+    return actor && cCharacterController::mClassInfo && actor->getClass() == cCharacterController::mClassInfo;
 }
 } // namespace PlayerPresence

@@ -1,0 +1,443 @@
+// The player on foot in the real free-roam world: getting out and back in with the controls of each
+// state, walking, the kick and what it reaches, blasts and death, the speed rules, and swimming in the
+// marsh. Pictures of each state go to <build>/Tests/pictures/on_foot/.
+
+#include "Support/GameplayWorldRig.h"
+
+#include "Core/gui/manager/sGuiEvent.h"
+#include "Core/gui/widgets/cButton.h"
+#include "Core/gui/widgets/cDockLayout.h"
+#include "Core/physics/BulletRigidBody.h"
+#include "Core/physics/BulletShapeBox.h"
+#include "Core/physics/PhysicsWorld.h"
+#include "Core/render/cRenderNode.h"
+#include "Core/world/cGameWorld.h"
+#include "Game/Actors/Player/cCharacterController.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Data/cUserData.h"
+#include "Game/Level/cLevel.h"
+#include "Game/Terrain/cHeightmap.h"
+#include "Game/Terrain/cLevelComponent_Heightmap.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/eExplosionParticleType.h"
+#include "Game/World/ePlayState.h"
+#include "Platform/bgfx/bgfx.h"
+#include "Support/GuiLook.h"
+#include "Support/OwnProcess.h"
+#include "Support/RigPicture.h"
+#include "Support/ScreenSurface.h"
+
+#include <SDL.h>
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using testsupport::GameplayWorldRig;
+using Tovk::vec3;
+
+constexpr int kKeyW = 119;
+constexpr float kFrame = GameplayWorldRig::kFrame;
+
+/// Frames until a kick started now has landed: the leg runs from 0.6 to past 1.35 at 10 a second.
+constexpr int kFramesToLand = 5;
+
+void key(cGameWorldFreeRoam& world, int type, int code)
+{
+    Tovk::sGuiEvent event;
+    event.type = type;
+    event.setInt(0, code);
+    world.eventHandler(nullptr, event);
+}
+
+void press(cGameWorldFreeRoam& world, GameplayWorldRig& rig, int tag)
+{
+    auto* button = Tovk::dyn_cast<Tovk::cButton>(rig.hud()->getChildByTagRec(tag));
+    ASSERT_NE(button, nullptr) << "no button " << tag;
+    world.onButtonPressed(button);
+}
+
+bool shown(GameplayWorldRig& rig, int tag)
+{
+    Tovk::cWidget* widget = rig.hud()->getChildByTagRec(tag);
+    return widget && widget->isVisibleRec();
+}
+
+/// The HUD of driving or of walking, all at once: the kick button and the stick against the walk
+/// button and the pedals; the use button only while the walker stands by the car.
+void expectControls(GameplayWorldRig& rig, bool onFoot, bool byTheCar = true)
+{
+    EXPECT_EQ(shown(rig, cGameWorldApocalypse::kTagWalkButton), !onFoot);
+    EXPECT_EQ(shown(rig, cGameWorldApocalypse::kTagUseButton), onFoot && byTheCar);
+    EXPECT_EQ(shown(rig, cGameWorldApocalypse::kTagKickButton), onFoot);
+    EXPECT_EQ(shown(rig, cGameWorldApocalypse::kTagStickBase), onFoot);
+    EXPECT_EQ(shown(rig, cGameWorldApocalypse::kTagPedalThrottle), !onFoot);
+}
+
+int walkersInWorld(cGameWorldFreeRoam& world)
+{
+    int count = 0;
+    for (const Tovk::shared_ptr<Tovk::cActor>& actor : world.getActors())
+        if (Tovk::dyn_cast<cCharacterController>(actor.get()))
+            ++count;
+    return count;
+}
+
+std::string picture(const char* name)
+{
+    fs::create_directories(fs::path(DT_BINARY_DIR) / "Tests" / "pictures" / "on_foot");
+    return std::string("on_foot/") + name;
+}
+
+/// A weightless box that the kick can reach, with a chosen side code; it keeps the blast it felt.
+class tKickTarget : public cActorDestroyable
+{
+public:
+    explicit tKickTarget(int sideCode)
+    {
+        mSideCode = sideCode;
+        setHealth(1000);
+    }
+    void create(Tovk::cGameWorld* world) override
+    {
+        cActorDestroyable::create(world);
+        mShape.init(btTransform::getIdentity(), mSize, kMass);
+        const btTransform place(btQuaternion::getIdentity(),
+                                btVector3(mPosition.x, mPosition.y, mPosition.z));
+        mBody = world->getPhysicsWorld()->createRigidBody(&mShape, place, kGroup, kMask);
+        mBody->setUserData(static_cast<Tovk::cActor*>(this));
+        mBody->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    void inExplosionArea(vec3 centre, float radius, float distance, float force, int damage,
+                         bool flag) override
+    {
+        mBlastCentre = centre;
+        mBlast = {radius, distance, force, float(damage), flag ? 1.0f : 0.0f};
+        ++mBlasts;
+    }
+    /// Along the push the kick gives: -Z of the walker's heading.
+    float speedAlong(vec3 direction) const
+    {
+        const btVector3 v = mBody->getLinearVelocity();
+        return v.x() * direction.x + v.y() * direction.y + v.z() * direction.z;
+    }
+
+    static constexpr float kMass = 10.0f; ///< Its kick: min(10 x 50, 600) = 500, 50 units a second.
+    float mSize[3] = {0.6f, 0.6f, 0.6f};
+    Tovk::BulletShapeBox mShape;
+    int mBlasts = 0;
+    vec3 mBlastCentre;
+    std::array<float, 5> mBlast{};
+};
+
+/// The world with a car standing still on the test ground, in play, with the default control layout.
+cGameWorldFreeRoam& drivingWorld(GameplayWorldRig& rig)
+{
+    rig.userData->resetControlScheme(eControlScheme::Custom, eControlSchemeReset::All);
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.onLoadingFinished();
+    world.setPlayState(ePlayState::Running);
+    rig.steps(30);
+    return world;
+}
+
+} // namespace
+
+TEST(PlayerOnFoot, GetsOutWalksAndGetsBackInWithTheControlsOfEachState)
+{
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
+    GameplayWorldRig rig("on-foot-walk");
+    bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+    const testsupport::GuiLook guiLook;
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    cActorVehicle* car = world.getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    expectControls(rig, false);
+
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(world.getControlMode(), 0);
+    expectControls(rig, true);
+    rig.steps(30);
+    EXPECT_EQ(walkersInWorld(world), 1);
+    EXPECT_EQ(walker->getHealth(), cCharacterController::kHealth);
+    // Beside the car, facing where it faces.
+    const vec3 out = walker->getPosition();
+    const vec3 chassis = car->getPhysicsPosition();
+    EXPECT_LT(std::hypot(out.x - chassis.x, out.z - chassis.z), car->getBoxSize().x + 3.0f);
+    EXPECT_FLOAT_EQ(world.getPlayerPos().x, out.x);
+    testsupport::shootRig(rig, picture("got_out").c_str());
+
+    // The up key holds the stick full forward: the walker takes 1.0 - 0.4 of it and walks against
+    // its look vector, no faster than its limit of 8.
+    const vec3 look = walker->getLookVect();
+    key(world, Tovk::eGuiEventType::KeyDown, kKeyW);
+    rig.steps(120);
+    EXPECT_NEAR(walker->getInputForward(), 0.6f, 1e-5f);
+    const vec3 walked = walker->getPosition();
+    const float along = -((walked.x - out.x) * look.x + (walked.z - out.z) * look.z);
+    const float across = std::fabs((walked.x - out.x) * look.z - (walked.z - out.z) * look.x);
+    EXPECT_GT(along, 6.0f);
+    EXPECT_LT(along, 8.0f * 2.0f + 0.5f);
+    EXPECT_LT(across, 0.25f * along);
+    EXPECT_FLOAT_EQ(walker->getForwardSpeed(), 8.0f);
+    expectControls(rig, true, false);
+
+    walker->startKick();
+    rig.steps(kFramesToLand);
+    EXPECT_EQ(walker->getKickState(), 2);
+    const testsupport::ScreenPixels walking = testsupport::shootRig(rig, picture("walk_kick").c_str());
+    EXPECT_FALSE(walking.rgba.empty());
+    key(world, Tovk::eGuiEventType::KeyUp, kKeyW);
+
+    // Back by the car's side the use button comes back, and takes the player in.
+    walker->getBone()->setMatrix(btTransform(btQuaternion::getIdentity(), btVector3(out.x, out.y, out.z)));
+    rig.steps(10);
+    expectControls(rig, true, true);
+    press(world, rig, cGameWorldApocalypse::kTagUseButton);
+    EXPECT_EQ(world.getPlayerOnFoot(), nullptr);
+    EXPECT_EQ(world.getControlMode(), 1);
+    expectControls(rig, false);
+    rig.steps(2);
+    EXPECT_EQ(walkersInWorld(world), 0);
+    testsupport::shootRig(rig, picture("back_in").c_str());
+
+    // The debug key b gets out and back in by the same roads.
+    key(world, Tovk::eGuiEventType::KeyUp, 98);
+    ASSERT_NE(world.getPlayerOnFoot(), nullptr);
+    expectControls(rig, true);
+    key(world, Tovk::eGuiEventType::KeyUp, 98);
+    EXPECT_EQ(world.getPlayerOnFoot(), nullptr);
+    expectControls(rig, false);
+}
+
+TEST(PlayerOnFoot, ABlastHurtsInFullAndDeathPutsThePlayerBackInTheCar)
+{
+    GameplayWorldRig rig("on-foot-death");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(10);
+    // Away from the car, which the blasts would reach too.
+    const vec3 out = walker->getPosition();
+    const vec3 away(out.x + 30.0f, 0.0f, out.z);
+    walker->getBone()->setMatrix(
+        btTransform(btQuaternion::getIdentity(),
+                    btVector3(away.x, world.getGroundHeight(away.x, away.z) + 1.5f, away.z)));
+    rig.steps(30);
+
+    // At 9 units of a blast of radius 10 the walker takes the whole 100.
+    const vec3 at = walker->getPosition();
+    world.explosionOccured(vec3(at.x + 9.0f, at.y, at.z), 10.0f, 0.0f, 100, eExplosionParticleType::Small,
+                           false);
+    EXPECT_EQ(walker->getHealth(), cCharacterController::kHealth - 100);
+
+    world.explosionOccured(at, 1.0f, 0.0f, 1000, eExplosionParticleType::Small, false);
+    EXPECT_EQ(walker->getHealth(), 0);
+    rig.step();
+    EXPECT_EQ(world.getPlayerOnFoot(), nullptr);
+    EXPECT_EQ(world.getControlMode(), 1);
+    expectControls(rig, false);
+    rig.steps(2);
+    EXPECT_EQ(walkersInWorld(world), 0);
+}
+
+TEST(PlayerOnFoot, AKickReachesAlongItsThreeUnitLineAndHurtsByKind)
+{
+    GameplayWorldRig rig("on-foot-kick");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(20);
+
+    // In the heading frame: ahead is -Z, beside is X. Targets stand in the air, weightless, so that
+    // nothing but the kick moves them.
+    const vec3 z = walker->getLookVect();
+    const vec3 x(z.z, 0.0f, -z.x);
+    const vec3 ahead = z * -1.0f;
+    const vec3 o = walker->getPosition() + vec3(0.0f, 1.0f, 0.0f);
+    struct sCase
+    {
+        const char* what;
+        int sideCode;
+        float forward;
+        float beside;
+        bool reached;
+    };
+    const sCase cases[] = {
+        {"container 2 beside the line", eSideCode::Container, 1.5f, 2.0f, true},
+        {"container past the line's end on its axis", eSideCode::Container, 6.0f, 0.0f, false},
+        {"container 2.6 beside the line", eSideCode::Container, 1.5f, 2.6f, false},
+        {"zombie on the line", eSideCode::Zombie, 2.0f, -0.5f, true},
+        {"exploding object at the line's end", eSideCode::ExplodingObject, 3.0f, 1.0f, true},
+    };
+    std::vector<tKickTarget*> targets;
+    for (const sCase& c : cases)
+    {
+        auto* target = new tKickTarget(c.sideCode);
+        target->setPosition(o + ahead * c.forward + x * c.beside);
+        rig.addActor(target);
+        targets.push_back(target);
+    }
+    rig.step();
+
+    walker->startKick();
+    ASSERT_EQ(walker->getKickState(), 1);
+    ASSERT_NE(walker->getKickLeg(), nullptr);
+    rig.steps(kFramesToLand);
+    ASSERT_EQ(walker->getKickState(), 2);
+
+    for (std::size_t i = 0; i < targets.size(); ++i)
+    {
+        const sCase& c = cases[i];
+        tKickTarget& target = *targets[i];
+        SCOPED_TRACE(c.what);
+        // A kick of 500 on 10 kg: 50 units a second away from the walker, along its heading.
+        if (c.reached)
+            EXPECT_NEAR(target.speedAlong(ahead), 50.0f, 1.0f);
+        else
+            EXPECT_NEAR(target.speedAlong(ahead), 0.0f, 1e-3f);
+        const bool hurt = c.reached && c.sideCode == eSideCode::Container;
+        EXPECT_EQ(target.getHealth(), hurt ? 950 : 1000);
+        const bool blasted = c.reached && c.sideCode == eSideCode::Zombie;
+        EXPECT_EQ(target.mBlasts, blasted ? 1 : 0);
+        if (blasted)
+        {
+            EXPECT_FLOAT_EQ(target.mBlastCentre.x, walker->getPosition().x);
+            const std::array<float, 5> expected{5.0f, 1.0f, 700.0f, 250.0f, 1.0f};
+            EXPECT_EQ(target.mBlast, expected);
+        }
+    }
+
+    // Out, back, and the leg hidden again; a second kick may start only then.
+    walker->startKick();
+    EXPECT_EQ(walker->getKickState(), 2);
+    rig.steps(10);
+    EXPECT_EQ(walker->getKickState(), 0);
+    walker->startKick();
+    EXPECT_EQ(walker->getKickState(), 1);
+}
+
+TEST(PlayerOnFoot, SpeedRisesFallsAndReversesAtItsRates)
+{
+    GameplayWorldRig rig("on-foot-speeds");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(10);
+
+    // One physics step of 0.01 s with full input, run straight on the walker between frames. Forward
+    // and side speeds gain 15 a second, forward reverses 4 times and sideways 5.5 times as fast, and
+    // without input they fall by 20 and 80 a second.
+    constexpr float dt = 0.01f;
+    struct sCase
+    {
+        const char* what;
+        float forward, back, left, right;     ///< Held until the speed settles.
+        float forward2, back2, left2, right2; ///< Then held for one step.
+        float forwardAfter, sideAfter;
+    };
+    const sCase cases[] = {
+        {"forward from rest", 0, 0, 0, 0, 1, 0, 0, 0, 0.15f, 0.0f},
+        {"forward while backing at full speed", 0, 1, 0, 0, 1, 0, 0, 0, -8.0f + 0.6f, 0.0f},
+        {"back while walking at full speed", 1, 0, 0, 0, 0, 1, 0, 0, 8.0f - 0.6f, 0.0f},
+        {"letting go at full speed", 1, 0, 0, 0, 0, 0, 0, 0, 8.0f - 0.2f, 0.0f},
+        {"left from rest", 0, 0, 0, 0, 0, 0, 1, 0, 0.0f, 0.15f},
+        {"left while going right at full speed", 0, 0, 0, 1, 0, 0, 1, 0, 0.0f, -8.0f + 0.825f},
+        {"letting go sideways at full speed", 0, 0, 1, 0, 0, 0, 0, 0, 0.0f, 8.0f - 0.8f},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Run down to rest, then up to the held speed (8 is reached within 0.54 s).
+        for (int i = 0; i < 100; ++i)
+        {
+            walker->setMoveInput(0, 0, 0, 0);
+            walker->physicsUpdate(dt);
+        }
+        ASSERT_EQ(walker->getForwardSpeed(), 0.0f);
+        ASSERT_EQ(walker->getSideSpeed(), 0.0f);
+        for (int i = 0; i < 100; ++i)
+        {
+            walker->setMoveInput(c.forward, c.back, c.left, c.right);
+            walker->physicsUpdate(dt);
+        }
+        walker->setMoveInput(c.forward2, c.back2, c.left2, c.right2);
+        walker->physicsUpdate(dt);
+        EXPECT_NEAR(walker->getForwardSpeed(), c.forwardAfter, 1e-4f);
+        EXPECT_NEAR(walker->getSideSpeed(), c.sideAfter, 1e-4f);
+    }
+}
+
+// The marsh is a map of its own; the case runs in a process of its own with a screen.
+TEST(PlayerOnFoot, SwimsAfloatInTheMarshAndWalksOutOfIt)
+{
+    if (testsupport::ranInOwnProcess(false))
+        return;
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
+    GameplayWorldRig rig("on-foot-swim");
+    bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+    const testsupport::GuiLook guiLook;
+    const fs::path built = fs::path(DT_BINARY_DIR) / "levels";
+    for (const fs::directory_entry& entry : fs::directory_iterator(built))
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("saltmarsh", 0) == 0)
+            fs::copy_file(entry.path(), rig.folders->data() / "levels" / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+    rig.userData->enterMap(7);
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    ASSERT_FALSE(rig.callback.exitsToBase) << "the marsh did not load";
+
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(60);
+    EXPECT_FALSE(walker->isSwimming());
+
+    // Into the lake nearest the start, over deep water: the walker floats with its centre half a unit
+    // under the water line, and swims on along it.
+    const float water = world.getWaterLevel();
+    const vec3 pool(-60.0f, 0.0f, -20.0f);
+    ASSERT_LT(world.getGroundHeight(pool.x, pool.z), water - 2.0f) << "no deep water at the pool";
+    walker->getBone()->setMatrix(btTransform(btQuaternion::getIdentity(), btVector3(pool.x, water, pool.z)));
+    rig.steps(240);
+    EXPECT_TRUE(walker->isSwimming());
+    EXPECT_NEAR(walker->getPosition().y, water - cCharacterController::kFloatDepth, 0.4f);
+
+    const vec3 afloat = walker->getPosition();
+    key(world, Tovk::eGuiEventType::KeyDown, kKeyW);
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        rig.step();
+        EXPECT_NEAR(walker->getPosition().y, water - cCharacterController::kFloatDepth, 0.6f) << frame;
+    }
+    EXPECT_TRUE(walker->isSwimming());
+    const vec3 swum = walker->getPosition();
+    EXPECT_GT(std::hypot(swum.x - afloat.x, swum.z - afloat.z), 2.0f);
+    expectControls(rig, true, false);
+    testsupport::shootRig(rig, picture("swim").c_str());
+    key(world, Tovk::eGuiEventType::KeyUp, kKeyW);
+
+    // Back on dry ground it walks again.
+    const vec3 start(-85.0f, 0.0f, -85.0f);
+    walker->getBone()->setMatrix(
+        btTransform(btQuaternion::getIdentity(),
+                    btVector3(start.x, world.getGroundHeight(start.x, start.z) + 2.0f, start.z)));
+    rig.steps(120);
+    EXPECT_FALSE(walker->isSwimming());
+}
