@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -93,6 +94,29 @@ protected:
             const std::vector<uint8_t> pixels = drawInto(size.width, size.height);
             writePictureFile(folder, name + "-" + size.name, pixels, size.width, size.height);
         }
+        manager->setWindow({float(gamegui::kWindowWidth), float(gamegui::kWindowHeight)}, {}, 160);
+        run(0.04f);
+    }
+
+    /// As keepPictures, with the screens made anew by `build` in each window, as the game makes a
+    /// screen for the window it shows in.
+    void keepPicturesOf(const std::string& folder, const std::string& name,
+                        const std::function<void()>& build, float settle = 0.6f)
+    {
+        for (const sPictureSize& size : kPictureSizes)
+        {
+            manager->setWindow({float(size.width), float(size.height)}, {size.cutoutLeft, 0.0f, 0.0f, 0.0f},
+                               160);
+            run(0.04f);
+            root->removeAllChildren();
+            Tovk::cWidget::deleteUnreferencedWidgets();
+            build();
+            run(settle);
+            const std::vector<uint8_t> pixels = drawInto(size.width, size.height);
+            writePictureFile(folder, name + "-" + size.name, pixels, size.width, size.height);
+        }
+        root->removeAllChildren();
+        Tovk::cWidget::deleteUnreferencedWidgets();
         manager->setWindow({float(gamegui::kWindowWidth), float(gamegui::kWindowHeight)}, {}, 160);
         run(0.04f);
     }

@@ -232,8 +232,7 @@ TEST_F(ChestSlots, Pictures)
     for (int type : {0, 1, 2})
         ASSERT_TRUE(progress->addChest(sChestSlot::Enum(type), 0.0f));
     unlocking(1, 5400);
-    open();
-    keepPictures("chests", "chest-slots");
+    keepPicturesOf("chests", "chest-slots", [this] { open(); });
 }
 
 } // namespace

@@ -250,24 +250,15 @@ TEST_F(SmallDialogs, VideoRewardsOfTimePowerupsAndBoostsAreGrantedAsShown)
 
 TEST_F(SmallDialogs, Pictures)
 {
-    const auto look = [this](Tovk::cWidget* dialog, const char* name)
-    {
-        keepPictures("dialogs", name);
-        dialog->removeFromParent();
-        Tovk::cWidget::deleteUnreferencedWidgets();
-    };
-    auto* gems = new cNotEnoughGemsWindow(&dock);
-    gems->show();
-    look(gems, "not-enough-gems");
-    auto* rate = new cRateWindow();
-    rate->show();
-    look(rate, "rate");
-    auto* consent = new cConsentWindow();
-    consent->show();
-    look(consent, "consent");
-    auto* reward = new cClaimVideoRewardDialog(eVideoAdReward::Booster, ePassiveItem::DoubleExperience, 30);
-    reward->show();
-    look(reward, "video-reward");
+    keepPicturesOf("dialogs", "not-enough-gems", [this] { (new cNotEnoughGemsWindow(&dock))->show(); });
+    keepPicturesOf("dialogs", "rate", [] { (new cRateWindow())->show(); });
+    keepPicturesOf("dialogs", "consent", [] { (new cConsentWindow())->show(); });
+    keepPicturesOf(
+        "dialogs", "video-reward",
+        [] {
+            (new cClaimVideoRewardDialog(eVideoAdReward::Booster, ePassiveItem::DoubleExperience, 30))
+                ->show();
+        });
 }
 
 } // namespace
