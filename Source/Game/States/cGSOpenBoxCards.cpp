@@ -198,8 +198,9 @@ void reveal(const std::vector<cWidget*>& widgets)
     for (cWidget* widget : widgets)
     {
         const float scale = widget->getScale();
-        widget->setOpacity(0.0f);
-        widget->runActions(kRevealAction, 0, after(delay, tween(cWidget::getPropertyOpacity(), 0.2f, 1.0f)),
+        widget->setOpacityHier(0.0f);
+        widget->runActions(kRevealAction, 0,
+                           after(delay, tween(cWidget::getPropertyOpacityHier(), 0.2f, 1.0f)),
                            after(delay, GuiLinearFromTo(0.2f, cWidget::getPropertyScale(), 1.5f * scale,
                                                         scale, eGuiEaseFunction::Linear, 0.0f)));
         delay += 0.05f;
@@ -256,18 +257,18 @@ void cGSOpenBox::showPrize(const sChestContents& contents, bool overview)
                                                       kCardTarget, eGuiEaseFunction::Linear, 0.0f)),
                              after(d, GuiLinearFromTo(kCardFlight, cWidget::getPropertyScale(), 0.0f, 1.0f,
                                                       eGuiEaseFunction::Linear, 0.0f)),
-                             after(d, GuiLinearFromTo(0.3f, cWidget::getPropertyOpacity(), 0.0f, 1.0f,
+                             after(d, GuiLinearFromTo(0.3f, cWidget::getPropertyOpacityHier(), 0.0f, 1.0f,
                                                       eGuiEaseFunction::Linear, 0.0f)),
                              after(d + kCardFlight, new cPlaySoundTypeAction(eSoundTypes::CardAnimEnd)));
         }
         else
         {
             card->setPosition(overviewPlace(i, count));
-            card->setOpacity(0.0f);
+            card->setOpacityHier(0.0f); // the card's words and pictures come in with it
             card->runActions(kOverviewAction, 0,
                              after(d, GuiLinearFromTo(0.3f, cWidget::getPropertyScale(), 2.0f, 1.0f,
                                                       eGuiEaseFunction::InversePower, 1.5f)),
-                             after(d, tween(cWidget::getPropertyOpacity(), 0.1f, 1.0f)),
+                             after(d, tween(cWidget::getPropertyOpacityHier(), 0.1f, 1.0f)),
                              after(d, colorTo(0.05f, {2.0f, 2.0f, 2.0f})),
                              after(d + 0.1f, colorTo(0.25f, {1.0f, 1.0f, 1.0f})),
                              after(d + 0.3f, new cPlaySoundTypeAction(eSoundTypes::CardAnimEnd)));
