@@ -272,7 +272,9 @@ void cActorAiVehicle::checkForEnemy(float dt)
             mInAttackRange = true;
             mAttackPos = where;
             mTurretAim = where;
-            updateTurret(dt);
+            // Placed at the fresh aim without another time step: a second step in the same frame would
+            // turn the turret at twice its rate.
+            updateTurret(0.0f);
             break;
         }
     }

@@ -1,0 +1,301 @@
+// The NPCs on the real test ground: the survivor wanders inside its area around where it was last
+// put, the person to rescue flags the car that ran it over and its arrival home, the base scene's
+// walker walks its line and leaves, the bench sitter gestures only after 10 s, and every unit class
+// is registered under the class it is. A picture shows survivors walking.
+
+#include "Core/object/cClassInfo.h"
+#include "Core/object/cClassManager.h"
+#include "Core/object/cProperty.h"
+#include "Core/object/dyn_cast.h"
+#include "Core/render/cRenderNodeCamera.h"
+#include "Game/Actors/Npcs/cActorMenuBenchSitter.h"
+#include "Game/Actors/Npcs/cActorMenuNpc.h"
+#include "Game/Actors/Npcs/cActorNpc.h"
+#include "Game/Actors/Npcs/cActorRescueNpc.h"
+#include "Game/Actors/Units/cActorAiVehicle.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/World/cCollisionInfo.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
+#include "Platform/bgfx/bgfx.h"
+#include "Support/GameplayWorldRig.h"
+#include "Support/RigPicture.h"
+#include "Support/ScreenSurface.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float kFrame = testsupport::GameplayWorldRig::kFrame;
+using Tovk::vec3;
+
+class Npc : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world = &rig.makeWorld();
+        world->setVirtualizationOn(false);
+        car = world->getPlayerVehicle(0);
+        const vec3 at = car->getPosition();
+        home = ground(at.x + 60.0f, at.z + 60.0f);
+        for (cActorDestroyable* actor : world->mDestroyables)
+            if (actor && actor->getSideCode() == eSideCode::Zombie)
+                world->releaseActor(actor);
+        play(0.1f);
+    }
+
+    void play(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += kFrame)
+        {
+            world->setPlayState(ePlayState::Running);
+            rig.step();
+        }
+    }
+
+    vec3 ground(float x, float z) const { return vec3(x, world->getGroundHeight(x, z), z); }
+
+    template <class T> T* person(T* made, const vec3& at, const char* model = "models/Units/survivor")
+    {
+        made->setRenderModelFilename((std::string(model) + ".r3d").c_str());
+        made->setAnimFile((std::string(model) + ".clips.json").c_str());
+        made->setPosition(at);
+        return made;
+    }
+
+    testsupport::GameplayWorldRig rig{"npc"};
+    cGameWorldFreeRoam* world = nullptr;
+    cActorVehicle* car = nullptr;
+    vec3 home;
+};
+
+// Moved after it was placed, the survivor wanders around its new place: every walk target lies in
+// the rectangle there, and over half a minute it walks about inside it.
+TEST_F(Npc, ASurvivorWandersInsideItsAreaAroundWhereItWasMoved)
+{
+    auto* npc = person(new cActorNpc(), ground(home.x - 40.0f, home.z));
+    npc->setPhysicsFilename("models/zombies/walker.xml");
+    npc->setWanderAreaScale(vec3(8.0f, 1.0f, 6.0f));
+    npc->setPosition(home);
+    EXPECT_EQ(npc->getWanderCentre(), home);
+    for (int i = 0; i < 200; ++i)
+    {
+        npc->findNewTarget();
+        EXPECT_GE(npc->getWalkTarget().x, home.x - 4.0f);
+        EXPECT_LT(npc->getWalkTarget().x, home.x + 4.0f);
+        EXPECT_GE(npc->getWalkTarget().z, home.z - 3.0f);
+        EXPECT_LT(npc->getWalkTarget().z, home.z + 3.0f);
+        EXPECT_EQ(npc->getWalkTarget().y, 0.0f);
+    }
+    rig.addActor(npc);
+    float walked = 0.0f;
+    vec3 last = home;
+    bool wandered = false;
+    for (int i = 0; i < 30 * 60; ++i)
+    {
+        play(kFrame);
+        const vec3 p = npc->getPosition();
+        walked += std::hypot(p.x - last.x, p.z - last.z);
+        last = p;
+        EXPECT_LT(std::fabs(p.x - home.x), 4.0f + 2.5f);
+        EXPECT_LT(std::fabs(p.z - home.z), 3.0f + 2.5f);
+        wandered = wandered || npc->getState() == eZombieState::Wander;
+    }
+    EXPECT_TRUE(wandered);
+    EXPECT_GT(walked, 4.0f) << "it walked";
+    EXPECT_EQ(npc->getTarget(), nullptr) << "it never looks for enemies";
+}
+
+// The car's hit marks the person to rescue as run over, a zombie's does not; once run over it no
+// longer snaps round to its leader. Without a leader it has arrived within 2.5 of home.
+TEST_F(Npc, ThePersonToRescueFlagsTheCarAndItsArrivalHome)
+{
+    auto* rescue = person(new cActorRescueNpc(), home, "models/Units/survivor_red");
+    rescue->setPhysicsFilename("models/zombies/walker.xml");
+    rig.addActor(rescue);
+    auto* zombie = new cActorZombie();
+    zombie->setPosition(ground(home.x + 50.0f, home.z));
+    rig.addActor(zombie);
+    play(0.1f);
+    cCollisionInfo info;
+    rescue->handleHit(info, zombie);
+    EXPECT_FALSE(rescue->isRunOver());
+    rescue->setTarget(car);
+    rescue->turnToTarget();
+    const vec3 p = rescue->getPosition();
+    const vec3 c = car->getPosition();
+    EXPECT_NEAR(rescue->getHeading(), std::atan2(c.x - p.x, c.z - p.z), 1e-4f);
+    rescue->handleHit(info, car);
+    EXPECT_TRUE(rescue->isRunOver());
+    rescue->setHeading(0.25f);
+    rescue->turnToTarget();
+    EXPECT_FLOAT_EQ(rescue->getHeading(), 0.25f);
+    rescue->clearTarget();
+
+    const struct
+    {
+        float away;
+        bool arrived;
+    } cases[] = {{2.4f, true}, {2.6f, false}};
+    for (const auto& k : cases)
+    {
+        auto* runner = person(new cActorRescueNpc(), home, "models/Units/survivor_red");
+        runner->setStartDelay(0.0f);
+        runner->setMaxVelocity(0.0f);
+        runner->setHomePoint(vec3(home.x + k.away, home.y, home.z));
+        runner->move(kFrame);
+        EXPECT_EQ(runner->hasArrived(), k.arrived) << k.away;
+        delete runner;
+    }
+}
+
+// The walker walks its line along the ground at its speed and leaves at the end; one given a line of
+// no length leaves at its first update, and one placed by a level crosses 20 units along its facing.
+TEST_F(Npc, TheBaseSceneWalkerWalksItsLineAndLeaves)
+{
+    auto* still = person(new cActorMenuNpc(), home);
+    still->setWanderParams(home, home, 1.0f, 0.0f);
+    Tovk::weak_ptr<cActorMenuNpc> stillAlive(still);
+    rig.addActor(still);
+    play(3 * kFrame);
+    EXPECT_EQ(stillAlive.get(), nullptr);
+
+    auto* walker = person(new cActorMenuNpc(), home);
+    const float yaw = 0.5f; // about +y
+    walker->setOrientation(Tovk::quat(0.0f, std::sin(yaw * 0.5f), 0.0f, std::cos(yaw * 0.5f)));
+    Tovk::weak_ptr<cActorMenuNpc> alive(walker);
+    rig.addActor(walker);
+    play(5.0f);
+    ASSERT_NE(alive.get(), nullptr);
+    const vec3 p = walker->getPosition();
+    EXPECT_NEAR(p.x - home.x, 5.0f * std::sin(yaw), 0.2f);
+    EXPECT_NEAR(p.z - home.z, 5.0f * std::cos(yaw), 0.2f);
+    EXPECT_NEAR(p.y, world->getGroundHeight(p.x, p.z) - walker->getFootOffset(), 0.01f);
+    EXPECT_NE(walker->getAnimQueue().getCurrentClipName().find("walk"), std::string::npos);
+    play(15.5f);
+    EXPECT_EQ(alive.get(), nullptr) << "20 units at 1 a second";
+}
+
+// No gesture before 10 s; just after, the sitter is in a gesture, and idles again when it is done.
+TEST_F(Npc, TheBenchSitterGesturesOnlyAfterTenSeconds)
+{
+    auto* sitter = person(new cActorMenuBenchSitter(), home, "models/Units/bench_sitter");
+    rig.addActor(sitter);
+    play(9.8f);
+    EXPECT_EQ(sitter->getAnimQueue().getCurrentClipName(), "idle");
+    play(0.4f);
+    EXPECT_NE(sitter->getAnimQueue().getCurrentClipName(), "idle");
+    EXPECT_LT(sitter->getGestureTimer(), 0.5f);
+    const char* gestures[] = {"sit", "waving", "shrug", "lookright", "lookright"};
+    for (int roll = 0; roll < cActorMenuBenchSitter::kGestureCount; ++roll)
+    {
+        sitter->gesture(roll);
+        EXPECT_EQ(sitter->getAnimQueue().getCurrentClipName(), gestures[roll]);
+    }
+}
+
+// Each class is registered under the class it derives from: the base scene's walker is a destroyable,
+// not a zombie, so the zombie's properties and casts do not reach it.
+TEST(UnitRegistration, EveryUnitClassStandsUnderItsOwnParent)
+{
+    const struct
+    {
+        const char* name;
+        const char* parent;
+    } cases[] = {
+        {"cActorAiVehicle", "cActorMovingVhc"},
+        {"cActorEnemySoldier", "cActorAiVehicle"},
+        {"cActorCommando", "cActorZombie"},
+        {"cActorNpc", "cActorZombie"},
+        {"cActorRescueNpc", "cActorZombie"},
+        {"cActorTurret", "cActorDestroyable"},
+        {"cActorProtectorTurret", "cActorTurret"},
+        {"cActorTurretReloadTrigger", "cActorActivityTrigger"},
+        {"cActorConvoyTurret", "cActor"},
+        {"cActorMenuNpc", "cActorDestroyable"},
+        {"cActorMenuBenchSitter", "cActorDestroyable"},
+    };
+    testsupport::GameplayWorldRig rig("unit-registration");
+    for (const auto& c : cases)
+    {
+        Tovk::cClassInfo* info = Tovk::cClassManager::getClassInfo(c.name);
+        ASSERT_NE(info, nullptr) << c.name;
+        EXPECT_EQ(info->getParentName(), c.parent) << c.name;
+    }
+    Tovk::cObject* walker = Tovk::cClassManager::getClassInfo("cActorMenuNpc")->create();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(Tovk::dyn_cast<cActorZombie>(walker), nullptr);
+    EXPECT_NE(Tovk::dyn_cast<cActorDestroyable>(walker), nullptr);
+    EXPECT_EQ(walker->getClass()->getProperty("ZombieType"), nullptr);
+    delete walker;
+
+    // TurnToTarget is a flag; a later ProtectArea link replaces one, a later Waypoint does not.
+    cActorAiVehicle truck;
+    Tovk::cProperty* turn = truck.getClass()->getProperty("TurnToTarget");
+    ASSERT_NE(turn, nullptr);
+    turn->fromString(static_cast<Tovk::cObject*>(&truck), "5");
+    EXPECT_EQ(truck.getTurnToTarget(), 1);
+    turn->fromString(static_cast<Tovk::cObject*>(&truck), "-3");
+    EXPECT_EQ(truck.getTurnToTarget(), 0);
+    truck.addWaypoint(Tovk::cActorRef(11));
+    truck.addWaypoint(Tovk::cActorRef(12));
+    EXPECT_EQ(truck.getWaypointUID(), 11);
+    truck.addProtectArea(Tovk::cActorRef(21));
+    truck.addProtectArea(Tovk::cActorRef(22));
+    EXPECT_EQ(truck.getProtectAreaUID(), 22);
+}
+
+// Two survivors wander beside the car; the picture goes to <build>/Tests/pictures/survivors.png.
+TEST(NpcPicture, SurvivorsWalkBesideTheCar)
+{
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
+    testsupport::GameplayWorldRig rig("npc-picture");
+    bgfx::reset(testsupport::GameplayWorldRig::kWindowWidth, testsupport::GameplayWorldRig::kWindowHeight);
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.setVirtualizationOn(false);
+    world.onLoadingFinished();
+    rig.steps(30);
+    Tovk::cRenderNodeCamera* camera = world.getCamera();
+    ASSERT_NE(camera, nullptr);
+    const vec3 eye = camera->getEyePos();
+    const vec3 forward = (vec3() - camera->getEyeDir()).normalized();
+    const vec3 side = forward.cross(camera->getEyeUpDir()).normalized();
+    std::vector<cActorNpc*> npcs;
+    for (int i = 0; i < 3; ++i)
+    {
+        vec3 p = eye + forward * (9.0f + 2.0f * float(i)) + side * (-3.0f + 3.0f * float(i));
+        p.y = world.getGroundHeight(p.x, p.z);
+        auto* npc = new cActorNpc();
+        const char* model = i == 1 ? "models/Units/survivor_red" : "models/Units/survivor";
+        npc->setRenderModelFilename((std::string(model) + ".r3d").c_str());
+        npc->setAnimFile((std::string(model) + ".clips.json").c_str());
+        npc->setPhysicsFilename("models/zombies/walker.xml");
+        npc->setWanderAreaScale(vec3(6.0f, 1.0f, 6.0f));
+        npc->setPosition(p);
+        rig.addActor(npc);
+        npcs.push_back(npc);
+    }
+    int walking = 0;
+    std::vector<bool> walked(npcs.size(), false);
+    for (int i = 0; i < 240; ++i)
+    {
+        world.setPlayState(ePlayState::Running);
+        rig.step();
+        for (std::size_t n = 0; n < npcs.size(); ++n)
+            walked[n] = walked[n] || npcs[n]->getState() == eZombieState::Wander;
+    }
+    for (bool w : walked)
+        walking += w ? 1 : 0;
+    const testsupport::ScreenPixels picture = testsupport::shootRig(rig, "survivors");
+    EXPECT_FALSE(picture.rgba.empty());
+    EXPECT_GT(walking, 0);
+}
+} // namespace
