@@ -18,6 +18,7 @@
 #include "Game/Level/cLevel.h"
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
+#include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/eExplosionParticleType.h"
 #include "Game/World/ePlayState.h"
@@ -222,7 +223,7 @@ TEST(PlayerOnFoot, GetsOutWalksAndGetsBackInWithTheControlsOfEachState)
     expectControls(rig, false);
 }
 
-TEST(PlayerOnFoot, ABlastHurtsInFullAndDeathPutsThePlayerBackInTheCar)
+TEST(PlayerOnFoot, ThrownThingsAndBlastsHurtAndDeathPutsThePlayerBackInTheCar)
 {
     GameplayWorldRig rig("on-foot-death");
     cGameWorldFreeRoam& world = drivingWorld(rig);
@@ -238,11 +239,26 @@ TEST(PlayerOnFoot, ABlastHurtsInFullAndDeathPutsThePlayerBackInTheCar)
                     btVector3(away.x, world.getGroundHeight(away.x, away.z) + 1.5f, away.z)));
     rig.steps(30);
 
-    // At 9 units of a blast of radius 10 the walker takes the whole 100.
+    // A thrown box that strikes the walker deals its impact damage once, and lands as a plain box.
     const vec3 at = walker->getPosition();
+    auto* thrown = new tKickTarget(eSideCode::Default);
+    thrown->setPosition(at + vec3(0.0f, 5.0f, 0.0f));
+    rig.addActor(thrown);
+    rig.step();
+    thrown->setThrown(true);
+    thrown->setImpactDamage(30);
+    cCollisionInfo contact;
+    walker->handleHit(contact, thrown);
+    walker->handleHit(contact, thrown);
+    EXPECT_FALSE(thrown->isThrown());
+    EXPECT_EQ(thrown->getImpactDamage(), 1);
+    rig.step();
+    EXPECT_EQ(walker->getHealth(), cCharacterController::kHealth - 30);
+
+    // At 9 units of a blast of radius 10 the walker takes the whole 100.
     world.explosionOccured(vec3(at.x + 9.0f, at.y, at.z), 10.0f, 0.0f, 100, eExplosionParticleType::Small,
                            false);
-    EXPECT_EQ(walker->getHealth(), cCharacterController::kHealth - 100);
+    EXPECT_EQ(walker->getHealth(), cCharacterController::kHealth - 30 - 100);
 
     world.explosionOccured(at, 1.0f, 0.0f, 1000, eExplosionParticleType::Small, false);
     EXPECT_EQ(walker->getHealth(), 0);
@@ -440,4 +456,62 @@ TEST(PlayerOnFoot, SwimsAfloatInTheMarshAndWalksOutOfIt)
                     btVector3(start.x, world.getGroundHeight(start.x, start.z) + 2.0f, start.z)));
     rig.steps(120);
     EXPECT_FALSE(walker->isSwimming());
+}
+
+TEST(PlayerOnFoot, GroundMoreThanOneHigherAheadStopsTheWalkThatWay)
+{
+    GameplayWorldRig rig("on-foot-ledges");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(30);
+
+    // A raised patch of walk map one unit from the walker, in the direction it moves; the probes see
+    // it as ground. Moving forward (along -Z) the probe looks 1 ahead, moving left (along -X) 1 aside.
+    const vec3 z = walker->getLookVect();
+    const vec3 x(z.z, 0.0f, -z.x);
+    const btVector3 origin = walker->getBone()->getMatrixNow().getOrigin();
+    const vec3 at(origin.x(), origin.y(), origin.z());
+    const float here = world.getGroundHeight(at.x, at.y, at.z);
+    struct sCase
+    {
+        const char* what;
+        bool sideways;
+        float towards; ///< Where the patch lies: 1 the way the walker moves, -1 the other way.
+        float height;  ///< Above the ground under the walker.
+        bool stopped;
+    };
+    const sCase cases[] = {
+        {"a step of 1.2 ahead", false, 1.0f, 1.2f, true},
+        {"a step of 0.8 ahead", false, 1.0f, 0.8f, false},
+        {"a step of 1.2 behind", false, -1.0f, 1.2f, false},
+        {"a step of 1.2 to the left, walking left", true, 1.0f, 1.2f, true},
+        {"a step of 1.2 to the right, walking left", true, -1.0f, 1.2f, false},
+    };
+    constexpr float dt = 0.01f;
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 100; ++i) // To rest.
+        {
+            walker->setMoveInput(0, 0, 0, 0);
+            walker->physicsUpdate(dt);
+        }
+        const float forward = c.sideways ? 0.0f : 1.0f;
+        const float left = c.sideways ? 1.0f : 0.0f;
+        walker->setMoveInput(forward, 0, left, 0); // Under way before the patch is there.
+        walker->physicsUpdate(dt);
+        ASSERT_GT(c.sideways ? walker->getSideSpeed() : walker->getForwardSpeed(), 0.0f);
+
+        const vec3 way = (c.sideways ? x : z) * -c.towards;
+        const vec3 centre = at + way;
+        const int patch = world.addWalkMapRect(vec3(centre.x - 0.25f, here + c.height, centre.z - 0.25f),
+                                               vec3(0.5f, 0.0f, 0.0f), vec3(0.0f, 0.0f, 0.5f));
+        walker->setMoveInput(forward, 0, left, 0);
+        walker->physicsUpdate(dt);
+        const float kept = c.sideways ? walker->getInputLeft() : walker->getInputForward();
+        EXPECT_EQ(kept, c.stopped ? 0.0f : 1.0f);
+        world.removeWalkMapRect(patch);
+    }
 }
