@@ -515,3 +515,30 @@ TEST(PlayerOnFoot, GroundMoreThanOneHigherAheadStopsTheWalkThatWay)
         world.removeWalkMapRect(patch);
     }
 }
+
+TEST(PlayerOnFoot, AKickedZombieTakesTheKicksBlow)
+{
+    GameplayWorldRig rig("on-foot-kick-zombie");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(20);
+
+    // A heavy zombie, the game's own, two units ahead, where the car's nearness gives it its body.
+    const vec3 ahead = walker->getLookVect() * -2.0f;
+    const vec3 at = walker->getPosition() + ahead;
+    auto* zombie = Tovk::dyn_cast<cActorDestroyable>(
+        world.spawnActorByTemplate("ZombieHeavy", vec3(at.x, world.getGroundHeight(at.x, at.z), at.z)));
+    ASSERT_NE(zombie, nullptr);
+    rig.steps(2);
+    ASSERT_NE(zombie->getBone(), nullptr) << "the zombie has no body to kick";
+    const int before = zombie->getHealth();
+    ASSERT_GT(before, 250);
+    // Out of play the car's gun holds its fire, so that only the kick reaches the zombie.
+    world.setPlayState(ePlayState::PreStart);
+
+    walker->startKick();
+    rig.steps(kFramesToLand);
+    EXPECT_EQ(zombie->getHealth(), before - 250);
+}
