@@ -106,6 +106,9 @@ struct GeneralUniforms
     bgfx::UniformHandle viewShadowMap = {bgfx::kInvalidHandle};
     bgfx::UniformHandle viewShadowBiasScale = {bgfx::kInvalidHandle};
     bgfx::UniformHandle viewShadowCascadeTransforms = {bgfx::kInvalidHandle};
+    /// (cascades side by side in the map, map width, map height, 0): the receivers find their
+    /// cascade's strip and texel size from it.
+    bgfx::UniformHandle viewShadowMapLayout = {bgfx::kInvalidHandle};
     bgfx::UniformHandle viewLightMaskMap = {bgfx::kInvalidHandle};
     bgfx::UniformHandle viewLights = {bgfx::kInvalidHandle};
 };

@@ -58,6 +58,7 @@ void Renderer::createGeneralUniforms()
     _uniforms.viewShadowMap = bgfx::createUniform("sview_shadowMap", T::Int1, 1);
     _uniforms.viewShadowBiasScale = bgfx::createUniform("uview_shadowBiasScale", T::Vec4, 1);
     _uniforms.viewShadowCascadeTransforms = bgfx::createUniform("uview_shadowCascadeTransforms", T::Vec4, 6);
+    _uniforms.viewShadowMapLayout = bgfx::createUniform("uview_shadowMapLayout", T::Vec4, 1);
     _uniforms.viewLightMaskMap = bgfx::createUniform("sview_lightMaskMap", T::Int1, 1);
     _uniforms.viewLights = bgfx::createUniform("uview_lights", T::Vec4, 97);
 }
@@ -80,6 +81,7 @@ void Renderer::destroyGeneralUniforms()
                                       &_uniforms.viewShadowMap,
                                       &_uniforms.viewShadowBiasScale,
                                       &_uniforms.viewShadowCascadeTransforms,
+                                      &_uniforms.viewShadowMapLayout,
                                       &_uniforms.viewLightMaskMap,
                                       &_uniforms.viewLights};
     for (bgfx::UniformHandle* handle : handles)

@@ -311,6 +311,7 @@ void Renderer::generateShadowMap(int, unsigned width, unsigned height)
         createShadowFB(width, height);
 
     LightNode* shadowLight = nullptr;
+    int drawnCascades = 0;
     for (const VisibleLightItem& item : Modules::visScene().getVisibleLights())
     {
         auto* light = static_cast<LightNode*>(item.light);
@@ -328,6 +329,7 @@ void Renderer::generateShadowMap(int, unsigned width, unsigned height)
         const Matrix4f& view = light->getShadowViewMatrix();
         const int count =
             light->getShadowMapCount() < kMaxCascades ? light->getShadowMapCount() : kMaxCascades;
+        drawnCascades = count;
         _splitDistances[0] = _camera->getNear();
         for (int i = 0; i < count; ++i)
             _splitDistances[i + 1] = light->getShadowSplits()[i];
@@ -448,6 +450,10 @@ void Renderer::generateShadowMap(int, unsigned width, unsigned height)
     bgfx::setUniform(_uniforms.viewShadowSplitDists, _splitDistances + 1, 1);
     bgfx::setUniform(_uniforms.viewShadowMats, _shadowMatrices[0].x, 1);
     bgfx::setUniform(_uniforms.viewShadowCascadeTransforms, _cascadeTransforms, 6);
+    // The number of cascades is the light's, not a fixed four: without it a receiver could not
+    // tell its cascade's strip of the map, nor which split distances are stale.
+    const float layout[4] = {float(drawnCascades), float(_shadowMapWidth), float(_shadowMapHeight), 0.0f};
+    bgfx::setUniform(_uniforms.viewShadowMapLayout, layout, 1);
     bgfx::touch(_view);
 }
 

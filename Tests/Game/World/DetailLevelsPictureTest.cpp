@@ -1,12 +1,17 @@
 // The drive on the test ground at each of the four levels of detail the start-up benchmark chooses
 // from, set up as the benchmark sets it. The game chooses its level once, before any world is made,
-// so each level is drawn by a process of its own, which leaves its pixels and the number of draws of
-// its last frame in a folder the case names; the pictures go to <build>/Tests/pictures/.
+// so each level is drawn by a process of its own, which leaves its pixels, the number of draws of
+// its last frame and where the car's shadow must fall in a folder the case names; the pictures go
+// to <build>/Tests/pictures/.
 
 #include "Support/GameplayWorldRig.h"
 
 #include "Core/engine/ShareScreenshot.h"
+#include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderNodeCamera.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/App/cApplication.h"
+#include "Game/Level/cLevel.h"
 #include "Game/Lightmap/cLightmapper.h"
 #include "Game/States/cGSSplash.h"
 #include "Game/World/cGameWorldFreeRoam.h"
@@ -41,17 +46,28 @@ using testsupport::ScreenPixels;
 
 constexpr int kLevels = 4;
 constexpr int kSettleFrames = 90; ///< The car drops onto the ground and comes to rest.
+constexpr int kPatch = 3;         ///< Pixels on each side of a mark whose mean brightness is compared.
 constexpr std::size_t kPictureBytes =
     std::size_t(GameplayWorldRig::kWindowWidth) * GameplayWorldRig::kWindowHeight * 4;
 /// The level a child process draws, and the folder it leaves its results in.
 constexpr const char* kLevelVariable = "DUSKTRAIL_TEST_DETAIL_LEVEL";
 constexpr const char* kFolderVariable = "DUSKTRAIL_TEST_DETAIL_FOLDER";
 
+/// A pixel of the picture where the car's shadow falls, or an open patch of ground as far from
+/// the car on the sun's side, where no shadow of it can be.
+struct Mark
+{
+    int x = 0;
+    int y = 0; ///< Rows from the top.
+    bool shaded = false;
+};
+
 /// What one level drew.
 struct Drawn
 {
     std::vector<unsigned char> rgba;
     unsigned draws = 0; ///< Draw calls of the last frame, the shadow map's included.
+    std::vector<Mark> marks;
 };
 
 /// The shader and pipeline lines stay with the renderer's resources made after them; nothing after
@@ -105,6 +121,57 @@ fs::path resultFile(const fs::path& folder, int level, const char* extension)
     return folder / ("level_" + std::to_string(level) + extension);
 }
 
+/// Where the geometry says the car's shadow falls: points of the car's body, between knee and
+/// shoulder height over the ground at its middle, followed along the sun's rays down to the
+/// terrain, then through the camera onto the screen. Each has a partner as far from the car
+/// against the rays, on open ground in full sun.
+std::vector<Mark> carShadowMarks(cGameWorldFreeRoam& world)
+{
+    std::vector<Mark> marks;
+    const cActorVehicle* car = world.getPlayerVehicle(0);
+    Tovk::cRenderNodeLight* sun = world.getLevel() ? world.getLevel()->getSunRenderNode() : nullptr;
+    EXPECT_NE(car, nullptr);
+    EXPECT_NE(sun, nullptr);
+    if (!car || !sun)
+        return marks;
+    // The sun shines along its node's -z axis.
+    const float* relative = nullptr;
+    const float* absolute = nullptr;
+    sun->getTransformMatrices(&relative, &absolute);
+    const Tovk::vec3 ray(-absolute[8], -absolute[9], -absolute[10]);
+    EXPECT_LT(ray.y, -0.05f) << "a sun under the horizon throws no shadow";
+    const Tovk::vec3 at = car->getPosition();
+    const float ground = world.getGroundHeight(at.x, at.z);
+    constexpr float kStep = 0.02f; ///< m along the ray.
+    for (float height : {0.7f, 0.8f, 0.9f, 1.0f, 1.1f, 1.2f})
+    {
+        const Tovk::vec3 body(at.x, ground + height, at.z);
+        Tovk::vec3 p = body;
+        for (int i = 0; i < 5000 && p.y > world.getGroundHeight(p.x, p.z); ++i)
+            p = p + ray * kStep;
+        const Tovk::vec3 away = body + (body - p);
+        const Tovk::vec3 open(away.x, world.getGroundHeight(away.x, away.z), away.z);
+        const Tovk::vec3 points[2] = {p, open};
+        for (int k = 0; k < 2; ++k)
+        {
+            const Tovk::vec3& point = points[k];
+            float sx = 0.0f;
+            float sy = 0.0f;
+            if (!world.getCamera()->project(point.x, point.y, point.z, &sx, &sy))
+                continue;
+            Mark mark;
+            mark.x = int(sx * float(GameplayWorldRig::kWindowWidth));
+            mark.y = int((1.0f - sy) * float(GameplayWorldRig::kWindowHeight));
+            mark.shaded = k == 0;
+            if (mark.x >= kPatch && mark.y >= kPatch &&
+                mark.x < int(GameplayWorldRig::kWindowWidth) - kPatch &&
+                mark.y < int(GameplayWorldRig::kWindowHeight) - kPatch)
+                marks.push_back(mark);
+        }
+    }
+    return marks;
+}
+
 /// In the child process for one level: draws the drive after the car came to rest.
 void drawLevelHere(int level, const fs::path& folder)
 {
@@ -121,11 +188,15 @@ void drawLevelHere(int level, const fs::path& folder)
     world.onLoadingFinished();
     for (int frame = 0; frame < kSettleFrames; ++frame)
         drawFrame(rig);
+    const std::vector<Mark> marks = carShadowMarks(world);
     const ScreenPixels picture = shoot(rig, name);
     ASSERT_EQ(picture.rgba.size(), kPictureBytes);
     std::ofstream(resultFile(folder, level, ".rgba"), std::ios::binary)
         .write(reinterpret_cast<const char*>(picture.rgba.data()), std::streamsize(picture.rgba.size()));
     std::ofstream(resultFile(folder, level, ".draws")) << bgfx::Context::get()->frameDraws();
+    std::ofstream out(resultFile(folder, level, ".marks"));
+    for (const Mark& mark : marks)
+        out << mark.x << ' ' << mark.y << ' ' << mark.shaded << '\n';
 }
 
 /// Draws each level in a child process and reads back what it drew. Returns false in the child,
@@ -150,6 +221,9 @@ bool drawLevels(std::array<Drawn, kLevels>& drawn, const std::vector<int>& level
         std::ifstream pixels(resultFile(folder, level, ".rgba"), std::ios::binary);
         drawn[level].rgba.assign(std::istreambuf_iterator<char>(pixels), std::istreambuf_iterator<char>());
         std::ifstream(resultFile(folder, level, ".draws")) >> drawn[level].draws;
+        std::ifstream marks(resultFile(folder, level, ".marks"));
+        for (Mark mark; marks >> mark.x >> mark.y >> mark.shaded;)
+            drawn[level].marks.push_back(mark);
         EXPECT_EQ(drawn[level].rgba.size(), kPictureBytes) << "level " << level << " left no picture";
         complete = complete && drawn[level].rgba.size() == kPictureBytes;
     }
@@ -197,14 +271,44 @@ TEST(DetailLevelsPicture, EveryLevelDrawsTheDriveAndOnlyTheTopOneAddsTheSunShado
     EXPECT_GT(drawn[3].draws, drawn[2].draws);
 }
 
-// Held off: the top level draws the casters into the shadow map, yet its picture of the drive is the
-// same as the level below it, pixel for pixel; no shadow of the car or anything else falls on the
-// ground. Its child processes run it only with GTEST_ALSO_RUN_DISABLED_TESTS=1 in the environment.
-TEST(DetailLevelsPicture, DISABLED_TheTopLevelShowsTheSunShadowsTheLevelBelowLacks)
+/// The mean brightness of the square of pixels around the mark.
+int patchBrightness(const Drawn& drawn, const Mark& mark)
+{
+    int sum = 0;
+    for (int dy = -kPatch; dy <= kPatch; ++dy)
+        for (int dx = -kPatch; dx <= kPatch; ++dx)
+            sum += brightness(&drawn.rgba[(std::size_t(mark.y + dy) * GameplayWorldRig::kWindowWidth +
+                                           std::size_t(mark.x + dx)) *
+                                          4]);
+    return sum / ((2 * kPatch + 1) * (2 * kPatch + 1));
+}
+
+TEST(DetailLevelsPicture, TheTopLevelShowsTheSunShadowsTheLevelBelowLacks)
 {
     std::array<Drawn, kLevels> drawn;
     if (!drawLevels(drawn, {2, 3}))
         return;
     // The low dusk sun throws long shadows; a thousandth of the screen is far less than the car's.
     EXPECT_GT(darkerPixels(drawn[3], drawn[2]), int(kPictureBytes / 4 / 1000));
+
+    // The car's shadow lies where its body blocks the sun's rays, and only the top level has it.
+    // A grass tuft in front may hide a mark; most must show the shadow.
+    int shadowMarks = 0;
+    int darkened = 0;
+    for (const Mark& mark : drawn[3].marks)
+    {
+        const int top = patchBrightness(drawn[3], mark);
+        const int below = patchBrightness(drawn[2], mark);
+        if (mark.shaded)
+        {
+            ++shadowMarks;
+            darkened += top * 10 < below * 8;
+        }
+        else
+            EXPECT_NEAR(top, below, below / 10 + 2)
+                << "open ground in full sun at " << mark.x << ", " << mark.y;
+    }
+    EXPECT_GE(shadowMarks, 4) << "the car's shadow lies in the picture";
+    EXPECT_GE(darkened * 3, shadowMarks * 2)
+        << darkened << " of " << shadowMarks << " marks in the car's shadow";
 }

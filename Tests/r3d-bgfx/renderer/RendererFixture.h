@@ -226,11 +226,17 @@ protected:
     /// A sun with four stable-free cascades, shining along the light's -z.
     static int sun(float pitch, float yaw)
     {
+        const float splits[4] = {12.0f, 24.0f, 48.0f, 96.0f};
+        return sun(pitch, yaw, 4, splits);
+    }
+
+    /// The same with `cascades` cascades, split at the first `cascades` of `splits`.
+    static int sun(float pitch, float yaw, int cascades, const float* splits)
+    {
         const int node = r3dAddLightNode(1, "sun", 0, "LIGHTING", "SHADOWMAP");
         r3dSetNodeParamI(node, r3dBgfx::LightNodeParams::KindI, r3dBgfx::LightKinds::Directional);
-        r3dSetNodeParamI(node, r3dBgfx::LightNodeParams::ShadowMapCountI, 4);
-        const float splits[4] = {12.0f, 24.0f, 48.0f, 96.0f};
-        for (int i = 0; i < 4; ++i)
+        r3dSetNodeParamI(node, r3dBgfx::LightNodeParams::ShadowMapCountI, cascades);
+        for (int i = 0; i < cascades; ++i)
             r3dSetNodeParamF(node, r3dBgfx::LightNodeParams::ShadowSplitsF, i, splits[i]);
         r3dSetNodeParamF(node, r3dBgfx::LightNodeParams::ShadowDepthMarginF, 0, 40.0f);
         r3dSetNodeParamF(node, r3dBgfx::LightNodeParams::ShadowBiasF, 0, 0.002f);

@@ -225,6 +225,78 @@ TEST_F(RendererSceneTest, ACasterOutsideTheViewStillShadowsTheGroundInIt)
     EXPECT_LT(shaded * 10, lit * 6) << "shadow " << shaded << " lit " << lit;
 }
 
+TEST_F(RendererSceneTest, ASunOfOneTwoOrFourCascadesShadowsTheGroundUnderEachCasterAtEveryDistance)
+{
+    // Floating boxes further and further from a camera looking down the field, each in a cascade
+    // of its own when the sun has four, larger with distance so that their shadows stay some pixels
+    // across. The sun shines from the side, so each shadow lies beside its box's foot.
+    Mesh field;
+    field.quad({-60, 0, 20}, {60, 0, 20}, {60, 0, -110}, {-60, 0, -110}, {0, 1, 0}, 16.0f);
+    ASSERT_NE(geometry("field.geo", field), 0);
+    const int fieldModel = model("field.r3d", "field.geo", field, "ground.material");
+    ASSERT_NE(fieldModel, 0);
+    struct Caster
+    {
+        float z;    ///< Of the box's middle.
+        float size; ///< Of each side; the box floats 1.5 over the ground.
+    };
+    constexpr Caster kCasters[] = {{-5.0f, 1.5f}, {-18.0f, 2.5f}, {-37.0f, 4.0f}, {-62.0f, 7.0f}};
+    constexpr float kCasterX = -8.0f;
+    constexpr float kFloat = 1.5f;
+    struct Case
+    {
+        int cascades;
+        float splits[4];
+    };
+    // The view depths the boxes' shadows lie at are some 27, 35, 50 and 70: with four cascades
+    // each lies in another.
+    const Case cases[] = {
+        {1, {120.0f, 0, 0, 0}}, {2, {40.0f, 120.0f, 0, 0}}, {4, {30.0f, 45.0f, 60.0f, 120.0f}}};
+    const int cam = camera(0.0f, 25.0f, 10.0f, -40.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.cascades) + " cascades");
+        const int fieldNode = r3dAddModel(1, fieldModel);
+        ASSERT_NE(fieldNode, 0);
+        std::vector<int> boxes;
+        for (const Caster& caster : kCasters)
+        {
+            const float h = caster.size * 0.5f;
+            boxes.push_back(addBox(
+                {kCasterX - h, kFloat, caster.z - h}, {kCasterX + h, kFloat + caster.size, caster.z + h},
+                "caster" + std::to_string(c.cascades) + "-" + std::to_string(boxes.size())));
+            ASSERT_NE(boxes.back(), 0);
+        }
+        const int sunNode = sun(-45.0f, -90.0f, c.cascades, c.splits);
+        const Picture picture = draw(cam);
+        picture.writePng(picturePath("sun-cascades-" + std::to_string(c.cascades)));
+        EXPECT_TRUE(messages().empty());
+
+        for (const Caster& caster : kCasters)
+        {
+            SCOPED_TRACE("the box at z " + std::to_string(caster.z));
+            // The shadow of the box's middle and of points a quarter of its size to either side;
+            // the ground as far on the sun's side of the box's foot is in full sun.
+            const Vec3f middle{kCasterX, kFloat + caster.size * 0.5f, caster.z};
+            const Vec3f shadow = groundShadowOf(sunNode, middle);
+            const Vec3f foot{kCasterX, 0.0f, caster.z};
+            const Vec3f sunSide = foot + (foot - shadow);
+            const int lit = brightnessAt(picture, project(cam, sunSide));
+            EXPECT_GT(lit, 60) << "the sun lights the open ground";
+            for (const float side : {-0.25f, 0.0f, 0.25f})
+            {
+                const Vec3f inner = shadow + Vec3f(0.0f, 0.0f, side * caster.size);
+                const int shaded = brightnessAt(picture, project(cam, inner));
+                EXPECT_LT(shaded * 10, lit * 7) << "shadow " << shaded << " lit " << lit << " at " << side;
+            }
+        }
+        for (const int box : boxes)
+            r3dRemoveNode(box);
+        r3dRemoveNode(fieldNode);
+        r3dRemoveNode(sunNode);
+    }
+}
+
 TEST_F(RendererSceneTest, ASpotLightsShadowMapDarkensTheGroundBehindACasterAndNoMapDarkensNothing)
 {
     ASSERT_NE(r3dAddModel(1, groundModel), 0);

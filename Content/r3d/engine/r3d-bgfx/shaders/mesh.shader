@@ -10,7 +10,8 @@ Flags:
   _F32_                  skinning on the GPU: u_model holds world times skinning matrix per joint
 
 The shadow map is read with plain depth samples (point-sampled shadows) and compared here.
-Cascades lie side by side in it; shadowCascadeCount says how many.
+Cascades lie side by side in it; uview_shadowMapLayout says how many the sun has and how large the
+map is.
 
 Ambient light and fog come from the level environment's global uniforms when it set them
 (uview_lightAmbientBottom/Top, uview_fogDensity, uview_fogColor), as the terrain takes them; without an
@@ -23,7 +24,6 @@ sampler2D albedoMap
     Filter = MinLinear | MagLinear | MipLinear
 }
 float4 matDiffuseCol = { 1, 1, 1, 1 }
-float shadowCascadeCount = 4
 
 [[CONTEXTS]]
 context AMBIENT
@@ -144,7 +144,7 @@ uniform sampler2D s_lightMaskMap;
 uniform sampler2D shadowMap;
 uniform vec4 shadowMapSize;
 uniform vec4 shadowBias;
-uniform vec4 shadowCascadeCount;
+uniform vec4 uview_shadowMapLayout;
 uniform mat4 uview_shadowMats;
 uniform vec4 uview_shadowSplitDists;
 uniform vec4 uview_shadowCascadeTransforms[6];
@@ -161,19 +161,25 @@ varying vec4 v_tint;
 const float kPlaceholderSize = 8.0;
 
 // Cascades store the depth nearest the sun as 0: their projections put the sun's end at +1, and
-// the casters turn that around, so a coordinate's depth in the map is 0.5 - 0.5 z.
-float sampleCascade(vec3 coord, float slope)
+// the casters turn that around, so a coordinate's depth in the map is 0.5 - 0.5 z. Four taps half
+// a texel apart soften the edge; they stay inside the cascade's own strip of the map.
+float sampleCascade(vec3 coord, float cascade, float slope)
 {
-    if (coord.y < 0.0 || coord.y > 1.0 || coord.z < -1.0 || coord.z > 1.0)
+    float width = 1.0 / uview_shadowMapLayout.x;
+    float left = cascade * width;
+    if (coord.x < left || coord.x > left + width || coord.y < 0.0 || coord.y > 1.0 || coord.z < -1.0 ||
+        coord.z > 1.0)
         return 1.0;
     // Surfaces turned away from the sun need more bias, or they shadow themselves in stripes.
     float reference = 0.5 - 0.5 * coord.z - shadowBias.x * (1.0 + 4.0 * slope);
-    vec2 texel = vec2(1.0) / max(shadowMapSize.xx, vec2(1.0));
+    vec2 texel = vec2(1.0) / max(uview_shadowMapLayout.yz, vec2(1.0));
+    float lo = left + 0.5 * texel.x;
+    float hi = left + width - 0.5 * texel.x;
     float lit = 0.0;
-    lit += reference <= texture2D(shadowMap, coord.xy + vec2(-0.5, -0.5) * texel).r ? 0.25 : 0.0;
-    lit += reference <= texture2D(shadowMap, coord.xy + vec2(0.5, -0.5) * texel).r ? 0.25 : 0.0;
-    lit += reference <= texture2D(shadowMap, coord.xy + vec2(-0.5, 0.5) * texel).r ? 0.25 : 0.0;
-    lit += reference <= texture2D(shadowMap, coord.xy + vec2(0.5, 0.5) * texel).r ? 0.25 : 0.0;
+    lit += reference <= texture2D(shadowMap, vec2(clamp(coord.x - 0.5 * texel.x, lo, hi), coord.y - 0.5 * texel.y)).r ? 0.25 : 0.0;
+    lit += reference <= texture2D(shadowMap, vec2(clamp(coord.x + 0.5 * texel.x, lo, hi), coord.y - 0.5 * texel.y)).r ? 0.25 : 0.0;
+    lit += reference <= texture2D(shadowMap, vec2(clamp(coord.x - 0.5 * texel.x, lo, hi), coord.y + 0.5 * texel.y)).r ? 0.25 : 0.0;
+    lit += reference <= texture2D(shadowMap, vec2(clamp(coord.x + 0.5 * texel.x, lo, hi), coord.y + 0.5 * texel.y)).r ? 0.25 : 0.0;
     return lit;
 }
 
@@ -182,24 +188,24 @@ float sunShadow(float slope)
     // Without a shadow map the renderer binds its 4 x 4 placeholder, which holds no depths.
     if (shadowMapSize.x < kPlaceholderSize)
         return 1.0;
-    float count = shadowCascadeCount.x;
+    // As many cascades as the sun has; the split distances past the last are stale.
+    float count = uview_shadowMapLayout.x;
+    if (count < 0.5)
+        return 1.0;
+    // The first cascade's matrix spans the whole map; its strip is the first 1 / count of it.
     vec3 first = (uview_shadowMats * vec4(v_worldPos, 1.0)).xyz;
+    if (v_viewDepth < uview_shadowSplitDists.x)
+        return first.x < 0.0 || first.x > 1.0 ? 1.0 : sampleCascade(vec3(first.x / count, first.y, first.z), 0.0, slope);
     // Each further cascade's coordinates follow from the one before it.
     vec3 second = uview_shadowCascadeTransforms[0].xyz * first + uview_shadowCascadeTransforms[1].xyz;
-    vec3 third = uview_shadowCascadeTransforms[2].xyz * second + uview_shadowCascadeTransforms[3].xyz;
-    vec3 fourth = uview_shadowCascadeTransforms[4].xyz * third + uview_shadowCascadeTransforms[5].xyz;
-    if (v_viewDepth < uview_shadowSplitDists.x)
-    {
-        if (first.x < 0.0 || first.x > 1.0)
-            return 1.0;
-        return sampleCascade(vec3(first.x / count, first.y, first.z), slope);
-    }
     if (count > 1.5 && v_viewDepth < uview_shadowSplitDists.y)
-        return sampleCascade(second, slope);
+        return sampleCascade(second, 1.0, slope);
+    vec3 third = uview_shadowCascadeTransforms[2].xyz * second + uview_shadowCascadeTransforms[3].xyz;
     if (count > 2.5 && v_viewDepth < uview_shadowSplitDists.z)
-        return sampleCascade(third, slope);
+        return sampleCascade(third, 2.0, slope);
+    vec3 fourth = uview_shadowCascadeTransforms[4].xyz * third + uview_shadowCascadeTransforms[5].xyz;
     if (count > 3.5 && v_viewDepth < uview_shadowSplitDists.w)
-        return sampleCascade(fourth, slope);
+        return sampleCascade(fourth, 3.0, slope);
     return 1.0;
 }
 #endif

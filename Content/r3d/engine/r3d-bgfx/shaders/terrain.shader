@@ -49,7 +49,6 @@ sampler2D terrainLightmap
     Filter = MinLinear | MagLinear
 }
 float4 terrainDetailParams = { 0.25, 1.0, 0, 0 }
-float shadowCascadeCount = 4
 
 [[CONTEXTS]]
 context AMBIENT
@@ -112,7 +111,7 @@ uniform vec4 terrainLightmapUVTransform[2];
 uniform sampler2D shadowMap;
 uniform vec4 shadowMapSize;
 uniform vec4 shadowBias;
-uniform vec4 shadowCascadeCount;
+uniform vec4 uview_shadowMapLayout;
 uniform mat4 uview_shadowMats;
 uniform vec4 uview_shadowSplitDists;
 uniform vec4 uview_shadowCascadeTransforms[6];
@@ -129,22 +128,26 @@ varying float v_viewDepth;
 const float kPlaceholderSize = 8.0;
 
 // Cascades store the depth nearest the sun as 0 (the casters turn their depth around), so a
-// coordinate's depth in the map is 0.5 - 0.5 z. Nine taps a texel apart soften the edge.
-float sampleCascade(vec3 coord, float slope, float cascadeWidth)
+// coordinate's depth in the map is 0.5 - 0.5 z. Nine taps a texel apart soften the edge; they stay
+// inside the cascade's own strip of the map, whose layout (cascades, width, height) the sun's
+// shadow pass hands on.
+float sampleCascade(vec3 coord, float cascade, float slope)
 {
-    if (coord.y < 0.0 || coord.y > 1.0 || coord.z < -1.0 || coord.z > 1.0)
+    float width = 1.0 / uview_shadowMapLayout.x;
+    float left = cascade * width;
+    if (coord.x < left || coord.x > left + width || coord.y < 0.0 || coord.y > 1.0 || coord.z < -1.0 ||
+        coord.z > 1.0)
         return 1.0;
     float reference = 0.5 - 0.5 * coord.z - shadowBias.x * (1.0 + 4.0 * slope);
-    vec2 texel = vec2(1.0) / max(shadowMapSize.xx, vec2(1.0));
-    // Taps stay inside the cascade's own strip of the map.
-    float left = floor(coord.x / cascadeWidth) * cascadeWidth + texel.x;
-    float right = left + cascadeWidth - 2.0 * texel.x;
+    vec2 texel = vec2(1.0) / max(uview_shadowMapLayout.yz, vec2(1.0));
+    float lo = left + 0.5 * texel.x;
+    float hi = left + width - 0.5 * texel.x;
     float lit = 0.0;
     for (int i = -1; i <= 1; ++i)
         for (int j = -1; j <= 1; ++j)
         {
             vec2 at = coord.xy + vec2(float(i), float(j)) * texel;
-            at.x = clamp(at.x, left, right);
+            at.x = clamp(at.x, lo, hi);
             lit += reference <= texture2D(shadowMap, at).r ? 1.0 : 0.0;
         }
     return lit / 9.0;
@@ -154,24 +157,23 @@ float sunShadow(float slope)
 {
     if (shadowMapSize.x < kPlaceholderSize)
         return 1.0;
-    float count = shadowCascadeCount.x;
-    float width = 1.0 / count;
+    // As many cascades as the sun has; the split distances past the last are stale.
+    float count = uview_shadowMapLayout.x;
+    if (count < 0.5)
+        return 1.0;
+    // The first cascade's matrix spans the whole map; its strip is the first 1 / count of it.
     vec3 first = (uview_shadowMats * vec4(v_worldPos, 1.0)).xyz;
-    vec3 second = uview_shadowCascadeTransforms[0].xyz * first + uview_shadowCascadeTransforms[1].xyz;
-    vec3 third = uview_shadowCascadeTransforms[2].xyz * second + uview_shadowCascadeTransforms[3].xyz;
-    vec3 fourth = uview_shadowCascadeTransforms[4].xyz * third + uview_shadowCascadeTransforms[5].xyz;
     if (v_viewDepth < uview_shadowSplitDists.x)
-    {
-        if (first.x < 0.0 || first.x > 1.0)
-            return 1.0;
-        return sampleCascade(vec3(first.x / count, first.y, first.z), slope, width);
-    }
+        return first.x < 0.0 || first.x > 1.0 ? 1.0 : sampleCascade(vec3(first.x / count, first.y, first.z), 0.0, slope);
+    vec3 second = uview_shadowCascadeTransforms[0].xyz * first + uview_shadowCascadeTransforms[1].xyz;
     if (count > 1.5 && v_viewDepth < uview_shadowSplitDists.y)
-        return sampleCascade(second, slope, width);
+        return sampleCascade(second, 1.0, slope);
+    vec3 third = uview_shadowCascadeTransforms[2].xyz * second + uview_shadowCascadeTransforms[3].xyz;
     if (count > 2.5 && v_viewDepth < uview_shadowSplitDists.z)
-        return sampleCascade(third, slope, width);
+        return sampleCascade(third, 2.0, slope);
+    vec3 fourth = uview_shadowCascadeTransforms[4].xyz * third + uview_shadowCascadeTransforms[5].xyz;
     if (count > 3.5 && v_viewDepth < uview_shadowSplitDists.w)
-        return sampleCascade(fourth, slope, width);
+        return sampleCascade(fourth, 3.0, slope);
     return 1.0;
 }
 #endif
