@@ -153,7 +153,12 @@ bool r3dCheckNodeTransFlag(int node, bool reset)
         return false;
     const bool transformed = n->isTransformed();
     if (reset)
+    {
         n->clearTransformed();
+        if (n->getType() == SceneNodeTypes::Mesh || n->getType() == SceneNodeTypes::Joint)
+            if (ModelNode* model = static_cast<ModelSubNode*>(n)->getModel())
+                model->onSubNodeTransformedCleared();
+    }
     return transformed;
 }
 

@@ -72,6 +72,14 @@ void JointNode::onUpdateTransform()
     if (!geometry)
         return;
 
+    // The model-space transforms and skinning matrices depend on the relative transforms alone:
+    // a model that only moved keeps them.
+    if (!_model->_skinningStale)
+    {
+        updateChildren();
+        return;
+    }
+
     if (_parentSubNode && _parentSubNode->getType() == SceneNodeTypes::Joint)
         _modelSpaceTransform = static_cast<JointNode*>(_parentSubNode)->_modelSpaceTransform * _relTransform;
     else
@@ -93,7 +101,7 @@ void JointNode::onUpdateTransform()
                 invBind.at(column, 2) = y;
             }
         }
-        _model->setSkinningMat(_jointIndex, _modelSpaceTransform * invBind);
+        _model->writeSkinningMat(_jointIndex, _modelSpaceTransform * invBind);
     }
     updateChildren();
 }

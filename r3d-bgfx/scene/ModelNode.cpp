@@ -241,8 +241,13 @@ void ModelNode::markDirty()
 {
     _boxDirty = true;
     setDirty(true);
+    // A walker is marked for its animation and again for its move in one frame; the second time
+    // every sub-node is already dirty and transformed.
+    if (_subNodesMarked)
+        return;
     for (ModelSubNode* node : _nodeList)
         node->setDirtyNonRoot(true);
+    _subNodesMarked = true;
 }
 
 bool ModelNode::checkIntersection(const Vec3f& origin, const Vec3f& direction, Vec3f& point)
@@ -275,14 +280,20 @@ void ModelNode::onDetach()
             scene.removeNode(*node);
     }
     _nodeList.clear();
+    _subNodesMarked = false;
 }
 
 void ModelNode::onUpdateTransform()
 {
     if (_nodeListDirty)
         rebuildNodeList();
+    // With every sub-node dirty, every joint computes its skinning matrix in this update.
+    const bool everyJointComputes = _subNodesMarked && _geometry;
+    _subNodesMarked = false;
     for (ModelSubNode* node : _nodeList)
         node->updateTransform();
+    if (everyJointComputes)
+        _skinningStale = false;
 }
 
 void ModelNode::rebuildNodeList()
@@ -313,6 +324,7 @@ void ModelNode::setGeometryRes(GeometryResource& geometry)
         _morphers.push_back({targets[j].name, static_cast<int>(j), 0.0f});
     _geometry = &geometry;
     _jointsMoved = true;
+    _skinningStale = true;
     updateLocalMeshBoxes();
 }
 
@@ -379,6 +391,7 @@ void ModelNode::update(int flags)
         if (_animController->animate(allowFast))
         {
             _jointsMoved = true;
+            _skinningStale = true;
             markDirty();
             updateTransform();
         }
@@ -393,6 +406,7 @@ void ModelNode::update(int flags)
 void ModelNode::setupAnimSkeleton(const char** names, int count)
 {
     _animSkeleton.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
+    _skinningStale = true;
     for (size_t i = 0; i < _animSkeleton.size(); ++i)
     {
         if (!names || !names[i])
@@ -420,6 +434,7 @@ bool ModelNode::updateAnimSkeleton(const Matrix4f* matrices, int count)
         if (_animSkeleton[i])
             _animSkeleton[i]->_relTransform = matrices[i];
     }
+    _skinningStale = true;
     markDirty();
     return true;
 }
@@ -478,6 +493,12 @@ void ModelNode::preloadShaderCombination()
 }
 
 void ModelNode::setSkinningMat(unsigned index, const Matrix4f& matrix)
+{
+    _skinningStale = true;
+    writeSkinningMat(index, matrix);
+}
+
+void ModelNode::writeSkinningMat(unsigned index, const Matrix4f& matrix)
 {
     if (index >= getSkeletonJointCount())
         return;

@@ -93,8 +93,11 @@ public:
     bool setMorphParam(const std::string& name, float weight);
     void setHardwareInstanceData(const float* data, unsigned count, unsigned stride);
     void preloadShaderCombination();
-    /// Writes the matrix's upper three rows as skinMatRows[3 index .. 3 index + 2].
+    /// Writes the matrix's upper three rows as skinMatRows[3 index .. 3 index + 2]; the joints write
+    /// their own again at their next transform update.
     void setSkinningMat(unsigned index, const Matrix4f& matrix);
+    /// Called when a sub-node's transformed flag is cleared from outside.
+    void onSubNodeTransformedCleared() { _subNodesMarked = false; }
 
     GeometryResource* getGeometry() const { return _geometry.get(); }
     MaterialResource* getMaterialOverride() const { return _materialOverride.get(); }
@@ -125,6 +128,7 @@ private:
     void rebuildNodeList();
     AnimationController& animController();
     void setDynamicBatching(bool on);
+    void writeSkinningMat(unsigned index, const Matrix4f& matrix);
 
     SmartResPtr<GeometryResource> _geometry;
     SmartResPtr<MaterialResource> _materialOverride;
@@ -142,6 +146,13 @@ private:
     bool _nodeListDirty = false;
     bool _morphActive = false;
     bool _dynamicBatching = false;
+    /// Every sub-node has been made dirty and transformed since the last transform update, so
+    /// marking the model again needs no walk over them.
+    bool _subNodesMarked = false;
+    /// Some input of the skinning matrices (a relative transform, the geometry, the skeleton set
+    /// from outside) may have changed since every joint last computed them. While it is clear, a
+    /// model that only moves keeps its model-space joint transforms and skinning matrices.
+    bool _skinningStale = true;
     float _shaderParams[4] = {};
     float _sortDepthOffset = 0.0f;
     int _instanceCount = 1;

@@ -47,6 +47,7 @@ void ModelSubNode::markDirty()
     setDirtyNonRoot(true);
     if (!_model)
         return;
+    _model->_skinningStale = true;
     _model->setDirty(false);
     for (ModelSubNode* ancestor = _parentSubNode; ancestor; ancestor = ancestor->_parentSubNode)
         ancestor->setDirtyNonRoot(false);

@@ -66,6 +66,14 @@
 #include "Game/Gui/cButtonUpgrade.h"
 #include "Game/Gui/cMiniMapWindow.h"
 #include "Game/Level/cLevelComponent.h"
+#include "Game/Actors/Destructibles/cActorCollider.h"
+#include "Game/Actors/Destructibles/cActorDestroyableBuilding.h"
+#include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
+#include "Game/Actors/Destructibles/cActorExplodingObject.h"
+#include "Game/Actors/Destructibles/cActorNoiseMaker.h"
+#include "Game/Actors/Destructibles/cActorTree.h"
+#include "Game/Actors/Props/cActorRope.h"
+#include "Game/Actors/Props/cActorText.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/Effects/cComponent3dArrow.h"
 #include "Game/World/Effects/cComponent3dOverlay.h"
@@ -154,6 +162,16 @@ constexpr void (*kGameClasses[])() = {
     &cActorMenuBenchSitter::registerClass,
     // Player on foot
     &cCharacterController::registerClass,
+    // Destructibles, exploding objects, trees, colliders, 3D text and rope
+    &cActorDestroyableBuilding::registerClass,
+    &cActorDestroyableContainer::registerClass,
+    &cActorExplodingObject::registerClass,
+    &cActorNoiseMaker::registerClass,
+    &cActorBait::registerClass,
+    &cActorTree::registerClass,
+    &cActorCollider::registerClass,
+    &cActorText::registerClass,
+    &cActorRope::registerClass,
 };
 } // namespace
 

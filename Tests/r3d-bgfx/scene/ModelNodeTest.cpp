@@ -3,6 +3,7 @@
 #include "../animation/AnimationFixture.h"
 #include "../geometry/GeometryFile.h"
 
+#include "r3d-bgfx/r3d.h"
 #include "r3d-bgfx/scene/CameraNode.h"
 
 #include <cmath>
@@ -173,6 +174,71 @@ TEST_F(SkeletonTest, JointsWriteModelSpaceTimesInverseBind)
     expectRows(*m, 0, identity);
     expectRows(*m, 1, first);
     expectRows(*m, 2, second);
+}
+
+TEST_F(SkeletonTest, SkinningFollowsEveryJointChangeBetweenMovesOfTheModel)
+{
+    // Each step ends with a move of the whole model and a scene update; the skinning matrices of
+    // joints 1 and 2 must show the joints' relative transforms of that moment.
+    struct Step
+    {
+        const char* what;
+        float j1x; ///< j1's relative x after the step
+        bool outsideWrite;
+    } steps[] = {
+        {"a move alone", 1, false},        {"j1 moved, then the model", 3, false},
+        {"a second move alone", 3, false}, {"an outside write to joint 1, then a move", 3, true},
+        {"j1 moved back", 1, false},
+    };
+    float x = 0.0f;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.j1x != joint(*m, "j1")->getRelTransform()[12])
+            joint(*m, "j1")->setTransform(Matrix4f::TransMat(step.j1x, 0, 0));
+        if (step.outsideWrite)
+        {
+            scene().updateNodes();
+            m->setSkinningMat(1, Matrix4f::TransMat(50, 50, 50));
+        }
+        x += 100.0f;
+        m->setTransform(Vec3f(x, 0, 0), Vec3f(), Vec3f(1, 1, 1));
+        scene().updateNodes();
+        EXPECT_NEAR(joint(*m, "j2")->getTransform()[12], x + step.j1x, 1e-4f);
+        // T(j1x, 0, 0) T(-1, -2, -3), and j2 at T(j1x, 5, 0) bound at the origin.
+        const float first[3][4] = {{1, 0, 0, step.j1x - 1}, {0, 1, 0, -2}, {0, 0, 1, -3}};
+        const float second[3][4] = {{1, 0, 0, step.j1x}, {0, 1, 0, 5}, {0, 0, 1, 0}};
+        expectRows(*m, 1, first);
+        expectRows(*m, 2, second);
+    }
+}
+
+TEST_F(SkeletonTest, MarkingTheModelTwiceStillFlagsEverySubNode)
+{
+    const int j1 = joint(*m, "j1")->getHandle();
+    const int mesh = m->getMeshes()[1].getHandle();
+    ASSERT_NE(j1, 0);
+    ASSERT_NE(mesh, 0);
+    EXPECT_TRUE(r3dCheckNodeTransFlag(j1, true));
+    EXPECT_TRUE(r3dCheckNodeTransFlag(mesh, true));
+
+    // Two marks in one frame, the flag of one sub-node read and cleared between them.
+    m->setTransform(Vec3f(5, 0, 0), Vec3f(), Vec3f(1, 1, 1));
+    EXPECT_TRUE(r3dCheckNodeTransFlag(j1, true));
+    m->setTransform(Vec3f(6, 0, 0), Vec3f(), Vec3f(1, 1, 1));
+    EXPECT_TRUE(r3dCheckNodeTransFlag(j1, false)) << "the second mark flags it again";
+    EXPECT_TRUE(r3dCheckNodeTransFlag(mesh, false));
+    EXPECT_TRUE(joint(*m, "j1")->isDirty());
+    EXPECT_TRUE(m->getMeshes()[0].isDirty());
+
+    scene().updateNodes();
+    EXPECT_FALSE(joint(*m, "j1")->isDirty());
+    EXPECT_NEAR(m->getMeshes()[1].getTransform()[12], 6.0f, 1e-5f);
+    // After the update a new mark walks the sub-nodes again.
+    EXPECT_TRUE(r3dCheckNodeTransFlag(mesh, true));
+    m->setTransform(Vec3f(7, 0, 0), Vec3f(), Vec3f(1, 1, 1));
+    EXPECT_TRUE(r3dCheckNodeTransFlag(mesh, false));
+    EXPECT_TRUE(m->getMeshes()[1].isDirty());
 }
 
 TEST_F(SkeletonTest, AnOutsideSkeletonMeetsTheBindPoseTurnedAboutX)

@@ -15,6 +15,7 @@
 #include "Game/Actors/Units/cActorAiVehicle.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/World/cCollisionInfo.h"
+#include "Game/World/cGameWorldBase.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -297,5 +300,53 @@ TEST(NpcPicture, SurvivorsWalkBesideTheCar)
     const testsupport::ScreenPixels picture = testsupport::shootRig(rig, "survivors");
     EXPECT_FALSE(picture.rgba.empty());
     EXPECT_GT(walking, 0);
+}
+} // namespace
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The camp between drives holds its two bench sitters and its two walkers, who cross the yard on the
+// ground and leave at the end of their 20 units.
+TEST(BaseSceneNpcs, TheCampsSittersStayAndItsWalkersCrossTheYard)
+{
+    testsupport::GameplayWorldRig rig("base-npcs");
+    const fs::path built = fs::path(DT_BINARY_DIR) / "levels" / "Grimvale";
+    fs::create_directories(rig.folders->data() / "levels" / "Grimvale");
+    for (const fs::directory_entry& entry : fs::directory_iterator(built))
+        fs::copy_file(entry.path(), rig.folders->data() / "levels" / "Grimvale" / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    cGameWorldBase camp("levels/Grimvale/base.lvl", 34.0f, 34.0f);
+    auto inCamp = [&](auto* type)
+    {
+        std::vector<decltype(type)> found;
+        for (const Tovk::shared_ptr<Tovk::cActor>& actor : camp.getActors())
+            if (auto* match = Tovk::dyn_cast<std::remove_pointer_t<decltype(type)>>(actor.get()))
+                found.push_back(match);
+        return found;
+    };
+    for (int i = 0; i < 3; ++i)
+        camp.update(kFrame);
+    const auto sitters = inCamp(static_cast<cActorMenuBenchSitter*>(nullptr));
+    const auto walkers = inCamp(static_cast<cActorMenuNpc*>(nullptr));
+    EXPECT_EQ(sitters.size(), 2u);
+    ASSERT_EQ(walkers.size(), 2u);
+    std::vector<vec3> starts;
+    for (cActorMenuNpc* walker : walkers)
+        starts.push_back(walker->getPosition());
+    for (int i = 0; i < 5 * 60; ++i)
+        camp.update(kFrame);
+    for (std::size_t i = 0; i < walkers.size(); ++i)
+    {
+        const vec3 p = walkers[i]->getPosition();
+        EXPECT_NEAR(std::hypot(p.x - starts[i].x, p.z - starts[i].z), 5.0f, 0.3f);
+        EXPECT_NEAR(p.y, camp.getGroundHeight(p.x, p.z) - walkers[i]->getFootOffset(), 0.01f);
+    }
+    for (int i = 0; i < 17 * 60; ++i)
+        camp.update(kFrame);
+    camp.purgeActors(); // the safe point of the frame, where released actors leave
+    EXPECT_TRUE(inCamp(static_cast<cActorMenuNpc*>(nullptr)).empty()) << "both walked off";
+    EXPECT_EQ(inCamp(static_cast<cActorMenuBenchSitter*>(nullptr)).size(), 2u);
 }
 } // namespace

@@ -27,9 +27,26 @@ TEST(ZombieRegistration, EachClassStandsUnderItsParentWithItsOwnProperties)
         size_t own;
     };
     const tCase cases[] = {
-        {"cActorMovingVhc", "cActorDestroyable", 3}, {"cActorZombie", "cActorMovingVhc", 16},
-        {"cActorRagdoll", "cActorMesh", 0},          {"cActorZombieSpawnerArea", "cActorArea", 11},
-        {"cActorZombieTrigger", "cActorArea", 2},    {"cActorSurvivalSpawnArea", "cActorArea", 1},
+        {"cActorMovingVhc", "cActorDestroyable", 3},
+        {"cActorZombie", "cActorMovingVhc", 16},
+        {"cActorRagdoll", "cActorMesh", 0},
+        {"cActorZombieSpawnerArea", "cActorArea", 11},
+        {"cActorZombieTrigger", "cActorArea", 2},
+        {"cActorSurvivalSpawnArea", "cActorArea", 1},
+        {"cActorZombieCharger", "cActorZombie", 0},
+        {"cActorZombieCorrosive", "cActorZombie", 0},
+        {"cActorZombieExploder", "cActorZombie", 0},
+        {"cActorZombieGrenadier", "cActorZombieCorrosive", 0},
+        {"cActorZombieHidden", "cActorZombie", 0},
+        {"cActorZombieThrower", "cActorZombie", 0},
+        {"cActorZombieBoss", "cActorZombie", 0},
+        {"cActorZombieYeti", "cActorZombieBoss", 0},
+        {"cActorZombieBossCharger", "cActorZombieCharger", 0},
+        {"cActorZombieBossCorrosive", "cActorZombieCorrosive", 1},
+        {"cActorZombieBossMother", "cActorZombieBossCharger", 3},
+        {"cActorZombieBossThrower", "cActorZombieThrower", 0},
+        {"cActorMine", "cActorDestroyable", 4},
+        {"cActorExplosion", "cActorVirtualObject", 5},
     };
     for (const tCase& c : cases)
     {
@@ -81,6 +98,68 @@ TEST(ZombieRegistration, DefaultsReadByName)
         {"cActorZombieSpawnerArea", "PortalID", "-1"},
         {"cActorZombieTrigger", "PortalID", "-1"},
         {"cActorSurvivalSpawnArea", "PortalID", "-1"},
+        // The kinds keep the unit's health of 100; the yeti has 100000.
+        {"cActorZombieCharger", "CoinsWorth", "5"},
+        {"cActorZombieCharger", "ZombieType", "2"},
+        {"cActorZombieCharger", "Health", "100"},
+        {"cActorZombieCorrosive", "CoinsWorth", "5"},
+        {"cActorZombieCorrosive", "ZombieType", "4"},
+        {"cActorZombieCorrosive", "AttackInterval", "1.500000"},
+        {"cActorZombieExploder", "CoinsWorth", "5"},
+        {"cActorZombieExploder", "ZombieType", "3"},
+        {"cActorZombieGrenadier", "CoinsWorth", "6"},
+        {"cActorZombieGrenadier", "ZombieType", "7"},
+        {"cActorZombieGrenadier", "AttackInterval", "2.000000"},
+        {"cActorZombieHidden", "MaxVelocity", "5.000000"},
+        {"cActorZombieHidden", "CoinsWorth", "4"},
+        {"cActorZombieHidden", "ZombieType", "8"},
+        {"cActorZombieHidden", "AttackInterval", "0.400000"},
+        {"cActorZombieThrower", "MaxVelocity", "3.500000"},
+        {"cActorZombieThrower", "TurnSpeed", "4.000000"},
+        {"cActorZombieThrower", "CoinsWorth", "6"},
+        {"cActorZombieThrower", "ZombieType", "6"},
+        {"cActorZombieBoss", "HpBarYOffset", "-2.000000"},
+        {"cActorZombieBoss", "CoinsWorth", "25"},
+        {"cActorZombieBoss", "ZombieType", "5"},
+        {"cActorZombieBoss", "ImBoss", "true"},
+        {"cActorZombieBoss", "RespawnTime", "720.000000"},
+        {"cActorZombieBoss", "RagdollPhysicsFilename", "models/enemies/Zombies/zombie_boss.xml"},
+        {"cActorZombieBoss", "Health", "100"},
+        {"cActorZombieYeti", "Health", "100000"},
+        {"cActorZombieYeti", "ImBoss", "true"},
+        {"cActorZombieBossCharger", "HpBarYOffset", "-2.000000"},
+        {"cActorZombieBossCharger", "MaxVelocity", "2.000000"},
+        {"cActorZombieBossCharger", "CoinsWorth", "25"},
+        {"cActorZombieBossCharger", "ZombieType", "5"},
+        {"cActorZombieBossCharger", "RagdollPhysicsFilename", "models/enemies/Zombies/zombie_boss.xml"},
+        {"cActorZombieBossCorrosive", "NumProjectiles", "5"},
+        {"cActorZombieBossCorrosive", "AttackDamage", "50"},
+        {"cActorZombieBossCorrosive", "CoinsWorth", "25"},
+        {"cActorZombieBossCorrosive", "ZombieType", "5"},
+        {"cActorZombieBossCorrosive", "ImBoss", "true"},
+        {"cActorZombieBossCorrosive", "RespawnTime", "720.000000"},
+        {"cActorZombieBossCorrosive", "HpBarYOffset", "0.000000"},
+        {"cActorZombieBossCorrosive", "RagdollPhysicsFilename", "models/enemies/Zombies/zombie_basic.xml"},
+        {"cActorZombieBossMother", "SpawnTemplate", ""},
+        {"cActorZombieBossMother", "ChildLimit", "0"},
+        {"cActorZombieBossMother", "NumberOfSpawns", "0"},
+        {"cActorZombieBossMother", "MaxVelocity", "2.000000"},
+        {"cActorZombieBossThrower", "HpBarYOffset", "-2.000000"},
+        {"cActorZombieBossThrower", "MaxVelocity", "4.000000"},
+        {"cActorZombieBossThrower", "AttackDamage", "40"},
+        {"cActorZombieBossThrower", "CoinsWorth", "25"},
+        {"cActorZombieBossThrower", "ZombieType", "5"},
+        {"cActorZombieBossThrower", "RagdollPhysicsFilename", "models/enemies/Zombies/zombie_boss.xml"},
+        {"cActorMine", "Damage", "500"},
+        {"cActorMine", "ProxyRadius", "1.500000"},
+        {"cActorMine", "ExplosionRadius", "3.000000"},
+        {"cActorMine", "SetOffTime", "0.000000"},
+        {"cActorMine", "Health", "2"},
+        {"cActorExplosion", "Radius", "20.000000"},
+        {"cActorExplosion", "Force", "300.000000"},
+        {"cActorExplosion", "Damage", "500"},
+        {"cActorExplosion", "ExplosionSize", "1"},
+        {"cActorExplosion", "RenderFileName", "editor/models/explosion.r3d"},
     };
     for (const tCase& c : cases)
     {
@@ -100,6 +179,19 @@ TEST(ZombieRegistration, DefaultsReadByName)
     EXPECT_TRUE(zombie->getImBoss());
     made->getProperty("ZombieType")->fromString(made.get(), "2");
     EXPECT_EQ(zombie->getZombieType(), 2);
+
+    // The drawn speeds of the kinds that keep them, and the spitting boss's turn.
+    for (const char* name : {"cActorZombieCharger", "cActorZombieExploder", "cActorZombieCorrosive"})
+    {
+        std::unique_ptr<Tovk::cObject> kind(Tovk::cClassManager::create(name));
+        const float speed = static_cast<cActorZombie*>(kind.get())->getMaxVelocity();
+        EXPECT_GE(speed, 2.8f) << name;
+        EXPECT_LT(speed, 3.7f) << name;
+    }
+    std::unique_ptr<Tovk::cObject> spitter(Tovk::cClassManager::create("cActorZombieBossCorrosive"));
+    const float turn = static_cast<cActorZombie*>(spitter.get())->getTurnSpeed();
+    EXPECT_GE(turn, 1.2f);
+    EXPECT_LT(turn, 2.2f);
 }
 
 } // namespace
