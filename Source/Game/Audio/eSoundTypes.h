@@ -12,6 +12,7 @@ enum Enum
     MachineGunShot = 6,
     GrenadeExplosion = 7,
     Pickup = 8,
+    TreeFall = 9,
     VehicleHit = 11, ///< A zombie or a thrown object strikes the player's vehicle.
     ShotgunShot = 12,
     Spawn = 13,

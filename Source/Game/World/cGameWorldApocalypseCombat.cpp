@@ -12,6 +12,7 @@
 #include "Core/render/cRenderResource.h"
 #include "Game/Actors/Base/cActorCubicMesh.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
 #include "Game/Actors/Projectiles/cActorProjectile.h"
 #include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
 #include "Game/Actors/Units/cActorMovingVhc.h"
@@ -217,8 +218,7 @@ void hatchFromVomit(cGameWorldApocalypse& world, cActorDestroyable* owner, const
 }
 
 /// The debris, sound and reward of a broken container of that size (0 small, 1 large).
-[[maybe_unused]] void breakContainer(cGameWorldApocalypse& world, Tovk::cActorMesh& container, int size,
-                                     int resourceCount)
+void breakContainer(cGameWorldApocalypse& world, Tovk::cActorMesh& container, int size, int resourceCount)
 {
     const Tovk::vec3 centre = container.getWorldBoundingBoxCenter();
     Tovk::quat orientation(0.0f, 0.0f, 0.0f, 1.0f);
@@ -568,8 +568,7 @@ void cGameWorldApocalypse::containerDestroyed(cActorDestroyableContainer* contai
         return;
     if (cMissionManager* missions = cMissionManager::mSingleton)
         missions->missionEvent(eMissionType::Crates, 1);
-    // Containers are not part of the game yet: their size, reward and box go to breakContainer
-    // once cActorDestroyableContainer exists.
+    breakContainer(*this, *container, container->getContainerSize(), container->getResourceCount());
 }
 
 void cGameWorldApocalypse::destroyableDestroyed(cActorDestroyable* destroyable)

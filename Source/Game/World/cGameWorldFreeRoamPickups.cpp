@@ -20,6 +20,7 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cActorParticle.h"
 #include "Game/Actors/Cameras/cCarCamera2.h"
+#include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
 #include "Game/Actors/Pickups/cActorCollectable.h"
 #include "Game/Actors/Pickups/cActorGem.h"
 #include "Game/Actors/Pickups/cActorLootChest.h"
@@ -623,14 +624,26 @@ void cGameWorldFreeRoam::experienceDrop(const vec3* gravePosition)
         root->addChild(label, 1);
         AnimateSpriteSpinEffect(label, 0.1f, 2.0f, true);
     }
-    // Every grave of an earlier death counts one more player death here, and the new grave is made a
-    // container holding the dropped experience, once the container actor exists.
+    // By index: a grave given up at its last death only leaves the world at the next safe point.
+    const std::vector<shared_ptr<Tovk::cActor>>& actors = getActors();
+    for (size_t i = 0; i < actors.size(); ++i)
+    {
+        auto* earlier = dyn_cast<cActorDestroyableContainer>(actors[i].get());
+        if (earlier && earlier->getSideCode() == eSideCode::Container && earlier->needsOverlay())
+            earlier->decPlayerDeathCounter();
+    }
     progress->spendCurrency(eCurrencyType::Experience, dropped);
     if (!gravePosition)
         return;
-    if (auto* grave = dyn_cast<cActorDestroyable>(spawnActorByTemplate(kGraveTemplate, *gravePosition)))
-        if (BulletRigidBody* body = grave->getBone())
-            body->wake();
+    auto* grave = dyn_cast<cActorDestroyableContainer>(spawnActorByTemplate(kGraveTemplate, *gravePosition));
+    if (!grave)
+        return;
+    grave->setResourceCount(dropped);
+    grave->setIsGrave(true);
+    grave->setNeedsOverlay(true);
+    grave->setLevelPlaced(false);
+    if (BulletRigidBody* body = grave->getBone())
+        body->wake();
 }
 
 void cGameWorldFreeRoam::updateWaitResults(float dt)
