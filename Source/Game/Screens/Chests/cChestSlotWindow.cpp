@@ -159,7 +159,8 @@ cChestSlotWindow::cChestSlotWindow(IPanelDock* dock, bool closeForShop)
     auto* closeButton = new cButtonNormal(kCloseImage, text(""));
     closeButton->setTouchExtend({kCloseTouchExtend, kCloseTouchExtend, kCloseTouchExtend, kCloseTouchExtend});
     closeButton->setPosition({kBoxSize.x, kBoxSize.y});
-    closeButton->setShortcutKey(eGuiKey::Back);
+    // The controller's back button closes it as the back key does.
+    closeButton->setShortcut(eGuiKey::Back, kControllerBack);
     closeButton->mOnPressed.addHandler(this, &cChestSlotWindow::onButtonPressed);
     box->addChild(closeButton, 1, kTagClose);
 

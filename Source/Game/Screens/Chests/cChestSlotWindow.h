@@ -32,6 +32,7 @@ public:
     static constexpr long long kTagBuy = 11;
     static constexpr long long kTagHintText = 13; ///< In the hint layer.
 
+    static constexpr int kControllerBack = 2;
     static constexpr int kUnlockHintFlag = 0x08; ///< Bit of the player's tutorial flags.
     static constexpr float kUpdateSeconds = 0.1f;
     static constexpr float kFadeSeconds = 0.2f;

@@ -112,7 +112,8 @@ cCustomizeControlsWindow::cCustomizeControlsWindow(IPanelDock* dock)
 
     auto* back = new cButtonNormal(kBackImage, text(""));
     back->setPosition({80.0f, y1 - 70.0f});
-    back->setShortcutKey(eGuiKey::Back);
+    // The controller's back button leaves as the back key does.
+    back->setShortcut(eGuiKey::Back, kControllerBack);
     back->mOnPressed.addHandler(this, &cCustomizeControlsWindow::onButtonPressed);
     addChild(back, 1, kTagBack);
 

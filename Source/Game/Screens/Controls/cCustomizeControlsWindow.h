@@ -24,6 +24,7 @@ public:
     static constexpr long long kTagReset = 114;
     static constexpr long long kTagBack = 115;
     static constexpr int kPanelZ = 50;
+    static constexpr int kControllerBack = 2;
 
     explicit cCustomizeControlsWindow(IPanelDock* dock);
     ~cCustomizeControlsWindow() override;

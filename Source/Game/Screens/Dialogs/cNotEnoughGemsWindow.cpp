@@ -43,7 +43,8 @@ cNotEnoughGemsWindow::cNotEnoughGemsWindow(IPanelDock* dock)
     auto* close = new cButtonNormal(kCloseImage, text(""));
     close->setTouchExtend({kCloseTouchExtend, kCloseTouchExtend, kCloseTouchExtend, kCloseTouchExtend});
     close->setPosition({w, h});
-    close->setShortcutKey(eGuiKey::Back);
+    // The controller's back button closes it as the back key does.
+    close->setShortcut(eGuiKey::Back, kControllerBack);
     close->mOnPressed.addHandler(this, &cNotEnoughGemsWindow::onButtonPressed);
     frame->addChild(close, 0, kTagClose);
 

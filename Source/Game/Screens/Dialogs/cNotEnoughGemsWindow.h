@@ -20,6 +20,7 @@ public:
     static constexpr long long kTagMessage = 1;
     static constexpr long long kTagClose = 0; ///< On the frame.
     static constexpr long long kTagButton = 3;
+    static constexpr int kControllerBack = 2;
     static constexpr int kClosed = 0;
     static constexpr int kGoToShop = 1;
     static constexpr const char* kShopPanel = "shop_gems";

@@ -6,9 +6,12 @@
 #include "Core/files/cChunkWriter.h"
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cLabel.h"
+#include "Game/Screens/ChestAndDialogScreens.h"
 #include "Game/Screens/Chests/cChestSlotWindow.h"
 #include "Game/Screens/Dialogs/cNotEnoughGemsWindow.h"
+#include "Game/Screens/cMainMenuWindow.h"
 #include "Game/Screens/cTutorialLayer.h"
+#include "Game/States/cGSBase.h"
 
 #include <gtest/gtest.h>
 
@@ -190,13 +193,40 @@ TEST_F(ChestSlots, WithEverySlotEmptyOnlyBuyIsOfferedAndItLeadsToTheChestShop)
     EXPECT_EQ(finished.count, 1);
 }
 
-TEST_F(ChestSlots, TheBackKeyClosesTheDialog)
+TEST_F(ChestSlots, TheBackKeyAndTheControllersBackButtonCloseTheDialog)
 {
-    open();
-    pressKey(Tovk::eGuiKey::Back);
+    for (bool controller : {false, true})
+    {
+        finished.count = 0;
+        open();
+        if (controller)
+            pressControllerButton(cChestSlotWindow::kControllerBack);
+        else
+            pressKey(Tovk::eGuiKey::Back);
+        run(0.3f);
+        EXPECT_EQ(finished.count, 1) << controller;
+        EXPECT_EQ(rootChild<cChestSlotWindow>(), nullptr) << controller;
+    }
+}
+
+TEST_F(ChestSlots, TheMainMenusChestButtonOpensTheDialog)
+{
+    progress->setTutorialFlags(cChestSlotWindow::kUnlockHintFlag | cMainMenuWindow::kWelcomeShownFlag);
+    ASSERT_TRUE(progress->addChest(sChestSlot::Rare, 0.0f));
+    installChestAndDialogScreens();
+    auto* menu = new cMainMenuWindow(&dock);
+    run(0.5f);
+    tapOn(menu->getChildByTag(cMainMenuWindow::kTagOpenChest));
     run(0.3f);
-    EXPECT_EQ(finished.count, 1);
+    cChestSlotWindow* window = rootChild<cChestSlotWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(slotButton(window, 0)->getLocalizedText(), "UNLOCK");
+    tapOn(window->getChildByTagRec(cChestSlotWindow::kTagClose));
+    run(0.3f);
     EXPECT_EQ(rootChild<cChestSlotWindow>(), nullptr);
+    cGSBase::msScreens = {};
+    if (cGSBase::sPanelKind* controls = cGSBase::findPanelKind("customizecontrols"))
+        controls->make = nullptr;
 }
 
 TEST_F(ChestSlots, TheFirstTimeHintComesOnceAndGivesAGemToAPlayerWithNone)

@@ -189,6 +189,9 @@ TEST_F(ControlsEditor, BackLeavesThroughTheHostWhichShowsTheTopBarAgainOnRemoval
     EXPECT_STREQ(editor->getOnBackPanelName(), "settings");
     pressKey(Tovk::eGuiKey::Back);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"top bar off", "back"}));
+    pressControllerButton(cCustomizeControlsWindow::kControllerBack);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"top bar off", "back", "back"}));
+    host.calls.pop_back();
     control(editor, eControlButtons::SteerLeft)->setPosition({300.0f, 300.0f});
     editor->onRemove();
     EXPECT_EQ(host.calls.back(), "top bar on");

@@ -67,7 +67,8 @@ TEST_F(SmallDialogs, NotEnoughGemsLeadsToTheGemShopOnlyThroughItsButtonAndOnlyWi
     {
         Button,
         Close,
-        BackKey
+        BackKey,
+        ControllerBack
     };
     const struct
     {
@@ -81,6 +82,7 @@ TEST_F(SmallDialogs, NotEnoughGemsLeadsToTheGemShopOnlyThroughItsButtonAndOnlyWi
         {true, Button, "BUY", cNotEnoughGemsWindow::kGoToShop, {"change shop_gems"}},
         {true, Close, "BUY", cNotEnoughGemsWindow::kClosed, {}},
         {true, BackKey, "BUY", cNotEnoughGemsWindow::kClosed, {}},
+        {true, ControllerBack, "BUY", cNotEnoughGemsWindow::kClosed, {}},
     };
     for (const auto& c : cases)
     {
@@ -98,8 +100,10 @@ TEST_F(SmallDialogs, NotEnoughGemsLeadsToTheGemShopOnlyThroughItsButtonAndOnlyWi
             tapOn(button);
         else if (c.press == Close)
             tapOn(window->getChildByTag(0)->getChildByTag(cNotEnoughGemsWindow::kTagClose));
-        else
+        else if (c.press == BackKey)
             pressKey(Tovk::eGuiKey::Back);
+        else
+            pressControllerButton(cNotEnoughGemsWindow::kControllerBack);
         run(0.3f);
         EXPECT_EQ(window->mResult, c.result);
         EXPECT_EQ(finished.count, 1);
