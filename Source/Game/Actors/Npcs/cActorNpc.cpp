@@ -9,7 +9,6 @@
 
 namespace
 {
-constexpr float kTwoPi = 6.283185f;
 constexpr const char* kWalkClip = "walk";
 constexpr const char* kDebugCube = "editor/models/area_cube.r3d";
 constexpr float kDebugCubeHeight = 0.25f;
