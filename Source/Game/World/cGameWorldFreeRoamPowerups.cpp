@@ -22,6 +22,7 @@
 #include "Game/Actors/Cameras/cCarCamera2.h"
 #include "Game/Actors/Pickups/cActorExploreFlag.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorZombieYeti.h"
 #include "Game/App/cApplication.h"
 #include "Game/Audio/cSoundMgr.h"
 #include "Game/Data/cGameData.h"
@@ -32,6 +33,7 @@
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Gui/cFuelAmmoComponent.h"
 #include "Game/Gui/cMiniMapWindow.h"
+#include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/cGameWorldFreeRoamGui.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -441,10 +443,27 @@ void cGameWorldFreeRoam::commandoDied()
 
 void cGameWorldFreeRoam::YetiDisappear(cActorZombieYeti* yeti)
 {
-    // Fifteen snow particles burst from random points of the yeti's world box here once the yeti's
-    // class exists; no yeti can vanish before then.
-    if (!yeti || !mMeshParticles)
+    constexpr int kSnowParticles = 15;
+    constexpr float kSnowRise = 4.0f;
+    constexpr float kSnowLife = 5.0f;
+    if (!yeti || !mMeshParticles || !yeti->getNode())
         return;
+    vec3 low;
+    vec3 high;
+    yeti->getNode()->getWorldAABB(&low.x, &low.y, &low.z, &high.x, &high.y, &high.z);
+    // A burst of snow where it stood.
+    for (int i = 0; i < kSnowParticles; ++i)
+    {
+        const float u = fraction();
+        const float v = fraction();
+        const float w = fraction();
+        const vec3 at(low.x + u * (high.x - low.x), low.y + v * (high.y - low.y),
+                      low.z + w * (high.z - low.z));
+        const float c = 0.95f + 0.1f * fraction();
+        mMeshParticles->emitParticleColor(at, vec3(0.0f, kSnowRise, 0.0f), vec3(0.0f, 0.0f, 0.0f),
+                                          vec3(0.8f * c, 0.8f * c, 0.9f * c), eGameWorldMeshParticles::Voxel,
+                                          kSnowLife, false, true, 0.0f);
+    }
 }
 
 bool cGameWorldFreeRoam::touchEventsHandler(cWidget* widget, sGuiEvent& event)

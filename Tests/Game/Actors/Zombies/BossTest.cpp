@@ -12,6 +12,7 @@
 #include "Game/Actors/Zombies/cActorZombieBossMother.h"
 #include "Game/Actors/Zombies/cActorZombieBossThrower.h"
 #include "Game/Actors/Zombies/cActorZombieYeti.h"
+#include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/cCollisionInfo.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
@@ -246,6 +247,13 @@ TEST(Yeti, FleesFromTheCarForTenSecondsDroppingAGemEveryHalfSecondThenVanishes)
     EXPECT_GE(dropped.size(), 18u);
     EXPECT_LE(dropped.size(), 19u);
     EXPECT_GT(flatDistance(yeti->getPosition(), w.carAt), from + 20.0f) << "it ran away";
+    // It goes in a burst of fifteen flakes of snow, rising where it stood.
+    ASSERT_NE(w.world->getMeshParticles(), nullptr);
+    int flakes = 0;
+    for (const cMeshParticleEntry* particle : w.world->getMeshParticles()->getParticles())
+        flakes += particle->mAge < 2.0f * kStep && particle->mVelocity.y > 3.0f &&
+                  flatDistance(particle->mPosition, yeti->getPosition()) < 4.0f;
+    EXPECT_EQ(flakes, 15);
 }
 
 } // namespace
