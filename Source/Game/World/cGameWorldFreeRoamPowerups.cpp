@@ -15,12 +15,14 @@
 #include "Core/gui/widgets/cSprite.h"
 #include "Core/gui/widgets/cSprite9Patch.h"
 #include "Core/gui/widgets/cViewport3D.h"
+#include "Core/object/dyn_cast.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShapePlane.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Cameras/cCarCamera2.h"
 #include "Game/Actors/Pickups/cActorExploreFlag.h"
+#include "Game/Actors/Units/cActorCommando.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombieYeti.h"
 #include "Game/App/cApplication.h"
@@ -323,8 +325,8 @@ void cGameWorldFreeRoam::activatePowerup(ePowerups::Enum powerup, vec3 position)
             const char* name = lrand48() % 2 == 0 ? "commando_v2" : "commando";
             const vec3 at(position.x + 0.5f + 0.5f * fraction(), position.y,
                           position.z + 0.5f + 0.5f * fraction());
-            // The commando takes the power-up's level here once its actor exists.
-            spawnActorByTemplate(name, at);
+            if (auto* commando = Tovk::dyn_cast<cActorCommando>(spawnActorByTemplate(name, at)))
+                commando->setPowerupLevel(level);
         }
         break;
     }

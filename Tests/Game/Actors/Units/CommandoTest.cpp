@@ -2,6 +2,7 @@
 // game's weapon data at level 0, shots that hurt a zombie in range, and the leave when its shots are
 // spent. A picture shows it firing.
 
+#include "Core/object/dyn_cast.h"
 #include "Core/render/cRenderNodeCamera.h"
 #include "Game/Actors/Units/cActorCommando.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
@@ -227,5 +228,33 @@ TEST(CommandoPicture, CommandosFireAtZombies)
     EXPECT_GT(firing, 0);
     const testsupport::ScreenPixels picture = testsupport::shootRig(rig, "commando_firing");
     EXPECT_FALSE(picture.rgba.empty());
+}
+} // namespace
+
+namespace
+{
+// The commando power-up calls one in from its templates at level 0; when it leaves, the world counts
+// one fewer.
+TEST_F(Commando, ThePowerupCallsOneInAndTheWorldCountsItOut)
+{
+    auto commandos = [&]
+    {
+        std::vector<cActorCommando*> found;
+        for (const Tovk::shared_ptr<Tovk::cActor>& actor : world->getActors())
+            if (auto* c = Tovk::dyn_cast<cActorCommando>(actor.get()))
+                found.push_back(c);
+        return found;
+    };
+    ASSERT_TRUE(commandos().empty());
+    world->activatePowerup(ePowerups::Commando, home);
+    play(0.1f);
+    const std::vector<cActorCommando*> called = commandos();
+    ASSERT_EQ(called.size(), 1u);
+    EXPECT_EQ(called[0]->getPowerupLevel(), 0);
+    EXPECT_EQ(world->getCommandoCount(), 1);
+    called[0]->setAmmo(0);
+    play(1.0f);
+    EXPECT_TRUE(commandos().empty());
+    EXPECT_EQ(world->getCommandoCount(), 0);
 }
 } // namespace
