@@ -4,6 +4,7 @@
 
 #include "Core/render/cRenderNodeCamera.h"
 #include "Core/world/sActorLink.h"
+#include "Game/Actors/Turrets/cActorConvoyTurret.h"
 #include "Game/Actors/Turrets/cActorProtectorTurret.h"
 #include "Game/Actors/Turrets/cActorTurret.h"
 #include "Game/Actors/Turrets/cActorTurretReloadTrigger.h"
@@ -331,5 +332,32 @@ TEST(TurretPicture, ASentryFiresAtZombies)
     EXPECT_LT(guns[0]->getTurretAmmo(), 150);
     const testsupport::ScreenPixels picture = testsupport::shootRig(rig, "sentry_firing");
     EXPECT_FALSE(picture.rgba.empty());
+}
+} // namespace
+
+namespace
+{
+// Engaged, the convoy gunner turns to its target point and fires at the zombie near the line to it,
+// not at one off the line; disengaged it holds its fire.
+TEST_F(Turret, AnEngagedConvoyGunnerFiresAlongItsLine)
+{
+    cActorZombie* onLine = zombieAt(1.5f, 15.0f);
+    cActorZombie* offLine = zombieAt(12.0f, 8.0f);
+    play(0.1f);
+    auto* gunner = new cActorConvoyTurret();
+    gunner->setTurretRenderModelFilename("models/Units/convoy_turret.r3d");
+    gunner->setPosition(home);
+    rig.addActor(gunner);
+    play(0.5f);
+    ASSERT_NE(gunner->getNode(), nullptr);
+    EXPECT_FLOAT_EQ(gunner->getFireInterval(), 60.0f / 400.0f);
+    EXPECT_EQ(onLine->getHealth(), 100000) << "not engaged";
+
+    gunner->setTurretTargetPos(ground(home.x, home.z + 25.0f));
+    gunner->setEngage(true);
+    play(1.0f);
+    EXPECT_LT(onLine->getHealth(), 100000);
+    EXPECT_EQ((100000 - onLine->getHealth()) % cActorConvoyTurret::kDamage, 0);
+    EXPECT_EQ(offLine->getHealth(), 100000);
 }
 } // namespace
