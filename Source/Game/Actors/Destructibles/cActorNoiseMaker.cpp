@@ -88,7 +88,8 @@ void cActorNoiseMaker::handleHit(cCollisionInfo& info, Tovk::cActor* other)
 
 void cActorNoiseMaker::picked()
 {
-    if (mRunning)
+    // Its timer is never wound up again: once it has run out the noise maker stays silent.
+    if (mRunning || mSirenTimer <= 0.0f)
         return;
     mActivated.raise(mWorld);
     mRunning = true;

@@ -4,9 +4,11 @@
 // caves in and is still a ruin when its map is loaded again. Pictures go to
 // <build>/Tests/pictures/destructibles/.
 
+#include "Game/Actors/Destructibles/cActorCollider.h"
 #include "Game/Actors/Destructibles/cActorDestroyableBuilding.h"
 #include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
 #include "Game/Actors/Destructibles/cActorExplodingObject.h"
+#include "Game/Actors/Destructibles/cActorNoiseMaker.h"
 #include "Game/Actors/Destructibles/cActorTree.h"
 
 #include "Core/object/cClassInfo.h"
@@ -16,6 +18,7 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/world/sActorLink.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Data/cUserData.h"
 #include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/cCollisionInfo.h"
@@ -477,6 +480,128 @@ TEST_F(Destructibles, AShackEndedByTheRemoveActionIsNotRemembered)
     rig->steps(40);
     EXPECT_FALSE(rig->userData->isActorInSet(kCinderPit, shack->getUID()));
     EXPECT_TRUE(shack->getWalkRects().empty()); // The ruin came all the same.
+}
+
+// ---- noise makers, colliders and walk maps ----------------------------------------------------------
+
+TEST_F(Destructibles, ASirenRammedHardStartsNextFrameDrawsTheZombiesNearForFiveSecondsAndRunsOnce)
+{
+    start("siren");
+    auto* siren = spawn<cActorNoiseMaker>("Siren", nearCar(6.0f, 6.0f));
+    auto* near = spawn<cActorZombie>("ZombieWalker", nearCar(6.0f, 16.0f));
+    auto* far = spawn<cActorZombie>("ZombieWalker", nearCar(6.0f, 40.0f));
+    ASSERT_TRUE(siren && near && far);
+    tCounter* activated = linkCounter(*siren, "Activated");
+    rig->step();
+
+    sContact soft(1000.0f); // Not above 1000.
+    siren->handleHit(soft.info, car);
+    rig->step();
+    EXPECT_FALSE(siren->isRunning());
+    sContact ram(1200.0f);
+    siren->handleHit(ram.info, car);
+    EXPECT_FALSE(siren->isRunning()) << "only recorded: it starts in the next frame";
+    rig->step();
+    EXPECT_TRUE(siren->isRunning());
+    EXPECT_EQ(activated->calls, 1);
+    EXPECT_FALSE(siren->getTargetable());
+    rig->step();
+    EXPECT_EQ(near->getTarget(), siren);
+    EXPECT_NE(far->getTarget(), siren);
+
+    rig->steps(300); // Past five seconds: quiet, and the zombies let go.
+    EXPECT_FALSE(siren->isRunning());
+    EXPECT_FALSE(siren->isSirenPlaying());
+    EXPECT_NE(near->getTarget(), siren);
+    siren->picked();
+    siren->handleHit(ram.info, car);
+    rig->steps(2);
+    EXPECT_FALSE(siren->isRunning());
+    EXPECT_EQ(activated->calls, 1);
+}
+
+TEST_F(Destructibles, AnExplodingSirenFallsSilentHalfASecondBeforeItsBlastAndTheBaitStartsByItself)
+{
+    start("siren-bomb");
+    auto* bomb = spawn<cActorNoiseMaker>("SirenBomb", nearCar(6.0f, 6.0f));
+    ASSERT_NE(bomb, nullptr);
+    const Tovk::weak_ptr<Tovk::cActor> alive(bomb);
+    const int health = car->getHealth();
+    bomb->picked();
+    EXPECT_TRUE(bomb->isSirenPlaying());
+    EXPECT_FLOAT_EQ(bomb->getVirtualRadius(), cActorNoiseMaker::kExplodingVirtualRadius);
+    rig->steps(267); // 4.45 s
+    EXPECT_TRUE(bomb->isSirenPlaying());
+    rig->steps(6); // 4.55 s
+    EXPECT_FALSE(bomb->isSirenPlaying());
+    EXPECT_TRUE(inWorld(alive));
+    rig->steps(30);
+    EXPECT_FALSE(inWorld(alive));
+    EXPECT_EQ(car->getHealth(), health) << "the siren's blast spares the car";
+
+    auto* bait = spawn<cActorNoiseMaker>("baitBomb", nearCar(6.0f, 6.0f));
+    ASSERT_NE(bait, nullptr);
+    EXPECT_TRUE(bait->isRunning());
+    EXPECT_TRUE(bait->getExploding());
+    EXPECT_EQ(bait->getBone(), nullptr);
+}
+
+TEST_F(Destructibles, AColliderIsAnInvisibleTriggerSizedByItsScaleMod)
+{
+    start("collider");
+    auto* collider = new cActorCollider();
+    collider->setRenderModelFilename("models/props/crate.r3d");
+    collider->setPhysicsFilename("levels/physics/crate.xml");
+    collider->setScaleMod(vec3(4.0f, 2.0f, 1.0f));
+    collider->setScale(0.5f);
+    collider->setPosition(nearCar(-6.0f, 6.0f));
+    rig->addActor(collider);
+    ASSERT_NE(collider->getBone(), nullptr);
+    EXPECT_TRUE(collider->getBone()->isTrigger());
+    EXPECT_TRUE(collider->getNonWalkableArea());
+    EXPECT_EQ(collider->getSideCode(), eSideCode::Collider);
+    // The crate's model is a unit box standing on the ground, scaled by 0.5 x (4, 2, 1).
+    EXPECT_NEAR(collider->getBoxSize().x, 2.0f, 0.02f);
+    EXPECT_NEAR(collider->getBoxSize().y, 1.0f, 0.02f);
+    EXPECT_NEAR(collider->getBoxSize().z, 0.5f, 0.02f);
+    // The farthest corner, (1, 1, 0.25) from the origin at the box's foot.
+    EXPECT_NEAR(collider->getRadius(), std::sqrt(1.0f + 1.0f + 0.0625f), 0.02f);
+    EXPECT_NEAR(collider->getVirtualRadius(), collider->getRadius(), 1e-5f);
+}
+
+TEST_F(Destructibles, AWalkMapTakesBoxesOfAnyCaseAndSkipsOtherShapes)
+{
+    start("walkmap");
+    rig->writeData("models/test_walk.xml", R"(<Body>
+    <Shape type="Box" a="2" b="1" c="4"><Pos x="0" y="0.5" z="0"/></Shape>
+    <Shape type="sphere" radius="1"><Pos x="0" y="3" z="0"/></Shape>
+    <Shape type="box" a="1" b="2" c="1"><Pos x="3" y="1" z="0"/><QuatOri x="0" y="0.7071068" z="0" w="0.7071068"/></Shape>
+</Body>)");
+    rig->writeData("models/broken_walk.xml", "<Body><Shape");
+    for (const char* file : {"models/test_walk.xml", "models/broken_walk.xml", "models/no_walk.xml"})
+    {
+        SCOPED_TRACE(file);
+        auto* shed = new cActorDestroyableBuilding();
+        shed->setRenderModelFilename("models/props/crate.r3d");
+        shed->setWalkMapFilename(file);
+        shed->setHealth(50);
+        const vec3 at = nearCar(-8.0f, 8.0f);
+        shed->setPosition(at);
+        rig->addActor(shed);
+        const bool good = std::string(file) == "models/test_walk.xml";
+        ASSERT_EQ(shed->getWalkRects().size(), good ? 2u : 0u);
+        if (good)
+        {
+            // The first box's top lies 1 above the shed's foot; the second's, turned a quarter, 2 above
+            // it 3 along x, and 0.9 along z is inside it only because the turn made it 1 wide there.
+            EXPECT_NEAR(world->getWalkMapHeight(at.x, at.z + 1.9f), at.y + 1.0f, 1e-3f);
+            EXPECT_NEAR(world->getWalkMapHeight(at.x + 3.0f, at.z + 0.4f), at.y + 2.0f, 1e-3f);
+            EXPECT_FLOAT_EQ(world->getWalkMapHeight(at.x, at.z + 2.1f), cGameWorldHmap::kNoWalkMapHeight);
+        }
+        world->releaseActor(shed);
+        rig->step();
+        EXPECT_TRUE(shed->getWalkRects().empty()) << "taken back when it leaves the world";
+    }
 }
 
 } // namespace
