@@ -218,7 +218,8 @@ TEST_F(AppTest, RewardLeftFromAnEarlierRunIsStillClaimed)
     ASSERT_TRUE(writeEarlierRun([](Tovk::cConfig& config, Tovk::cFileManager&)
                                 { config.setInt(cApplication::kKeyRewardType, kRewardKind); }));
     cApplication* app = ensureStarted();
-    // No screen can open the dialog yet: the reward waits for one.
+    // While no screen can open the dialog, the reward waits for one.
+    app->getScreens().openClaimDialog = nullptr;
     app->showClaimVideoAdRewardDialog();
     EXPECT_TRUE(settings().getInt(cApplication::kKeyRewardType, nullptr));
     sOpened opened;
