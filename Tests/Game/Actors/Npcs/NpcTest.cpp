@@ -8,6 +8,7 @@
 #include "Core/object/cProperty.h"
 #include "Core/object/dyn_cast.h"
 #include "Core/render/cRenderNodeCamera.h"
+#include "Core/render/cRenderRoot.h"
 #include "Game/Actors/Npcs/cActorMenuBenchSitter.h"
 #include "Game/Actors/Npcs/cActorMenuNpc.h"
 #include "Game/Actors/Npcs/cActorNpc.h"
@@ -19,6 +20,7 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Support/CameraPicture.h"
 #include "Support/GameplayWorldRig.h"
 #include "Support/RigPicture.h"
 #include "Support/ScreenSurface.h"
@@ -327,7 +329,13 @@ TEST(BaseSceneNpcs, TheCampsSittersStayAndItsWalkersCrossTheYard)
         return found;
     };
     for (int i = 0; i < 3; ++i)
+    {
         camp.update(kFrame);
+        // The models and clips load at the engine's frame, as in the game.
+        while (!Tovk::cRenderRoot::mSingleton->loadResources(1.0f))
+        {
+        }
+    }
     const auto sitters = inCamp(static_cast<cActorMenuBenchSitter*>(nullptr));
     const auto walkers = inCamp(static_cast<cActorMenuNpc*>(nullptr));
     EXPECT_EQ(sitters.size(), 2u);
@@ -337,10 +345,13 @@ TEST(BaseSceneNpcs, TheCampsSittersStayAndItsWalkersCrossTheYard)
         starts.push_back(walker->getPosition());
     for (int i = 0; i < 5 * 60; ++i)
         camp.update(kFrame);
+    // The camp's camera draws the yard with its people into <build>/Tests/pictures/camp_npcs.png.
+    camp.update(kFrame);
+    testsupport::drawCamera(*camp.getCamera(), "camp-npcs", 960, 640).writePng("camp_npcs", true);
     for (std::size_t i = 0; i < walkers.size(); ++i)
     {
         const vec3 p = walkers[i]->getPosition();
-        EXPECT_NEAR(std::hypot(p.x - starts[i].x, p.z - starts[i].z), 5.0f, 0.3f);
+        EXPECT_NEAR(std::hypot(p.x - starts[i].x, p.z - starts[i].z), 5.0f + kFrame, 0.3f);
         EXPECT_NEAR(p.y, camp.getGroundHeight(p.x, p.z) - walkers[i]->getFootOffset(), 0.01f);
     }
     for (int i = 0; i < 17 * 60; ++i)
