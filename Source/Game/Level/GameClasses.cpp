@@ -65,15 +65,8 @@
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Gui/cButtonUpgrade.h"
 #include "Game/Gui/cMiniMapWindow.h"
+#include "Game/Gui/cSliderEx.h"
 #include "Game/Level/cLevelComponent.h"
-#include "Game/Actors/Destructibles/cActorCollider.h"
-#include "Game/Actors/Destructibles/cActorDestroyableBuilding.h"
-#include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
-#include "Game/Actors/Destructibles/cActorExplodingObject.h"
-#include "Game/Actors/Destructibles/cActorNoiseMaker.h"
-#include "Game/Actors/Destructibles/cActorTree.h"
-#include "Game/Actors/Props/cActorRope.h"
-#include "Game/Actors/Props/cActorText.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/Effects/cComponent3dArrow.h"
 #include "Game/World/Effects/cComponent3dOverlay.h"
@@ -162,16 +155,8 @@ constexpr void (*kGameClasses[])() = {
     &cActorMenuBenchSitter::registerClass,
     // Player on foot
     &cCharacterController::registerClass,
-    // Destructibles, exploding objects, trees, colliders, 3D text and rope
-    &cActorDestroyableBuilding::registerClass,
-    &cActorDestroyableContainer::registerClass,
-    &cActorExplodingObject::registerClass,
-    &cActorNoiseMaker::registerClass,
-    &cActorBait::registerClass,
-    &cActorTree::registerClass,
-    &cActorCollider::registerClass,
-    &cActorText::registerClass,
-    &cActorRope::registerClass,
+    // Game widgets of the garage and settings
+    &cSliderEx::registerClass,
 };
 } // namespace
 

@@ -1,14 +1,33 @@
 #include "Game/Screens/BaseScreens.h"
 
 #include "Core/engine/cLogger.h"
+#include "Game/Screens/Garage/cGarageWindow.h"
+#include "Game/Screens/Garage/cWeaponWindow.h"
+#include "Game/Screens/Settings/cCreditsWindow.h"
+#include "Game/Screens/Settings/cSettingsWindow.h"
+#include "Game/Screens/Shop/cShopWindow.h"
 #include "Game/Screens/cMainMenuWindow.h"
 #include "Game/Screens/cTopInfoPanel.h"
 #include "Game/States/cGSBase.h"
 
 void installBaseScreens()
 {
-    if (cGSBase::sPanelKind* mainMenu = cGSBase::findPanelKind(cMainMenuWindow::kPanelName))
-        mainMenu->make = &cMainMenuWindow::makePanel;
+    const struct
+    {
+        const char* name;
+        cGSBase::tPanelFactory make;
+    } panels[] = {
+        {cMainMenuWindow::kPanelName, &cMainMenuWindow::makePanel},
+        {cGarageWindow::kPanelName, &cGarageWindow::makePanel},
+        {cWeaponWindow::kPanelName, &cWeaponWindow::makePanel},
+        {cSettingsWindow::kPanelName, &cSettingsWindow::makePanel},
+        {cCreditsWindow::kPanelName, &cCreditsWindow::makePanel},
+        {cShopWindow::kGemsPanelName, &cShopWindow::makeGemsPanel},
+        {cShopWindow::kChestsPanelName, &cShopWindow::makeChestsPanel},
+    };
+    for (const auto& panel : panels)
+        if (cGSBase::sPanelKind* kind = cGSBase::findPanelKind(panel.name))
+            kind->make = panel.make;
     cGSBase::msScreens.makeTopBar = [](IPanelDock& dock) -> Tovk::cWidget*
     {
         auto* bar = new cTopInfoPanel(&dock, eScreenMode::BaseMenus);
@@ -29,7 +48,7 @@ bool isMissingBaseScreen(IPanelDock* dock, const char* panel)
     const cGSBase::sPanelKind* kind = cGSBase::findPanelKind(panel);
     if (!kind || kind->make)
         return false;
-    // The garage, weapons, shop and settings panels are screens of later work.
+    // A panel row whose screen was not installed.
     Tovk::cLogger::logInternal(Tovk::eLogSeverity::CodeWarning, "base", "Panel %s has no screen yet", panel);
     return true;
 }

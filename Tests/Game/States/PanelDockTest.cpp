@@ -53,6 +53,25 @@ struct sTestPanels
     }
 };
 
+/// Takes every screen's factory away while it lives, so that no name makes a panel.
+struct sNoScreens
+{
+    static constexpr const char* kNames[] = {"mainmenu",  "garage",     "weapons",
+                                             "settings",  "credits",    "customizecontrols",
+                                             "shop_gems", "shop_chests"};
+    sNoScreens()
+    {
+        for (int i = 0; i < int(std::size(kNames)); ++i)
+            std::swap(saved[i], cGSBase::findPanelKind(kNames[i])->make);
+    }
+    ~sNoScreens()
+    {
+        for (int i = 0; i < int(std::size(kNames)); ++i)
+            std::swap(saved[i], cGSBase::findPanelKind(kNames[i])->make);
+    }
+    cGSBase::tPanelFactory saved[std::size(kNames)] = {};
+};
+
 TEST(PanelDock, APanelIsReplacedWholeAndBackLeadsToItsBackPanel)
 {
     sTestPanels panels;
@@ -94,6 +113,7 @@ TEST(PanelDock, LeavingTheStateRemovesThePanelAndKeepsItsName)
 
 TEST(PanelDock, NamesAreKeptWhetherOrNotAPanelIsMade)
 {
+    sNoScreens noScreens;
     cGSBase base;
     EXPECT_STREQ(base.getCurrentPanelName(), "mainmenu");
     EXPECT_EQ(base.getSelectedVehicle(), 0);
