@@ -27,5 +27,47 @@ struct sLevelTemplateInfo
 	{ 0xccffb84f, 1.988f}, // ZombieWalker
 	{ 0xe9946f12, 2.095f}, // ZombieArmored
 	{ 0xd21ff67d, 2.883f}, // ZombieHeavy
+	{ 0xddbaec22, 2.257f}, // ZombieCharger
+	{ 0xeb8316bd, 2.014f}, // ZombieExploder
+	{ 0x38bea5e8, 1.992f}, // zombie_corrosive
+	{ 0x0c1dcde6, 1.988f}, // ZombieGrenadier
+	{ 0xac08da8e, 1.908f}, // ZombieHidden
+	{ 0xe0c40149, 1.989f}, // ZombieThrower
+	{ 0x37553d86, 4.122f}, // ZombieBoss
+	{ 0xeab3148a, 3.385f}, // ZombieBossCharger
+	{ 0x096ece1c, 3.187f}, // ZombieBossCorrosive
+	{ 0x48c4a665, 3.621f}, // ZombieBossMother
+	{ 0xb5086e7a, 2.983f}, // ZombieBossThrower
+	{ 0x5e5c09a0, 3.969f}, // ZombieYeti
+	{ 0xc72882fc, 0.536f}, // Mine
+	{ 0x51ff7219, 0.866f}, // ScriptedExplosion
+	{ 0xa390c9d5, 1.233f}, // LooseCrate
+	{ 0x074d5dd2, 0.000f}, // PlayerOnFoot
+	{ 0x13f5f9a7, 2.957f}, // RaiderTruck
+	{ 0x1b1da4b9, 0.866f}, // PatrolPoint
+	{ 0xd95414de, 2.023f}, // EnemySoldier
+	{ 0x9225046d, 2.277f}, // commando
+	{ 0x5f5cac4c, 2.277f}, // commando_v2
+	{ 0x39cd3412, 0.000f}, // Sentry
+	{ 0x472ed0aa, 0.000f}, // SentryShotgun
+	{ 0x92993e91, 0.000f}, // ProtectorSentry
+	{ 0x31ff9a3d, 0.866f}, // SentryReloadSpot
+	{ 0xe5fe6d74, 0.866f}, // ConvoyTurret
+	{ 0x8c3a49fd, 1.962f}, // Survivor
+	{ 0xe59c3e7c, 1.962f}, // SurvivorRed
+	{ 0xdbd2f1b7, 1.962f}, // RescueSurvivor
+	{ 0xea4ec114, 1.962f}, // MenuWalker
+	{ 0x8bd7a15f, 2.121f}, // BenchSitter
+	{ 0xd5984305, 1.015f}, // comboBox
+	{ 0x6b2a3477, 1.233f}, // CrateBox
+	{ 0x3d14ab8c, 1.980f}, // Barrel
+	{ 0x2bd864c7, 6.009f}, // Shack
+	{ 0xa3859b0d, 5.175f}, // FallingPine
+	{ 0xca8e2d62, 3.032f}, // Siren
+	{ 0x23e871ab, 3.032f}, // SirenBomb
+	{ 0x8e8877f6, 3.032f}, // baitBomb
+	{ 0xf1a52e32, 1.233f}, // Collider
+	{ 0xaab5df65, 3.136f}, // Sign
+	{ 0xb2ea8623, 0.866f}, // Rope
 };
 // clang-format on
