@@ -28,8 +28,6 @@ using kindstest::KindsWorld;
 
 namespace
 {
-constexpr float kFrame = testsupport::GameplayWorldRig::kFrame;
-
 void ram(cActorZombie& boss, cActorVehicle& car, float impulse)
 {
     btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0), 0.0f);
