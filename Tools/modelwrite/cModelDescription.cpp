@@ -184,7 +184,7 @@ void readPart(cReader& in, json_node node, const std::string& where, const sPale
 {
     if (!in.onlyKeys(node, where,
                      {"shape", "size", "bevel", "radius", "topRadius", "height", "depth", "sides", "rings",
-                      "points", "position", "rotation", "scale", "colour", "joint"}))
+                      "points", "position", "rotation", "scale", "colour", "joint", "picture"}))
         return;
     std::string shape;
     in.text(node, "shape", where, shape);
@@ -211,8 +211,11 @@ void readPart(cReader& in, json_node node, const std::string& where, const sPale
     in.vector(node, "position", where, out.position);
     in.vector(node, "rotation", where, out.rotation);
     in.vector(node, "scale", where, out.scale);
+    in.flag(node, "picture", where, out.picture);
     if (in.failed())
         return;
+    if (out.picture && out.shape != eShape::Box)
+        return void(in.fail(where + ".picture", "only a box has a picture face"));
     for (float s : out.scale)
         if (s == 0.0f)
             return void(in.fail(where + ".scale", "a scale of 0 flattens the part"));

@@ -59,6 +59,8 @@ struct sPartDescription
     tVec3 scale = {1.0f, 1.0f, 1.0f};
     int colour = 0; ///< Palette index.
     int joint = -1; ///< Index into the model's joints; -1 for none.
+    bool picture =
+        false; ///< A box whose front (+z) face spans the whole texture, for pictures drawn in code.
 };
 
 namespace eMaterialKind

@@ -107,6 +107,9 @@ void cShapeBuilder::box(const sPartDescription& part, std::vector<sFace>& faces)
     faces.push_back({{{-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}}, {}, {0, 1, 0}});
     faces.push_back({{{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}}, {}, {0, -1, 0}});
     faces.push_back({{{-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}}, {}, {0, 0, 1}});
+    // The front face of a picture box maps the whole texture upright (v upwards, as it lies loaded).
+    if (part.picture)
+        faces.back().uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
     faces.push_back({{{x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}}, {}, {0, 0, -1}});
     faces.push_back({{{x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}}, {}, {1, 0, 0}});
     faces.push_back({{{-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}}, {}, {-1, 0, 0}});
@@ -310,8 +313,8 @@ void cShapeBuilder::addPart(const sPartDescription& part, const Matrix4f& toMesh
         if (flip)
             normal = Vec3f(-normal.x, -normal.y, -normal.z);
         const uint32_t base = uint32_t(out.vertices.size());
-        for (const Vec3f& p : points)
-            out.vertices.push_back({p, normal, uv, joint});
+        for (size_t i = 0; i < points.size(); ++i)
+            out.vertices.push_back({points[i], normal, face.uvs.empty() ? uv : face.uvs[i], joint});
         for (const auto& t : face.triangles)
         {
             out.indices.push_back(base + uint32_t(t[0]));

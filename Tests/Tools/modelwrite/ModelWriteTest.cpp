@@ -4,6 +4,7 @@
 #include "../../r3d-bgfx/geometry/GeometryFile.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -164,6 +165,40 @@ TEST_F(ModelWrite, JointsGetInverseBindMatricesAndClipsFollowEachOtherInOneAnima
                                                    "}\n");
 }
 
+TEST_F(ModelWrite, APictureBoxSpreadsTheWholeTextureUprightOverItsFrontFaceAlone)
+{
+    const std::string part = R"({ "shape": "box", "size": [2, 4, 6], "colour": "amber")";
+    auto board = [&](const char* extra)
+    { return R"({ "meshes": [ { "name": "board", "parts": [ )" + part + extra + " } ] } ] }"; };
+    ASSERT_EQ(write(board("")).status, 0);
+    const Bytes plain = readFile(output("tiny.geo"));
+    const ToolRun result = write(board(R"(, "picture": true)"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    const Bytes picture = readFile(output("tiny.geo"));
+    ASSERT_EQ(picture.size(), plain.size());
+
+    // Only the texture coordinates of the front face's four corners change: one run of 4 x 2 floats,
+    // corner by corner (-x -y, +x -y, +x +y, -x +y) from the bottom left to the top left.
+    size_t first = 0;
+    while (first < plain.size() && plain[first] == picture[first])
+        ++first;
+    size_t last = plain.size();
+    while (last > first && plain[last - 1] == picture[last - 1])
+        --last;
+    ASSERT_LT(first, plain.size());
+    // The run starts on a float; its first bytes may agree where the old and new values do.
+    const size_t start = first - first % 4;
+    ASSERT_LE(last, start + 32);
+    ASSERT_LE(start + 32, picture.size());
+    const float expected[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    for (int k = 0; k < 8; ++k)
+    {
+        float value = 0.0f;
+        std::memcpy(&value, &picture[start + 4 * k], 4);
+        EXPECT_FLOAT_EQ(value, expected[k]) << k;
+    }
+}
+
 TEST_F(ModelWrite, FaultsStopWithFileWhereAndReasonAndKeepTheLastGoodFiles)
 {
     const std::string good =
@@ -196,6 +231,8 @@ TEST_F(ModelWrite, FaultsStopWithFileWhereAndReasonAndKeepTheLastGoodFiles)
          "meshes[0].parts[0].bevel: must stay below half the shortest side"},
         {mesh("", R"({ "shape": "extrusion", "points": [[0, 0], [1, 0]], "colour": "black" })"),
          "meshes[0].parts[0].points: an extrusion needs at least three points"},
+        {mesh("", R"({ "shape": "cylinder", "picture": true, "colour": "black" })"),
+         "meshes[0].parts[0].picture: only a box has a picture face"},
         {mesh("", R"({ "shape": "cylinder", "sides": 2, "colour": "black" })"),
          "meshes[0].parts[0].sides: expected a whole number from 3 to 64"},
         {mesh("", R"({ "shape": "box", "colour": "black", "joint": "arm" })"),
