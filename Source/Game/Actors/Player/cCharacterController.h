@@ -2,8 +2,6 @@
 
 #include "Game/Actors/Base/cActorDestroyable.h"
 
-#include <LinearMath/btVector3.h>
-
 namespace Tovk
 {
 class BulletShapeCapsule;
@@ -66,7 +64,7 @@ public:
     void update(float dt) override;
     /// Physics worker: the movement forces.
     void physicsUpdate(float dt) override;
-    /// May run on the physics worker: records a contact from below and a thrown object's strike.
+    /// May run on the physics worker: records a contact on a level surface and a thrown object's strike.
     void handleHit(cCollisionInfo& info, Tovk::cActor* other) override;
     int addDamage(int amount, Tovk::vec3 position, cActorDestroyable* source, int& bonus) override;
     /// The whole damage of the blast, however far from its centre.
@@ -153,7 +151,7 @@ private:
     float mStepTimer = 0.0f;    ///< Seconds to the next footstep check.
     Tovk::vec3 mLastStepPos;
     Tovk::vec3 mGroundContact;
-    bool mOnGround = false; ///< A contact from below since the last update.
+    bool mOnGround = false; ///< A contact on a level surface since the last update.
     bool mOnActor = false;  ///< That contact was with an actor.
     bool mFallingFast = false;
     bool mWasHit = false; ///< Damage arrived since the last update.

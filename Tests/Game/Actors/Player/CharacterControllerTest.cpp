@@ -46,7 +46,6 @@ using testsupport::GameplayWorldRig;
 using Tovk::vec3;
 
 constexpr int kKeyW = 119;
-constexpr float kFrame = GameplayWorldRig::kFrame;
 
 /// Frames until a kick started now has landed: the leg runs from 0.6 to past 1.35 at 10 a second.
 constexpr int kFramesToLand = 5;
