@@ -95,12 +95,19 @@ void cUserData::writeBlob(Tovk::cChunkWriter& w) const
     w.writeInt32(mGemDelta);
     w.writeChunkEnd();
 
+    // Likewise a cut of the opening chest's time that is still counting down on screen.
+    long long pendingCut = 0;
+    for (const sDelayedTimerCut& cut : mDelayedTimerCuts)
+        if (cut.mSeconds > 0)
+            pendingCut += cut.mSeconds;
     w.writeChunkBegin(kChests);
     w.writeInt32(kChestSlotCount);
-    for (const sChestSlotState& slot : mChestSlots)
+    for (int i = 0; i < kChestSlotCount; ++i)
     {
+        const sChestSlotState& slot = mChestSlots[i];
         w.writeInt32(slot.mType);
-        w.writeInt32(slot.mSecondsLeft);
+        w.writeInt32(i == mOpeningSlot ? int(std::max(0LL, slot.mSecondsLeft - pendingCut))
+                                       : slot.mSecondsLeft);
     }
     w.writeInt32(mOpeningSlot);
     w.writeInt64(mChestClock);

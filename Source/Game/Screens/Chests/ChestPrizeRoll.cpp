@@ -232,8 +232,7 @@ void fillPowerup(const sRoll& r, sChestPrize& prize)
     prize.count = 1;
     if (prize.id >= 0 && prize.id < ePowerups::Count)
     {
-        // A price of 0 in the data would divide by zero; such a power-up counts as costing one gem.
-        const int price = r.data ? std::max(1, r.data->getPowerupInfo(prize.id).mPrice) : 1;
+        const int price = r.data ? r.data->getPowerupInfo(prize.id).mPrice : 1;
         prize.count = std::max(1, (kPowerupValueBase + randomBelow(kPowerupValueSpread)) / price);
     }
 }

@@ -1,6 +1,5 @@
 #include "Game/Screens/Dialogs/cClaimVideoRewardDialog.h"
 
-#include "Core/engine/cGameEngine.h"
 #include "Core/gui/actions/cGuiFiniteTimeAction.h"
 #include "Core/gui/actions/cGuiSequence.h"
 #include "Core/gui/manager/cGuiManager.h"
@@ -36,8 +35,6 @@ constexpr float kCloseDelay = 0.2f;
 constexpr float kGemRise = 150.0f;
 constexpr float kGemScatter = 70.0f;
 constexpr int kTextSize = 100;
-/// The chest timer's cuts land over five steps 0.15 s apart; a save after the last keeps them all.
-constexpr float kTimeCutSaveDelay = 0.8f;
 
 /// Uniform in [-radius, radius).
 float scatter(float radius)
@@ -45,7 +42,7 @@ float scatter(float radius)
     return -radius + 2.0f * radius * float(lrand48()) / 2147483648.0f;
 }
 
-void saveProgress(float = 0.0f)
+void saveProgress()
 {
     if (cApplication* app = cApplication::mSingleton)
         app->saveConfig(true);
@@ -166,9 +163,6 @@ void cClaimVideoRewardDialog::grant()
         break;
     case eVideoAdReward::Time:
         progress->decChestTimerPortion(mAmount * 60, 0.0f);
-        if (cGameEngine* engine = cGameEngine::mSingleton)
-            engine->getMainQueue().scheduleNonManaged(cEventQueue::tCall(&saveProgress), kTimeCutSaveDelay,
-                                                      true);
         break;
     case eVideoAdReward::Booster:
         progress->addPassiveItem(ePassiveItem::Enum(mItem), mAmount * 60);

@@ -200,6 +200,7 @@ TEST_F(SmallDialogs, VideoRewardGemsArriveOneByOneButAreInTheSaveAtThePress)
     cUserData reloaded(&services);
     reloaded.readBlob(saved.getData(), saved.getDataSize());
     EXPECT_EQ(reloaded.getCurrency(eCurrencyType::Gems), 5);
+    cUserData::mSingleton = progress.get(); // the reloaded copy takes the place while it lives
 
     // One gem 1.0, 1.25, 1.5, 1.75 and 2.0 s after the press.
     const std::pair<float, int> steps[] = {{0.95f, 0}, {0.1f, 1},  {0.25f, 2},
@@ -244,6 +245,17 @@ TEST_F(SmallDialogs, VideoRewardsOfTimePowerupsAndBoostsAreGrantedAsShown)
         run(0.3f);
         EXPECT_NE(labelOn(dialog, c.text), nullptr) << c.text;
         tapOn(dialog->mDialog->getChildByTag(cClaimVideoRewardDialog::kTagClaim));
+        if (c.type == eVideoAdReward::Time)
+        {
+            // The cut counts down on screen in steps, but a save at once already holds all of it.
+            Tovk::cChunkWriter saved;
+            progress->writeBlob(saved);
+            cUserData reloaded(&services);
+            reloaded.readBlob(saved.getData(), saved.getDataSize());
+            EXPECT_EQ(reloaded.getChestTimer(0), before - 30 * 60);
+            EXPECT_GT(progress->getChestTimer(0), before - 30 * 60);
+        }
+        cUserData::mSingleton = progress.get(); // the reloaded copy took the place while it lived
         runWithProgress(1.0f);
         EXPECT_EQ(rootChild<cClaimVideoRewardDialog>(), nullptr);
     }
