@@ -203,7 +203,11 @@ void cActorExplodingObject::blowUp()
 
 void cActorExplodingObject::imDestroyed()
 {
-    // The world was told by the blast; a barrel only raises its event here.
+    // The world was told by the blast; a barrel only raises its event here. A barrel shot to nothing
+    // comes here twice in one update (its health reaching 0, then its blast), and dies once.
+    if (mDestroyedRaised)
+        return;
+    mDestroyedRaised = true;
     mDestroyedEvent.raise(mWorld);
 }
 

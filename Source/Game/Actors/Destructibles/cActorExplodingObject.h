@@ -76,4 +76,5 @@ private:
     int mFlamesMesh = -1;    ///< Sub-mesh of the flames; -1 without one.
     float mJitterTime = 0.0f;
     bool mThrownHit = false; ///< A thrown object struck something that is not a zombie: the blast hurts all.
+    bool mDestroyedRaised = false; ///< "Destroyed" goes out once.
 };

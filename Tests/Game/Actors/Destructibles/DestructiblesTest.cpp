@@ -233,6 +233,31 @@ TEST_F(Destructibles, AKickedBarrelFliesFromTheCarAndBlowsUpASecondLaterSparingI
     }
 }
 
+TEST_F(Destructibles, ABarrelShotOrSetOffByItsActionBlastsInTheNextUpdateAndIsDestroyedOnce)
+{
+    start("barrel-shot");
+    for (bool byAction : {false, true})
+    {
+        SCOPED_TRACE(byAction ? "explode action" : "shot");
+        auto* barrel = spawn<cActorExplodingObject>("Barrel", nearCar(byAction ? -3.0f : 3.0f, 6.0f));
+        ASSERT_NE(barrel, nullptr);
+        tCounter* destroyed = linkCounter(*barrel, "Destroyed");
+        const Tovk::weak_ptr<Tovk::cActor> alive(barrel);
+        rig->step();
+        int bonus = 0;
+        if (byAction)
+            barrel->explode(0, nullptr);
+        else
+            barrel->addDamage(50, barrel->getPosition(), nullptr, bonus);
+        rig->step();
+        EXPECT_FALSE(inWorld(alive));
+        rig->steps(3);
+        EXPECT_EQ(destroyed->calls, 1);
+        world->releaseActor(destroyed);
+        rig->step();
+    }
+}
+
 TEST_F(Destructibles, ABarrelAZombieThrewBlowsUpOnTheCarAndHurtsItHowHardItStrikes)
 {
     // The harder strike is the one the car's own kick rule sees first; it must not make the blast
