@@ -159,19 +159,21 @@ varying vec4 v_tint;
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
 // Shadow maps are larger than the placeholder the renderer binds when it has none.
 const float kPlaceholderSize = 8.0;
+// The depth bias in texels of the map, and the steepest slope it follows.
+const float kBiasTexels = 1.5;
+const float kMaxBiasTangent = 8.0;
 
 // Cascades store the depth nearest the sun as 0: their projections put the sun's end at +1, and
 // the casters turn that around, so a coordinate's depth in the map is 0.5 - 0.5 z. Four taps half
 // a texel apart soften the edge; they stay inside the cascade's own strip of the map.
-float sampleCascade(vec3 coord, float cascade, float slope)
+float sampleCascade(vec3 coord, float cascade, float bias)
 {
     float width = 1.0 / uview_shadowMapLayout.x;
     float left = cascade * width;
     if (coord.x < left || coord.x > left + width || coord.y < 0.0 || coord.y > 1.0 || coord.z < -1.0 ||
         coord.z > 1.0)
         return 1.0;
-    // Surfaces turned away from the sun need more bias, or they shadow themselves in stripes.
-    float reference = 0.5 - 0.5 * coord.z - shadowBias.x * (1.0 + 4.0 * slope);
+    float reference = 0.5 - 0.5 * coord.z - bias;
     vec2 texel = vec2(1.0) / max(uview_shadowMapLayout.yz, vec2(1.0));
     float lo = left + 0.5 * texel.x;
     float hi = left + width - 0.5 * texel.x;
@@ -183,7 +185,24 @@ float sampleCascade(vec3 coord, float cascade, float slope)
     return lit;
 }
 
-float sunShadow(float slope)
+// Casters shadow themselves in stripes unless the reference moves towards the sun by as much as the
+// map's depth runs across the texels a tap spans. On a surface the low sun grazes that is many
+// times the texel's width, so the bias grows with the tangent of the sun's angle to the normal.
+// The light's own bias comes on top. mapPerFirst and depthPerFirst are the cascade's scales of
+// the first cascade's x and z.
+float cascadeBias(float mapPerFirst, float depthPerFirst, float cosine)
+{
+    vec3 across = vec3(uview_shadowMats[0][0], uview_shadowMats[1][0], uview_shadowMats[2][0]);
+    vec3 along = vec3(uview_shadowMats[0][2], uview_shadowMats[1][2], uview_shadowMats[2][2]);
+    float texelMetres = 1.0 / max(uview_shadowMapLayout.y * mapPerFirst * length(across), 0.0001);
+    float depthPerMetre = 0.5 * depthPerFirst * length(along);
+    float c = clamp(cosine, 0.1, 1.0);
+    float tangent = min(sqrt(1.0 - c * c) / c, kMaxBiasTangent);
+    return shadowBias.x + kBiasTexels * texelMetres * depthPerMetre * (1.0 + tangent);
+}
+
+// cosine: of the angle between the surface's normal and the direction to the sun.
+float sunShadow(float cosine)
 {
     // Without a shadow map the renderer binds its 4 x 4 placeholder, which holds no depths.
     if (shadowMapSize.x < kPlaceholderSize)
@@ -195,17 +214,22 @@ float sunShadow(float slope)
     // The first cascade's matrix spans the whole map; its strip is the first 1 / count of it.
     vec3 first = (uview_shadowMats * vec4(v_worldPos, 1.0)).xyz;
     if (v_viewDepth < uview_shadowSplitDists.x)
-        return first.x < 0.0 || first.x > 1.0 ? 1.0 : sampleCascade(vec3(first.x / count, first.y, first.z), 0.0, slope);
+        return first.x < 0.0 || first.x > 1.0
+                   ? 1.0
+                   : sampleCascade(vec3(first.x / count, first.y, first.z), 0.0, cascadeBias(1.0 / count, 1.0, cosine));
     // Each further cascade's coordinates follow from the one before it.
-    vec3 second = uview_shadowCascadeTransforms[0].xyz * first + uview_shadowCascadeTransforms[1].xyz;
+    vec3 scale = uview_shadowCascadeTransforms[0].xyz;
+    vec3 second = scale * first + uview_shadowCascadeTransforms[1].xyz;
     if (count > 1.5 && v_viewDepth < uview_shadowSplitDists.y)
-        return sampleCascade(second, 1.0, slope);
+        return sampleCascade(second, 1.0, cascadeBias(scale.x, scale.z, cosine));
+    scale *= uview_shadowCascadeTransforms[2].xyz;
     vec3 third = uview_shadowCascadeTransforms[2].xyz * second + uview_shadowCascadeTransforms[3].xyz;
     if (count > 2.5 && v_viewDepth < uview_shadowSplitDists.z)
-        return sampleCascade(third, 2.0, slope);
+        return sampleCascade(third, 2.0, cascadeBias(scale.x, scale.z, cosine));
+    scale *= uview_shadowCascadeTransforms[4].xyz;
     vec3 fourth = uview_shadowCascadeTransforms[4].xyz * third + uview_shadowCascadeTransforms[5].xyz;
     if (count > 3.5 && v_viewDepth < uview_shadowSplitDists.w)
-        return sampleCascade(fourth, 3.0, slope);
+        return sampleCascade(fourth, 3.0, cascadeBias(scale.x, scale.z, cosine));
     return 1.0;
 }
 #endif
@@ -267,7 +291,7 @@ void main()
     float sun = max(dot(n, -lightDir.xyz), 0.0);
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
     if (sun > 0.0)
-        sun *= sunShadow(1.0 - sun);
+        sun *= sunShadow(sun);
 #endif
     // A level's environment lights meshes as it lights the ground, from the sky above and the ground
     // below; without one the pipeline's flat ambient colour stands in.

@@ -7,7 +7,8 @@ Layers:
                          (sand, grass, snow, rock) the vertex colour weighs
   _F21_TileAtlas         the atlas layer: albedoMap is an 8 x 8 atlas of ground tiles, lit here by the
                          sun and the ambient light of the environment
-  _F22_Coarse            the coarse model: no normals, no shadow maps; the baked layer seen from afar
+  _F22_Coarse            the coarse model: no normals; the baked layer seen from afar, which also
+                         lies over the detail chunks in places, so it takes the sun's cascades too
 
 Flags:
   _F19_ReceiveShadow     the sun's cascades darken the ground, softened over a 3 x 3 texel kernel;
@@ -107,7 +108,7 @@ uniform vec4 uview_fogColor;
 uniform sampler2D terrainLightmap;
 uniform vec4 terrainLightmapUVTransform[2];
 #endif
-#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP) && !defined(_F22_Coarse)
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
 uniform sampler2D shadowMap;
 uniform vec4 shadowMapSize;
 uniform vec4 shadowBias;
@@ -123,7 +124,7 @@ varying vec2 v_texcoord0;
 varying vec4 v_weights;
 varying float v_viewDepth;
 
-#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP) && !defined(_F22_Coarse)
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
 // Shadow maps are larger than the placeholder the renderer binds when it has none.
 const float kPlaceholderSize = 8.0;
 
@@ -212,7 +213,7 @@ void main()
     vec3 albedo = texture2D(albedoMap, v_texcoord0).rgb;
     vec3 color = albedo * (ambient + lightColor.rgb * sun * lit);
 #else
-#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP) && !defined(_F22_Coarse)
+#if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
     lit *= sunShadow(0.25);
 #endif
     vec3 shade = texture2D(albedoAmbientMap, v_texcoord0).rgb;
