@@ -36,6 +36,8 @@ cNotEnoughGemsWindow::cNotEnoughGemsWindow(IPanelDock* dock)
     auto* message =
         new cMultiLabel(text("BUT YOU CAN BUY FROM THE SHOP"), w - 40.0f, static_cast<cFont*>(nullptr));
     message->setAlignment(eMultiLabelAlign::Center);
+    // Its lines are centred across the whole wrap width, which starts 20 in from the frame's edge.
+    message->setMaxWidthIsContentWidth(true);
     message->setAnchorPoint({0.0f, 0.5f});
     message->setPosition({20.0f, h - 120.0f});
     frame->addChild(message, 100, kTagMessage);
