@@ -541,3 +541,53 @@ TEST(PlayerOnFoot, AKickedZombieTakesTheKicksBlow)
     rig.steps(kFramesToLand);
     EXPECT_EQ(zombie->getHealth(), before - 250);
 }
+
+TEST(PlayerOnFoot, ADragTurnsTheViewAndThePitchStopsAtOne)
+{
+    GameplayWorldRig rig("on-foot-look");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(10);
+
+    // A finger away from the stick drags the view: the drag in HUD units / 17 reaches the walker once,
+    // which turns by 4 x 0.012 of it and settles there.
+    auto touch = [&](int type, float x, float y)
+    {
+        Tovk::sGuiEvent event;
+        event.type = type;
+        event.setInt(0, 5);
+        event.setFloat(1, x);
+        event.setFloat(2, y);
+        world.eventHandler(nullptr, event);
+    };
+    auto dragBy = [&](float dx, float dy)
+    {
+        const Tovk::sGuiVec2 from{750.0f, 500.0f};
+        const Tovk::sGuiVec2 to{from.x + dx, from.y + dy};
+        const Tovk::sGuiVec2 a = rig.hud()->convertToNodeSpace(from);
+        const Tovk::sGuiVec2 b = rig.hud()->convertToNodeSpace(to);
+        touch(Tovk::eGuiEventType::TouchBegin, from.x, from.y);
+        touch(Tovk::eGuiEventType::TouchMove, to.x, to.y);
+        rig.step(); // A finger's release clears the drag, so the world takes it in a frame before.
+        touch(Tovk::eGuiEventType::TouchEnd, to.x, to.y);
+        return std::pair{(b.x - a.x) / 17.0f, (b.y - a.y) / 17.0f};
+    };
+
+    const float yaw = walker->getYaw();
+    const auto [dx, dy] = dragBy(200.0f, 100.0f);
+    ASSERT_GT(dx, 0.0f);
+    rig.steps(120);
+    EXPECT_NEAR(walker->getYaw(), yaw - 4.0f * dx * 0.012f, 1e-4f);
+    EXPECT_NEAR(walker->getPitch(), 4.0f * dy * 0.012f, 1e-4f);
+
+    dragBy(0.0f, 600.0f); // Far past straight up.
+    rig.steps(120);
+    EXPECT_FLOAT_EQ(walker->getPitch(), 1.0f);
+    dragBy(0.0f, -170.0f); // The target stopped at 1 too, so the way down starts from there.
+    rig.steps(120);
+    const Tovk::sGuiVec2 a = rig.hud()->convertToNodeSpace({750.0f, 500.0f});
+    const Tovk::sGuiVec2 b = rig.hud()->convertToNodeSpace({750.0f, 330.0f});
+    EXPECT_NEAR(walker->getPitch(), 1.0f + 4.0f * (b.y - a.y) / 17.0f * 0.012f, 1e-4f);
+}
