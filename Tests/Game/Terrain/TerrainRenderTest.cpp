@@ -629,6 +629,76 @@ TEST_F(TerrainRender, MixedLodCoversTheGroundAroundLoweredChunks)
     EXPECT_EQ(backgroundPixels(coarse, 0, 0, kPictureWidth, kPictureHeight), 0);
 }
 
+TEST_F(TerrainRender, ACratesSunShadowDarkensTheDetailChunksAndTheCoarseGroundAlike)
+{
+    // Near the camera the coarse model lies over the chunks wherever its plainer surface rises above
+    // theirs, so either may be the ground a shadow falls on.
+    const std::vector<int> chunks = buildChunks(true);
+    const int coarse = buildCoarse();
+    duskSun();
+    const int pipe = duskPipeline("crate-shadow.pipeline", kBackground, false);
+    const float x = -22.0f, z = DuskTerrain::roadZ(-22.0f) - 6.5f;
+    const float foot = terrain.grid().heightAt(x, z);
+    ASSERT_NE(loadText(ResourceTypes::Material, "lone.material", "Shader = mesh.shader"), 0);
+    rendertest::Mesh box;
+    box.box({-1.2f, 0.0f, -1.2f}, {1.2f, 2.4f, 1.2f});
+    ASSERT_NE(geometry("lone.geo", box), 0);
+    const int crate = r3dAddModel(1, model("lone.r3d", "lone.geo", box, "lone.material"));
+    ASSERT_NE(crate, 0);
+    r3dSetNodeTransform(crate, x, foot - 0.2f, z, 0, 0, 0, 1, 1, 1);
+    const int cam = duskCamera(pipe, x, foot + 45.0f, z, -90.0f, 0.0f, 50.0f);
+
+    // Points of the crate's middle followed along the sunlight down to the ground; the blob shadows
+    // of this scene lie elsewhere.
+    const r3dBgfx::Vec3f travel = sunTravel(kSunPitch, kSunYaw);
+    std::vector<r3dBgfx::Vec3f> shadows;
+    for (const float height : {0.8f, 1.2f, 1.6f})
+    {
+        r3dBgfx::Vec3f p(x, foot + height, z);
+        while (p.y > terrain.grid().heightAt(p.x, p.z))
+            p = p + travel * 0.02f;
+        shadows.push_back(p);
+    }
+    auto pixel = [&](const r3dBgfx::Vec3f& p)
+    {
+        r3dBgfx::Modules::sceneMan().updateNodes();
+        auto* node = static_cast<r3dBgfx::CameraNode*>(r3dBgfx::Modules::sceneMan().resolveNodeHandle(cam));
+        const r3dBgfx::Vec4f clip =
+            node->getCullProjection() * (node->getViewMatrix() * r3dBgfx::Vec4f(p, 1.0f));
+        return std::array<int, 2>{int((0.5f + 0.5f * clip.x / clip.w) * float(kPictureWidth)),
+                                  int((0.5f + 0.5f * clip.y / clip.w) * float(kPictureHeight))};
+    };
+    auto brightness = [](const rendertest::Picture& picture, const std::array<int, 2>& at)
+    {
+        int sum = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                sum += picture.brightness(at[0] + dx, at[1] + dy);
+        return sum / 9;
+    };
+    for (const bool chunksShown : {true, false})
+    {
+        SCOPED_TRACE(chunksShown ? "the detail chunks" : "the coarse ground");
+        if (chunksShown)
+            placeForCamera(chunks, x, z, 250.0f);
+        else
+            placeForCamera(chunks, 5000.0f, 5000.0f, 1.0f);
+        r3dSetNodeFlags(coarse, 1, !chunksShown, true);
+        r3dSetNodeFlags(crate, 1, true, true);
+        const rendertest::Picture with = drawPicture(cam);
+        with.writePng(
+            picturePath(chunksShown ? "terrain_crate_shadow_chunks" : "terrain_crate_shadow_coarse"));
+        r3dSetNodeFlags(crate, 1, false, true);
+        const rendertest::Picture without = drawPicture(cam);
+        for (const r3dBgfx::Vec3f& p : shadows)
+        {
+            const int shaded = brightness(with, pixel(p));
+            const int open = brightness(without, pixel(p));
+            EXPECT_LT(shaded * 10, open * 8) << "with the crate " << shaded << ", without " << open;
+        }
+    }
+}
+
 TEST_F(TerrainRender, DuskPictures)
 {
     const std::vector<int> chunks = buildChunks(true);
