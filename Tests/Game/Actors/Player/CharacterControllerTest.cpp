@@ -12,6 +12,7 @@
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
+#include "Game/Actors/Destructibles/cActorExplodingObject.h"
 #include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cUserData.h"
@@ -590,4 +591,56 @@ TEST(PlayerOnFoot, ADragTurnsTheViewAndThePitchStopsAtOne)
     const Tovk::sGuiVec2 a = rig.hud()->convertToNodeSpace({750.0f, 500.0f});
     const Tovk::sGuiVec2 b = rig.hud()->convertToNodeSpace({750.0f, 330.0f});
     EXPECT_NEAR(walker->getPitch(), 1.0f + 4.0f * (b.y - a.y) / 17.0f * 0.012f, 1e-4f);
+}
+
+TEST(PlayerOnFoot, AKickBreaksACrateAndShovesABarrelWithoutLightingIt)
+{
+    GameplayWorldRig rig("on-foot-kick-props");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(20);
+
+    // The game's own crate and fuel barrel, side by side two units ahead.
+    const vec3 z = walker->getLookVect();
+    const vec3 x(z.z, 0.0f, -z.x);
+    const vec3 ahead = z * -1.0f;
+    auto place = [&](const char* name, float beside)
+    {
+        const vec3 at = walker->getPosition() + ahead * 2.0f + x * beside;
+        return Tovk::dyn_cast<cActorDestroyable>(
+            world.spawnActorByTemplate(name, vec3(at.x, world.getGroundHeight(at.x, at.z) + 0.6f, at.z)));
+    };
+    cActorDestroyable* crate = place("CrateBox", -1.0f);
+    cActorDestroyable* barrel = place("Barrel", 1.0f);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(barrel, nullptr);
+    rig.steps(30); // Settled on the ground.
+    ASSERT_NE(barrel->getBone(), nullptr);
+    const int barrelHealth = barrel->getHealth();
+    const float mass = barrel->getBone()->getMass();
+    ASSERT_GT(mass, 0.0f);
+    // Out of play the car's gun holds its fire, so that only the kick reaches them.
+    world.setPlayState(ePlayState::PreStart);
+    const Tovk::weak_ptr<Tovk::cActor> crateAlive(crate);
+    rig.steps(3);
+    ASSERT_NE(crateAlive.get(), nullptr);
+
+    walker->startKick();
+    rig.steps(kFramesToLand);
+    // The barrel leaves at min(50 x mass, 600) / mass, less what the ground's friction took in a frame.
+    const float kicked = std::min(50.0f * mass, 600.0f) / mass;
+    const btVector3 v = barrel->getBone()->getLinearVelocity();
+    const float along = v.x() * ahead.x + v.z() * ahead.z;
+    EXPECT_GT(along, 0.7f * kicked);
+    EXPECT_LT(along, 1.05f * kicked);
+    EXPECT_EQ(barrel->getHealth(), barrelHealth);
+    auto* fuel = Tovk::dyn_cast<cActorExplodingObject>(barrel);
+    ASSERT_NE(fuel, nullptr);
+    EXPECT_FALSE(fuel->isLit());
+
+    // The crate's 10 points are gone at the kick's 50: it breaks, and the world takes it away.
+    rig.steps(3);
+    EXPECT_EQ(crateAlive.get(), nullptr);
 }
