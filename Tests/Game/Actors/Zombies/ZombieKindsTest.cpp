@@ -16,6 +16,9 @@
 #include "Game/Actors/Zombies/cActorZombieThrower.h"
 #include "r3d-bgfx/r3d.h"
 
+#include "Game/World/cCollisionInfo.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -261,6 +264,23 @@ TEST(ZombieHidden, OnlyItsEyesShowBeyondFourteenUnitsAndItFadesInOverASecondWith
     EXPECT_TRUE(meshVisible(hidden->getLeftEyeMesh()));
 }
 
+TEST(ZombieHidden, CreatedNearThePlayerItStillStartsHiddenAndFadesInOnceThatFadeHasEnded)
+{
+    KindsWorld w("hiddennear");
+    ASSERT_NE(w.car, nullptr);
+    auto* hidden = w.place(dressed(new cActorZombieHidden(), "zombie_hidden"), 8.0f, 0.0f);
+    hidden->setMaxVelocity(0.0f);
+    // Its first frame only ends the instant fade-out it was created with.
+    w.play(1);
+    EXPECT_TRUE(hidden->isHiding());
+    EXPECT_EQ(hidden->getFadeAlpha(), 0.0f);
+    EXPECT_EQ(hidden->getFadeDirection(), cActorZombieHidden::NoFade);
+    w.play(1);
+    EXPECT_FALSE(hidden->isHiding());
+    EXPECT_EQ(hidden->getFadeDirection(), cActorZombieHidden::FadeIn);
+    EXPECT_NEAR(hidden->getFadeAlpha(), kFrame, 1e-5f);
+}
+
 cActorDestroyable* looseCrate()
 {
     auto* crate = new cActorDestroyable();
@@ -317,4 +337,35 @@ TEST(ZombieThrower, GivesUpForGoodACrateItGetsNoCloserToWithinASecond)
     EXPECT_EQ(thrower->getCarriedObject(), nullptr);
 }
 
+} // namespace
+
+namespace
+{
+TEST(ZombieThrower, PicksUpOnlyAPropThatIsNotFlyingAndItsSearchSkipsCarriedOnes)
+{
+    KindsWorld w("throwerpick");
+    ASSERT_NE(w.car, nullptr);
+    auto* thrower = w.place(dressed(new cActorZombieThrower(), "zombie_thrower"), 16.0f, 0.0f);
+    thrower->setMaxVelocity(0.0f);
+    auto* carried = w.place(looseCrate(), 16.0f, 5.0f);
+    auto* flying = w.place(looseCrate(), 16.0f, -40.0f);
+    carried->setCarried(true); // as if another thrower held it
+    w.playUntil(1.0f, [&] { return thrower->isSeeking(); });
+    ASSERT_TRUE(thrower->isSeeking());
+    w.play(30);
+    EXPECT_NE(thrower->getTarget(), carried) << "the search skips a carried prop";
+
+    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0), 0.0f);
+    cCollisionInfo info;
+    info.mPoint = &point;
+    flying->setThrown(true);
+    thrower->handleHit(info, flying);
+    w.play(1);
+    EXPECT_EQ(thrower->getCarriedObject(), nullptr) << "a flying prop is not caught";
+    flying->setThrown(false);
+    thrower->handleHit(info, flying);
+    w.play(1);
+    EXPECT_EQ(thrower->getCarriedObject(), flying);
+    EXPECT_EQ(thrower->getTurnSpeed(), cActorZombieThrower::kCarryTurnSpeed);
+}
 } // namespace
