@@ -7,7 +7,9 @@
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Screens/ChestAndDialogScreens.h"
 #include "Game/Screens/Controls/cCustomizeControlsWindow.h"
+#include "Game/States/cGSBase.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,36 @@ TEST(ControlsInTheDrive, AControlDraggedInTheEditorStandsThereInTheNextDrive)
     EXPECT_NEAR(pedal->getPosition().y, to.y, 0.1f);
     EXPECT_NEAR(base->getPosition().x, stickTo.x, 0.1f);
     EXPECT_NEAR(base->getPosition().y, stickTo.y, 0.1f);
+}
+
+TEST(ControlsInTheDrive, ThePausedDriveOpensTheEditorAndTheBackKeyLeavesIt)
+{
+    GameplayWorldRig rig("controls-pause");
+    rig.userData->resetControlScheme(eControlScheme::Custom, eControlSchemeReset::All);
+    installChestAndDialogScreens();
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.onLoadingFinished();
+    rig.steps(10);
+    world.pauseGame(true);
+    world.changePanel(cCustomizeControlsWindow::kPanelName);
+    rig.steps(30);
+    cCustomizeControlsWindow* editor = nullptr;
+    for (const Tovk::cWidget::sChild& child : Tovk::cGuiManager::mSingleton->getRootWidget()->getChildren())
+        if (auto* found = dynamic_cast<cCustomizeControlsWindow*>(child.widget.get()))
+            editor = found;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->getChildByTag(cCustomizeControlsWindow::kTagFirstControl + eControlButtons::Throttle),
+              nullptr);
+
+    Tovk::sGuiEvent back;
+    back.type = Tovk::eGuiEventType::KeyDown;
+    back.setInt(0, Tovk::eGuiKey::Back);
+    Tovk::cGuiManager::mSingleton->pushEvent(back);
+    rig.steps(30);
+    EXPECT_FALSE(editor->isActiveRec()); // going, or gone
+    cGSBase::msScreens = {};
+    if (cGSBase::sPanelKind* controls = cGSBase::findPanelKind(cCustomizeControlsWindow::kPanelName))
+        controls->make = nullptr;
 }
 
 } // namespace
