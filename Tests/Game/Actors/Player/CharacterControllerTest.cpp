@@ -595,7 +595,12 @@ TEST(PlayerOnFoot, ADragTurnsTheViewAndThePitchStopsAtOne)
 
 TEST(PlayerOnFoot, AKickBreaksACrateAndShovesABarrelWithoutLightingIt)
 {
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
     GameplayWorldRig rig("on-foot-kick-props");
+    bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+    const testsupport::GuiLook guiLook;
     cGameWorldFreeRoam& world = drivingWorld(rig);
     press(world, rig, cGameWorldApocalypse::kTagWalkButton);
     cCharacterController* walker = world.getPlayerOnFoot();
@@ -627,6 +632,7 @@ TEST(PlayerOnFoot, AKickBreaksACrateAndShovesABarrelWithoutLightingIt)
     rig.steps(3);
     ASSERT_NE(crateAlive.get(), nullptr);
 
+    testsupport::shootRig(rig, picture("kick_before").c_str());
     walker->startKick();
     rig.steps(kFramesToLand);
     // The barrel leaves at min(50 x mass, 600) / mass, less what the ground's friction took in a frame.
@@ -643,4 +649,5 @@ TEST(PlayerOnFoot, AKickBreaksACrateAndShovesABarrelWithoutLightingIt)
     // The crate's 10 points are gone at the kick's 50: it breaks, and the world takes it away.
     rig.steps(3);
     EXPECT_EQ(crateAlive.get(), nullptr);
+    testsupport::shootRig(rig, picture("kick_after").c_str());
 }
