@@ -2,6 +2,7 @@
 
 #include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/scene/CameraNode.h"
+#include "r3d-bgfx/scene/ModelNode.h"
 #include "r3d-bgfx/scene/Scene.h"
 #include "r3d-bgfx/scene/SceneNode.h"
 
@@ -110,9 +111,15 @@ SceneNode* SceneManager::getNextNode(int type, int start) const
 
 void SceneManager::updateNodes()
 {
-    // Index loop: an update may queue further nodes.
+    // Index loop: an update may queue further nodes. The nodes are cold by the time the frame
+    // draws, so the memory of the nodes two and one ahead is asked for before this one updates.
     for (size_t i = 0; i < _dirtyNodes.size(); ++i)
     {
+        if (i + 2 < _dirtyNodes.size() && _dirtyNodes[i + 2])
+            _dirtyNodes[i + 2]->prefetch();
+        if (i + 1 < _dirtyNodes.size() && _dirtyNodes[i + 1] &&
+            _dirtyNodes[i + 1]->getType() == SceneNodeTypes::Model)
+            static_cast<ModelNode*>(_dirtyNodes[i + 1])->prefetchSubNodes();
         if (SceneNode* node = _dirtyNodes[i])
             node->updateTransform();
     }

@@ -97,12 +97,6 @@ void SceneNode::setDirty(bool transformed)
     _transformed = _transformed || transformed;
 }
 
-void SceneNode::setDirtyNonRoot(bool transformed)
-{
-    _dirty = true;
-    _transformed = _transformed || transformed;
-}
-
 void SceneNode::updateTransform()
 {
     if (!_dirty)

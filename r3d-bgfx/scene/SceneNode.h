@@ -4,6 +4,7 @@
 #include "r3d-bgfx/math/Matrix4f.h"
 #include "r3d-bgfx/math/Vec3f.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace r3dBgfx
@@ -39,12 +40,22 @@ struct SceneNodeFlags
 /// Handle of the scene root, which is no node object; no node is ever given it.
 constexpr int kRootNodeHandle = 1;
 
+/// Asks the memory system for the bytes [data, data + bytes) ahead of their use; changes nothing.
+inline void prefetchBytes(const void* data, size_t bytes)
+{
+    const char* at = static_cast<const char*>(data);
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(at + offset);
+}
+
 /// The base of every node of the flat scene. A root node (model, light, camera, particle effect)
 /// carries its own world transform; a model's mesh and joint sub-nodes use the transform for their
 /// world transform and keep the relative one themselves.
 class SceneNode
 {
 public:
+    static constexpr size_t kPrefetchBytes = 256;
+
     explicit SceneNode(int type) : _type(type) {}
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
@@ -81,7 +92,11 @@ public:
     /// Queues a root node that was not yet dirty on the scene manager's dirty list.
     void setDirty(bool transformed);
     /// Marks dirty without queuing.
-    void setDirtyNonRoot(bool transformed);
+    void setDirtyNonRoot(bool transformed)
+    {
+        _dirty = true;
+        _transformed = _transformed || transformed;
+    }
     /// Runs onUpdateTransform when dirty.
     void updateTransform();
 
@@ -90,6 +105,9 @@ public:
     int getHandle() const { return _handle; }
     uint16_t getFlags() const { return _flags; }
     bool isDirty() const { return _dirty; }
+    /// Asks for the node's first bytes (its type, flags and transform, and a model's lists) ahead of an
+    /// update.
+    void prefetch() const { prefetchBytes(this, kPrefetchBytes); }
     bool isTransformed() const { return _transformed; }
     void clearTransformed() { _transformed = false; }
 
