@@ -160,7 +160,7 @@ varying vec4 v_tint;
 // Shadow maps are larger than the placeholder the renderer binds when it has none.
 const float kPlaceholderSize = 8.0;
 // The depth bias in texels of the map, and the steepest slope it follows.
-const float kBiasTexels = 1.5;
+const float kBiasTexels = 3.0;
 const float kMaxBiasTangent = 8.0;
 
 // Cascades store the depth nearest the sun as 0: their projections put the sun's end at +1, and
