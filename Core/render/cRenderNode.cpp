@@ -34,18 +34,6 @@ int rootOf(const cRenderWorld* world)
     return world ? world->getRoot() : 1;
 }
 
-void collectSubNodes(int node, std::vector<int>& out)
-{
-    for (int i = 0;; ++i)
-    {
-        const int child = r3dGetNodeChild(node, i);
-        if (child == 0)
-            return;
-        out.push_back(child);
-        collectSubNodes(child, out);
-    }
-}
-
 void localAABB(int node, float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ)
 {
     const float* relative = nullptr;
@@ -95,14 +83,25 @@ void cRenderNode::detachSubNodeWrappers()
 {
     // The model's removal takes its meshes and joints. Wrappers of them must neither remove a node
     // that later gets the same handle nor clear the map entry of the wrapper that holds it then.
-    std::vector<int> subNodes;
-    collectSubNodes(mHandle, subNodes);
-    for (int handle : subNodes)
-        if (cRenderNode* wrapper = getNode(handle); wrapper && wrapper != this)
+    detachWrappersBelow(mHandle);
+}
+
+void cRenderNode::detachWrappersBelow(int node)
+{
+    // Only the handle map changes on the way, never the scene, so the walk needs no list of its own:
+    // a model destroyed every frame (a flying scrap) costs no allocation.
+    for (int i = 0;; ++i)
+    {
+        const int child = r3dGetNodeChild(node, i);
+        if (child == 0)
+            return;
+        if (cRenderNode* wrapper = getNode(child); wrapper && wrapper != this)
         {
-            unregisterNode(handle);
+            unregisterNode(child);
             wrapper->mHandle = 0;
         }
+        detachWrappersBelow(child);
+    }
 }
 
 void cRenderNode::adopt(int handle)

@@ -76,6 +76,8 @@ protected:
 private:
     /// Wrappers of the model's sub-nodes lose their handles: the model's removal takes those nodes.
     void detachSubNodeWrappers();
+    /// Depth first below node: every wrapper but this one gives up its handle.
+    void detachWrappersBelow(int node);
 
     static std::vector<cRenderNode*> mNodeMapping; ///< Entry handle - 1: the wrapper of that node.
 };
