@@ -120,6 +120,33 @@ TEST_F(ShopPanel, APowerupCostsItsPriceInGemsAndIsSaved)
     EXPECT_EQ(stock->getText(), std::to_string(shields + 1));
 }
 
+TEST_F(ShopPanel, EachPowerupShowsTheVehiclesThatCarryItGreyWhileLocked)
+{
+    // The small data: the starter (owned) carries nitro, the racer (locked) the shield, vehicle 12
+    // (locked) the repair; nothing carries the commando.
+    cShopWindow* shop = openShop(eShopItemCategory::Powerups);
+    const struct
+    {
+        ePowerups::Enum powerup;
+        int coloured, grey;
+    } cases[] = {{ePowerups::Commando, 0, 0},
+                 {ePowerups::Nitro, 1, 0},
+                 {ePowerups::Shield, 0, 1},
+                 {ePowerups::Repair, 0, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.powerup);
+        int coloured = 0;
+        int grey = 0;
+        for (const Tovk::cWidget::sChild& child : item(shop, c.powerup)->getChildren())
+            if (auto* car = Tovk::dyn_cast<Tovk::cAnimSprite>(child.widget.get());
+                car && car->getScale() == 0.5f)
+                (car->getMaterial() ? grey : coloured) += 1;
+        EXPECT_EQ(coloured, c.coloured);
+        EXPECT_EQ(grey, c.grey);
+    }
+}
+
 TEST_F(ShopPanel, ADoubleTapBuysOnce)
 {
     progress->setCurrency(eCurrencyType::Gems, 10);
