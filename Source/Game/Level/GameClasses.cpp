@@ -15,12 +15,18 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Actors/Destructibles/cActorCollider.h"
+#include "Game/Actors/Destructibles/cActorDestroyableBuilding.h"
+#include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
+#include "Game/Actors/Destructibles/cActorExplodingObject.h"
+#include "Game/Actors/Destructibles/cActorNoiseMaker.h"
+#include "Game/Actors/Destructibles/cActorTree.h"
+#include "Game/Actors/Mines/cActorExplosion.h"
+#include "Game/Actors/Mines/cActorMine.h"
 #include "Game/Actors/Npcs/cActorMenuBenchSitter.h"
 #include "Game/Actors/Npcs/cActorMenuNpc.h"
 #include "Game/Actors/Npcs/cActorNpc.h"
 #include "Game/Actors/Npcs/cActorRescueNpc.h"
-#include "Game/Actors/Mines/cActorExplosion.h"
-#include "Game/Actors/Mines/cActorMine.h"
 #include "Game/Actors/Pickups/cActorCollectable.h"
 #include "Game/Actors/Pickups/cActorExploreFlag.h"
 #include "Game/Actors/Pickups/cActorGem.h"
@@ -36,7 +42,9 @@
 #include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
 #include "Game/Actors/Props/cActorMovingMesh.h"
 #include "Game/Actors/Props/cActorParticleSystem.h"
+#include "Game/Actors/Props/cActorRope.h"
 #include "Game/Actors/Props/cActorSoundSource.h"
+#include "Game/Actors/Props/cActorText.h"
 #include "Game/Actors/Turrets/cActorConvoyTurret.h"
 #include "Game/Actors/Turrets/cActorProtectorTurret.h"
 #include "Game/Actors/Turrets/cActorTurretReloadTrigger.h"
@@ -141,6 +149,16 @@ constexpr void (*kGameClasses[])() = {
     &cActorZombieBossThrower::registerClass,
     &cActorMine::registerClass,
     &cActorExplosion::registerClass,
+    // Destructibles, exploding objects, trees, colliders, 3D text and rope
+    &cActorDestroyableBuilding::registerClass,
+    &cActorDestroyableContainer::registerClass,
+    &cActorExplodingObject::registerClass,
+    &cActorNoiseMaker::registerClass,
+    &cActorBait::registerClass,
+    &cActorTree::registerClass,
+    &cActorCollider::registerClass,
+    &cActorText::registerClass,
+    &cActorRope::registerClass,
     // AI vehicles, soldiers, commando, sentries and NPCs
     &cActorAiVehicle::registerClass,
     &cActorEnemySoldier::registerClass,
