@@ -23,11 +23,7 @@ struct sObjectiveView
     bool distancesInYards = false;
 };
 
-/// Fills the view from a free-roam world; false for any other world.
-///
-/// The free-roam world and the player vehicle are not part of the game yet, so no world answers as
-/// one and the indicators stay idle in a drive. When that world's code lands, this reads its camera,
-/// HUD dock, camera mode, running challenge and player positions. An overlay's icon may be made in
-/// any gameplay world, free-roam or not, since its create needs only the HUD dock; it is moved only
-/// in a free-roam one.
+/// Fills the view from a free-roam world with its player vehicle 0; false for any other world, or
+/// before that vehicle has a chassis. An overlay's icon may be made in any gameplay world, free-roam
+/// or not, since its create needs only the HUD dock; it is moved only in a free-roam one.
 bool objectiveView(Tovk::cGameWorld* world, sObjectiveView& view);
