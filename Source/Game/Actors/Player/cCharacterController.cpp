@@ -29,6 +29,7 @@ namespace
 {
 constexpr const char* kKickLegModel = "models/Body/Leg_Kick.r3d";
 constexpr float kHalfPi = 1.5707963f;
+constexpr short kCreateGroup = 1;      ///< The body's group until create gives it its own.
 constexpr float kLegTurn = 3.1415925f; ///< The leg model faces back along the heading.
 constexpr float kBobAmplitude = 0.05f;
 constexpr float kBobRate = 1.5f;
@@ -118,7 +119,7 @@ void cCharacterController::create(Tovk::cGameWorld* world)
         mCapsule->init(btTransform::getIdentity(), params, kMass);
         const btTransform place(btQuaternion(mOrientation.x, mOrientation.y, mOrientation.z, mOrientation.w),
                                 btVector3(mPosition.x, mPosition.y, mPosition.z));
-        mBody = physics->createRigidBody(mCapsule, place, 1, -1);
+        mBody = physics->createRigidBody(mCapsule, place, kCreateGroup, Tovk::PhysicsWorld::kAllGroups);
     }
     const btVector3 forward =
         btMatrix3x3(btQuaternion(mOrientation.x, mOrientation.y, mOrientation.z, mOrientation.w))
@@ -161,7 +162,7 @@ void cCharacterController::destroy()
 void cCharacterController::setCollisionFiltering()
 {
     if (mBody)
-        mBody->setCollisionFiltering(kBodyGroup, -1);
+        mBody->setCollisionFiltering(kBodyGroup, Tovk::PhysicsWorld::kAllGroups);
 }
 
 Tovk::vec3 cCharacterController::axisX() const
