@@ -3,7 +3,14 @@
 
 #include "LevelRig.h"
 
+#include "Core/files/json_doc.h"
+#include "Core/files/json_node.h"
 #include "Game/Level/cNodeTemplate.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -162,3 +169,28 @@ TEST_F(NodeTemplates, PrefabIdsStartAboveTheNodeTemplatesWhateverTheirNumber)
 }
 
 } // namespace
+
+// A template value that is neither text nor a number is read as an empty text, so a JSON true in
+// the game's own templates would quietly turn its property off: the game writes 1 or "true".
+TEST(GameNodeTemplates, HoldNoValueThatReadsAsEmpty)
+{
+    std::ifstream file(std::filesystem::path(DT_SOURCE_DIR) / "Content/levels/nodes.json", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    json_doc doc;
+    json_node root(doc.parse_buffer_inplace(text.data(), unsigned(text.size())));
+    ASSERT_EQ(doc.error_pos(), nullptr);
+    int templates = 0;
+    for (json_node group = root.first_child(); group; group = group.next_sibling())
+        for (json_node member = group.first_child(); member; member = member.next_sibling())
+        {
+            if (member.type() != JSON_OBJECT)
+                continue;
+            ++templates;
+            for (json_node value = member.first_child(); value; value = value.next_sibling())
+                EXPECT_TRUE(value.type() == JSON_STRING || value.type() == JSON_INT ||
+                            value.type() == JSON_FLOAT)
+                    << group.name() << "." << member.name() << "." << value.name();
+        }
+    EXPECT_GT(templates, 20);
+}
