@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -67,6 +69,63 @@ TEST(ZombieRegistration, EachClassStandsUnderItsParentWithItsOwnProperties)
     std::unique_ptr<Tovk::cObject> corpse(Tovk::cClassManager::create("cActorRagdoll"));
     EXPECT_EQ(corpse->getProperty("Floats"), nullptr);
     EXPECT_EQ(corpse->getProperty("DynamicBatching"), nullptr);
+}
+
+TEST(ZombieRegistration, TheEditorGroupsTheMinesAndTheMothersSettingsAndOffersTheirChoices)
+{
+    testsupport::GameplayWorldRig rig("zombiehints");
+    const auto attributes = [](const char* className, const char* property) -> const Tovk::cAttributes*
+    {
+        const Tovk::cClassInfo* record = Tovk::cClassManager::getClassInfo(className);
+        const Tovk::cProperty* found = record ? record->getProperty(property) : nullptr;
+        return found ? &found->getAttributes() : nullptr;
+    };
+    struct tCase
+    {
+        const char* className;
+        const char* property;
+        const char* group;
+    } cases[] = {
+        {"cActorMine", "Damage", "LandMineParams"},
+        {"cActorMine", "ProxyRadius", "LandMineParams"},
+        {"cActorMine", "ExplosionRadius", "LandMineParams"},
+        {"cActorMine", "SetOffTime", "LandMineParams"},
+        {"cActorZombieBossMother", "SpawnTemplate", "SpawnParams"},
+        {"cActorZombieBossMother", "ChildLimit", "SpawnParams"},
+        {"cActorZombieBossMother", "NumberOfSpawns", "SpawnParams"},
+        {"cActorZombieBossCorrosive", "NumProjectiles", ""},
+        {"cActorExplosion", "Radius", ""},
+    };
+    for (const tCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.className) + "." + c.property);
+        const Tovk::cAttributes* hints = attributes(c.className, c.property);
+        ASSERT_NE(hints, nullptr);
+        EXPECT_EQ(hints->groupName, c.group);
+        EXPECT_FALSE(hints->isReadOnly());
+    }
+
+    // The mother's template is picked among the enemies'; her counts pick none.
+    const Tovk::cAttributes* spawnTemplate = attributes("cActorZombieBossMother", "SpawnTemplate");
+    ASSERT_NE(spawnTemplate, nullptr);
+    ASSERT_NE(spawnTemplate->templateSelector, nullptr);
+    EXPECT_EQ(*spawnTemplate->templateSelector, "Enemies");
+    EXPECT_EQ(attributes("cActorZombieBossMother", "ChildLimit")->templateSelector, nullptr);
+
+    // The scripted explosion's effect is one of three named sizes, and a level link sets it off.
+    const Tovk::cAttributes* size = attributes("cActorExplosion", "ExplosionSize");
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(size->enumItems, nullptr);
+    const std::pair<const char*, int> expected[] = {{"Small", 0}, {"Medium", 1}, {"Smoke", 2}};
+    ASSERT_EQ(size->enumItems->size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ((*size->enumItems)[i].name, expected[i].first);
+        EXPECT_EQ((*size->enumItems)[i].value, expected[i].second);
+    }
+    const Tovk::cAttributes* activate = attributes("cActorExplosion", "activate");
+    ASSERT_NE(activate, nullptr);
+    EXPECT_NE(activate->flags & Tovk::cAttributes::kActorAction, 0u);
 }
 
 TEST(ZombieRegistration, DefaultsReadByName)
