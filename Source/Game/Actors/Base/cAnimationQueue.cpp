@@ -20,6 +20,7 @@ constexpr int kStage = 0;
 constexpr float kFullWeight = 1.0f;
 constexpr float kHelperTimeWrap = 100.0f; ///< Frames after which the helper's time starts again.
 constexpr int kHelperUpdateFlags = 9;
+constexpr int kAnimateFlag = 1; ///< Of a model update: pose the joints at the stages' times.
 constexpr int kDrawnFlag = 1;
 constexpr int kNodeNameParam = 1;
 
@@ -181,7 +182,7 @@ void cAnimationQueue::update(float dt)
     if (changed)
         mNode->setupAnimStage(kStage, clip.mAnimation, 0, "", false);
     mNode->setAnimParams(kStage, clip.mStart + entry.mTime, kFullWeight);
-    mNode->update(0);
+    mNode->update(kAnimateFlag);
 }
 
 std::string cAnimationQueue::getCurrentClipName() const

@@ -22,12 +22,15 @@
 #include "Platform/bgfx/bgfx.h"
 #include "Support/CameraPicture.h"
 #include "Support/GameplayWorldRig.h"
+#include "Support/OwnProcess.h"
 #include "Support/RigPicture.h"
 #include "Support/ScreenSurface.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -79,6 +82,26 @@ protected:
     cActorVehicle* car = nullptr;
     vec3 home;
 };
+
+/// The relative matrix of the joint of that name anywhere below the node; null without one.
+const float* jointMatrix(int node, const char* name)
+{
+    for (int i = 0;; ++i)
+    {
+        const int child = r3dGetNodeChild(node, i);
+        if (child == 0)
+            return nullptr;
+        const char* childName = r3dGetNodeParamStr(child, 1);
+        if (childName && std::string(childName) == name)
+        {
+            const float* relative = nullptr;
+            r3dGetNodeTransMats(child, &relative, nullptr);
+            return relative;
+        }
+        if (const float* below = jointMatrix(child, name))
+            return below;
+    }
+}
 
 // Moved after it was placed, the survivor wanders around its new place: every walk target lies in
 // the rectangle there, and over half a minute it walks about inside it.
@@ -205,6 +228,39 @@ TEST_F(Npc, TheBenchSitterGesturesOnlyAfterTenSeconds)
     }
 }
 
+// The clips pose the skeleton: the bench sitter's idle clip lowers its hips from their rest height of
+// 0.95 by 0.45 onto the bench, and the walker's stride swings its legs 26 degrees either way.
+TEST_F(Npc, ThePeoplesClipsPoseTheirJoints)
+{
+    // Clip lists are read once per process and keep the animations of the engine that read them, so a
+    // case that looks at poses runs in a process whose only engine is its own.
+    if (testsupport::ranInOwnProcess(false))
+        return;
+    auto* sitter = person(new cActorMenuBenchSitter(), home, "models/Units/bench_sitter");
+    auto* walker = person(new cActorMenuNpc(), home + vec3(3.0f, 0.0f, 0.0f));
+    walker->setWanderParams(walker->getPosition(), walker->getPosition() + vec3(0.0f, 0.0f, 30.0f), 1.0f,
+                            0.0f);
+    rig.addActor(sitter);
+    rig.addActor(walker);
+    play(0.2f);
+    ASSERT_TRUE(sitter->hasModelNode());
+    ASSERT_TRUE(walker->hasModelNode());
+    const float* hips = jointMatrix(sitter->getNode()->getHandle(), "hips");
+    ASSERT_NE(hips, nullptr);
+    EXPECT_NEAR(hips[13], 0.5f, 0.01f);
+
+    float widestSwing = 0.0f;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        play(kFrame);
+        const float* leg = jointMatrix(walker->getNode()->getHandle(), "l_leg");
+        ASSERT_NE(leg, nullptr);
+        // A turn about x by a leaves cos a in the matrix's y column.
+        widestSwing = std::max(widestSwing, std::acos(std::min(1.0f, leg[5])));
+    }
+    EXPECT_NEAR(widestSwing, 26.0f * 3.14159265f / 180.0f, 0.05f);
+}
+
 // Each class is registered under the class it derives from: the base scene's walker is a destroyable,
 // not a zombie, so the zombie's properties and casts do not reach it.
 TEST(UnitRegistration, EveryUnitClassStandsUnderItsOwnParent)
@@ -259,6 +315,10 @@ TEST(UnitRegistration, EveryUnitClassStandsUnderItsOwnParent)
 // Two survivors wander beside the car; the picture goes to <build>/Tests/pictures/survivors.png.
 TEST(NpcPicture, SurvivorsWalkBesideTheCar)
 {
+    // Clip lists are read once per process and keep the animations of the engine that read them, so a
+    // case that looks at poses runs in a process whose only engine is its own.
+    if (testsupport::ranInOwnProcess(false))
+        return;
     ASSERT_NE(testsupport::GlContext::get(), nullptr);
     testsupport::ScreenSurface screen;
     ASSERT_TRUE(screen.valid()) << SDL_GetError();
@@ -313,6 +373,10 @@ namespace fs = std::filesystem;
 // ground and leave at the end of their 20 units.
 TEST(BaseSceneNpcs, TheCampsSittersStayAndItsWalkersCrossTheYard)
 {
+    // Clip lists are read once per process and keep the animations of the engine that read them, so a
+    // case that looks at poses runs in a process whose only engine is its own.
+    if (testsupport::ranInOwnProcess(false))
+        return;
     testsupport::GameplayWorldRig rig("base-npcs");
     const fs::path built = fs::path(DT_BINARY_DIR) / "levels" / "Grimvale";
     fs::create_directories(rig.folders->data() / "levels" / "Grimvale");
