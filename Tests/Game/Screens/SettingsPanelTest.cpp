@@ -6,11 +6,13 @@
 #include "PanelDockFixture.h"
 #include "ScreensRig.h"
 
+#include "Core/audio/cAudioEngine.h"
 #include "Core/files/cConfig.h"
 #include "Core/files/cFileManager.h"
 #include "Core/gui/manager/sGuiEvent.h"
 #include "Core/gui/widgets/cScrollArea.h"
 #include "Core/gui/widgets/cSlider.h"
+#include "Core/shell/Director.h"
 #include "Game/App/cApplication.h"
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Screens/Settings/cCreditsWindow.h"
@@ -62,6 +64,7 @@ protected:
 
 TEST_F(SettingsPanel, VolumesFollowTheSlidersIntoTheStore)
 {
+    Tovk::cAudioEngine audio;
     config->setFloat(cSettingsWindow::kKeyMusicVolume, 0.6f);
     cSettingsWindow* settings = openSettings(false);
     auto* sound = settings->getChildByTag<Tovk::cSlider>(cSettingsWindow::kTagSound);
@@ -77,6 +80,14 @@ TEST_F(SettingsPanel, VolumesFollowTheSlidersIntoTheStore)
     run(0.05f);
     EXPECT_NEAR(config->getFloat(cSettingsWindow::kKeyMusicVolume, -1.0f), 0.25f, 0.01f);
     EXPECT_FLOAT_EQ(config->getFloat(cSettingsWindow::kKeyFxVolume, -1.0f), -1.0f);
+
+    // The sound effects are heard at the new volume at once, not only after a restart.
+    const Tovk::sGuiVec2 fx =
+        windowPoint(sound, {2.0f + 0.75f * (sound->getContentSize().x - 4.0f), size.y / 2.0f});
+    tap(fx.x, fx.y);
+    run(0.05f);
+    EXPECT_NEAR(config->getFloat(cSettingsWindow::kKeyFxVolume, -1.0f), 0.75f, 0.01f);
+    EXPECT_NEAR(audio.getSoundSourceVolume(), 0.75f, 0.01f);
 }
 
 TEST_F(SettingsPanel, FourPressesOfTheDetailButtonComeBackToTheStart)
@@ -109,8 +120,11 @@ TEST_F(SettingsPanel, PowerSaveStartsOffAndIsStoredOnAPress)
     powerSave->raiseOnPressed();
     EXPECT_EQ(powerSave->getLocalizedText(), "ON");
     EXPECT_EQ(config->getInt(cSettingsWindow::kKeyPowerSaveMode, -1), 1);
+    shell::Director* director = shell::Director::sharedDirector();
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 30.0);
     powerSave->raiseOnPressed();
     EXPECT_EQ(config->getInt(cSettingsWindow::kKeyPowerSaveMode, -1), 0);
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
 }
 
 TEST_F(SettingsPanel, CloudSyncTurnsTheProgressFlagOver)
