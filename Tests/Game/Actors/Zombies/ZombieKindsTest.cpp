@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 using kindstest::dressed;
 using kindstest::flatDistance;
@@ -238,6 +239,24 @@ TEST(ZombieHidden, OnlyItsEyesShowBeyondFourteenUnitsAndItFadesInOverASecondWith
     };
     const int bodyMeshes = int(meshes.size()) - 2;
     ASSERT_GT(bodyMeshes, 0);
+    // The body's materials, and the alpha of their diffuse colour, mesh by mesh.
+    const auto bodyMaterials = [&]
+    {
+        std::set<int> materials;
+        for (int mesh : meshes)
+            if (mesh != hidden->getLeftEyeMesh() && mesh != hidden->getRightEyeMesh())
+                materials.insert(hidden->getNode()->getMeshMaterialID(mesh));
+        return materials;
+    };
+    const auto alphaOf = [](int material)
+    {
+        float alpha = -1.0f;
+        Tovk::cRenderResMaterial(material).getUniform("diffuseColor", nullptr, nullptr, nullptr, &alpha);
+        return alpha;
+    };
+    // The whole body wears one faded copy of its material from the start.
+    const std::set<int> faded = bodyMaterials();
+    ASSERT_EQ(faded.size(), 1u);
 
     // Created hidden: the first fade-out ends at once, leaving the eyes.
     EXPECT_TRUE(hidden->isHiding());
@@ -254,9 +273,15 @@ TEST(ZombieHidden, OnlyItsEyesShowBeyondFourteenUnitsAndItFadesInOverASecondWith
     EXPECT_NEAR(hidden->getFadeAlpha(), 0.5f, 2.0f * kFrame);
     EXPECT_EQ(bodyVisible(), bodyMeshes);
     EXPECT_FALSE(meshVisible(hidden->getLeftEyeMesh()));
+    EXPECT_EQ(bodyMaterials(), faded);
+    EXPECT_FLOAT_EQ(alphaOf(*faded.begin()), hidden->getFadeAlpha());
     w.play(32);
     EXPECT_EQ(hidden->getFadeAlpha(), 1.0f);
     EXPECT_EQ(hidden->getFadeDirection(), cActorZombieHidden::NoFade);
+    // Fully shown, the body is back in its own material.
+    const std::set<int> shown = bodyMaterials();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(*shown.begin(), *faded.begin());
 
     // Back at 15 units it fades out again and only the eyes stay.
     hidden->setPosition(w.ground(15.0f, 0.0f));
@@ -265,6 +290,9 @@ TEST(ZombieHidden, OnlyItsEyesShowBeyondFourteenUnitsAndItFadesInOverASecondWith
     EXPECT_EQ(hidden->getFadeAlpha(), 0.0f);
     EXPECT_EQ(bodyVisible(), 0);
     EXPECT_TRUE(meshVisible(hidden->getLeftEyeMesh()));
+    // Its fade ran in the faded copy down to nothing.
+    EXPECT_EQ(bodyMaterials(), faded);
+    EXPECT_EQ(alphaOf(*faded.begin()), 0.0f);
 }
 
 TEST(ZombieHidden, CreatedNearThePlayerItStillStartsHiddenAndFadesInOnceThatFadeHasEnded)
