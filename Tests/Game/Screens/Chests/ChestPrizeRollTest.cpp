@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -141,6 +142,47 @@ TEST_F(ChestPrizeRoll, NoVehiclePartOnceEveryVehicleIsAtItsTopLevel)
         for (const sChestPrize& prize : chest.prizes)
             EXPECT_NE(prize.type, eChestPrizeType::VehiclePart) << "seed " << seed;
     }
+}
+
+TEST_F(ChestPrizeRoll, APrizeTypeRepeatsOnlyAfterThreeTriesAndTwoBoostersAreOneOfEach)
+{
+    // No vehicle can level up, so each prize's type comes from the bands 30 power-up, 20 booster,
+    // 20 gems and 30 experience in 100. A prize that repeats an earlier type is rolled again, at most
+    // three times in all: worked through for three prizes, 15.9% of chests hold a type twice, where
+    // a single roll per prize would give 64%.
+    constexpr int kChests = 20000;
+    int repeated = 0;
+    for (int seed = 1; seed <= kChests; ++seed)
+    {
+        progress = std::make_unique<cUserData>(&services);
+        maxAllVehicles();
+        srand48(seed);
+        const sChestContents chest = getChestContent(sChestSlot::Normal);
+        const int a = chest.prizes[0].type, b = chest.prizes[1].type, c = chest.prizes[2].type;
+        repeated += (a == b || a == c || b == c) ? 1 : 0;
+    }
+    const double share = double(repeated) / kChests;
+    EXPECT_GT(share, 0.14);
+    EXPECT_LT(share, 0.18);
+
+    // A second booster of a chest takes the other kind when it came out as the first one's.
+    int pairs = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed)
+    {
+        progress = std::make_unique<cUserData>(&services);
+        maxAllVehicles();
+        srand48(seed);
+        const sChestContents chest = getChestContent(sChestSlot::Epic);
+        std::vector<int> boosters;
+        for (const sChestPrize& prize : chest.prizes)
+            if (prize.type == eChestPrizeType::Booster)
+                boosters.push_back(prize.id);
+        if (boosters.size() != 2)
+            continue;
+        ++pairs;
+        EXPECT_NE(boosters[0], boosters[1]) << "seed " << seed;
+    }
+    EXPECT_GT(pairs, 0);
 }
 
 TEST_F(ChestPrizeRoll, AfterThirtyChestsWithoutATierOneVehicleTheFirstPrizeBuildsTowardsOne)
