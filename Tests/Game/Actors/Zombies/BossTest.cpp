@@ -1,6 +1,6 @@
 // The bosses on the real test ground: hard rams above impulse 7000 with their cooldown, the bodies they
 // keep and the falls they ignore, the plain boss's knock-away blow, the spitting boss's fans, the
-// mother's broods, and the yeti's flight with its trail of gems.
+// mother's broods, the throwing boss's pickups, and the yeti's flight with its trail of gems.
 
 #include "KindsWorld.h"
 
@@ -28,6 +28,8 @@ using kindstest::KindsWorld;
 
 namespace
 {
+constexpr float kFrame = testsupport::GameplayWorldRig::kFrame;
+
 void ram(cActorZombie& boss, cActorVehicle& car, float impulse)
 {
     btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0), 0.0f);
@@ -202,6 +204,52 @@ TEST(BossMother, CallsUpChildLimitZombiesWithinSevenUnitsNumberOfSpawnsTimesThen
     const int health = w.car->getHealth();
     mother->attack();
     EXPECT_EQ(w.car->getHealth(), health);
+}
+
+cActorDestroyable* looseCrate()
+{
+    auto* crate = new cActorDestroyable();
+    crate->setRenderModelFilename("models/props/crate.r3d");
+    crate->setPhysicsFilename("models/props/crate_loose.xml");
+    crate->setCanBeCarried(true);
+    return crate;
+}
+
+TEST(BossThrower, TakesUpATouchedPropWithoutTheCarryClipHoldsItLessAndWaitsForItsThrowsCooldown)
+{
+    KindsWorld w("bossthrower");
+    ASSERT_NE(w.car, nullptr);
+    auto* boss =
+        w.place(dressed(new cActorZombieBossThrower(), "zombie_boss_thrower", "models/zombies/boss.xml"),
+                20.0f, 0.0f);
+    boss->setMaxVelocity(0.0f);
+    auto* first = w.place(looseCrate(), 22.0f, 4.0f);
+    auto* second = w.place(looseCrate(), 22.0f, -4.0f);
+    w.play(2);
+    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0), 0.0f);
+    cCollisionInfo info;
+    info.mPoint = &point;
+
+    boss->handleHit(info, first);
+    w.play(1);
+    ASSERT_EQ(boss->getCarriedObject(), first);
+    EXPECT_NEAR(boss->getHoldTimer(), 1.2f - kFrame, 1e-4f) << "1.2 s, one frame of it gone";
+    EXPECT_EQ(boss->getTurnSpeed(), 1.2f);
+    EXPECT_NE(boss->getAnimQueue().getCurrentClipName(), "carry");
+
+    // It throws at the car 20 units off once the hold is over, and then waits 2 s before it takes another.
+    const int frames = w.playUntil(3.0f, [&] { return boss->getCarriedObject() == nullptr; });
+    ASSERT_EQ(boss->getCarriedObject(), nullptr);
+    EXPECT_NEAR(float(frames) * kFrame, 1.2f, 3.0f * kFrame);
+    EXPECT_TRUE(first->isThrown());
+    EXPECT_NEAR(boss->getThrowCooldown(), 2.0f, kFrame + 1e-4f);
+    boss->handleHit(info, second);
+    w.play(1);
+    EXPECT_EQ(boss->getCarriedObject(), nullptr) << "within the cooldown";
+    w.playUntil(3.0f, [&] { return boss->getThrowCooldown() <= 0.0f; });
+    boss->handleHit(info, second);
+    w.play(1);
+    EXPECT_EQ(boss->getCarriedObject(), second);
 }
 
 TEST(Yeti, FleesFromTheCarForTenSecondsDroppingAGemEveryHalfSecondThenVanishes)
