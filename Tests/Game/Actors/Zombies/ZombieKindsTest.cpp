@@ -150,6 +150,35 @@ TEST(ZombieExploder, LitItBlowsUpWithRadiusEightAndNoCorpseUnlitItDiesPlainly)
     }
 }
 
+TEST(ZombieExploder, BitesNeverAndLitItBlowsUpOnTouchingItsTarget)
+{
+    KindsWorld w("exploderbump");
+    ASSERT_NE(w.car, nullptr);
+    auto* exploder = w.place(dressed(new cActorZombieExploder(), "zombie_exploding"), 15.0f, 0.0f);
+    exploder->setMaxVelocity(0.0f);
+    auto* probe = w.place(new tBlastProbe(), 19.0f, 0.0f);
+    const Tovk::shared_ptr<cActorZombieExploder> hold(exploder);
+    w.play(2);
+    exploder->setTargetBrain(w.car);
+    const int health = w.car->getHealth();
+    exploder->attack();
+    EXPECT_EQ(w.car->getHealth(), health) << "no melee blow";
+    EXPECT_EQ(exploder->getAttackCooldown(), exploder->getAttackInterval());
+
+    // Lit, the touch of its target costs it its life and it goes off where it stands.
+    const int corpses = w.count<cActorRagdoll>();
+    exploder->setState(eZombieState::AttackSpecial);
+    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 0, 0), 0.0f);
+    cCollisionInfo info;
+    info.mPoint = &point;
+    exploder->handleHit(info, w.car);
+    w.play(3);
+    EXPECT_FALSE(w.inWorld(exploder));
+    ASSERT_EQ(probe->blasts.size(), 1u);
+    EXPECT_EQ(probe->blasts[0].radius, 8.0f);
+    EXPECT_EQ(w.count<cActorRagdoll>(), corpses);
+}
+
 TEST(ZombieSpitter, SpitsSlowShotsAtTwelveFromAfarButNotWhileItRises)
 {
     struct tCase
