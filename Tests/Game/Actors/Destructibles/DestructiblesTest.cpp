@@ -233,6 +233,40 @@ TEST_F(Destructibles, AKickedBarrelFliesFromTheCarAndBlowsUpASecondLaterSparingI
     }
 }
 
+// The same kick from a real ram: the physics contact must reach the barrel through the world's contact
+// pass with an impulse above the threshold, and light it for a second, not at once.
+TEST_F(Destructibles, ACarDrivenIntoABarrelLightsItAndTheBlastSparesTheCar)
+{
+    start("barrel-ram");
+    auto* barrel = spawn<cActorExplodingObject>("Barrel", nearCar(0.0f, 6.0f));
+    ASSERT_NE(barrel, nullptr);
+    rig->steps(30);
+    const Tovk::weak_ptr<Tovk::cActor> alive(barrel);
+    ASSERT_FALSE(barrel->isLit());
+
+    Tovk::BulletRigidBody* chassis = car->getBone();
+    const btVector3 forward = chassis->getMatrixNow().getBasis().getColumn(2);
+    const btVector3 ahead = btVector3(forward.x(), 0.0f, forward.z()).normalized();
+    int frames = 0;
+    while (!barrel->isLit() && frames < 90)
+    {
+        // Held at speed as the throttle would; left alone the car brakes to a stop.
+        chassis->wake();
+        chassis->setLinearVelocity(ahead * 10.0f + btVector3(0.0f, chassis->getLinearVelocity().y(), 0.0f));
+        rig->steps(1);
+        ++frames;
+    }
+    ASSERT_TRUE(barrel->isLit()) << "the car at 10 per second never lit the barrel";
+    EXPECT_GT(barrel->getFuse(), cActorExplodingObject::kCarFuseSeconds - 2 * kFrame) << "lit by the ram";
+    const int health = car->getHealth();
+
+    rig->steps(50);
+    EXPECT_TRUE(inWorld(alive)) << "still burning";
+    rig->steps(20);
+    EXPECT_FALSE(inWorld(alive)) << "blown up a second after the ram";
+    EXPECT_EQ(car->getHealth(), health);
+}
+
 TEST_F(Destructibles, ABarrelShotOrSetOffByItsActionBlastsInTheNextUpdateAndIsDestroyedOnce)
 {
     start("barrel-shot");
