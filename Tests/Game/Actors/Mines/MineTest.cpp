@@ -124,6 +124,36 @@ TEST(Mine, BlinksItsFlareOnAndOffEveryThreeTenths)
         << "0.3 s at 60 frames a second";
 }
 
+TEST(Mine, ShotDownItIsInertAndStaysBlinking)
+{
+    KindsWorld w("mineshot");
+    ASSERT_NE(w.car, nullptr);
+    auto* mine = new cActorMine();
+    mine->setRenderModelFilename("models/gameobjects/mine.r3d");
+    w.place(mine, 40.0f, 0.0f);
+    const Tovk::shared_ptr<cActorMine> hold(mine);
+    auto* probe = w.place(new tBlastProbe(), 41.0f, 0.0f);
+    w.play(2);
+    int bonus = 0;
+    mine->addDamage(cActorMine::kHealth, Tovk::vec3(0.0f, 0.0f, 0.0f), nullptr, bonus);
+    w.play(1);
+    ASSERT_LE(mine->getHealth(), 0);
+    // A zombie right over it a second long: no fuse, no blast.
+    w.place(standingZombie(), 40.0f, 0.5f);
+    const bool flare = mine->isFlareOn();
+    bool blinked = false;
+    w.playUntil(1.0f,
+                [&]
+                {
+                    blinked = blinked || mine->isFlareOn() != flare;
+                    return false;
+                });
+    EXPECT_TRUE(w.inWorld(mine));
+    EXPECT_FALSE(mine->isTriggered());
+    EXPECT_TRUE(probe->blasts.empty());
+    EXPECT_TRUE(blinked);
+}
+
 TEST(ScriptedExplosion, GoesOffEachTimeItIsActivatedAndSparesTheCar)
 {
     KindsWorld w("explosion");
