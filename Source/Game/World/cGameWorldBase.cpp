@@ -13,6 +13,7 @@
 #include "Core/render/cRenderNodeCamera.h"
 #include "Core/render/cRenderResource.h"
 #include "Core/world/cActorParticle.h"
+#include "Game/Actors/Vehicle/cActorGarageVehicle.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Data/cVehicleData.h"
@@ -183,6 +184,9 @@ void cGameWorldBase::setupGarageMaterials()
 void cGameWorldBase::changeCar(int vehicleId, bool flag)
 {
     mVehicleId = vehicleId;
+    if (mVehicle)
+        releaseActor(mVehicle);
+    mVehicle = nullptr;
     cVehicleData* data = nullptr;
     if (cGameData* gameData = cGameData::mSingleton)
     {
@@ -190,16 +194,28 @@ void cGameWorldBase::changeCar(int vehicleId, bool flag)
         if (!data)
             data = gameData->getVehicleByID(0);
     }
-    // The garage vehicle actor (body, chassis upgrade, wheels and mounted weapon without physics) is
-    // not part of the game yet; once it is, it is made here with `flag`, given the start orientation
-    // and `data`, added to the world and stood at the start point lowered by its bottom.
-    (void)flag;
-    (void)data;
+    auto* vehicle = new cActorGarageVehicle(flag);
+    vehicle->setOrientation(mStartOrientation);
+    vehicle->setVehicleData(data);
+    addActor(vehicle);
+    // The bottom is the wheels' height below the body's origin: raising the body by it stands the
+    // wheels on the start point.
+    vehicle->setPosition(mStartPosition - Tovk::vec3(0.0f, vehicle->getCarBottom(), 0.0f));
+    mVehicle = vehicle;
+    mVehicleCentreZ = 0.0f;
+    if (Tovk::cRenderNodeModel* node = vehicle->getNode())
+    {
+        float lo[3];
+        float hi[3];
+        node->getLocalAABB(&lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
+        mVehicleCentreZ = -0.5f * (lo[2] + hi[2]);
+    }
 }
 
-void cGameWorldBase::applyCarTuning(bool)
+void cGameWorldBase::applyCarTuning(bool animate)
 {
-    // Passed on to the displayed vehicle, which is not part of the game yet (see changeCar).
+    if (mVehicle)
+        mVehicle->applyTuning(animate);
 }
 
 void cGameWorldBase::changeWeapon(int weaponId)

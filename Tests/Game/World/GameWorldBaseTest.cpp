@@ -14,6 +14,7 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
 #include "Core/world/cActorParticle.h"
+#include "Game/Actors/Vehicle/cActorGarageVehicle.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Level/cNode_Actor.h"
 #include "Game/Level/cNode_Mesh.h"
@@ -32,6 +33,7 @@
 #include <string>
 #include <vector>
 
+using Tovk::quat;
 using Tovk::vec3;
 
 namespace
@@ -482,6 +484,38 @@ TEST_F(Garage, AChangedGarageEnvironmentRemakesTheSunOnlyFromTheThirdLevelOfDeta
         EXPECT_EQ(garage->getSunLight() != nullptr, c.sun) << "level of detail " << c.levelOfDetail;
         garage->update(0.1f); // the sun it shows is drawn with, or the missing one skipped
     }
+}
+
+TEST_F(Garage, AChangedCarStandsOnTheStartPointAndTakesThePlaceOfTheOneBefore)
+{
+    std::unique_ptr<cGameWorldBase> garage = makeGarage("levels/turned.lvl");
+    garage->changeCar(4, true);
+    cActorGarageVehicle* first = garage->getVehicle();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(garage->getVehicleId(), 4);
+    // Without a wheel description the wheel bottoms lie 0.8 x a rest length of 1 plus a radius of 1
+    // below the body, so the body stands 1.8 above the start point (3, 1, -2).
+    const vec3 at = first->getPosition();
+    EXPECT_NEAR(at.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(at.y, 1.0f + 1.8f, 1e-5f);
+    EXPECT_NEAR(at.z, -2.0f, 1e-5f);
+    const quat turn = first->getOrientation();
+    const quat start = garage->getStartOrientation();
+    EXPECT_NEAR(std::fabs(turn.x * start.x + turn.y * start.y + turn.z * start.z + turn.w * start.w), 1.0f,
+                1e-5f)
+        << "facing the way the start point faces";
+
+    garage->changeCar(5, false);
+    cActorGarageVehicle* second = garage->getVehicle();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    bool released = false;
+    for (const auto& actor : garage->getReleasedActors())
+        released = released || actor.get() == first;
+    EXPECT_TRUE(released) << "the car shown before leaves the world";
+    garage->applyCarTuning(true);
+    garage->update(1.0f / 60.0f);
+    EXPECT_EQ(garage->getVehicle(), second);
 }
 
 TEST_F(Garage, ReloadsFollowOnlyTheFilesTheGarageShows)
