@@ -15,6 +15,7 @@
 #include "Game/Actors/Destructibles/cActorExplodingObject.h"
 #include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Audio/cSoundMgr.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Level/cLevel.h"
 #include "Game/Terrain/cHeightmap.h"
@@ -650,4 +651,110 @@ TEST(PlayerOnFoot, AKickBreaksACrateAndShovesABarrelWithoutLightingIt)
     rig.steps(3);
     EXPECT_EQ(crateAlive.get(), nullptr);
     testsupport::shootRig(rig, picture("kick_after").c_str());
+}
+
+namespace
+{
+
+/// Copies of an effect sounding now; a play adds one until the audio engine's next update lets a
+/// finished one go.
+int sounding(int id)
+{
+    cSoundType* type = cSoundMgr::mSingleton ? cSoundMgr::mSingleton->getType(id) : nullptr;
+    if (!type)
+        return 0;
+    int count = 0;
+    for (int slot = 0; slot < cSoundType::kSlotCount; ++slot)
+        count += type->getSlot(slot).isPlaying() ? 1 : 0;
+    return count;
+}
+
+/// Snow 1, sand 2 and grass 3 have steps and landings of their own; any other ground sounds hard.
+int stepSound(int ground)
+{
+    return ground == 1 ? 41 : ground == 2 ? 43 : ground == 3 ? 39 : 42;
+}
+
+int landingSound(int ground)
+{
+    return ground >= 1 && ground <= 3 ? 49 - ground : 44;
+}
+
+} // namespace
+
+// The walker's own updates, run straight between frames: the body is moved by hand, ground
+// contacts are reported by hand, and nothing lets a sound go in between.
+TEST(PlayerOnFoot, FootstepsAndLandingsSoundByStrideAndGround)
+{
+    GameplayWorldRig rig("on-foot-steps");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(20);
+    // The rig leaves the game's sound effects out; the walker plays them through the one made here.
+    ASSERT_EQ(cSoundMgr::mSingleton, nullptr);
+    cSoundMgr sounds;
+    sounds.loadTypes("sounds/Sounds.json");
+    for (int id : {39, 41, 42, 43, 44, 46, 47, 48, 54})
+        ASSERT_GT(cSoundMgr::mSingleton->getType(id)->getVariantCount(), 0) << id;
+
+    const vec3 start = walker->getPosition();
+    const float water = world.getWaterLevel();
+    ASSERT_GT(start.y, water + 2.0f) << "the walker starts in water";
+
+    btManifoldPoint floor(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0.0f, 1.0f, 0.0f), 0.0f);
+    cCollisionInfo contact;
+    contact.mPoint = &floor;
+    float x = start.x;
+    auto place = [&](float y)
+    {
+        walker->getBone()->setMatrix(btTransform(btQuaternion::getIdentity(), btVector3(x, y, start.z)));
+        walker->getBone()->setLinearVelocity(btVector3(0, 0, 0));
+        floor.m_positionWorldOnB = btVector3(x, y - 1.4f, start.z);
+    };
+    // Eleven moves of one unit on at height y, each checked once (a check every 0.1 s); a move
+    // counts when the sound its place calls for is heard.
+    auto walk = [&](float y, bool standing, bool swimming)
+    {
+        int heard = 0;
+        for (int move = 0; move < 11; ++move)
+        {
+            x += 1.0f;
+            place(y);
+            if (standing)
+                walker->handleHit(contact, nullptr);
+            const int sound = swimming ? 54 : stepSound(world.getGroundType(x, start.z));
+            const int before = sounding(sound);
+            walker->update(0.1f);
+            heard += sounding(sound) - before;
+        }
+        return heard;
+    };
+
+    place(start.y);
+    walker->update(0.1f); // The step check starts from here.
+    // On land a step every 3.5 units: at 4, 8 and 11 (leaving 0.5).
+    EXPECT_EQ(walk(start.y, true, false), 3);
+    // In the air nothing is heard; the distance still counts: 0.5 + 11 - 3 x 3.5 = 1.
+    EXPECT_EQ(walk(start.y + 5.0f, false, false), 0);
+    EXPECT_FALSE(walker->isSwimming());
+    // Afloat (from the end of the first move on) a stroke every 5 units: from the 1 left over, at the
+    // fifth move and the tenth.
+    EXPECT_EQ(walk(water - 2.0f, false, true), 2);
+    EXPECT_TRUE(walker->isSwimming());
+
+    // Back on land, a fall faster than 8 is heard where it lands, once.
+    walk(start.y, true, false);
+    EXPECT_FALSE(walker->isSwimming());
+    const int landing = landingSound(world.getGroundType(x, start.z));
+    walker->getBone()->setLinearVelocity(btVector3(0.0f, -9.0f, 0.0f));
+    walker->update(0.1f);
+    for (int expected : {1, 0})
+    {
+        const int before = sounding(landing);
+        walker->handleHit(contact, nullptr);
+        walker->update(0.1f);
+        EXPECT_EQ(sounding(landing) - before, expected);
+    }
 }
