@@ -221,6 +221,16 @@ TEST_F(AiUnit, AFriendlyUnitAttacksTheFirstZombieInRangeInListOrder)
     EXPECT_TRUE(friendly->isInAttackRange());
     EXPECT_NEAR(friendly->getAttackPos().x, farther->getPosition().x, 0.01f);
     EXPECT_TRUE(friendly->isHolding()) << "15 is inside three quarters of the range";
+
+    // Between three quarters of the range (16.5) and the range (22) an idle unit attacks but does not
+    // hold, and keeps its route.
+    friendly->setPath({here, here});
+    farther->setPosition(ground(here.x + 19.0f, here.z));
+    play(0.1f);
+    EXPECT_TRUE(friendly->isInAttackRange());
+    EXPECT_NEAR(friendly->getAttackPos().x, here.x + 19.0f, 0.1f);
+    EXPECT_FALSE(friendly->isHolding());
+    EXPECT_EQ(friendly->getPath().size(), 2u);
 }
 
 // A touch of the player's car kills a soldier at once (applied in its update); a zombie's does nothing.
