@@ -4,6 +4,7 @@
 // soldier dies under the player's car but not under a zombie. A picture shows them firing at the car.
 
 #include "Core/render/cRenderNodeCamera.h"
+#include "Game/Actors/Projectiles/cActorProjectile.h"
 #include "Game/Actors/Units/cActorAiVehicle.h"
 #include "Game/Actors/Units/cActorEnemySoldier.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
@@ -309,14 +310,22 @@ TEST(AiUnitPicture, TheTruckAndSoldiersFireAtTheCar)
         placeAt(s, 16.0f, across);
         soldiers.push_back(s);
     }
+    std::vector<bool> fired(soldiers.size(), false);
     for (int i = 0; i < 150; ++i)
     {
         world.setPlayState(ePlayState::Running);
         rig.step();
+        for (const Tovk::weak_ptr<cActorProjectile>& shot : world.getProjectiles())
+            for (std::size_t n = 0; n < soldiers.size(); ++n)
+                if (shot.get() && shot.get()->mOwner.get() == soldiers[n])
+                    fired[n] = true;
     }
     EXPECT_FALSE(truck->shotTimes.empty());
-    for (cActorEnemySoldier* s : soldiers)
-        EXPECT_TRUE(s->isInAttackRange());
+    for (std::size_t n = 0; n < soldiers.size(); ++n)
+    {
+        EXPECT_TRUE(soldiers[n]->isInAttackRange());
+        EXPECT_TRUE(fired[n]) << "soldier " << n << ": the first shot comes 2 s in range, then every 0.5 s";
+    }
     const testsupport::ScreenPixels picture = testsupport::shootRig(rig, "units_firing");
     EXPECT_FALSE(picture.rgba.empty());
 }
