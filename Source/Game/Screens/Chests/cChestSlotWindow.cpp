@@ -61,6 +61,9 @@ constexpr float kCloseTouchExtend = 25.0f;
 constexpr float kFlareTurn = 0.2f;
 constexpr float kFlareTurnSeconds = 0.1f;
 constexpr float kRushTextDrop = 25.0f;
+// A slot's button turns from UNLOCK into OPEN NOW as it is pressed: the second tap of a double tap
+// must not pay for a rush.
+constexpr float kSlotPressLockSeconds = 0.5f;
 constexpr float kPriceLabelY = 40.0f;
 constexpr int kNotificationMargin = 10;
 constexpr float kHintWidth = 300.0f;
@@ -227,8 +230,9 @@ void cChestSlotWindow::createChests()
     addChild(buy, 1, kTagBuy);
 }
 
-void cChestSlotWindow::update(float)
+void cChestSlotWindow::update(float dt)
 {
+    mSlotPressLock = std::max(mSlotPressLock - dt, 0.0f);
     const cUserData* progress = cUserData::mSingleton;
     if (!progress)
         return;
@@ -382,6 +386,7 @@ void cChestSlotWindow::startUnlocking(int s)
 {
     cUserData* progress = cUserData::mSingleton;
     progress->setChestOpeningSlot(s);
+    mSlotPressLock = kSlotPressLockSeconds;
     if (cDeviceAndSystem* device = cDeviceAndSystem::mSingleton)
     {
         device->cancelLocalNotifications(kNotificationId);
@@ -415,7 +420,7 @@ void cChestSlotWindow::onButtonPressed(cButton* button)
     cUserData* progress = cUserData::mSingleton;
     const int s = int(tag - kTagFirstButton);
     if (!progress || s < 0 || s >= cUserData::kChestSlotCount ||
-        progress->getChestContent(s) == sChestSlot::Empty)
+        progress->getChestContent(s) == sChestSlot::Empty || mSlotPressLock > 0.0f)
         return;
     if (progress->getChestTimer(s) < 1)
         claim(s);

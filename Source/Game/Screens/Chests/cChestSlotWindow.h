@@ -65,6 +65,7 @@ private:
     IPanelDock* mDock = nullptr; ///< The opener; outlives the dialog. May be null.
     int mChestCount = 0;         ///< Held chests when the slots were last built.
     bool mHighlighted = false;   ///< The "CLAIM!" highlight has run.
+    float mSlotPressLock = 0.0f; ///< Seconds left in which slot buttons ignore presses.
     Tovk::weak_ptr<cTutorialLayer> mHintLayer;
     bool mCloseForShop = false;
 };

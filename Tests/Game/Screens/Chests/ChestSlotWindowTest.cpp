@@ -147,6 +147,31 @@ TEST_F(ChestSlots, RushingPaysThePriceOnceAndClaimsTheChest)
     EXPECT_EQ(rootChild<cChestSlotWindow>(), nullptr);
 }
 
+TEST_F(ChestSlots, ADoubleTapOnUnlockStartsTheUnlockingAndPaysForNoRush)
+{
+    ASSERT_TRUE(progress->addChest(sChestSlot::Rare, 0.0f));
+    progress->addCurrency(eCurrencyType::Gems, 10, 0.0f);
+    cChestSlotWindow* window = open();
+    cButton* button = slotButton(window, 0);
+    ASSERT_EQ(button->getLocalizedText(), "UNLOCK");
+    const Tovk::sGuiVec2 at =
+        windowPoint(button, {button->getContentSize().x / 2.0f, button->getContentSize().y / 2.0f});
+    tap(at.x, at.y);
+    run(0.2f); // the button reads OPEN NOW by now
+    tap(at.x, at.y);
+    run(0.2f);
+    EXPECT_EQ(progress->getChestOpeningSlot(), 0);
+    EXPECT_EQ(progress->getChestContent(0), sChestSlot::Rare);
+    EXPECT_EQ(progress->getCurrency(eCurrencyType::Gems), 10);
+
+    // A tap of its own, later, rushes as it says.
+    run(0.5f);
+    tap(at.x, at.y);
+    run(0.5f);
+    EXPECT_EQ(progress->getChestContent(0), sChestSlot::Empty);
+    EXPECT_LT(progress->getCurrency(eCurrencyType::Gems), 10);
+}
+
 TEST_F(ChestSlots, RushingWithTooFewGemsSpendsNothingAndOffersTheShop)
 {
     ASSERT_TRUE(progress->addChest(sChestSlot::Normal, 0.0f));
@@ -240,9 +265,10 @@ TEST_F(ChestSlots, TheFirstTimeHintComesOnceAndGivesAGemToAPlayerWithNone)
     EXPECT_EQ(progress->getCurrency(eCurrencyType::Gems), 1);
     EXPECT_NE(progress->getTutorialFlags() & cChestSlotWindow::kUnlockHintFlag, 0);
 
-    // The hint lets the highlighted button through: unlock, then rush with the gem given.
+    // The hint lets the highlighted button through: unlock, then (a tap of its own, not the second of
+    // a double tap) rush with the gem given.
     tapOn(slotButton(window, 0));
-    run(0.2f);
+    run(0.6f);
     EXPECT_EQ(progress->getChestOpeningSlot(), 0);
     tapOn(slotButton(window, 0));
     run(0.5f);
