@@ -56,7 +56,7 @@ struct sLevelTemplateInfo
 	{ 0x8c3a49fd, 1.962f}, // Survivor
 	{ 0xe59c3e7c, 1.962f}, // SurvivorRed
 	{ 0xdbd2f1b7, 1.962f}, // RescueSurvivor
-	{ 0xea4ec114, 1.962f}, // MenuWalker
+	{ 0xea4ec114, 1.976f}, // MenuWalker
 	{ 0x8bd7a15f, 2.121f}, // BenchSitter
 	{ 0xd5984305, 1.015f}, // comboBox
 	{ 0x6b2a3477, 1.233f}, // CrateBox

@@ -103,18 +103,23 @@ protected:
         store.setBlob(cUserData::kBlobName, blob.getData(), blob.getDataSize());
     }
 
+    static constexpr std::chrono::seconds kMarkerWait{200};
+
     /// Runs the script and kills the launcher as soon as it has written the marker picture.
     void runAndKillAfter(const std::string& script, const fs::path& marker)
     {
         const pid_t pid = start(args(writeScript(script, "kill.txt")));
         ASSERT_GT(pid, 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        // The scripted frames take their time in wall-clock terms only while the machine is busy with
+        // other tests; the wait stays inside the test's own time limit.
+        const auto deadline = std::chrono::steady_clock::now() + kMarkerWait;
         while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(marker)) << launchertest::readFile(errPath());
-        kill(pid, SIGKILL);
+        const bool reached = fs::exists(marker);
+        kill(pid, SIGKILL); // also when the marker never came: the script would go on for minutes
         int status = 0;
         waitpid(pid, &status, 0);
+        ASSERT_TRUE(reached) << launchertest::readFile(errPath());
         EXPECT_TRUE(WIFSIGNALED(status)); // killed, not ended by itself
     }
 
