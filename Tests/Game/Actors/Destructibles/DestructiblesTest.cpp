@@ -658,8 +658,10 @@ TEST_F(Destructibles, AWalkMapTakesBoxesOfAnyCaseAndSkipsOtherShapes)
             EXPECT_FLOAT_EQ(world->getWalkMapHeight(at.x, at.z + 2.1f), cGameWorldHmap::kNoWalkMapHeight);
         }
         world->releaseActor(shed);
-        rig->step();
-        EXPECT_TRUE(shed->getWalkRects().empty()) << "taken back when it leaves the world";
+        rig->step(); // the shed is deleted here; the world's walk map must not keep its boxes
+        if (good)
+            EXPECT_FLOAT_EQ(world->getWalkMapHeight(at.x, at.z + 1.9f), cGameWorldHmap::kNoWalkMapHeight)
+                << "taken back when it leaves the world";
     }
 }
 
