@@ -73,11 +73,12 @@ TEST(FreeRoamPickups, EachGemIsCreditedWhenItReachesTheCounter)
 
 TEST(FreeRoamPickups, TimeShowsItsMinutesButAlwaysTakesFiveMinutesOffTheChest)
 {
+    // The opening chest's timer also runs on the wall clock, which a slow run (a sanitizer build on a
+    // busy machine) moves on by whole seconds meanwhile; its clock starts with the progress, so the
+    // seconds are counted from before the rig makes it.
+    const std::time_t opened = std::time(nullptr);
     GameplayWorldRig rig("freeroam-time");
     tWorld& world = rig.makeWorldOf<tWorld>();
-    // The opening chest's timer also runs on the wall clock, which a slow run (a sanitizer build on a
-    // busy machine) moves on by whole seconds meanwhile.
-    const std::time_t opened = std::time(nullptr);
     const auto wallSeconds = [opened] { return double(std::time(nullptr) - opened) + 1.0; };
     openAChest(rig);
     Tovk::shared_ptr<cActorTime> time(new cActorTime());

@@ -31,6 +31,18 @@ template <class T> struct Finished : public Tovk::cWeakPtrBase
     int count = 0;
 };
 
+/// The not-enough-gems window's result as it finishes: the window is deleted soon after.
+struct ShortOfGemsFinished : public Tovk::cWeakPtrBase
+{
+    void on(cNotEnoughGemsWindow* window)
+    {
+        ++count;
+        result = window ? window->mResult : -1;
+    }
+    int count = 0;
+    int result = -1;
+};
+
 /// The shell's application object, as far as the rate window asks it: the running version.
 class VersionedApp : public shell::Application
 {
@@ -88,9 +100,9 @@ TEST_F(SmallDialogs, NotEnoughGemsLeadsToTheGemShopOnlyThroughItsButtonAndOnlyWi
     {
         SCOPED_TRACE(testing::Message() << "dock " << c.withDock << " press " << c.press);
         dock.calls.clear();
-        Finished<cNotEnoughGemsWindow> finished;
+        ShortOfGemsFinished finished;
         auto* window = new cNotEnoughGemsWindow(c.withDock ? &dock : nullptr);
-        window->mOnFinished.addHandler(&finished, &Finished<cNotEnoughGemsWindow>::on);
+        window->mOnFinished.addHandler(&finished, &ShortOfGemsFinished::on);
         window->show();
         run(0.3f);
         auto* button = window->getChildByTagRec<cButton>(cNotEnoughGemsWindow::kTagButton);
@@ -104,8 +116,8 @@ TEST_F(SmallDialogs, NotEnoughGemsLeadsToTheGemShopOnlyThroughItsButtonAndOnlyWi
             pressKey(Tovk::eGuiKey::Back);
         else
             pressControllerButton(cNotEnoughGemsWindow::kControllerBack);
-        run(0.3f);
-        EXPECT_EQ(window->mResult, c.result);
+        run(0.3f); // the window finishes and is deleted
+        EXPECT_EQ(finished.result, c.result);
         EXPECT_EQ(finished.count, 1);
         EXPECT_EQ(dock.calls, c.calls);
         EXPECT_EQ(rootChild<cNotEnoughGemsWindow>(), nullptr);

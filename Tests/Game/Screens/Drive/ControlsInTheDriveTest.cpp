@@ -6,6 +6,7 @@
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cDockLayout.h"
+#include "Core/object/weak_ptr.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Screens/ChestAndDialogScreens.h"
 #include "Game/Screens/Controls/cCustomizeControlsWindow.h"
@@ -107,9 +108,10 @@ TEST(ControlsInTheDrive, ThePausedDriveOpensTheEditorAndTheBackKeyLeavesIt)
     Tovk::sGuiEvent back;
     back.type = Tovk::eGuiEventType::KeyDown;
     back.setInt(0, Tovk::eGuiKey::Back);
+    const Tovk::weak_ptr<cCustomizeControlsWindow> leaving(editor);
     Tovk::cGuiManager::mSingleton->pushEvent(back);
     rig.steps(30);
-    EXPECT_FALSE(editor->isActiveRec()); // going, or gone
+    EXPECT_TRUE(leaving.expired() || !leaving->isActiveRec()); // going, or gone
     cGSBase::msScreens = {};
     if (cGSBase::sPanelKind* controls = cGSBase::findPanelKind(cCustomizeControlsWindow::kPanelName))
         controls->make = nullptr;
