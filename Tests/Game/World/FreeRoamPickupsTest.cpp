@@ -94,6 +94,9 @@ TEST(FreeRoamPickups, TimeShowsItsMinutesButAlwaysTakesFiveMinutesOffTheChest)
 
 TEST(FreeRoamPickups, OneKillCanDropAGemAndTimeAndThenBothRestOnTheirOwnCooldowns)
 {
+    // The chest's timer runs on the wall clock too (see above), from before the rig makes the progress.
+    const std::time_t opened = std::time(nullptr);
+    const auto wallSeconds = [opened] { return double(std::time(nullptr) - opened) + 1.0; };
     GameplayWorldRig rig("freeroam-drops");
     tWorld& world = rig.makeWorldOf<tWorld>();
     openAChest(rig);
@@ -108,14 +111,14 @@ TEST(FreeRoamPickups, OneKillCanDropAGemAndTimeAndThenBothRestOnTheirOwnCooldown
     world.handleZombieDied(zombie.get(), true, true, true);
     progress.update(4.0f);
     EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), gems + 1);
-    EXPECT_NEAR(progress.getChestTimer(2), 300, 4);
+    EXPECT_NEAR(progress.getChestTimer(2), 300, 4.0 + wallSeconds());
 
     // The same lucky draws again right away: both drops are resting.
     srand48(seed);
     world.handleZombieDied(zombie.get(), true, true, true);
     progress.update(4.0f);
     EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), gems + 1);
-    EXPECT_NEAR(progress.getChestTimer(2), 300, 8);
+    EXPECT_NEAR(progress.getChestTimer(2), 300, 8.0 + wallSeconds());
 
     // After 5 s the gem may drop again, the time not before 15 s. The balance is taken again after
     // the frames, with every credit due landed: what the map itself holds may be picked meanwhile.
