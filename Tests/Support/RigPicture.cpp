@@ -1,6 +1,8 @@
 #include "Support/RigPicture.h"
 
 #include "Core/engine/ShareScreenshot.h"
+#include "Core/render/cRenderNodeCamera.h"
+#include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GameplayWorldRig.h"
 
@@ -9,6 +11,8 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -41,6 +45,28 @@ ScreenPixels shootRig(GameplayWorldRig& rig, const char* name)
         stbi_write_png((dir / (std::string(name) + ".png")).string().c_str(), int(pixels.width),
                        int(pixels.height), 4, pixels.rgba.data(), int(pixels.width) * 4);
     return pixels;
+}
+
+cGameWorldFreeRoam& startPictureDrive(GameplayWorldRig& rig)
+{
+    bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.setVirtualizationOn(false);
+    world.onLoadingFinished();
+    rig.steps(30);
+    return world;
+}
+
+CameraAxes cameraAxes(cGameWorldFreeRoam& world)
+{
+    Tovk::cRenderNodeCamera* camera = world.getCamera();
+    if (!camera)
+    {
+        ADD_FAILURE() << "the drive has no camera";
+        return {};
+    }
+    const Tovk::vec3 forward = (Tovk::vec3() - camera->getEyeDir()).normalized();
+    return {camera->getEyePos(), forward, forward.cross(camera->getEyeUpDir()).normalized()};
 }
 
 } // namespace testsupport

@@ -323,16 +323,12 @@ TEST(NpcPicture, SurvivorsWalkBesideTheCar)
     testsupport::ScreenSurface screen;
     ASSERT_TRUE(screen.valid()) << SDL_GetError();
     testsupport::GameplayWorldRig rig("npc-picture");
-    bgfx::reset(testsupport::GameplayWorldRig::kWindowWidth, testsupport::GameplayWorldRig::kWindowHeight);
-    cGameWorldFreeRoam& world = rig.makeWorld();
-    world.setVirtualizationOn(false);
-    world.onLoadingFinished();
-    rig.steps(30);
-    Tovk::cRenderNodeCamera* camera = world.getCamera();
-    ASSERT_NE(camera, nullptr);
-    const vec3 eye = camera->getEyePos();
-    const vec3 forward = (vec3() - camera->getEyeDir()).normalized();
-    const vec3 side = forward.cross(camera->getEyeUpDir()).normalized();
+    cGameWorldFreeRoam& world = testsupport::startPictureDrive(rig);
+    const testsupport::CameraAxes axes = testsupport::cameraAxes(world);
+    ASSERT_FALSE(HasFailure());
+    const vec3 eye = axes.eye;
+    const vec3 forward = axes.forward;
+    const vec3 side = axes.side;
     std::vector<cActorNpc*> npcs;
     for (int i = 0; i < 3; ++i)
     {

@@ -178,16 +178,12 @@ TEST(CommandoPicture, CommandosFireAtZombies)
     testsupport::ScreenSurface screen;
     ASSERT_TRUE(screen.valid()) << SDL_GetError();
     testsupport::GameplayWorldRig rig("commando-picture");
-    bgfx::reset(testsupport::GameplayWorldRig::kWindowWidth, testsupport::GameplayWorldRig::kWindowHeight);
-    cGameWorldFreeRoam& world = rig.makeWorld();
-    world.setVirtualizationOn(false);
-    world.onLoadingFinished();
-    rig.steps(30);
-    Tovk::cRenderNodeCamera* camera = world.getCamera();
-    ASSERT_NE(camera, nullptr);
-    const vec3 eye = camera->getEyePos();
-    const vec3 forward = (vec3() - camera->getEyeDir()).normalized();
-    const vec3 side = forward.cross(camera->getEyeUpDir()).normalized();
+    cGameWorldFreeRoam& world = testsupport::startPictureDrive(rig);
+    const testsupport::CameraAxes axes = testsupport::cameraAxes(world);
+    ASSERT_FALSE(HasFailure());
+    const vec3 eye = axes.eye;
+    const vec3 forward = axes.forward;
+    const vec3 side = axes.side;
     auto at = [&](float ahead, float across)
     {
         vec3 p = eye + forward * ahead + side * across;
