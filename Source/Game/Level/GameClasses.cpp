@@ -75,6 +75,7 @@
 #include "Game/Gui/cMiniMapWindow.h"
 #include "Game/Gui/cSliderEx.h"
 #include "Game/Level/cLevelComponent.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/Effects/cComponent3dArrow.h"
 #include "Game/World/Effects/cComponent3dOverlay.h"
@@ -175,6 +176,8 @@ constexpr void (*kGameClasses[])() = {
     &cCharacterController::registerClass,
     // Game widgets of the garage and settings
     &cSliderEx::registerClass,
+    // Game modes
+    &cComponentGameMode::registerClass,
 };
 } // namespace
 

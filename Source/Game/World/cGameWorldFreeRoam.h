@@ -237,6 +237,10 @@ public:
     cComponentGameMode* getRunningChallenge() const { return mRunningChallenge; }
     const sChallengeData& getPendingChallenge() const { return mPendingChallenge; }
     const std::vector<sZombieEcho*>& getZombieEchoes() const { return mZombieEchoes; }
+    /// Every actor made for the running challenge.
+    const std::vector<Tovk::weak_ptr<Tovk::cActor>>& getChallengeActors() const { return mChallengeActors; }
+    cCarCamera2* getChaseCamera() const { return mCarCamera.get(); }
+    Tovk::cWidget* getChallengeProgressPanel() const { return mChallengeProgressPanel; }
     int getCommandoCount() const { return mCommandoCount; }
     bool isChestFinderActive() const { return mChestFinderActive; }
     void setResultsPopupReward(int isGems, int amount)
