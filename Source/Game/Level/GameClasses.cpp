@@ -15,6 +15,7 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Actors/Challenges/cActorGameModePortal.h"
 #include "Game/Actors/Destructibles/cActorCollider.h"
 #include "Game/Actors/Destructibles/cActorDestroyableBuilding.h"
 #include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
@@ -23,6 +24,9 @@
 #include "Game/Actors/Destructibles/cActorTree.h"
 #include "Game/Actors/Mines/cActorExplosion.h"
 #include "Game/Actors/Mines/cActorMine.h"
+#include "Game/Actors/Missions/cActorMission.h"
+#include "Game/Actors/Missions/cActorMissionDependency.h"
+#include "Game/Actors/Missions/cActorMissionSpot.h"
 #include "Game/Actors/Npcs/cActorMenuBenchSitter.h"
 #include "Game/Actors/Npcs/cActorMenuNpc.h"
 #include "Game/Actors/Npcs/cActorNpc.h"
@@ -37,6 +41,8 @@
 #include "Game/Actors/Pickups/cActorSupplyCrate.h"
 #include "Game/Actors/Pickups/cActorTime.h"
 #include "Game/Actors/Player/cCharacterController.h"
+#include "Game/Actors/Portals/cActorPortal.h"
+#include "Game/Actors/Portals/cActorPortalSpot.h"
 #include "Game/Actors/Props/cActorAnimatedMesh.h"
 #include "Game/Actors/Props/cActorDecalProjector.h"
 #include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
@@ -178,6 +184,13 @@ constexpr void (*kGameClasses[])() = {
     &cSliderEx::registerClass,
     // Game modes
     &cComponentGameMode::registerClass,
+    // Challenge portals, missions and travel portals
+    &cActorGameModePortal::registerClass,
+    &cActorMission::registerClass,
+    &cActorMissionDependency::registerClass,
+    &cActorMissionSpot::registerClass,
+    &cActorPortal::registerClass,
+    &cActorPortalSpot::registerClass,
 };
 } // namespace
 
