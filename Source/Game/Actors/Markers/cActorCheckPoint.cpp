@@ -6,6 +6,7 @@
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Triggers/PlayerPresence.h"
 #include "Game/Audio/cSoundMgr.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 #include <cmath>
@@ -131,13 +132,10 @@ void cActorCheckPoint::activateCP()
     mActivated = true;
     if (cSoundMgr* sounds = cSoundMgr::mSingleton)
         sounds->playSound2D(static_cast<eSoundTypes::Enum>(kPassSound), 1.0f);
-    if (freeRoam->getRunningChallenge())
+    if (cComponentGameMode* mode = freeRoam->getRunningChallenge())
     {
         Tovk::cActor* next = getNextWaypoint();
-        const int nextId = Tovk::dyn_cast<cActorCheckPoint>(next) ? next->getUID() : -1;
-        // The checkpoint-hunt and transport modes take nextId through setNextCP; the game modes are
-        // not part of the game yet, so no challenge runs and nothing is told.
-        (void)nextId;
+        mode->setNextCP(Tovk::dyn_cast<cActorCheckPoint>(next) ? next->getUID() : -1);
     }
     setVisible(false);
 }
