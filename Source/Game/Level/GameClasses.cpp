@@ -15,11 +15,9 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
-#include "Game/Actors/Challenges/cActorCHMovingObject.h"
-#include "Game/Actors/Challenges/cActorChallengeDefObject.h"
-#include "Game/Actors/Challenges/cActorGameModePortal.h"
 #include "Game/Actors/Challenges/cActorChallengeMesh.h"
 #include "Game/Actors/Challenges/cActorChallengeTrigger.h"
+#include "Game/Actors/Challenges/cActorGameModePortal.h"
 #include "Game/Actors/Destructibles/cActorCollider.h"
 #include "Game/Actors/Destructibles/cActorDestroyableBuilding.h"
 #include "Game/Actors/Destructibles/cActorDestroyableContainer.h"
@@ -43,9 +41,7 @@
 #include "Game/Actors/Pickups/cActorNitro.h"
 #include "Game/Actors/Pickups/cActorPickable.h"
 #include "Game/Actors/Pickups/cActorSupplyCrate.h"
-#include "Game/Actors/Pickups/cActorSurvivalWeapon.h"
 #include "Game/Actors/Pickups/cActorTime.h"
-#include "Game/Actors/Pickups/cActorWeaponCrate.h"
 #include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Portals/cActorPortal.h"
 #include "Game/Actors/Portals/cActorPortalSpot.h"
@@ -59,7 +55,6 @@
 #include "Game/Actors/Props/cActorText.h"
 #include "Game/Actors/Turrets/cActorConvoyTurret.h"
 #include "Game/Actors/Turrets/cActorProtectorTurret.h"
-#include "Game/Actors/Turrets/cActorTDefenseTurret.h"
 #include "Game/Actors/Turrets/cActorTurretReloadTrigger.h"
 #include "Game/Actors/Units/cActorAiVehicle.h"
 #include "Game/Actors/Units/cActorCommando.h"
@@ -88,23 +83,7 @@
 #include "Game/Gui/cMiniMapWindow.h"
 #include "Game/Gui/cSliderEx.h"
 #include "Game/Level/cLevelComponent.h"
-#include "Game/Modes/cComponentGMSurvival.h"
-#include "Game/Modes/cComponentGMTowerDefense.h"
-#include "Game/Modes/cComponentGMBossFight.h"
-#include "Game/Modes/cComponentGMCheckPointHunt.h"
-#include "Game/Modes/cComponentGMJump.h"
-#include "Game/Modes/cComponentGMMoveAround.h"
-#include "Game/Modes/cComponentGMTaxi.h"
-#include "Game/Modes/cComponentGMTimeTrial.h"
 #include "Game/Modes/cComponentGameMode.h"
-#include "Game/Actors/Powerups/cActorPowerup.h"
-#include "Game/Actors/Powerups/cActorPowerupDeathTrap.h"
-#include "Game/Actors/Powerups/cActorPowerupRadialShoot.h"
-#include "Game/Actors/Powerups/cActorTimeBubble.h"
-#include "Game/Actors/Stations/cActorHealingTrigger.h"
-#include "Game/Actors/Stations/cActorRescue.h"
-#include "Game/Actors/Tutorial/cActorNpcMessage.h"
-#include "Game/Actors/Tutorial/cActorTutorialSpot.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/Effects/cComponent3dArrow.h"
 #include "Game/World/Effects/cComponent3dOverlay.h"
@@ -217,38 +196,6 @@ constexpr void (*kGameClasses[])() = {
     // Challenges: the triggers and meshes of the other six modes
     &cActorChallengeMesh::registerClass,
     &cActorChallengeTrigger::registerClass,
-    // Challenges: the other six modes
-    &cComponentGMBossFight::registerClass,
-    &cComponentGMCheckPointHunt::registerClass,
-    &cComponentGMJump::registerClass,
-    &cComponentGMMoveAround::registerClass,
-    &cComponentGMTaxi::registerClass,
-    &cComponentGMTimeTrial::registerClass,
-    // Challenges: survival and defence, their turret, weapon pickups and challenge objects
-    &cComponentGMSurvival::registerClass,
-    &cComponentGMTowerDefense::registerClass,
-    &cActorTDefenseTurret::registerClass,
-    &cActorSurvivalWeapon::registerClass,
-    &cActorWeaponCrate::registerClass,
-    &cActorCHMovingObject::registerClass,
-    &cActorChallengeDefObject::registerClass,
-    // Garage stations, rescue areas, tutorials, power-ups and the time bubble
-    &cActorHealingTrigger::registerClass,
-    &cActorRescue::registerClass,
-    &cActorNpcMessage::registerClass,
-    &cActorTutorialSpot::registerClass,
-    &cActorPowerup::registerClass,
-    &cActorPowerupAmmo::registerClass,
-    &cActorPowerupAvoid::registerClass,
-    &cActorPowerupBait::registerClass,
-    &cActorPowerupDeathTrap::registerClass,
-    &cActorPowerupExplosion::registerClass,
-    &cActorPowerupGrenadeBox::registerClass,
-    &cActorPowerupImplosion::registerClass,
-    &cActorPowerupRadialElectric::registerClass,
-    &cActorPowerupRadialShoot::registerClass,
-    &cActorPowerupTimeBubble::registerClass,
-    &cActorTimeBubble::registerClass,
 };
 } // namespace
 
