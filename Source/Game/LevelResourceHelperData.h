@@ -69,5 +69,16 @@ struct sLevelTemplateInfo
 	{ 0xf1a52e32, 1.233f}, // Collider
 	{ 0xaab5df65, 3.136f}, // Sign
 	{ 0xb2ea8623, 0.866f}, // Rope
+	{ 0x31292d3f, 0.866f}, // SurvivalSpawnArea
+	{ 0xc24e5f96, 1.520f}, // SurvivalArea
+	{ 0xb52cd7da, 0.866f}, // ChallengeCarPoint
+	{ 0x4688a242, 0.866f}, // ChallengeTurretPoint
+	{ 0x9afda84e, 0.000f}, // SurvivalWeaponStand
+	{ 0x69222683, 0.000f}, // WeaponCrate
+	{ 0x14d30ac6, 1.414f}, // DefenseCrate
+	{ 0x0c3a7549, 1.988f}, // zombie
+	{ 0xb8a5c3d0, 2.095f}, // zombie_armored
+	{ 0x3c784fe2, 2.883f}, // zombie_heavy
+	{ 0xa8e23654, 2.014f}, // zombie_exploding
 };
 // clang-format on

@@ -15,6 +15,8 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/Actors/Challenges/cActorCHMovingObject.h"
+#include "Game/Actors/Challenges/cActorChallengeDefObject.h"
 #include "Game/Actors/Challenges/cActorChallengeMesh.h"
 #include "Game/Actors/Challenges/cActorChallengeTrigger.h"
 #include "Game/Actors/Challenges/cActorGameModePortal.h"
@@ -41,7 +43,9 @@
 #include "Game/Actors/Pickups/cActorNitro.h"
 #include "Game/Actors/Pickups/cActorPickable.h"
 #include "Game/Actors/Pickups/cActorSupplyCrate.h"
+#include "Game/Actors/Pickups/cActorSurvivalWeapon.h"
 #include "Game/Actors/Pickups/cActorTime.h"
+#include "Game/Actors/Pickups/cActorWeaponCrate.h"
 #include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Portals/cActorPortal.h"
 #include "Game/Actors/Portals/cActorPortalSpot.h"
@@ -55,6 +59,7 @@
 #include "Game/Actors/Props/cActorText.h"
 #include "Game/Actors/Turrets/cActorConvoyTurret.h"
 #include "Game/Actors/Turrets/cActorProtectorTurret.h"
+#include "Game/Actors/Turrets/cActorTDefenseTurret.h"
 #include "Game/Actors/Turrets/cActorTurretReloadTrigger.h"
 #include "Game/Actors/Units/cActorAiVehicle.h"
 #include "Game/Actors/Units/cActorCommando.h"
@@ -196,6 +201,12 @@ constexpr void (*kGameClasses[])() = {
     // Challenges: the triggers and meshes of the other six modes
     &cActorChallengeMesh::registerClass,
     &cActorChallengeTrigger::registerClass,
+    // Challenges: survival and defence, their turret, weapon pickups and challenge objects
+    &cActorTDefenseTurret::registerClass,
+    &cActorSurvivalWeapon::registerClass,
+    &cActorWeaponCrate::registerClass,
+    &cActorCHMovingObject::registerClass,
+    &cActorChallengeDefObject::registerClass,
 };
 } // namespace
 

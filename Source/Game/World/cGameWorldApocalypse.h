@@ -522,6 +522,11 @@ public:
     bool isPaused() const { return mPaused; }
     int getControlMode() const { return mControlMode; }
     int getCameraMode() const { return mCameraMode; }
+    /// The mode that changeGMCameraMode replaced last.
+    int getPreviousCameraMode() const { return mPreviousCameraMode; }
+    const Tovk::vec3& getEyePosition() const { return mEyePosition; }
+    /// The eye (and listener) until the next camera update places it.
+    void setEyePosition(const Tovk::vec3& eye) { mEyePosition = eye; }
     cActorVehicle* getDrivenVehicle() const { return mPlayerVehicle; }
     const std::vector<cActorVehicle*>& getPlayerVehicles() const { return mPlayerVehicles; }
     cCharacterController* getPlayerOnFoot() const { return mPlayerOnFoot; }

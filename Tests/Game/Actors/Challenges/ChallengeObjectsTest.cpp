@@ -1,0 +1,141 @@
+// The challenge objects on the real test ground: a pushed object that touches a challenge trigger
+// tells the running mode once, shrinks for 0.75 s and goes; a crate to defend is a target of the
+// player's team with a health bar and reaches no goal.
+
+#include "Core/gui/widgets/cSlider.h"
+#include "Core/render/cRenderNode.h"
+#include "Game/Actors/Challenges/cActorCHMovingObject.h"
+#include "Game/Actors/Challenges/cActorChallengeDefObject.h"
+#include "Game/Actors/Challenges/cActorChallengeTrigger.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Modes/cComponentGameMode.h"
+#include "Game/World/cCollisionInfo.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
+#include "Support/GameplayWorldRig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Tovk::vec3;
+constexpr float kStep = 1.0f / 64.0f;
+
+/// A running mode that counts the goals it is told of.
+class tCountingMode : public cComponentGameMode
+{
+public:
+    using cComponentGameMode::cComponentGameMode;
+    void onMovingObjCollision() override { ++goals; }
+    int goals = 0;
+};
+
+class tWorld : public cGameWorldFreeRoam
+{
+public:
+    using cGameWorldFreeRoam::cGameWorldFreeRoam;
+    void setRunning(cComponentGameMode* mode)
+    {
+        delete mRunningChallenge;
+        mRunningChallenge = mode;
+    }
+};
+
+class ChallengeObject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world = &rig.makeWorldOf<tWorld>();
+        world->setVirtualizationOn(false);
+        const vec3 at = world->getPlayerVehicle(0)->getPosition();
+        home = vec3(at.x + 30.0f, world->getGroundHeight(at.x + 30.0f, at.z - 30.0f), at.z - 30.0f);
+    }
+
+    void play(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-6f; t += kStep)
+        {
+            world->setPlayState(ePlayState::Running);
+            rig.step(kStep);
+        }
+    }
+
+    template <class T> T* object()
+    {
+        auto* o = new T();
+        o->setRenderModelFilename("models/gameobjects/defend_crate.r3d");
+        o->setPhysicsFilename("models/gameobjects/defend_crate.xml");
+        o->setPosition(home);
+        rig.addActor(o);
+        return o;
+    }
+
+    static void touch(Tovk::cActor& actor, Tovk::cActor* other)
+    {
+        cCollisionInfo info;
+        actor.handleHit(info, other);
+    }
+
+    testsupport::GameplayWorldRig rig{"challenge-objects"};
+    tWorld* world = nullptr;
+    vec3 home;
+};
+
+TEST_F(ChallengeObject, APushedObjectReachingItsGoalTellsTheModeOnceShrinksAndGoes)
+{
+    auto* mode = new tCountingMode(world, sChallengeData{8, 1, 0, 0, 0, -1.0f, -1.0f});
+    world->setRunning(mode);
+    auto* goal = new cActorChallengeTrigger();
+    goal->setPosition(home + vec3(0.0f, 0.0f, 20.0f));
+    rig.addActor(goal);
+    cActorCHMovingObject* ball = object<cActorCHMovingObject>();
+    play(kStep);
+    EXPECT_FALSE(ball->getVirtualizationEnabled());
+    ASSERT_NE(ball->getArrowNode(), nullptr) << "the spinner marks it";
+
+    touch(*ball, world->getPlayerVehicle(0));
+    play(kStep);
+    EXPECT_EQ(mode->goals, 0) << "only a challenge trigger is a goal";
+    EXPECT_TRUE(ball->isArmed());
+
+    touch(*ball, goal);
+    play(kStep);
+    touch(*ball, goal);
+    play(0.25f);
+    EXPECT_EQ(mode->goals, 1);
+    EXPECT_FALSE(ball->isArmed());
+    EXPECT_LT(ball->getScale(), 1.0f);
+    EXPECT_GT(ball->getScale(), 0.0f);
+    EXPECT_EQ(ball->getWorldState(), Tovk::eActorWorldState::InWorld);
+    play(0.5f);
+    EXPECT_NE(ball->getWorldState(), Tovk::eActorWorldState::InWorld) << "gone 0.75 s after the goal";
+}
+
+TEST_F(ChallengeObject, ACrateToDefendIsATargetOfThePlayersTeamWithAHealthBar)
+{
+    auto* mode = new tCountingMode(world, sChallengeData{2, 1, 0, 0, 0, -1.0f, -1.0f});
+    world->setRunning(mode);
+    auto* goal = new cActorChallengeTrigger();
+    goal->setPosition(home);
+    rig.addActor(goal);
+    cActorChallengeDefObject* crate = object<cActorChallengeDefObject>();
+    crate->setHealth(1000);
+    play(kStep);
+    EXPECT_EQ(crate->getSide(), 1);
+    EXPECT_TRUE(crate->getTargetable());
+    EXPECT_FALSE(crate->getSpinnerEnabled());
+    EXPECT_EQ(crate->getArrowNode(), nullptr);
+    EXPECT_NE(Tovk::dyn_cast<Tovk::cSlider>(crate->getHpSlider()), nullptr);
+
+    touch(*crate, goal);
+    play(1.0f);
+    EXPECT_EQ(mode->goals, 0);
+    EXPECT_EQ(crate->getWorldState(), Tovk::eActorWorldState::InWorld);
+
+    int bonus = 0;
+    crate->addDamage(1000, home, nullptr, bonus);
+    play(kStep * 2);
+    EXPECT_NE(crate->getWorldState(), Tovk::eActorWorldState::InWorld) << "a crate at no health falls";
+}
+} // namespace

@@ -1,0 +1,203 @@
+// The weapon pickups on the real test ground: a survival stand waits behind its filling ring, shows
+// the weapon, is taken by the player's car only, mounts it and comes back after its interval; a stand
+// of a locked weapon stays a ghost; a random stand draws only weapons the player owns; a weapon crate
+// is taken once and shows the machine gun for a type it does not know.
+
+#include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderResource.h"
+#include "Game/Actors/Pickups/cActorSurvivalWeapon.h"
+#include "Game/Actors/Pickups/cActorWeaponCrate.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cUserData.h"
+#include "Game/World/cCollisionInfo.h"
+#include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
+#include "Support/GameplayWorldRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace
+{
+using Tovk::vec3;
+constexpr float kStep = 1.0f / 64.0f;
+
+class WeaponPickup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world = &rig.makeWorld();
+        world->setVirtualizationOn(false);
+        car = world->getPlayerVehicle(0);
+        ASSERT_NE(car, nullptr);
+        const vec3 at = car->getPosition();
+        home = vec3(at.x + 40.0f, world->getGroundHeight(at.x + 40.0f, at.z + 40.0f) + 1.0f, at.z + 40.0f);
+    }
+
+    void play(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 1e-6f; t += kStep)
+        {
+            world->setPlayState(ePlayState::Running);
+            rig.step(kStep);
+        }
+    }
+
+    cActorSurvivalWeapon* stand(int type, float firstDelay = 3.0f, float interval = 3.0f)
+    {
+        auto* s = new cActorSurvivalWeapon();
+        s->setPhysicsFilename("models/gameobjects/weapon_stand.xml");
+        s->setWeaponType(type);
+        s->setFirstSpawnDelay(firstDelay);
+        s->setRespawnInterval(interval);
+        s->setPosition(home);
+        rig.addActor(s);
+        return s;
+    }
+
+    /// A contact as the world's contact pass hands it over.
+    static void touch(Tovk::cActor& pickup, Tovk::cActor* other)
+    {
+        cCollisionInfo info;
+        pickup.handleHit(info, other);
+    }
+
+    /// The model the stand shows, with its node loaded from the data.
+    static std::string modelOf(const cActorSurvivalWeapon& actor)
+    {
+        return actor.hasModelNode() ? actor.modelName() : "no model";
+    }
+
+    /// Marker meshes in the world on the ground below the point.
+    int markersBelow(const vec3& point) const
+    {
+        int count = 0;
+        for (const auto& actor : world->getActors())
+        {
+            auto* mesh = dynamic_cast<Tovk::cActorMesh*>(actor.get());
+            if (!mesh || mesh->getRenderModelFilename() != cActorWeaponCrate::kMarkerModel ||
+                mesh->getWorldState() != Tovk::eActorWorldState::InWorld)
+                continue;
+            const vec3 at = mesh->getPosition();
+            count += std::fabs(at.x - point.x) < 1e-3f && std::fabs(at.z - point.z) < 1e-3f &&
+                             std::fabs(at.y - world->getGroundHeight(point.x, point.z)) < 1e-3f
+                         ? 1
+                         : 0;
+        }
+        return count;
+    }
+
+    testsupport::GameplayWorldRig rig{"weapon-pickups"};
+    cGameWorldFreeRoam* world = nullptr;
+    cActorVehicle* car = nullptr;
+    vec3 home;
+};
+
+// The first appearance waits FirstSpawnDelay behind the ring, which fills as the time runs out; the
+// stand then has a trigger body; the car takes it, the world mounts the weapon and "Picked" is raised;
+// the next appearance waits RespawnInterval.
+TEST_F(WeaponPickup, AStandShowsUpIsTakenByTheCarAndComesBack)
+{
+    cActorSurvivalWeapon* s = stand(0, 1.0f, 2.0f);
+    play(kStep);
+    EXPECT_TRUE(s->isWaiting());
+    EXPECT_EQ(s->getBone(), nullptr) << "nothing to pick before it shows up";
+    EXPECT_EQ(modelOf(*s), "vehicles/Weapons/machine_gun_mk3_ghost.r3d");
+    ASSERT_NE(s->getTimerNode(), nullptr);
+    play(0.5f);
+    float fill = -1.0f;
+    s->getTimerMaterial().getUniform(cActorSurvivalWeapon::kTimerUniform, &fill, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(fill, 0.5f, 0.02f);
+
+    play(0.5f);
+    EXPECT_FALSE(s->isWaiting());
+    ASSERT_NE(s->getBone(), nullptr);
+    EXPECT_EQ(modelOf(*s), "models/weapons/machinegun.r3d");
+
+    car->removeTurret();
+    ASSERT_EQ(car->getWeaponNode(), nullptr);
+    touch(*s, car);
+    play(kStep * 2);
+    EXPECT_TRUE(s->isWaiting());
+    EXPECT_EQ(s->getBone(), nullptr);
+    EXPECT_EQ(s->getWorldState(), Tovk::eActorWorldState::InWorld) << "a stand stays for the next pickup";
+    EXPECT_NE(car->getWeaponNode(), nullptr) << "the world mounted the weapon";
+    EXPECT_FLOAT_EQ(s->getRespawnDuration(), 2.0f);
+    EXPECT_EQ(modelOf(*s), "vehicles/Weapons/machine_gun_mk3_ghost.r3d");
+
+    play(1.9f);
+    EXPECT_TRUE(s->isWaiting());
+    play(0.2f);
+    EXPECT_FALSE(s->isWaiting());
+}
+
+// A zombie touching the stand takes nothing; a locked weapon stays a ghost without a ring or body.
+TEST_F(WeaponPickup, OnlyTheCarTakesAStandAndALockedWeaponStaysAGhost)
+{
+    ASSERT_FALSE(cUserData::mSingleton->isWeaponUnlocked(2));
+    cActorSurvivalWeapon* locked = stand(2, 0.5f);
+    cActorSurvivalWeapon* open = stand(0, 0.5f);
+    play(1.0f);
+    EXPECT_TRUE(locked->isWaiting());
+    EXPECT_EQ(locked->getBone(), nullptr);
+    EXPECT_EQ(locked->getTimerNode(), nullptr);
+    EXPECT_EQ(modelOf(*locked), "vehicles/Weapons/rocket_launcher_mk3_ghost.r3d");
+
+    auto* zombie = new cActorZombie();
+    zombie->setPosition(home);
+    rig.addActor(zombie);
+    ASSERT_FALSE(open->isWaiting());
+    touch(*open, zombie);
+    play(kStep * 2);
+    EXPECT_FALSE(open->isWaiting());
+    EXPECT_EQ(open->getHealth(), cActorSurvivalWeapon::kHealth);
+}
+
+// A random stand draws among the weapons the player owns, again after each pickup.
+TEST_F(WeaponPickup, ARandomStandDrawsOnlyOwnedWeapons)
+{
+    cUserData::mSingleton->purchaseNextWeaponLevel(3);
+    ASSERT_TRUE(cUserData::mSingleton->isWeaponUnlocked(0));
+    ASSERT_TRUE(cUserData::mSingleton->isWeaponUnlocked(3));
+    ASSERT_FALSE(cUserData::mSingleton->isWeaponUnlocked(1));
+    cActorSurvivalWeapon* s = stand(ePickupWeaponType::Random, 0.1f, 0.1f);
+    EXPECT_TRUE(s->isRandom());
+    std::set<int> seen;
+    for (int pick = 0; pick < 24; ++pick)
+    {
+        play(0.2f);
+        ASSERT_FALSE(s->isWaiting());
+        seen.insert(s->getWeaponType());
+        touch(*s, car);
+        play(kStep * 2);
+        ASSERT_TRUE(s->isWaiting());
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 3}));
+}
+
+// A crate is taken once and leaves its marker; an unknown type shows the machine gun.
+TEST_F(WeaponPickup, ACrateIsTakenOnceAndKnowsOnlyFourWeapons)
+{
+    EXPECT_STREQ(cActorWeaponCrate::modelFor(7), "vehicles/Weapons/machine_gun_mk3.r3d");
+    EXPECT_STREQ(cActorWeaponCrate::modelFor(2), "vehicles/weapons/rocket_launcher_mk3.r3d");
+    auto* crate = new cActorWeaponCrate();
+    crate->setPhysicsFilename("models/gameobjects/weapon_stand.xml");
+    crate->setWeaponType(7);
+    crate->setPosition(home);
+    rig.addActor(crate);
+    play(kStep);
+    EXPECT_TRUE(crate->hasModelNode());
+    EXPECT_TRUE(crate->isMarkerPlaced());
+    EXPECT_EQ(markersBelow(home), 1);
+    touch(*crate, car);
+    play(kStep * 2);
+    EXPECT_NE(crate->getWorldState(), Tovk::eActorWorldState::InWorld);
+    play(kStep * 2);
+    EXPECT_EQ(markersBelow(home), 1) << "the marker stays";
+}
+} // namespace
