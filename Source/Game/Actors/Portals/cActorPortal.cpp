@@ -103,11 +103,18 @@ void cActorPortal::create(cGameWorld* world)
     cActorVirtualObject::create(world);
     cUserData* user = cUserData::mSingleton;
     mTargetUnlocked = user && user->isFreeroamMapUnlocked(mMapId);
+    makeOverlay();
+}
+
+void cActorPortal::makeOverlay()
+{
     sMapData* map = targetMap();
-    if (!map || !world)
+    if (!map || !mWorld || mOverlay.getIcon())
         return;
-    mOverlay.create(world, map->mOverlayIcon.c_str());
-    if (mTargetUnlocked)
+    // The level's actors are made before the HUD they show on: then the first GUI update makes it.
+    mOverlay.create(mWorld, map->mOverlayIcon.c_str());
+    cUserData* user = cUserData::mSingleton;
+    if (mOverlay.getIcon() && mTargetUnlocked && user)
         addOverlayName(*map, user->isNewFreeroamMap(mMapId));
 }
 
@@ -146,6 +153,7 @@ void cActorPortal::update(float dt)
 
 void cActorPortal::updateUI(float)
 {
+    makeOverlay();
     mOverlay.update(mPosition, mWorld);
 }
 

@@ -63,6 +63,8 @@ public:
 
 private:
     sMapData* targetMap() const;
+    /// The HUD icon of the target map, once there is a HUD to show it on.
+    void makeOverlay();
     void removePanel();
     void removeTutorial();
     /// The target's name over the HUD icon, marked as new.
