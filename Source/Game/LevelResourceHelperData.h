@@ -11,7 +11,7 @@ struct sLevelTemplateInfo
 	{ 0xf4f75b68, 0.866f}, // HealingTrigger
 	{ 0xa1157e46, 0.866f}, // GameModePortal
 	{ 0xa6030109, 0.866f}, // portal
-	{ 0xd6de9a2e, 0.866f}, // TutorialSpot
+	{ 0xd6de9a2e, 0.000f}, // TutorialSpot
 	{ 0x10a2768c, 0.866f}, // AreaTrigger
 	{ 0x7786ef2e, 0.866f}, // ActivitySpot
 	{ 0x7171d858, 0.866f}, // ZombieSpawner
@@ -80,5 +80,19 @@ struct sLevelTemplateInfo
 	{ 0xb8a5c3d0, 2.095f}, // zombie_armored
 	{ 0x3c784fe2, 2.883f}, // zombie_heavy
 	{ 0xa8e23654, 2.014f}, // zombie_exploding
+	{ 0xbf9cbbe1, 1.350f}, // powerupAmmo
+	{ 0x61b78a25, 1.350f}, // powerupAvoid
+	{ 0x3b3f9fe3, 1.350f}, // powerupBait
+	{ 0x30d12f7b, 1.350f}, // powerupExplosion
+	{ 0x121ca4be, 1.350f}, // powerupGrenadeBox
+	{ 0xf11bc08a, 1.350f}, // powerupImplosion
+	{ 0x546d5f86, 1.350f}, // powerupRadialElectric
+	{ 0x62e71065, 1.350f}, // powerupRadialShoot
+	{ 0xb1da0a39, 1.350f}, // powerupTimeBubble
+	{ 0x63774dfb, 1.350f}, // powerupDeathTrapPickup
+	{ 0xe10d7668, 1.350f}, // powerupDeathTrap_1
+	{ 0xde8b2e2d, 0.866f}, // timeBubble
+	{ 0x02cde093, 0.866f}, // RescueArea
+	{ 0x7a7d7507, 0.866f}, // NpcMessage
 };
 // clang-format on

@@ -3,6 +3,12 @@
 #include "Game/Actors/Markers/cActorPlayerStart.h"
 #include "Game/Actors/Markers/cActorSpecialPoint.h"
 #include "Game/Actors/Markers/cActorWaypoint.h"
+#include "Game/Actors/Powerups/cActorPowerup.h"
+#include "Game/Actors/Powerups/cActorPowerupDeathTrap.h"
+#include "Game/Actors/Powerups/cActorPowerupRadialShoot.h"
+#include "Game/Actors/Powerups/cActorTimeBubble.h"
+#include "Game/Actors/Stations/cActorHealingTrigger.h"
+#include "Game/Actors/Stations/cActorRescue.h"
 #include "Game/Actors/Triggers/cActorActionCamera.h"
 #include "Game/Actors/Triggers/cActorActivityTrigger.h"
 #include "Game/Actors/Triggers/cActorTimer.h"
@@ -61,6 +67,8 @@
 #include "Game/Actors/Turrets/cActorProtectorTurret.h"
 #include "Game/Actors/Turrets/cActorTDefenseTurret.h"
 #include "Game/Actors/Turrets/cActorTurretReloadTrigger.h"
+#include "Game/Actors/Tutorial/cActorNpcMessage.h"
+#include "Game/Actors/Tutorial/cActorTutorialSpot.h"
 #include "Game/Actors/Units/cActorAiVehicle.h"
 #include "Game/Actors/Units/cActorCommando.h"
 #include "Game/Actors/Units/cActorEnemySoldier.h"
@@ -207,6 +215,23 @@ constexpr void (*kGameClasses[])() = {
     &cActorWeaponCrate::registerClass,
     &cActorCHMovingObject::registerClass,
     &cActorChallengeDefObject::registerClass,
+    // Garage stations, rescue areas, tutorials, power-ups and the time bubble
+    &cActorHealingTrigger::registerClass,
+    &cActorRescue::registerClass,
+    &cActorNpcMessage::registerClass,
+    &cActorTutorialSpot::registerClass,
+    &cActorPowerup::registerClass,
+    &cActorPowerupAmmo::registerClass,
+    &cActorPowerupAvoid::registerClass,
+    &cActorPowerupBait::registerClass,
+    &cActorPowerupDeathTrap::registerClass,
+    &cActorPowerupExplosion::registerClass,
+    &cActorPowerupGrenadeBox::registerClass,
+    &cActorPowerupImplosion::registerClass,
+    &cActorPowerupRadialElectric::registerClass,
+    &cActorPowerupRadialShoot::registerClass,
+    &cActorPowerupTimeBubble::registerClass,
+    &cActorTimeBubble::registerClass,
 };
 } // namespace
 

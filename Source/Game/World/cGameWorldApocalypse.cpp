@@ -397,6 +397,15 @@ void cGameWorldApocalypse::updateWarmUpNodes()
 
 void cGameWorldApocalypse::updateAvoidPowerup(float dt)
 {
+    if (mFlee)
+    {
+        mFleeTime -= dt;
+        if (mFleeTime <= 0.0f)
+        {
+            mFlee = false;
+            mFleeTime = 0.0f;
+        }
+    }
     if (!mAvoidPowerup)
         return;
     if (mAvoidPowerupTime > 0.0f)

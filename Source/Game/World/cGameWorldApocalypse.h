@@ -539,6 +539,12 @@ public:
     bool isVirtualizationOn() const { return mVirtualizationOn; }
     /// Zombies near their target run away while it is on.
     bool isFleeOn() const { return mFlee; }
+    /// Switches the flee switch; updateAvoidPowerup counts its seconds down and clears it at 0.
+    void setFlee(bool on, float seconds)
+    {
+        mFlee = on;
+        mFleeTime = seconds;
+    }
     /// The world's factor on the see radius of ordinary zombies.
     float getZombieSightMultiplier() const { return mZombieSightMultiplier; }
     void setVirtualizationOn(bool on) { mVirtualizationOn = on; }
@@ -551,6 +557,8 @@ public:
         mAvoidPowerupTime = seconds;
     }
     bool isPlayedFromEditor() const { return mPlayedFromEditor; }
+    /// An NPC message is open, with the world slowed to a tenth.
+    bool isNpcMessageActive() const { return mNpcMessageActive; }
     /// The level could not be loaded or has no heightmap; the drive went back to the menu.
     bool hasLevelFailed() const { return mLevelFailed; }
     const std::vector<sVirtualActor>& getVirtualActors() const { return mVirtualActors; }

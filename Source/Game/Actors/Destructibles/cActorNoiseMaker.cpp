@@ -49,6 +49,11 @@ cActorNoiseMaker::~cActorNoiseMaker()
 void cActorNoiseMaker::create(Tovk::cGameWorld* world)
 {
     cActorTargetable::create(world);
+    refreshFlare();
+}
+
+void cActorNoiseMaker::refreshFlare()
+{
     mFlareMesh = -1;
     if (!mNode)
         return;
@@ -61,7 +66,7 @@ void cActorNoiseMaker::create(Tovk::cGameWorld* world)
             break;
         }
     }
-    showFlare(false);
+    showFlare(mRunning);
 }
 
 void cActorNoiseMaker::destroy()

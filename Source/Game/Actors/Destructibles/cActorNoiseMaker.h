@@ -52,6 +52,10 @@ public:
     bool isSirenPlaying() const { return mSiren.isPlaying(); }
     bool hasHardHit() const { return mHardHit; }
     Tovk::cActorEvent& getActivatedEvent() { return mActivated; }
+    int getFlareMesh() const { return mFlareMesh; }
+    /// Finds the flare in the current model again, after the model was changed, and shows it while the
+    /// siren runs.
+    void refreshFlare();
 
 protected:
     void showFlare(bool shown);

@@ -159,6 +159,8 @@ public:
     void handleWalkSound(float dt);
     /// Starts a shock on this zombie as a tesla hit does.
     void startShock(int damage, int level, float seconds);
+    /// s left of a running shock; 0 or less when none runs.
+    float getShockTime() const { return mShockTime; }
 
     // Properties.
     int getHitDamage() const { return mHitDamage; }
