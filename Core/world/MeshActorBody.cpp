@@ -3,8 +3,11 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/physics/cPhysicsMeshEntry.h"
+#include "Core/render/cRenderNode.h"
 #include "Core/world/cActor.h"
 #include "Core/world/cGameWorld.h"
+
+#include <cstring>
 
 namespace Tovk
 {
@@ -49,6 +52,15 @@ void toNodeMatrix(const btTransform& transform, float scale, float (&matrix)[16]
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 3; ++row)
             matrix[column * 4 + row] *= scale;
+}
+
+void moveNode(cRenderNode& node, const float (&matrix)[16])
+{
+    const float* relative = nullptr;
+    node.getTransformMatrices(&relative, nullptr);
+    if (relative && std::memcmp(relative, matrix, sizeof(matrix)) == 0)
+        return;
+    node.setTransformMatrix(matrix);
 }
 
 btTransform follow(BulletRigidBody& body, const cGameWorld* world)

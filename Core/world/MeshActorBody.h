@@ -12,6 +12,7 @@ class BulletRigidBody;
 class cActor;
 class cGameWorld;
 class cPhysicsMeshEntry;
+class cRenderNode;
 class PhysicsWorld;
 
 /// What both mesh actors do alike with their bodies.
@@ -35,6 +36,10 @@ BulletRigidBody* create(PhysicsWorld& world, const cPhysicsMeshEntry& entry, cAc
 
 /// The body's interpolated transform as the column-major matrix of a node drawn at that scale.
 void toNodeMatrix(const btTransform& transform, float scale, float (&matrix)[16]);
+
+/// Gives the node that relative matrix unless it holds exactly that one already: a body at rest
+/// leaves its node untouched, so the scene has no transform to bring up to date for it.
+void moveNode(cRenderNode& node, const float (&matrix)[16]);
 
 /// Whether a body at that height has fallen out of a world whose box starts at floorY.
 inline bool hasFallenOut(float height, float floorY)

@@ -211,7 +211,7 @@ void cActorMesh::update(float)
     {
         float matrix[16];
         MeshActorBody::toNodeMatrix(transform, mScale, matrix);
-        mNode->setTransformMatrix(matrix);
+        MeshActorBody::moveNode(*mNode, matrix);
     }
 }
 

@@ -10,6 +10,9 @@
 #include "Core/world/cActorMesh2.h"
 #include "Core/world/cDebugBoxPrimitive.h"
 #include "MeshActorRig.h"
+#include "r3d-bgfx/modules/Modules.h"
+#include "r3d-bgfx/scene/SceneManager.h"
+#include "r3d-bgfx/scene/SceneNode.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -202,6 +205,39 @@ TEST_F(MeshActor, NodeFollowsTheBodyWithTheActorsScale)
     EXPECT_EQ(before, after);
     expectVec(actor->getWorldBoundingBoxSize(), sizeBefore.x * 1.5f, sizeBefore.y * 1.5f,
               sizeBefore.z * 1.5f);
+}
+
+TEST_F(MeshActor, ABodyAtRestLeavesItsNodeUntouchedAndAMovedOneMovesIt)
+{
+    cActorMesh* actor = addActor<cActorMesh>(*world, meshtest::kBoxModel, "physics/slab.xml");
+    actor->setPosition(vec3(1.0f, 2.0f, 3.0f));
+    r3dBgfx::SceneNode* node = r3dBgfx::Modules::sceneMan().resolveNodeHandle(actor->getNode()->getHandle());
+    ASSERT_NE(node, nullptr);
+    actor->update(0.016f);
+    r3dBgfx::Modules::sceneMan().updateNodes();
+    ASSERT_FALSE(node->isDirty());
+
+    // The sleeping slab gives the same matrix frame after frame: nothing for the scene to update.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        actor->update(0.016f);
+        EXPECT_FALSE(node->isDirty()) << frame;
+    }
+
+    // Moved by physics alone, the body takes the node along at the next update.
+    btTransform moved = actor->getBone()->getMatrix();
+    moved.setOrigin(btVector3(5.0f, 2.0f, 3.0f));
+    actor->getBone()->setMatrix(moved);
+    actor->update(0.016f);
+    EXPECT_TRUE(node->isDirty());
+    EXPECT_NEAR(relativeMatrix(actor->getNode())[12], 5.0f, kTolerance);
+
+    // Turned on the node alone, it is put back where the body is.
+    actor->setOrientationYPR(ypr(0.0f, kHalfPi, 0.0f));
+    r3dBgfx::Modules::sceneMan().updateNodes();
+    actor->update(0.016f);
+    EXPECT_TRUE(node->isDirty());
+    EXPECT_NEAR(relativeMatrix(actor->getNode())[0], 1.0f, kTolerance);
 }
 
 TEST_F(MeshActor, BodyFallenBelowTheWorldSleeps)

@@ -89,9 +89,9 @@ void cActorCubicMesh::update(float dt)
         float matrix[16];
         Tovk::MeshActorBody::toNodeMatrix(mBody->getMatrix(), mScale, matrix);
         if (hasModelNode())
-            mNode->setTransformMatrix(matrix);
+            Tovk::MeshActorBody::moveNode(*mNode, matrix);
         if (mSecondModelNode)
-            mSecondModelNode->setTransformMatrix(matrix);
+            Tovk::MeshActorBody::moveNode(*mSecondModelNode, matrix);
         mPosition = Tovk::vec3(matrix[12], matrix[13], matrix[14]);
         const Tovk::bbox box = mWorld ? mWorld->getWorldBox() : Tovk::bbox();
         if (Tovk::MeshActorBody::hasFallenOut(mPosition.y, box.centre.y - box.halfSize.y))
