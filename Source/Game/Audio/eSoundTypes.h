@@ -21,6 +21,8 @@ enum Enum
     RocketExplosion = 18,
     ZombieSpit = 20, ///< A spitting zombie's shot.
     BossTaunt = 21,
+    Countdown = 22,    ///< A challenge's countdown shows 3, 2 or 1.
+    CountdownGo = 23,  ///< ... and its GO.
     ExploderFuse = 24, ///< An exploding zombie lights its fuse.
     ExploderTaunt = 25,
     LevelUp = 26,
@@ -32,7 +34,8 @@ enum Enum
     ChestOpen = 32,
     CardAnimEnd = 33,
     CardPull = 34,
-    TimePick = 36, ///< Time off the opening chest.
+    ChallengeCompleted = 35, ///< The results of a won challenge come up.
+    TimePick = 36,           ///< Time off the opening chest.
     StepGrass = 39,
     StepWater = 40,
     StepSnow = 41,

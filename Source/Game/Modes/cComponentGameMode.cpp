@@ -37,10 +37,6 @@ constexpr const char* kHeaderImage = "images/Dialogue_header.png";
 constexpr const char* kClaimImage = "images/Button_176.png";
 constexpr const char* kResultsActionName = "CHALLENGE_COMPLETED";
 
-constexpr eSoundTypes::Enum kSoundCount = static_cast<eSoundTypes::Enum>(22);
-constexpr eSoundTypes::Enum kSoundGo = static_cast<eSoundTypes::Enum>(23);
-constexpr eSoundTypes::Enum kSoundResults = static_cast<eSoundTypes::Enum>(35);
-
 constexpr sGuiColor3f kCountdownColour{255.0f / 255.0f, 166.0f / 255.0f, 84.0f / 255.0f};
 constexpr sGuiColor3f kInfoColour{1.0f, 0.0f, 0.0f};
 constexpr sGuiColor3f kBlack{0.0f, 0.0f, 0.0f};
@@ -252,6 +248,11 @@ std::string cComponentGameMode::getDescription()
     return "PLEASE WRITE DESCRIPTION!";
 }
 
+bool cComponentGameMode::isPlayableMode(int mode)
+{
+    return mode >= eMapGameMode::Survival && mode <= eMapGameMode::RingJump && mode != eMapGameMode::NoMode;
+}
+
 int cComponentGameMode::getNextObjectID()
 {
     return mNextObjectId++;
@@ -290,7 +291,7 @@ void cComponentGameMode::show321GO(int value)
     if (value != mShown321Value)
     {
         mShown321Value = value;
-        playSound(value < 1 ? kSoundGo : kSoundCount);
+        playSound(value < 1 ? eSoundTypes::CountdownGo : eSoundTypes::Countdown);
     }
     char text[16];
     if (value < 1)
@@ -537,7 +538,7 @@ void cComponentGameMode::createResultsGUI()
     cWidget* dock = hudDock();
     if (!world || !dock)
         return;
-    playSound(kSoundResults);
+    playSound(eSoundTypes::ChallengeCompleted);
     const FreeRoamGui::sEdges edges = FreeRoamGui::edges(dock);
     const sGuiVec2 centre = FreeRoamGui::centre(dock);
 

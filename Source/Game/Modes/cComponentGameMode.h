@@ -146,6 +146,12 @@ public:
     /// The CLAIM button goes to the world's handler, not here.
     void onButtonPressed(Tovk::cButton* /*button*/) {}
 
+    /// Whether the mode has a class of its own (all but 4 of the ids 1 to 9).
+    static bool isPlayableMode(int mode);
+    /// Set by the world when it ends the challenge; the world deletes the mode on its next frame.
+    void setFinished() { mFinished = true; }
+    bool isFinished() const { return mFinished; }
+
     cGameWorldFreeRoam* getWorld() const { return mWorld.get(); }
     int getState() const { return mState; }
     int getResult() const { return mResult; }
@@ -199,4 +205,5 @@ protected:
     Tovk::weak_ptr<Tovk::cWidget> mElements[kElementCount];
     Tovk::weak_ptr<Tovk::cLabel> mCountdownLabel;
     float mResultsDelay = -1.0f; ///< s to the results panel while positive.
+    bool mFinished = false;
 };

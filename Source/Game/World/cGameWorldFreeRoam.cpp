@@ -39,6 +39,7 @@
 #include "Game/Level/cLevel.h"
 #include "Game/Level/cNode.h"
 #include "Game/Level/cNodeTemplate.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/Screens/cTutorialLayer.h"
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
@@ -194,6 +195,7 @@ cGameWorldFreeRoam::~cGameWorldFreeRoam()
     mZombieEchoes.clear();
     removeSideBarriers();
     mLootChests.clear();
+    deleteRunningChallenge();
     mChallengeActors.clear();
     mRespawnPositions.clear();
     mRespawnOrientations.clear();
@@ -242,10 +244,14 @@ void cGameWorldFreeRoam::onLoadingFinished()
     checkMapVehicleTierUnlocks();
 }
 
-float cGameWorldFreeRoam::getZombieSeeRadiusMultiplier2(int)
+float cGameWorldFreeRoam::getZombieSeeRadiusMultiplier2(int portalId)
 {
-    // A running challenge answers for its own zombies once the game modes exist (its
-    // getZombieSeeRadius, a negative answer standing for this multiplier); none can run yet.
+    if (mRunningChallenge)
+    {
+        const float radius = mRunningChallenge->getZombieSeeRadius(portalId);
+        if (radius >= 0.0f)
+            return radius;
+    }
     return mZombieSightMultiplier;
 }
 
@@ -328,8 +334,7 @@ void cGameWorldFreeRoam::update(float dt)
     if (mPlayerOnFoot && mOnFootBars)
         mOnFootBars->setFuelValue(mPlayerOnFoot->getHealthFraction());
     refreshMissions();
-    // A running challenge is updated here, and destroyed and deleted once it reports itself finished,
-    // when the game modes exist; none can run yet.
+    updateRunningChallenge(dt);
     if (mPlayState == ePlayState::Running)
         updateDistanceTraveled(dt);
     updateNearestChestArrow(dt);
@@ -502,8 +507,11 @@ void cGameWorldFreeRoam::startChestWobble(bool claim)
 
 void cGameWorldFreeRoam::updatePowerupIndicator(float dt)
 {
-    // During a DEFENSE challenge the count freezes at -1; no challenge can run until the game modes
-    // exist.
+    if (mRunningChallenge && mRunningChallenge->getGameMode() == eMapGameMode::Defense)
+    {
+        mShownPowerupCount = -1;
+        return;
+    }
     if (mPowerupCooldown > 0.0f)
     {
         mPowerupCooldown -= dt;
@@ -808,7 +816,7 @@ void cGameWorldFreeRoam::checkCarStuck()
     {
         mStuckCooldown = kStuckCooldown;
         rescue();
-        // A challenge in its running state fails here (gameOver(2.0)) once the game modes exist.
+        failRunningChallenge(false);
     }
 }
 
@@ -847,7 +855,8 @@ void cGameWorldFreeRoam::updateAnnouncements()
     cWidget* root = guiRoot();
     if (!root)
         return;
-    // A challenge in its finishing state holds the announcements back once the game modes exist.
+    if (mRunningChallenge && mRunningChallenge->getState() == cComponentGameMode::StateFinishing)
+        return;
     if (root->getChildByTag(kTagResultsPopup) || root->getChildByTag(kTagAnnouncement))
         return;
     if (mAnnounceChallenge)
@@ -879,7 +888,11 @@ void cGameWorldFreeRoam::updateAnnouncements()
 void cGameWorldFreeRoam::progressEvent()
 {
     cUserData* progress = cUserData::mSingleton;
-    // A running challenge hides its in-game GUI here for 7.2 s once the game modes exist.
+    if (mRunningChallenge)
+    {
+        mRunningChallenge->hideIngameGUI();
+        mRunningChallenge->showIngameGUI(kChallengeGuiHideSeconds);
+    }
     int totalChests = 0;
     int totalFlags = 0;
     int totalChallenges = 0;

@@ -60,7 +60,8 @@ public:
     static constexpr float kGemDropCooldown = 5.0f;
     static constexpr float kTimeDropCooldown = 15.0f;
     static constexpr float kWreckResultsDelay = 5.0f;
-    static constexpr float kSideBarrierInset = 8.0f; ///< Units inside each terrain edge.
+    static constexpr float kChallengeGuiHideSeconds = 7.2f; ///< The challenge HUD gives way to progress.
+    static constexpr float kSideBarrierInset = 8.0f;        ///< Units inside each terrain edge.
 
     // Tags on the GUI root.
     static constexpr int kTagResultsParent = 25;
@@ -222,6 +223,10 @@ public:
     void deleteGMNode(int uid);
     void addComponentToChallengeGUI(Tovk::cWidget* widget, int tag);
     void restartGM(int);
+    /// The mode of a challenge record; null for a mode without one.
+    virtual cComponentGameMode* makeGameMode(const sChallengeData& challenge);
+    /// True from a portal entry until its second start phase.
+    bool isChallengeStarting() const { return mChallengeStarting; }
 
     // Power-ups, game over and announcements.
     void refreshPowerupIndicator();
@@ -277,6 +282,16 @@ protected:
     void announceFound(const char* image, const char* text, int left);
     /// Takes a tenth of the experience; the grave goes at `gravePosition` when there is one.
     void experienceDrop(const Tovk::vec3* gravePosition);
+    /// One frame of the running challenge; deletes it on the frame after it ended.
+    void updateRunningChallenge(float dt);
+    /// Destroys and deletes the running challenge.
+    void deleteRunningChallenge();
+    void stopChallengeStart();
+    void showChallengeIntro(const cComponentGameMode& mode, int gameMode);
+    void setGameModePortalsEnabled(bool enabled);
+    /// gameOver(2.0) for a challenge that is running, or also counting down when `orCountdown`; one
+    /// that is finishing keeps its result.
+    void failRunningChallenge(bool orCountdown);
 
     Tovk::cWidget* mChallengeProgressPanel = nullptr;
     std::vector<sZombieEcho*> mZombieEchoes; ///< Owned.
@@ -289,6 +304,7 @@ protected:
     Tovk::cWidget* mMissionBackgrounds[3] = {};
     bool mMissionPulse[3] = {};                      ///< The slot's label bounces on the next refresh.
     cComponentGameMode* mRunningChallenge = nullptr; ///< Owned.
+    bool mChallengeStarting = false;                 ///< A portal was entered; its mode is not made yet.
     sChallengeData mPendingChallenge;                ///< Copied at portal entry.
     std::vector<Tovk::weak_ptr<Tovk::cActor>> mChallengeActors;
     float mDistanceSampleTimer = kDistanceSampleSeconds;

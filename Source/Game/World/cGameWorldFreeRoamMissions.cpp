@@ -134,10 +134,7 @@ void cGameWorldFreeRoam::onButtonPressed(cButton* button)
 
 void cGameWorldFreeRoam::restart()
 {
-    getEventQueue().unSchedule(
-        fastdelegate::MakeDelegate(this, &cGameWorldFreeRoam::activateChallengePhase1Schedule));
-    getEventQueue().unSchedule(
-        fastdelegate::MakeDelegate(this, &cGameWorldFreeRoam::activateChallengePhase2Schedule));
+    stopChallengeStart();
     if (mRunningChallenge)
         finishGM();
     else
@@ -284,46 +281,4 @@ void cGameWorldFreeRoam::showFloatingText(const char* text, const char* font, fl
     label->runAction(new cGuiSequence(new cGuiDelay(2.0f),
                                       GuiLinearTo(1.0f, cWidget::getPropertyOpacity(), 0.0f, kLinear, 0.0f),
                                       new cGuiRemove(), nullptr));
-}
-
-// ---- challenge actors ----------------------------------------------------------------------------
-
-void cGameWorldFreeRoam::addGMNode(cActor* actor, bool renumber)
-{
-    if (!actor)
-        return;
-    // With a running challenge and `renumber` the actor takes the challenge's next object id here, once
-    // the game modes exist.
-    (void)renumber;
-    mChallengeActors.push_back(weak_ptr<cActor>(actor));
-}
-
-void cGameWorldFreeRoam::deleteGMNode(int uid)
-{
-    for (auto it = mChallengeActors.begin(); it != mChallengeActors.end(); ++it)
-        if (cActor* actor = it->get(); actor && actor->getUID() == uid)
-        {
-            mChallengeActors.erase(it);
-            return;
-        }
-}
-
-void cGameWorldFreeRoam::finishGMSuccess()
-{
-    mAnnounceChallenge = true;
-}
-
-void cGameWorldFreeRoam::removeChallengeProgressPanel()
-{
-    if (mChallengeProgressPanel)
-        mChallengeProgressPanel->removeFromParent();
-    mChallengeProgressPanel = nullptr;
-}
-
-void cGameWorldFreeRoam::addComponentToChallengeGUI(cWidget* widget, int tag)
-{
-    if (!widget || !mChallengeProgressPanel || mChallengeProgressPanel->getChildCount() == 0)
-        return;
-    if (cWidget* inner = mChallengeProgressPanel->getChildByIndex<cWidget>(0))
-        inner->addChild(widget, 0, tag);
 }

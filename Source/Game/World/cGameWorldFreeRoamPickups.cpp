@@ -36,6 +36,7 @@
 #include "Game/Gui/cGuiPlaySoundAction.h"
 #include "Game/Level/cLevel.h"
 #include "Game/Level/cNodeTemplate.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cGameWorldFreeRoamGui.h"
 #include "Game/World/cLevelResourceHelper.h"
 
@@ -266,8 +267,8 @@ void cGameWorldFreeRoam::zombieDied(cActorZombie* zombie, bool runOver, bool noR
         return;
     if (mRunningChallenge)
     {
-        // The running challenge takes the death (its handleZombieDied) once the game modes exist, and
-        // decides itself whether an echo is recorded and whether drops are allowed.
+        // The mode decides itself whether an echo is recorded and whether drops are allowed.
+        mRunningChallenge->handleZombieDied(zombie, runOver, noRagdoll);
         return;
     }
     handleZombieEchoes(zombie, zombie->getRespawnTime());
@@ -577,7 +578,7 @@ void cGameWorldFreeRoam::gameEnded()
 {
     mRescueCountdown = kRescueSeconds;
     mRescueRunning = false;
-    // A running challenge fails here (gameOver(2.0)) once the game modes exist.
+    failRunningChallenge(true);
     resetControls();
     bulletTimeEnd();
     mResultsDelay = kWreckResultsDelay;
@@ -598,7 +599,7 @@ void cGameWorldFreeRoam::gameEnded()
 
 void cGameWorldFreeRoam::gameEndedPlayerOnFoot()
 {
-    // A running challenge fails here (gameOver(2.0)) once the game modes exist.
+    failRunningChallenge(true);
     const vec3 at = getPlayerPos();
     const vec3 grave(at.x, at.y + kDropHeight, at.z);
     experienceDrop(&grave);

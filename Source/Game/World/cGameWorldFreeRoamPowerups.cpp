@@ -500,7 +500,7 @@ void cGameWorldFreeRoam::checkGameOver()
     if (mOxygenSeconds <= 0.0f && !mRescueRunning)
     {
         rescue();
-        // A challenge in its running state fails here (gameOver(2.0)) once the game modes exist.
+        failRunningChallenge(false);
     }
 }
 

@@ -30,6 +30,8 @@ public:
     /// The NextWaypoint actor in the world, or null.
     Tovk::cActor* getNextWaypoint();
     void addNextWaypoint(const Tovk::cActorRef& target) { mNextWaypoint = target; }
+    /// The uid of the next waypoint; cActorRef::kNone without one.
+    int getNextWaypointUID() const { return mNextWaypoint.getUID(); }
     void activateCP();
 
     int getPortalID() const { return mPortalID; }
