@@ -96,6 +96,12 @@
 #include "Game/Gui/cMiniMapWindow.h"
 #include "Game/Gui/cSliderEx.h"
 #include "Game/Level/cLevelComponent.h"
+#include "Game/Modes/cComponentGMBossFight.h"
+#include "Game/Modes/cComponentGMCheckPointHunt.h"
+#include "Game/Modes/cComponentGMJump.h"
+#include "Game/Modes/cComponentGMMoveAround.h"
+#include "Game/Modes/cComponentGMTaxi.h"
+#include "Game/Modes/cComponentGMTimeTrial.h"
 #include "Game/Modes/cComponentGameMode.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/Effects/cComponent3dArrow.h"
@@ -209,6 +215,13 @@ constexpr void (*kGameClasses[])() = {
     // Challenges: the triggers and meshes of the other six modes
     &cActorChallengeMesh::registerClass,
     &cActorChallengeTrigger::registerClass,
+    // Challenges: the other six modes
+    &cComponentGMBossFight::registerClass,
+    &cComponentGMCheckPointHunt::registerClass,
+    &cComponentGMJump::registerClass,
+    &cComponentGMMoveAround::registerClass,
+    &cComponentGMTaxi::registerClass,
+    &cComponentGMTimeTrial::registerClass,
     // Challenges: survival and defence, their turret, weapon pickups and challenge objects
     &cActorTDefenseTurret::registerClass,
     &cActorSurvivalWeapon::registerClass,
