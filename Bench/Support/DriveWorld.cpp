@@ -3,7 +3,9 @@
 #include "AllocationCounter.h"
 
 #include "Core/engine/cGameEngine.h"
+#include "Core/world/eActorWorldState.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/Context.h"
 #include "Platform/bgfx/bgfx.h"
@@ -101,6 +103,38 @@ std::vector<cActorZombie*> spawnWalkers(cGameWorldFreeRoam& world, Tovk::vec3 ce
         }
     }
     return crowd;
+}
+
+int removePlacedZombies(cGameWorldFreeRoam& world)
+{
+    const auto placed = [](Tovk::cActor* actor)
+    { return Tovk::dyn_cast<cActorZombie>(actor) || Tovk::dyn_cast<cActorZombieSpawnerArea>(actor); };
+    // Collected first: releasing a virtual entry drops the last reference to its actor.
+    std::vector<Tovk::cActor*> live;
+    std::vector<Tovk::cActor*> virtualOnes;
+    for (const auto& actor : world.getActors())
+        if (actor->getWorldState() != Tovk::eActorWorldState::Released && placed(actor.get()))
+            live.push_back(actor.get());
+    for (const sVirtualActor& entry : world.getVirtualActors())
+        if (entry.mActive && entry.mActor && placed(entry.mActor.get()))
+            virtualOnes.push_back(entry.mActor.get());
+    for (Tovk::cActor* actor : live)
+        world.releaseActor(actor);
+    for (Tovk::cActor* actor : virtualOnes)
+        world.releaseVirtualActor(actor);
+    return int(live.size() + virtualOnes.size());
+}
+
+int liveZombies(cGameWorldFreeRoam& world)
+{
+    int count = 0;
+    for (const auto& actor : world.getActors())
+    {
+        const auto* zombie = Tovk::dyn_cast<cActorZombie>(actor.get());
+        count +=
+            zombie && actor->getWorldState() == Tovk::eActorWorldState::InWorld && zombie->getHealth() >= 1;
+    }
+    return count;
 }
 
 double percentile(std::vector<double> samples, double share)

@@ -41,6 +41,14 @@ sFramePhases timedFrame(testsupport::GameplayWorldRig& rig, float dt);
 std::vector<cActorZombie*> spawnWalkers(cGameWorldFreeRoam& world, Tovk::vec3 centre, int count,
                                         float spacing, bool virtualizable);
 
+/// Takes the test ground's own zombies (bosses included) and its zombie spawners out of the world,
+/// live and virtual, so that the only zombies left are those a benchmark spawns; the map, its props,
+/// mines and barrels stay. Returns how many actors went.
+int removePlacedZombies(cGameWorldFreeRoam& world);
+
+/// Live zombies anywhere in the world.
+int liveZombies(cGameWorldFreeRoam& world);
+
 /// The value below which `share` (0..1) of the samples lie (nearest rank); 0 for none.
 double percentile(std::vector<double> samples, double share);
 

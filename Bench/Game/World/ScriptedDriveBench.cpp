@@ -1,14 +1,17 @@
 // A scripted drive over the test ground with 100 walkers around the car: the real free-roam world on
 // a screen-sized back buffer, the car driven through the world's keys (full throttle, a turn left
-// and a turn right in every eight seconds) at a fixed 1/60 s. The car outruns walkers and kills
-// them, so twice a second, between frames, the crowd within 45 units is topped up to 100 with new
-// walkers 20 to 40 units around the car, as the map's spawners would. Per frame it measures the world's
-// update, the physics task, the render submission (the engine's road into the graphics layer) and
-// the GL driver (the graphics layer's frame() up to a finished GL), the draw calls, the allocations
-// and the peak memory. The benchmark's time is our own CPU time, the driver's left out: the main
-// thread's CPU time in the update and the render submission, and the physics task's time. Its
-// median should stay within 2 ms and its 99th percentile within 4 ms ("own_ms"), with at most 300
-// draw calls a frame.
+// and a turn right in every eight seconds) at a fixed 1/60 s. The scene is the whole test ground with
+// its terrain, pines, props, pickups, mines and barrels, but without the zombies, bosses and zombie
+// spawners the map places, so that the only zombies are the bench's walkers. The car outruns walkers
+// and kills them, so twice a second, between frames, the crowd within 45 units is topped up to 100
+// with new walkers 20 to 40 units around the car, as the map's spawners would; walkers left behind
+// may turn virtual. Per frame it measures the world's update, the physics task, the render submission
+// (the engine's road into the graphics layer) and the GL driver (the graphics layer's frame() up to a
+// finished GL), the draw calls, the allocations and the peak memory. The benchmark's time is our own
+// CPU time, the driver's left out: the main thread's CPU time in the update and the render
+// submission, and the physics task's time. Its median should stay within 2 ms and its 99th
+// percentile within 4 ms ("own_ms"), with at most 300 draw calls a frame. "crowd_p50" is the median
+// crowd within 45 units before each top-up, "zombies_p50" the median of live zombies anywhere.
 
 #include "../../Support/DriveWorld.h"
 
@@ -105,6 +108,7 @@ void ScriptedDrive(benchmark::State& state)
 {
     GameplayWorldRig& rig = benchsupport::driveRig();
     cGameWorldFreeRoam& world = rig.makeWorld();
+    benchsupport::removePlacedZombies(world);
     world.onLoadingFinished();
     benchsupport::timedFrame(rig, kFrame);
     key(world, Tovk::eGuiEventType::KeyDown, kDownKey);
@@ -122,7 +126,7 @@ void ScriptedDrive(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames; ++i)
         benchsupport::timedFrame(rig, kFrame);
 
-    std::vector<double> update, physics, render, driver, own, draws, allocations, crowd;
+    std::vector<double> update, physics, render, driver, own, draws, allocations, crowd, zombies;
     std::mt19937 random(4);
     int frame = 0;
     for (auto _ : state)
@@ -131,6 +135,7 @@ void ScriptedDrive(benchmark::State& state)
         {
             const Tovk::vec3 car = world.getPlayerVehicle(0)->getPosition();
             crowd.push_back(double(crowdNear(world, car)));
+            zombies.push_back(double(benchsupport::liveZombies(world)));
             topUpCrowd(world, car, random);
         }
         script(world, frame++);
@@ -164,6 +169,7 @@ void ScriptedDrive(benchmark::State& state)
     state.counters["peak_mb"] = benchsupport::peakMemoryMb();
     // How many of the 100 were still around the car each half second, before the top-up.
     state.counters["crowd_p50"] = benchsupport::percentile(crowd, 0.5);
+    state.counters["zombies_p50"] = benchsupport::percentile(zombies, 0.5);
 }
 BENCHMARK(ScriptedDrive)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 
