@@ -168,6 +168,7 @@ void cGameWorldHmap::initWalkableMap(cLevel* level)
     mZombieColumns = int(std::ceil(width / kZombieCellSize));
     mZombieRows = int(std::ceil(depth / kZombieCellSize));
     mZombieGrid = new sZombieCell*[size_t(mZombieColumns) * size_t(mZombieRows)]();
+    mZombieCellsUsed.clear();
 
     delete[] mObstacleGrid;
     mObstacleOriginX = -width / 2.0f;
@@ -175,6 +176,7 @@ void cGameWorldHmap::initWalkableMap(cLevel* level)
     mObstacleColumns = int(std::ceil(width / kObstacleCellSize));
     mObstacleRows = int(std::ceil(depth / kObstacleCellSize));
     mObstacleGrid = new sNonWalkableCell*[size_t(mObstacleColumns) * size_t(mObstacleRows)]();
+    mObstacleCellsUsed.clear();
 }
 
 int cGameWorldHmap::gridCell(float value, float origin, float cellSize, int count)
@@ -194,10 +196,13 @@ void cGameWorldHmap::clearGrids()
     mLargeNonWalkableAreas.clear();
     mZombieResult.clear();
     mAreaResult.clear();
-    if (mZombieGrid)
-        std::fill_n(mZombieGrid, size_t(mZombieColumns) * size_t(mZombieRows), nullptr);
-    if (mObstacleGrid)
-        std::fill_n(mObstacleGrid, size_t(mObstacleColumns) * size_t(mObstacleRows), nullptr);
+    // Only the cells that got a chain: the terrain's grid is far larger than the ground its actors hold.
+    for (size_t cell : mZombieCellsUsed)
+        mZombieGrid[cell] = nullptr;
+    mZombieCellsUsed.clear();
+    for (size_t cell : mObstacleCellsUsed)
+        mObstacleGrid[cell] = nullptr;
+    mObstacleCellsUsed.clear();
     mZombieBucketsUsed = 0;
     mObstacleBucketsUsed = 0;
 }
@@ -228,7 +233,10 @@ void cGameWorldHmap::addZombieToGrid(Tovk::cActor* zombie, const Tovk::vec3& pos
         return;
     const int col = gridCell(position.x, mZombieOriginX, kZombieCellSize, mZombieColumns);
     const int row = gridCell(position.z, mZombieOriginZ, kZombieCellSize, mZombieRows);
-    sZombieCell*& head = mZombieGrid[size_t(row) * size_t(mZombieColumns) + size_t(col)];
+    const size_t cell = size_t(row) * size_t(mZombieColumns) + size_t(col);
+    sZombieCell*& head = mZombieGrid[cell];
+    if (!head)
+        mZombieCellsUsed.push_back(cell);
     if (!head || head->mCount == kCellCapacity)
     {
         sZombieCell* bucket = takeZombieBucket();
@@ -281,7 +289,10 @@ void cGameWorldHmap::addNonWalkableArea(cActorDestroyable* actor, const Tovk::ve
         return;
     const int col = gridCell(centreX, mObstacleOriginX, kObstacleCellSize, mObstacleColumns);
     const int row = gridCell(centreZ, mObstacleOriginZ, kObstacleCellSize, mObstacleRows);
-    sNonWalkableCell*& head = mObstacleGrid[size_t(row) * size_t(mObstacleColumns) + size_t(col)];
+    const size_t cell = size_t(row) * size_t(mObstacleColumns) + size_t(col);
+    sNonWalkableCell*& head = mObstacleGrid[cell];
+    if (!head)
+        mObstacleCellsUsed.push_back(cell);
     if (!head || head->mCount == kCellCapacity)
     {
         sNonWalkableCell* bucket = takeObstacleBucket();
@@ -341,30 +352,13 @@ bool cGameWorldHmap::getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts&
 const std::vector<Tovk::cActor*>& cGameWorldHmap::getZombies(float x, float z)
 {
     mZombieResult.clear();
-    if (!mZombieGrid || mZombieColumns < 1 || mZombieRows < 1)
-        return mZombieResult;
-    const int col = gridCell(x, mZombieOriginX, kZombieCellSize, mZombieColumns);
-    const int row = gridCell(z, mZombieOriginZ, kZombieCellSize, mZombieRows);
-    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, mZombieRows - 1); ++r)
-        for (int c = std::max(col - 1, 0); c <= std::min(col + 1, mZombieColumns - 1); ++c)
-            for (const sZombieCell* bucket = mZombieGrid[size_t(r) * size_t(mZombieColumns) + size_t(c)];
-                 bucket; bucket = bucket->mNext)
-                mZombieResult.insert(mZombieResult.end(), bucket->mActors, bucket->mActors + bucket->mCount);
+    forEachZombieNear(x, z, [this](Tovk::cActor* zombie) { mZombieResult.push_back(zombie); });
     return mZombieResult;
 }
 
 const std::vector<sNonWalkableArea>& cGameWorldHmap::getNonWalkableAreas(float x, float z)
 {
     mAreaResult.clear();
-    if (!mObstacleGrid || mObstacleColumns < 1 || mObstacleRows < 1)
-        return mAreaResult;
-    const int col = gridCell(x, mObstacleOriginX, kObstacleCellSize, mObstacleColumns);
-    const int row = gridCell(z, mObstacleOriginZ, kObstacleCellSize, mObstacleRows);
-    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, mObstacleRows - 1); ++r)
-        for (int c = std::max(col - 1, 0); c <= std::min(col + 1, mObstacleColumns - 1); ++c)
-            for (const sNonWalkableCell* bucket =
-                     mObstacleGrid[size_t(r) * size_t(mObstacleColumns) + size_t(c)];
-                 bucket; bucket = bucket->mNext)
-                mAreaResult.insert(mAreaResult.end(), bucket->mAreas, bucket->mAreas + bucket->mCount);
+    forEachNonWalkableAreaNear(x, z, [this](const sNonWalkableArea& area) { mAreaResult.push_back(area); });
     return mAreaResult;
 }

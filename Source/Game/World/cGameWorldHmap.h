@@ -4,6 +4,7 @@
 #include "Core/math/vec3.h"
 #include "Core/world/cGameWorld.h"
 
+#include <algorithm>
 #include <vector>
 
 class cLevel;
@@ -115,6 +116,11 @@ public:
     const std::vector<Tovk::cActor*>& getZombies(float x, float z);
     /// The obstacle areas of the 3 x 3 cells around the cell of (x, z); large areas are not among them.
     const std::vector<sNonWalkableArea>& getNonWalkableAreas(float x, float z);
+    /// Calls `visit` for each zombie that getZombies would list, in the same order, without a list:
+    /// the grid only changes at a purge, so a visitor may move zombies and query the grid again.
+    template <class Visit> void forEachZombieNear(float x, float z, Visit&& visit) const;
+    /// The same for the areas of getNonWalkableAreas.
+    template <class Visit> void forEachNonWalkableAreaNear(float x, float z, Visit&& visit) const;
 
     /// Puts a zombie into the zombie grid at the cell of `position`.
     void addZombieToGrid(Tovk::cActor* zombie, const Tovk::vec3& position);
@@ -175,6 +181,7 @@ private:
     sZombieCell** mZombieGrid = nullptr;         ///< Columns x rows chain heads.
     std::vector<sZombieCell*> mZombieBucketPool; ///< Every bucket ever made; reused by each rebuild.
     size_t mZombieBucketsUsed = 0;
+    std::vector<size_t> mZombieCellsUsed; ///< Grid indices whose chain head is set.
 
     float mObstacleOriginX = 0.0f;
     float mObstacleOriginZ = 0.0f;
@@ -183,6 +190,36 @@ private:
     sNonWalkableCell** mObstacleGrid = nullptr;
     std::vector<sNonWalkableCell*> mObstacleBucketPool;
     size_t mObstacleBucketsUsed = 0;
+    std::vector<size_t> mObstacleCellsUsed;
 
     std::vector<sWalkMapRect> mWalkMapRects;
 };
+
+template <class Visit> void cGameWorldHmap::forEachZombieNear(float x, float z, Visit&& visit) const
+{
+    if (!mZombieGrid || mZombieColumns < 1 || mZombieRows < 1)
+        return;
+    const int col = gridCell(x, mZombieOriginX, kZombieCellSize, mZombieColumns);
+    const int row = gridCell(z, mZombieOriginZ, kZombieCellSize, mZombieRows);
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, mZombieRows - 1); ++r)
+        for (int c = std::max(col - 1, 0); c <= std::min(col + 1, mZombieColumns - 1); ++c)
+            for (const sZombieCell* bucket = mZombieGrid[size_t(r) * size_t(mZombieColumns) + size_t(c)];
+                 bucket; bucket = bucket->mNext)
+                for (int i = 0; i < bucket->mCount; ++i)
+                    visit(bucket->mActors[i]);
+}
+
+template <class Visit> void cGameWorldHmap::forEachNonWalkableAreaNear(float x, float z, Visit&& visit) const
+{
+    if (!mObstacleGrid || mObstacleColumns < 1 || mObstacleRows < 1)
+        return;
+    const int col = gridCell(x, mObstacleOriginX, kObstacleCellSize, mObstacleColumns);
+    const int row = gridCell(z, mObstacleOriginZ, kObstacleCellSize, mObstacleRows);
+    for (int r = std::max(row - 1, 0); r <= std::min(row + 1, mObstacleRows - 1); ++r)
+        for (int c = std::max(col - 1, 0); c <= std::min(col + 1, mObstacleColumns - 1); ++c)
+            for (const sNonWalkableCell* bucket =
+                     mObstacleGrid[size_t(r) * size_t(mObstacleColumns) + size_t(c)];
+                 bucket; bucket = bucket->mNext)
+                for (int i = 0; i < bucket->mCount; ++i)
+                    visit(bucket->mAreas[i]);
+}

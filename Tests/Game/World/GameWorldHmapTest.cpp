@@ -390,7 +390,11 @@ TEST_F(HmapWorld, TheRebuildSortsDestroyablesAndRefillsTheGridsFromTheActors)
 
     tActor stale;
     world.addZombieToGrid(&stale, vec3(0, 0, 0)); // the rebuild drops what the grid held
+    tActor gone;
+    const vec3 far = zombieCellCentre(15, 15);
+    world.addZombieToGrid(&gone, far); // also from a cell that no actor fills again
     world.collectDestroyables();
+    EXPECT_TRUE(world.getZombies(far.x, far.z).empty());
 
     using tList = std::vector<cActorDestroyable*>;
     EXPECT_EQ(world.mDestroyables, (tList{destroyableTag(1), destroyableTag(2), destroyableTag(3),

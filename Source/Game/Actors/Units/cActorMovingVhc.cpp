@@ -142,8 +142,7 @@ void cActorMovingVhc::update(float dt)
         return;
     }
     cGameWorldApocalypse* game = gameplayWorld(mWorld);
-    if (!mAnimateOnlyInView || (game && game->isInsideView(mPosition, getVirtualRadius())))
-        mAnimQueue.update(dt);
+    const bool animate = !mAnimateOnlyInView || (game && game->isInsideView(mPosition, getVirtualRadius()));
     if (mSinkOffset < 0.0f)
     {
         mSinkOffset += mRiseSpeed * dt;
@@ -154,6 +153,10 @@ void cActorMovingVhc::update(float dt)
     handleCollision(dt);
     handleImpulseCollision(dt);
     updateRenderNode();
+    // Posed after the node has its new place: the pose then brings the joints' world transforms up to
+    // date once, where posing first left them to be computed again at the draw.
+    if (animate)
+        mAnimQueue.update(dt);
     if (mBody)
     {
         mBody->disableDeactivation();

@@ -819,18 +819,17 @@ void cActorZombie::handleCollision(float dt)
         return;
     const cActorDestroyable* target = mTarget.get();
 
-    // The grid's result list is reused by the next query, so it is copied first: pushing another zombie
-    // moves it, but the grid is only rebuilt at the next purge.
-    const std::vector<Tovk::cActor*>& found = hmap->getZombies(p.x, p.z);
-    mNearZombies.assign(found.begin(), found.end());
-    for (Tovk::cActor* actor : mNearZombies)
-    {
-        auto* other = Tovk::dyn_cast<cActorZombie>(actor);
-        if (!other || other == this)
-            continue;
-        if (collideToCircle(p, mCollisionRadius, other, other->mCollisionRadius) && other == target)
-            mTouchingTarget = true;
-    }
+    // Pushing another zombie moves it, but the grid stays as it is until the next purge.
+    hmap->forEachZombieNear(p.x, p.z,
+                            [&](Tovk::cActor* actor)
+                            {
+                                auto* other = Tovk::dyn_cast<cActorZombie>(actor);
+                                if (!other || other == this)
+                                    return;
+                                if (collideToCircle(p, mCollisionRadius, other, other->mCollisionRadius) &&
+                                    other == target)
+                                    mTouchingTarget = true;
+                            });
 
     const auto collideWith = [&](const sNonWalkableArea& area)
     {
@@ -852,10 +851,7 @@ void cActorZombie::handleCollision(float dt)
         if (moved && actor == target)
             mTouchingTarget = true;
     };
-    const std::vector<sNonWalkableArea>& areas = hmap->getNonWalkableAreas(p.x, p.z);
-    mNearAreas.assign(areas.begin(), areas.end());
-    for (const sNonWalkableArea& area : mNearAreas)
-        collideWith(area);
+    hmap->forEachNonWalkableAreaNear(p.x, p.z, collideWith);
     for (const sNonWalkableArea& area : hmap->mLargeNonWalkableAreas)
         collideWith(area);
 

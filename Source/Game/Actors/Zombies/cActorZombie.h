@@ -11,7 +11,6 @@
 class cComponentZombieSpecAB;
 class cGameWorldApocalypse;
 class cNodeTemplate;
-struct sNonWalkableArea;
 
 /// The zombie states; the commando adds its own leaving state after them.
 namespace eZombieState
@@ -294,9 +293,6 @@ protected:
     cComponentZombieSpecAB* mAbilities = nullptr; ///< Owned.
     int mBuffs = 0;
     std::vector<sBuffData> mBuffTimers;
-    // handleCollision's copies of the world's grid results, kept so that their room is reused.
-    std::vector<Tovk::cActor*> mNearZombies;
-    std::vector<sNonWalkableArea> mNearAreas;
     float mStepTimer = 0.0f;
     float mStepDistance = 0.0f;
     Tovk::vec3 mLastStepPosition;
