@@ -47,7 +47,7 @@ const char* ghostModel(int type)
     case ePickupWeaponType::Tesla:
         return "vehicles/Weapons/tesla_mk3_ghost.r3d";
     default:
-        return "vehicles/Weapons/machine_gun_mk1.r3d";
+        return cActorSurvivalWeapon::kDefaultModel;
     }
 }
 
@@ -79,6 +79,8 @@ void cActorSurvivalWeapon::registerClass()
 
 cActorSurvivalWeapon::cActorSurvivalWeapon()
 {
+    // The model it keeps for a weapon type it does not know; also what its bounding radius is taken from.
+    mRenderModelFilename = kDefaultModel;
     setHealth(kHealth);
     mSpinAngle = uniformRandom() * kStartSpin;
 }

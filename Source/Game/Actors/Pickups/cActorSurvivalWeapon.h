@@ -41,6 +41,7 @@ public:
     static constexpr int kPickDamage = 10000;
     static constexpr float kDefaultDelay = 3.0f; ///< s.
     static constexpr float kTransparentZOrder = -5.0f;
+    static constexpr const char* kDefaultModel = "vehicles/Weapons/machine_gun_mk1.r3d";
     static constexpr const char* kTimerModel = "models/gameobjects/weapon_spawn_timer.r3d";
     static constexpr const char* kTimerUniform = "localTime";
 

@@ -38,6 +38,8 @@ void cActorWeaponCrate::registerClass()
 
 cActorWeaponCrate::cActorWeaponCrate()
 {
+    // The model of a type it does not know; also what its bounding radius is taken from.
+    mRenderModelFilename = kDefaultModel;
     setHealth(kHealth);
     mSpinAngle = uniformRandom() * kStartSpin;
 }
@@ -53,7 +55,7 @@ const char* cActorWeaponCrate::modelFor(int type)
     case 3:
         return "vehicles/weapons/tesla_mk3.r3d";
     default:
-        return "vehicles/Weapons/machine_gun_mk3.r3d";
+        return kDefaultModel;
     }
 }
 

@@ -16,6 +16,7 @@ public:
 
     static constexpr int kHealth = 10;
     static constexpr int kPickDamage = 1000;
+    static constexpr const char* kDefaultModel = "vehicles/Weapons/machine_gun_mk3.r3d";
     static constexpr const char* kMarkerModel = "models/gameobjects/landmine.r3d";
 
     cActorWeaponCrate();

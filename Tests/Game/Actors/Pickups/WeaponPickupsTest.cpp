@@ -119,10 +119,12 @@ TEST_F(WeaponPickup, AStandShowsUpIsTakenByTheCarAndComesBack)
     ASSERT_NE(s->getBone(), nullptr);
     EXPECT_EQ(modelOf(*s), "models/weapons/machinegun.r3d");
 
+    // The car put down on the stand touches it through the world's contacts.
     car->removeTurret();
     ASSERT_EQ(car->getWeaponNode(), nullptr);
-    touch(*s, car);
-    play(kStep * 2);
+    car->setMatrix(home, car->getOrientation());
+    for (int frame = 0; frame < 32 && !s->isWaiting(); ++frame)
+        play(kStep);
     EXPECT_TRUE(s->isWaiting());
     EXPECT_EQ(s->getBone(), nullptr);
     EXPECT_EQ(s->getWorldState(), Tovk::eActorWorldState::InWorld) << "a stand stays for the next pickup";
@@ -130,9 +132,10 @@ TEST_F(WeaponPickup, AStandShowsUpIsTakenByTheCarAndComesBack)
     EXPECT_FLOAT_EQ(s->getRespawnDuration(), 2.0f);
     EXPECT_EQ(modelOf(*s), "vehicles/Weapons/machine_gun_mk3_ghost.r3d");
 
-    play(1.9f);
+    car->setMatrix(home + vec3(20.0f, 0.0f, 0.0f), car->getOrientation());
+    play(1.8f);
     EXPECT_TRUE(s->isWaiting());
-    play(0.2f);
+    play(0.3f);
     EXPECT_FALSE(s->isWaiting());
 }
 
