@@ -43,6 +43,9 @@ struct sLevelTemplateInfo
 	{ 0x51ff7219, 0.866f}, // ScriptedExplosion
 	{ 0xa390c9d5, 1.233f}, // LooseCrate
 	{ 0x074d5dd2, 0.000f}, // PlayerOnFoot
+	{ 0x964340d5, 3.949f}, // MissionSpot
+	{ 0xe987e53d, 5.880f}, // PortalSpot
+	{ 0x4df755e9, 0.866f}, // PortalArea
 	{ 0x13f5f9a7, 2.957f}, // RaiderTruck
 	{ 0x1b1da4b9, 0.866f}, // PatrolPoint
 	{ 0xd95414de, 2.023f}, // EnemySoldier
@@ -80,6 +83,19 @@ struct sLevelTemplateInfo
 	{ 0xb8a5c3d0, 2.095f}, // zombie_armored
 	{ 0x3c784fe2, 2.883f}, // zombie_heavy
 	{ 0xa8e23654, 2.014f}, // zombie_exploding
+	{ 0x73a47dfa, 0.866f}, // checkPoint
+	{ 0x20a08dac, 0.866f}, // ChallengeCameraPoint
+	{ 0xdc858de6, 0.866f}, // ChallengeGoal
+	{ 0xd93d780b, 0.866f}, // ChallengeActionCamTrigger
+	{ 0xdce10d6a, 9.951f}, // ChallengeRing
+	{ 0xa66e5b07, 0.708f}, // ChallengeGoalCircle
+	{ 0xa63a78c9, 1.233f}, // PushCrate
+	{ 0x2f602214, 1.962f}, // base_doctor
+	{ 0x328ad895, 1.962f}, // base_mechanic
+	{ 0x9b216273, 1.962f}, // base_soldier
+	{ 0x8861b753, 1.962f}, // base_mrx
+	{ 0x134f5605, 1.962f}, // base_farmer
+	{ 0x9fdceecc, 1.962f}, // base_survivor
 	{ 0xbf9cbbe1, 1.350f}, // powerupAmmo
 	{ 0x61b78a25, 1.350f}, // powerupAvoid
 	{ 0x3b3f9fe3, 1.350f}, // powerupBait

@@ -1,0 +1,186 @@
+// Each of the six modes entered through its own portal on the test ground, as the player starts it
+// from the portal's panel, with the challenge's objects from the map; a picture of its HUD while it
+// runs goes to <build>/Tests/pictures/modes/.
+
+#include "ChallengeTestWorld.h"
+
+#include "Core/object/dyn_cast.h"
+#include "Game/Actors/Challenges/cActorCHMovingObject.h"
+#include "Game/Actors/Challenges/cActorChallengeMesh.h"
+#include "Game/Actors/Challenges/cActorChallengeTrigger.h"
+#include "Game/Actors/Challenges/cActorGameModePortal.h"
+#include "Game/Actors/Markers/cActorCheckPoint.h"
+#include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Modes/cComponentGMBossFight.h"
+#include "Game/Modes/cComponentGMCheckPointHunt.h"
+#include "Game/Modes/cComponentGMJump.h"
+#include "Game/Modes/cComponentGMMoveAround.h"
+#include "Game/Modes/cComponentGMTaxi.h"
+#include "Game/Modes/cComponentGMTimeTrial.h"
+#include "Game/World/ePlayState.h"
+#include "Platform/bgfx/bgfx.h"
+#include "Support/GuiLook.h"
+#include "Support/RigPicture.h"
+#include "Support/ScreenSurface.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using testsupport::GameplayWorldRig;
+
+class ModesOnTheTestGround : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(testsupport::GlContext::get(), nullptr);
+        screen = std::make_unique<testsupport::ScreenSurface>();
+        ASSERT_TRUE(screen->valid()) << SDL_GetError();
+        rig = std::make_unique<GameplayWorldRig>("modes-map");
+        bgfx::reset(GameplayWorldRig::kWindowWidth, GameplayWorldRig::kWindowHeight);
+        look = std::make_unique<testsupport::GuiLook>();
+        world = &rig->makeWorldOf<challengetest::tWorld>();
+        world->useRealModes = true;
+        world->onLoadingFinished();
+        rig->steps(5);
+        world->setPlayState(ePlayState::Running);
+    }
+    void TearDown() override
+    {
+        rig.reset();
+        look.reset();
+        screen.reset();
+    }
+
+    /// The player presses START! at the map's portal of the mode; the world starts it 0.75 s later.
+    template <class Mode> Mode* enter(int gameMode)
+    {
+        cActorGameModePortal* portal = nullptr;
+        for (const auto& actor : world->getActors())
+            if (auto* candidate = Tovk::dyn_cast<cActorGameModePortal>(actor.get());
+                candidate && candidate->getGameMode() == gameMode)
+                portal = candidate;
+        if (!portal)
+            return nullptr;
+        portalUid = portal->getUID();
+        portal->play();
+        rig->steps(60);
+        return dynamic_cast<Mode*>(world->getRunningChallenge());
+    }
+
+    template <class T> int count() const
+    {
+        int n = 0;
+        for (const Tovk::weak_ptr<Tovk::cActor>& actor : world->getChallengeActors())
+            if (Tovk::dyn_cast<T>(actor.get()))
+                ++n;
+        return n;
+    }
+
+    /// Past the countdown, a few seconds in, then the picture.
+    void shoot(const char* name)
+    {
+        rig->steps(300);
+        EXPECT_EQ(world->getRunningChallenge()->getState(), cComponentGameMode::StateRunning);
+        const testsupport::ScreenPixels picture = testsupport::shootRig(*rig, name);
+        EXPECT_EQ(picture.width, GameplayWorldRig::kWindowWidth);
+    }
+
+    /// The abort button: the challenge fails and the world lets go of it and its objects.
+    void abortAndCheckTheWorldIsBack()
+    {
+        world->finishGM();
+        rig->steps(5);
+        EXPECT_EQ(world->getRunningChallenge(), nullptr);
+        EXPECT_TRUE(world->getChallengeActors().empty());
+        cActorVehicle* vehicle = world->getPlayerVehicle(0);
+        ASSERT_NE(vehicle, nullptr);
+        EXPECT_TRUE(vehicle->isWeaponEnabled());
+    }
+
+    std::string element(int kind) const
+    {
+        cComponentGameMode* mode = world->getRunningChallenge();
+        return mode ? challengetest::textOf(mode->getGUIElement(kind)) : std::string();
+    }
+
+    std::unique_ptr<testsupport::ScreenSurface> screen;
+    std::unique_ptr<GameplayWorldRig> rig;
+    std::unique_ptr<testsupport::GuiLook> look;
+    challengetest::tWorld* world = nullptr;
+    int portalUid = -1;
+};
+
+TEST_F(ModesOnTheTestGround, Rampage)
+{
+    auto* mode = enter<cComponentGMTimeTrial>(eMapGameMode::Rampage);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->getChallengeId(), portalUid);
+    EXPECT_EQ(count<cActorZombie>(), 8);
+    shoot("modes/rampage");
+    EXPECT_NE(element(0).find("LEFT"), std::string::npos);
+    abortAndCheckTheWorldIsBack();
+}
+
+TEST_F(ModesOnTheTestGround, CheckpointHunt)
+{
+    auto* mode = enter<cComponentGMCheckPointHunt>(eMapGameMode::CheckpointHunt);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(count<cActorCheckPoint>(), 5);
+    // The map's chain starts at the gate by the portal, whose CPTime is 20.
+    EXPECT_EQ(mode->getTimeLeft(), 20.0f);
+    shoot("modes/checkpoint_hunt");
+    EXPECT_EQ(element(0), "#0077FFTIME LEFT");
+    abortAndCheckTheWorldIsBack();
+}
+
+TEST_F(ModesOnTheTestGround, Transport)
+{
+    auto* mode = enter<cComponentGMTaxi>(eMapGameMode::Transport);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->getPassengers(), 3);
+    shoot("modes/transport");
+    EXPECT_EQ(element(0), "#0077FFDISTANCE");
+    abortAndCheckTheWorldIsBack();
+}
+
+TEST_F(ModesOnTheTestGround, BossFight)
+{
+    auto* mode = enter<cComponentGMBossFight>(eMapGameMode::BossFight);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->getBoss(), nullptr);
+    shoot("modes/boss_fight");
+    EXPECT_EQ(element(0), "#0077FFBOSS HP");
+    abortAndCheckTheWorldIsBack();
+}
+
+TEST_F(ModesOnTheTestGround, Pusher)
+{
+    auto* mode = enter<cComponentGMMoveAround>(eMapGameMode::Pusher);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(count<cActorCHMovingObject>(), 5);
+    EXPECT_EQ(count<cActorChallengeTrigger>(), 1);
+    shoot("modes/pusher");
+    EXPECT_EQ(element(0), "#0077FFOBJECTS LEFT");
+    abortAndCheckTheWorldIsBack();
+}
+
+TEST_F(ModesOnTheTestGround, RingJump)
+{
+    auto* mode = enter<cComponentGMJump>(eMapGameMode::RingJump);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(count<cActorChallengeTrigger>(), 2);
+    EXPECT_EQ(count<cActorChallengeMesh>(), 1);
+    EXPECT_NE(mode->getBeaconNode(), nullptr);
+    shoot("modes/ring_jump");
+    abortAndCheckTheWorldIsBack();
+}
+
+} // namespace
