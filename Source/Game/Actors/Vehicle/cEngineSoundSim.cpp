@@ -114,7 +114,8 @@ void cEngineSoundSim::update(float dt, float rpm, float throttle, Tovk::vec3 pos
         mOffFade = std::min(mOffFade + step, 1.0f);
     }
 
-    std::vector<float> gains(mSources.size());
+    std::vector<float>& gains = mGains;
+    gains.resize(mSources.size());
     float sum = 0.0f;
     for (size_t i = 0; i < mSources.size(); ++i)
     {

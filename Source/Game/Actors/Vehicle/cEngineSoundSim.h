@@ -68,6 +68,7 @@ private:
     float gain(const cEngineSoundSrcSim& source, float rpm) const;
 
     std::vector<cEngineSoundSrcSim*> mSources; ///< Owned, in file order.
+    std::vector<float> mGains;                 ///< update's per-source gains, kept so its room is reused.
     bool mPaused = false;
     float mOffFade = 1.0f; ///< Off-load weight, 0 to 1.
     float mOnFade = 0.0f;  ///< On-load weight, 0 to 1.
