@@ -2,6 +2,7 @@
 // the challenge record START! hands to the world, the first-time hint, the reward and the cup.
 
 #include "Game/Actors/Challenges/cActorGameModePortal.h"
+#include "Game/Actors/Portals/cActorPortalSpot.h"
 
 #include "../Portals/PanelTaps.h"
 
@@ -219,6 +220,43 @@ TEST_F(GameModePortal, EnteringOutsidePlayOpensNothingAndLeavingClosesThePanelAS
         rig->step(kStep);
     stopInside(*portal, 5);
     EXPECT_EQ(paneltest::countTagged(world->getHudDock(), 888), 1);
+}
+
+TEST_F(GameModePortal, AChallengeStartedHereHidesThePortalsAndCirclesAndBlocksThePanelsUntilItEnds)
+{
+    cUserData::mSingleton->setTutorialFlags(1 << 6);
+    cActorGameModePortal* portal = levelPortal(eMapGameMode::Survival);
+    ASSERT_NE(portal, nullptr);
+    world->setVirtualizationOn(false); // The circle behind the car stays a live actor.
+    auto* circle = new cActorPortalSpot();
+    circle->setUID(7901);
+    circle->setRenderModelFilename("models/gameobjects/portal_spot.r3d");
+    circle->setPosition(spot);
+    rig->addActor(circle);
+    cActorGameModePortal* other = newPortal(eMapGameMode::Pusher, 0);
+    rig->step();
+    ASSERT_NE(circle->getNode(), nullptr);
+    EXPECT_NE(r3dGetNodeFlags(circle->getNode()->getHandle()) & 1, 0);
+
+    stopInside(*portal);
+    ASSERT_NE(startButton(*portal), nullptr);
+    paneltest::tap(*rig, startButton(*portal), 2);
+    rig->steps(60); // Past the two start phases.
+    ASSERT_NE(world->getRunningChallenge(), nullptr);
+    for (cActorGameModePortal* each : {portal, other})
+        EXPECT_EQ(r3dGetNodeFlags(each->getSpotNode()->getHandle()) & 1, 0);
+    EXPECT_EQ(r3dGetNodeFlags(circle->getNode()->getHandle()) & 1, 0);
+    // No portal panel opens over a running challenge, and leaving its circle changes nothing.
+    other->activate(0, nullptr);
+    EXPECT_EQ(other->getPanel(), nullptr);
+    other->deactivate(0, nullptr);
+    EXPECT_EQ(other->getPanelCloseTimer(), 0.0f);
+
+    world->finishGM();
+    rig->steps(3);
+    EXPECT_EQ(world->getRunningChallenge(), nullptr);
+    EXPECT_NE(r3dGetNodeFlags(other->getSpotNode()->getHandle()) & 1, 0);
+    EXPECT_NE(r3dGetNodeFlags(circle->getNode()->getHandle()) & 1, 0);
 }
 
 TEST_F(GameModePortal, ARepeatedChallengePaysGemsAboutHalfOfTheTime)
