@@ -96,6 +96,8 @@
 #include "Game/Gui/cMiniMapWindow.h"
 #include "Game/Gui/cSliderEx.h"
 #include "Game/Level/cLevelComponent.h"
+#include "Game/Modes/cComponentGMSurvival.h"
+#include "Game/Modes/cComponentGMTowerDefense.h"
 #include "Game/Modes/cComponentGMBossFight.h"
 #include "Game/Modes/cComponentGMCheckPointHunt.h"
 #include "Game/Modes/cComponentGMJump.h"
@@ -223,6 +225,8 @@ constexpr void (*kGameClasses[])() = {
     &cComponentGMTaxi::registerClass,
     &cComponentGMTimeTrial::registerClass,
     // Challenges: survival and defence, their turret, weapon pickups and challenge objects
+    &cComponentGMSurvival::registerClass,
+    &cComponentGMTowerDefense::registerClass,
     &cActorTDefenseTurret::registerClass,
     &cActorSurvivalWeapon::registerClass,
     &cActorWeaponCrate::registerClass,

@@ -29,8 +29,10 @@
 #include "Game/Modes/cComponentGMCheckPointHunt.h"
 #include "Game/Modes/cComponentGMJump.h"
 #include "Game/Modes/cComponentGMMoveAround.h"
+#include "Game/Modes/cComponentGMSurvival.h"
 #include "Game/Modes/cComponentGMTaxi.h"
 #include "Game/Modes/cComponentGMTimeTrial.h"
+#include "Game/Modes/cComponentGMTowerDefense.h"
 #include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cGameWorldFreeRoamGui.h"
 
@@ -180,6 +182,10 @@ cComponentGameMode* cGameWorldFreeRoam::makeGameMode(const sChallengeData& chall
     // The eight modes join here as they are built.
     switch (challenge.mGameMode)
     {
+    case eMapGameMode::Survival:
+        return new cComponentGMSurvival(this, challenge);
+    case eMapGameMode::Defense:
+        return new cComponentGMTowerDefense(this, challenge);
     case eMapGameMode::Rampage:
         return new cComponentGMTimeTrial(this, challenge);
     case eMapGameMode::CheckpointHunt:

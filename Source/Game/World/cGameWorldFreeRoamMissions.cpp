@@ -21,6 +21,7 @@
 #include "Game/Data/cMissionManager.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Gui/GuiHelpers.h"
+#include "Game/Modes/cComponentGMTowerDefense.h"
 #include "Game/World/cGameWorldFreeRoamGui.h"
 
 #include <algorithm>
@@ -151,8 +152,13 @@ void cGameWorldFreeRoam::handleExit()
 
 void cGameWorldFreeRoam::setCamPos(vec3& eye, vec3& target)
 {
-    // During a DEFENSE challenge that is not finishing the tower-defence mode places the camera, once
-    // the game modes exist.
+    // During a DEFENSE challenge that is not finishing the camera looks along the turret's aim.
+    auto* defense = dynamic_cast<cComponentGMTowerDefense*>(mRunningChallenge);
+    if (defense && defense->getState() != cComponentGameMode::StateFinishing)
+    {
+        defense->setCampos(eye, target);
+        return;
+    }
     cGameWorldApocalypse::setCamPos(eye, target);
 }
 
