@@ -44,7 +44,7 @@ struct sLevelTemplateInfo
 	{ 0xa390c9d5, 1.233f}, // LooseCrate
 	{ 0x074d5dd2, 0.000f}, // PlayerOnFoot
 	{ 0x964340d5, 3.949f}, // MissionSpot
-	{ 0xe987e53d, 5.880f}, // PortalSpot
+	{ 0xe987e53d, 5.743f}, // PortalSpot
 	{ 0x4df755e9, 0.866f}, // PortalArea
 	{ 0x13f5f9a7, 2.957f}, // RaiderTruck
 	{ 0x1b1da4b9, 0.866f}, // PatrolPoint
