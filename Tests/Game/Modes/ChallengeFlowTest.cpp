@@ -433,3 +433,26 @@ TEST_F(ChallengeFlow, TheResultsPanelComesASecondAfterTheWinAndItsClaimPaysOnce)
     rig->steps(40, kStep);
     EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), gemsBefore + 5);
 }
+
+TEST_F(ChallengeFlow, AChallengeZombieAwayOutOfSightIsTakenAwayWithItsChallenge)
+{
+    tWorld& world = makeArena();
+    world.setVirtualizationOn(true);
+    ASSERT_TRUE(startChallenge(world));
+    auto virtualWalker = [&]
+    {
+        for (const sVirtualActor& entry : world.getVirtualActors())
+            if (entry.mActive && entry.mActor && entry.mActor->getUID() == 12)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 40 && !virtualWalker(); ++i)
+        rig->step(kStep);
+    ASSERT_TRUE(virtualWalker()); // far from the car, out of the view
+    world.restart();
+    rig->steps(4, kStep);
+    // Nobody sees it die out there: it goes, rather than coming back after its challenge.
+    EXPECT_FALSE(virtualWalker());
+    EXPECT_EQ(gLog.zombieDeaths, 0);
+    expectBackToNormal(world);
+}
