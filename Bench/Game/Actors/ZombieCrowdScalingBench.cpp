@@ -1,9 +1,10 @@
 // How the drive's frame grows with a crowd: 100 and 400 walkers spawned into the real free-roam world
-// on the test ground, in a square at one spacing ahead of the car and beyond its sight, so that they
-// idle, wander and push each other apart as a pack does until it sees the car. Four times the walkers
-// cover four times the ground. The figure is the world's update per frame ("update_us", the
-// benchmark's time); "physics_us" is the world's physics task beside it. The 400 crowd's update should
-// cost at most five times the 100 crowd's; compare the two of one run.
+// on the test ground (whose own zombies, bosses and zombie spawners are taken out), in a square at one
+// spacing ahead of the car and beyond its sight, so that they idle, wander and push each other apart as a
+// pack does until it sees the car. Four times the walkers cover four times the ground. The figure is the
+// world's update per frame ("update_us", the benchmark's time); "physics_us" is the world's physics task
+// beside it. The 400 crowd's update should cost at most five times the 100 crowd's; compare the two of one
+// run.
 
 #include "../../Support/DriveWorld.h"
 
@@ -28,6 +29,7 @@ void ZombieCrowdScaling(benchmark::State& state)
     const int count = int(state.range(0));
     testsupport::GameplayWorldRig& rig = benchsupport::driveRig();
     cGameWorldFreeRoam& world = rig.makeWorld();
+    benchsupport::removePlacedZombies(world);
     world.onLoadingFinished();
     world.setPlayState(ePlayState::Running);
     const Tovk::vec3 start = world.getStartPosition();
