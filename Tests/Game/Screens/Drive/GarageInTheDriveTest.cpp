@@ -19,6 +19,7 @@
 #include "Game/Screens/Garage/cGarageWindow.h"
 #include "Game/Screens/Garage/cWeaponWindow.h"
 #include "Game/World/cGameWorldFreeRoam.h"
+#include "Game/World/ePlayState.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,51 @@ TEST(GarageInTheDrive, AVehicleAndAWeaponBoughtInThePanelsAreWhatTheNextDriveDri
     rig.steps(20);
     const testsupport::ScreenPixels pixels = testsupport::shootRig(rig, "garage-drive/buggy-with-shotgun");
     EXPECT_FALSE(pixels.rgba.empty());
+}
+
+// The hatchback (id 0, the car of a new player, tier 0): 10 parts for level 0 and 16 for level 1; its
+// durability runs from 400 to 900 hit points over levels 0 to 6. The machine gun (id 0) is a new
+// player's at level 0; at level 1 its ammo 160..320 gives 160 + 0.17028 x 160 = 187, floored.
+constexpr int kHatchback = 0;
+constexpr int kHatchbackLevelOneParts = 16;
+constexpr int kHatchbackLevelOneHealth = 483; // 400 + 500 x 1/6, truncated.
+constexpr int kMachineGun = 0;
+constexpr int kMachineGunLevelOneAmmo = 187;
+
+TEST(GarageInTheDrive, LevelsBoughtFromTheDrivesOwnMenuReachTheCarWhenTheDriveGoesOn)
+{
+    GameplayWorldRig rig("garage-same-drive");
+    cUserData& progress = *rig.userData;
+    ASSERT_EQ(progress.getVehicle(), kHatchback);
+    ASSERT_EQ(progress.getWeaponLevel(kMachineGun), 0);
+    cGameWorldFreeRoam& world = rig.makeWorld();
+    world.onLoadingFinished();
+    world.setPlayState(ePlayState::Running);
+    world.pickableWeaponPicked(kMachineGun, Tovk::vec3(0.0f, 0.0f, 0.0f));
+    rig.steps(3);
+    cActorVehicle* car = world.getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->getMaxHealth(), 400);
+    ASSERT_EQ(car->getMaxAmmo(), 160);
+
+    // The in-game garage and weapons panels buy as the base scene's do; the drive stands in its
+    // garage state meanwhile, where the turret is left alone.
+    world.setPlayState(ePlayState::Garage);
+    progress.addVehiclePart(kHatchback, kHatchbackLevelOneParts - progress.getVehiclePartCount(kHatchback));
+    ASSERT_TRUE(progress.upgradeVehicle(kHatchback));
+    progress.purchaseNextWeaponLevel(kMachineGun);
+    rig.step();
+    EXPECT_EQ(car->getMaxHealth(), kHatchbackLevelOneHealth);
+    EXPECT_EQ(car->getHealth(), kHatchbackLevelOneHealth);
+    EXPECT_EQ(car->getMaxAmmo(), 160);
+
+    // Back on the road the gun is mounted again at its new level.
+    world.setPlayState(ePlayState::Running);
+    rig.step();
+    EXPECT_EQ(car->getWeaponId(), kMachineGun);
+    EXPECT_EQ(car->getWeaponLevel(), 1);
+    EXPECT_EQ(car->getMaxAmmo(), kMachineGunLevelOneAmmo);
+    EXPECT_EQ(car->getMaxHealth(), kHatchbackLevelOneHealth);
 }
 
 } // namespace
