@@ -22,6 +22,8 @@
 #include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Cameras/cCarCamera2.h"
 #include "Game/Actors/Pickups/cActorExploreFlag.h"
+#include "Game/Actors/Powerups/cActorPowerup.h"
+#include "Game/Actors/Powerups/cActorTimeBubble.h"
 #include "Game/Actors/Units/cActorCommando.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombieYeti.h"
@@ -35,6 +37,8 @@
 #include "Game/Gui/cButtonNormal.h"
 #include "Game/Gui/cFuelAmmoComponent.h"
 #include "Game/Gui/cMiniMapWindow.h"
+#include "Game/Modes/cComponentGMTowerDefense.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/cGameWorldFreeRoamGui.h"
 
@@ -70,6 +74,7 @@ constexpr float kRepairFullShare = 0.98f; ///< A repair is refused at this share
 constexpr int kUnlimitedCount = 99;       ///< What the unlimited vehicle's count reads as.
 constexpr int kFirstPlainWeapon = 0;
 constexpr int kLastPlainWeapon = 3; ///< Weapons 0 to 3 are mounted from pickups and the supply.
+constexpr int kKeyPowerup = 277;    ///< Space: the power-up key.
 
 constexpr const char* kPowerupButtonImage = "images/Powerup_bg.png";
 constexpr const char* kPowerupIconsImage = "images/Shop_Powerup_icons_no_bg.png";
@@ -130,6 +135,15 @@ std::string formatText(const char* pattern, const char* value)
 float fraction()
 {
     return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
+}
+
+// The running DEFENSE challenge, whose mode takes the power-up button and touches; null otherwise.
+cComponentGMTowerDefense* runningDefense(const cGameWorldFreeRoam& world)
+{
+    cComponentGameMode* mode = world.getRunningChallenge();
+    if (!mode || mode->getGameMode() != eMapGameMode::Defense)
+        return nullptr;
+    return dynamic_cast<cComponentGMTowerDefense*>(mode);
 }
 
 const sPowerupInfo* powerupInfo(int powerup)
@@ -283,7 +297,11 @@ void cGameWorldFreeRoam::usePowerup()
         mTutorialLayer = nullptr;
     }
     mTutorialPause = false;
-    // During a DEFENSE challenge the press throws a grenade instead, once the game modes exist.
+    if (cComponentGMTowerDefense* defense = runningDefense(*this))
+    {
+        defense->throwGrenade();
+        return;
+    }
 
     cUserData* progress = cUserData::mSingleton;
     cActorVehicle* vehicle = getPlayerVehicle(0);
@@ -312,8 +330,9 @@ void cGameWorldFreeRoam::usePowerup()
 void cGameWorldFreeRoam::activatePowerup(ePowerups::Enum powerup, vec3 position)
 {
     cActorVehicle* vehicle = getPlayerVehicle(0);
-    // The vehicle records carry no power-up level, so every vehicle's power-up works at level 0.
-    const int level = 0;
+    // A vehicle's power-up works at the level of its tier.
+    const cVehicleData* record = vehicle ? vehicle->getVehicleData() : nullptr;
+    const int level = record ? record->mTier : 0;
     switch (powerup)
     {
     case ePowerups::Commando:
@@ -338,16 +357,22 @@ void cGameWorldFreeRoam::activatePowerup(ePowerups::Enum powerup, vec3 position)
         setInvulnerableMode(true, kShieldSeconds.at(level));
         break;
     case ePowerups::TimeTrap:
-        // The time bubble takes the power-up's level here once its actor exists.
-        spawnActorByTemplate("timeBubble", position);
+        if (auto* bubble = Tovk::dyn_cast<cActorTimeBubble>(spawnActorByTemplate("timeBubble", position)))
+            bubble->setLevel(level);
         break;
     case ePowerups::DeathTrap:
     {
         const sPowerupInfo* info = powerupInfo(ePowerups::DeathTrap);
-        // The trap is set up as a power-up actor here (woken, no health, level + 1) once that class
-        // exists.
-        if (info)
-            spawnActorByTemplate(info->mTemplateName.c_str(), getPlayerPos());
+        Tovk::cActor* spawned =
+            info ? spawnActorByTemplate(info->mTemplateName.c_str(), getPlayerPos()) : nullptr;
+        // No health: the trap fires in its first update.
+        if (auto* trap = Tovk::dyn_cast<cActorPowerup>(spawned))
+        {
+            if (BulletRigidBody* body = trap->getBone())
+                body->wake();
+            trap->setHealth(0);
+            trap->setLevel(level + 1);
+        }
         break;
     }
     case ePowerups::WeaponSupply:
@@ -470,8 +495,13 @@ void cGameWorldFreeRoam::YetiDisappear(cActorZombieYeti* yeti)
 
 bool cGameWorldFreeRoam::touchEventsHandler(cWidget* widget, sGuiEvent& event)
 {
-    // During a DEFENSE challenge touches go to the tower-defence mode first, and key 277 throws a
-    // grenade, once the game modes exist.
+    if (cComponentGMTowerDefense* defense = runningDefense(*this))
+    {
+        if (event.isTouch())
+            defense->touchEventsHandler(widget, event);
+        else if (event.type == eGuiEventType::KeyUp && event.getInt(0) == kKeyPowerup)
+            defense->throwGrenade();
+    }
     return cGameWorldApocalypse::touchEventsHandler(widget, event);
 }
 
