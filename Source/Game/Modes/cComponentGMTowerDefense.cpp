@@ -295,11 +295,15 @@ void cComponentGMTowerDefense::finish(float delay)
 
 void cComponentGMTowerDefense::destroy()
 {
-    if (!mWorld.get())
+    cGameWorldFreeRoam* world = mWorld.get();
+    if (!world)
         return;
     cComponentGameMode::destroy();
     destroyTurret();
     mDefendedObjects.clear();
+    // A challenge ended from outside never reaches the finishing update that gives the camera back.
+    if (world->getCameraMode() != mSavedCameraMode)
+        world->changeGMCameraMode(mSavedCameraMode);
 }
 
 void cComponentGMTowerDefense::handleZombieDied(cActorZombie* zombie, bool runOver, bool noRagdoll)

@@ -396,6 +396,27 @@ TEST_F(Challenge, DefenseIsLostWhenNoCrateIsLeft)
     EXPECT_TRUE(world->getPlayerVehicle(0)->getControlsEnabled());
 }
 
+// Quitting half-way through the pause menu gives the car back and leaves the camera as it was before.
+TEST_F(Challenge, DefenseQuitHalfWayLeavesTheWorldAsItWas)
+{
+    world->changeGMCameraMode(eGameCameraMode::FarChase);
+    portalOf(2)->play();
+    auto* mode = waitForStart<cComponentGMTowerDefense>();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(world->getCameraMode(), eGameCameraMode::Chase);
+    frames(kPerSecond);
+    world->restart();
+    frames(4);
+    EXPECT_EQ(world->getRunningChallenge(), nullptr);
+    EXPECT_EQ(world->getCameraMode(), eGameCameraMode::FarChase);
+    cActorVehicle* car = world->getPlayerVehicle(0);
+    EXPECT_TRUE(car->isWeaponEnabled());
+    EXPECT_TRUE(car->getControlsEnabled());
+    EXPECT_EQ(car->getArmour(), 0);
+    for (const auto& actor : world->getActors())
+        EXPECT_EQ(Tovk::dyn_cast<cActorTDefenseTurret>(actor.get()), nullptr) << "the turret went";
+}
+
 // ---- pictures -------------------------------------------------------------------------------------
 
 class SurvivalDefensePicture : public ::testing::Test
