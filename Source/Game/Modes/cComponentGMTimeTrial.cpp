@@ -35,7 +35,7 @@ constexpr eZombieType::Enum kSpecialKinds[] = {eZombieType::Armored, eZombieType
                                                eZombieType::Exploding, eZombieType::Charger,
                                                eZombieType::Thrower};
 
-constexpr float kPortraitX = 750.0f - 160.0f;
+constexpr float kPortraitX = 590.0f;
 constexpr float kPortraitBelowTop = 137.0f;
 
 int clampedDifficulty(int difficulty)

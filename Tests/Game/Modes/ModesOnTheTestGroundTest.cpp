@@ -18,6 +18,7 @@
 #include "Game/Modes/cComponentGMMoveAround.h"
 #include "Game/Modes/cComponentGMTaxi.h"
 #include "Game/Modes/cComponentGMTimeTrial.h"
+#include "Game/World/cCollisionInfo.h"
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
 #include "Support/GuiLook.h"
@@ -98,6 +99,23 @@ protected:
     {
         world->finishGM();
         rig->steps(5);
+        checkTheWorldIsBack();
+    }
+
+    /// A won challenge: the results, then the world lets go of it and its objects.
+    void winAndCheckTheWorldIsBack(cComponentGameMode& mode)
+    {
+        EXPECT_EQ(mode.getResult(), cComponentGameMode::ResultSuccess);
+        EXPECT_TRUE(world->challengeAnnounced());
+        rig->steps(360);
+        checkTheWorldIsBack();
+        const cUserData& progress = *cUserData::mSingleton;
+        EXPECT_TRUE(progress.getChallengeBestScore(progress.getCurrentMap(), portalUid) > 0 ||
+                    progress.getChallengeBestTime(progress.getCurrentMap(), portalUid) > 0.0f);
+    }
+
+    void checkTheWorldIsBack()
+    {
         EXPECT_EQ(world->getRunningChallenge(), nullptr);
         EXPECT_TRUE(world->getChallengeActors().empty());
         cActorVehicle* vehicle = world->getPlayerVehicle(0);
@@ -138,7 +156,21 @@ TEST_F(ModesOnTheTestGround, CheckpointHunt)
     EXPECT_EQ(mode->getTimeLeft(), 20.0f);
     shoot("modes/checkpoint_hunt");
     EXPECT_EQ(element(0), "#0077FFTIME LEFT");
-    abortAndCheckTheWorldIsBack();
+    // The car drives through the gates in the order the map chains them.
+    cActorVehicle* vehicle = world->getPlayerVehicle(0);
+    for (int gate = 0; gate < 5 && mode->getResult() == cComponentGameMode::ResultUndecided; ++gate)
+    {
+        cActorCheckPoint* shown = nullptr;
+        for (const Tovk::weak_ptr<Tovk::cActor>& actor : world->getChallengeActors())
+            if (auto* checkpoint = Tovk::dyn_cast<cActorCheckPoint>(actor.get());
+                checkpoint && checkpoint->isVisible())
+                shown = checkpoint;
+        ASSERT_NE(shown, nullptr) << "gate " << gate;
+        cCollisionInfo info;
+        shown->handleHit(info, vehicle);
+        rig->steps(2);
+    }
+    winAndCheckTheWorldIsBack(*mode);
 }
 
 TEST_F(ModesOnTheTestGround, Transport)
@@ -180,7 +212,17 @@ TEST_F(ModesOnTheTestGround, RingJump)
     EXPECT_EQ(count<cActorChallengeMesh>(), 1);
     EXPECT_NE(mode->getBeaconNode(), nullptr);
     shoot("modes/ring_jump");
-    abortAndCheckTheWorldIsBack();
+    // Through the ring.
+    cActorChallengeTrigger* goal = nullptr;
+    for (const Tovk::weak_ptr<Tovk::cActor>& actor : world->getChallengeActors())
+        if (auto* trigger = Tovk::dyn_cast<cActorChallengeTrigger>(actor.get());
+            trigger && trigger->getCType() == eChallengeTriggerType::Basic)
+            goal = trigger;
+    ASSERT_NE(goal, nullptr);
+    cCollisionInfo info;
+    goal->handleHit(info, world->getPlayerVehicle(0));
+    rig->steps(2);
+    winAndCheckTheWorldIsBack(*mode);
 }
 
 } // namespace
