@@ -314,7 +314,7 @@ TEST(PowerupPicture, ADeathTrapAtWork)
         const vec3 at = axes.eye + axes.forward * along + axes.side * across;
         return vec3(at.x, world.getGroundHeight(at.x, at.z), at.z);
     };
-    const vec3 trapAt = ground(16.0f, 0.0f);
+    const vec3 trapAt = ground(14.0f, -5.0f);
     for (int i = 0; i < 5; ++i)
     {
         auto* z = new cActorZombie();
@@ -324,7 +324,7 @@ TEST(PowerupPicture, ADeathTrapAtWork)
         z->setMaxVelocity(0.0f);
         z->setHealth(100000);
         const float a = 1.2566f * static_cast<float>(i);
-        z->setPosition(ground(16.0f + 3.5f * std::cos(a), 3.5f * std::sin(a)));
+        z->setPosition(ground(14.0f + 3.5f * std::cos(a), -5.0f + 3.5f * std::sin(a)));
         rig.addActor(z);
     }
     auto* trap = Tovk::dyn_cast<cActorPowerup>(world.spawnActorByTemplate("powerupDeathTrap_1", trapAt));
