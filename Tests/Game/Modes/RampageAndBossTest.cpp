@@ -84,9 +84,16 @@ TEST_F(ModeFights, RampageCountsOnlyItsKindAndIsWonAtTheTarget)
     EXPECT_EQ(element(0), "#0077FFZOMBIES LEFT");
     EXPECT_EQ(element(1), "15");
 
-    // Another kind dies: not counted.
-    rampage->handleZombieDied(addZombie({10.0f, 0.0f, 10.0f}, eZombieType::Armored), false, true);
+    // Another kind dies: not counted, but it comes back where it stood after 5 s to its respawn time.
+    const size_t echoes = world->getZombieEchoes().size();
+    cActorZombie* other = addZombie({10.0f, 0.0f, 10.0f}, eZombieType::Armored);
+    other->setRespawnTime(20.0f);
+    rampage->handleZombieDied(other, false, true);
     EXPECT_EQ(rampage->getKills(), 0);
+    ASSERT_EQ(world->getZombieEchoes().size(), echoes + 1);
+    EXPECT_GE(world->getZombieEchoes().back()->mTimer, 5.0f);
+    EXPECT_LT(world->getZombieEchoes().back()->mTimer, 20.0f);
+    EXPECT_EQ(world->getZombieEchoes().back()->mZombieType, eZombieType::Armored);
 
     for (int i = 0; i < 14; ++i)
         rampage->handleZombieDied(addZombie({-10.0f, 0.0f, 10.0f + i}, eZombieType::Basic), false, true);
