@@ -128,7 +128,9 @@ void cActorSurvivalWeapon::create(Tovk::cGameWorld* world)
         if (isUnlocked(mWeaponType) && !mTimerNode && world->getRenderWorld())
         {
             mTimerNode = std::make_unique<Tovk::cRenderNodeModel>(world->getRenderWorld(), kTimerModel, 0);
+            // A private material layered over the ring's own, so that each stand's ring fills alone.
             mTimerMaterial = Tovk::cRenderResMaterial("", 0);
+            mTimerMaterial.loadDefault();
             mTimerNode->setMaterial(mTimerMaterial);
             mTimerMaterial.setUniform(kTimerUniform, 0.0f, 1.0f, 0.0f, 0.0f, true);
             const auto* hmap = dynamic_cast<cGameWorldHmap*>(world);
