@@ -145,8 +145,20 @@ TEST_F(Stations, TheCarComingInOpensThePanelAndEnterOpensTheGarageWithTheGuardOn
     auto* enter =
         dynamic_cast<Tovk::cButton*>(station->getPanel()->getChildByTag(cActorHealingTrigger::kTagEnter));
     ASSERT_NE(enter, nullptr);
+    // The vehicle goes to the nearest of the map's garage stations, as a respawn does.
+    const vec3 carBefore = world->getPlayerVehicle(0)->getPosition();
+    const cActorHealingTrigger* nearest = nullptr;
+    for (const auto& actor : world->getActors())
+        if (auto* other = Tovk::dyn_cast<cActorHealingTrigger>(actor.get()); other && other != station)
+            if (!nearest || (other->getPosition() - carBefore).lengthSquared() <
+                                (nearest->getPosition() - carBefore).lengthSquared())
+                nearest = other;
+    ASSERT_NE(nearest, nullptr) << "the test ground's stations";
     station->onButtonPressed(enter);
     EXPECT_EQ(world->getPlayState(), ePlayState::Garage);
+    const vec3 carAfter = world->getPlayerVehicle(0)->getPosition();
+    EXPECT_NEAR(carAfter.x, nearest->getPosition().x, 0.5f);
+    EXPECT_NEAR(carAfter.z, nearest->getPosition().z, 0.5f);
     EXPECT_EQ(station->getTutorialLayer(), nullptr);
     EXPECT_NE(cUserData::mSingleton->getTutorialFlags() & cActorHealingTrigger::kTutorialFlag, 0);
     EXPECT_FALSE(world->isBulletTime());
