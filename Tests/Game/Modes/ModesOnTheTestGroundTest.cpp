@@ -1,6 +1,7 @@
 // Each of the six modes entered through its own portal on the test ground, as the player starts it
-// from the portal's panel, with the challenge's objects from the map; a picture of its HUD while it
-// runs goes to <build>/Tests/pictures/modes/.
+// from the portal's panel, with the challenge's objects from the map: the checkpoint hunt, the boss
+// fight, the pusher and the ring jump won, the rampage and the transport quit half-way, and the world
+// back to normal after each. A picture of each HUD while it runs goes to <build>/Tests/pictures/modes/.
 
 #include "ChallengeTestWorld.h"
 
@@ -30,6 +31,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -190,7 +192,11 @@ TEST_F(ModesOnTheTestGround, BossFight)
     ASSERT_NE(mode->getBoss(), nullptr);
     shoot("modes/boss_fight");
     EXPECT_EQ(element(0), "#0077FFBOSS HP");
-    abortAndCheckTheWorldIsBack();
+    // The player's fire brings the boss down; the world's death road tells the mode.
+    cActorZombie* boss = mode->getBoss();
+    world->addDamage(boss, world->getPlayerVehicle(0), boss->getHealth() + 1000, boss->getPosition(), true);
+    rig->steps(3);
+    winAndCheckTheWorldIsBack(*mode);
 }
 
 TEST_F(ModesOnTheTestGround, Pusher)
@@ -201,7 +207,25 @@ TEST_F(ModesOnTheTestGround, Pusher)
     EXPECT_EQ(count<cActorChallengeTrigger>(), 1);
     shoot("modes/pusher");
     EXPECT_EQ(element(0), "#0077FFOBJECTS LEFT");
-    abortAndCheckTheWorldIsBack();
+    // Each crate pushed into the goal.
+    cActorChallengeTrigger* goal = nullptr;
+    std::vector<cActorCHMovingObject*> crates;
+    for (const Tovk::weak_ptr<Tovk::cActor>& actor : world->getChallengeActors())
+    {
+        if (auto* trigger = Tovk::dyn_cast<cActorChallengeTrigger>(actor.get()))
+            goal = trigger;
+        if (auto* crate = Tovk::dyn_cast<cActorCHMovingObject>(actor.get()))
+            crates.push_back(crate);
+    }
+    ASSERT_NE(goal, nullptr);
+    for (cActorCHMovingObject* crate : crates)
+    {
+        cCollisionInfo info;
+        crate->handleHit(info, goal);
+    }
+    rig->steps(2);
+    EXPECT_EQ(mode->getObjectsDone(), 5);
+    winAndCheckTheWorldIsBack(*mode);
 }
 
 TEST_F(ModesOnTheTestGround, RingJump)
