@@ -289,8 +289,8 @@ Tovk::sGuiEvent touch(int type, float x, float y)
     return event;
 }
 
-// Through the portal: the car parked, a turret at its mount aimed by dragging and firing while the
-// finger is held, and grenades thrown until none is left, when the count flashes.
+// Through the portal: the car parked, a turret at its mount aimed by dragging on the drive's view and
+// firing while the finger is held, and grenades thrown by the power-up button until none is left.
 TEST_F(Challenge, DefenseAimsTheTurretByDraggingFiresWhileHeldAndThrowsGrenades)
 {
     cActorGameModePortal* portal = portalOf(2);
@@ -319,25 +319,25 @@ TEST_F(Challenge, DefenseAimsTheTurretByDraggingFiresWhileHeldAndThrowsGrenades)
 
     const Tovk::sGuiVec2 window = Tovk::cGuiManager::mSingleton->getWindowSize();
     Tovk::sGuiEvent begin = touch(Tovk::eGuiEventType::TouchBegin, window.x * 0.5f, window.y * 0.5f);
-    EXPECT_TRUE(mode->touchEventsHandler(nullptr, begin));
+    EXPECT_TRUE(world->touchEventsHandler(nullptr, begin));
     EXPECT_TRUE(turret->isEngaged());
     // A drag of a tenth of the width to the right and a twentieth up turns the aim by -0.5 and -0.25.
     Tovk::sGuiEvent move = touch(Tovk::eGuiEventType::TouchMove, window.x * 0.6f, window.y * 0.55f);
-    mode->touchEventsHandler(nullptr, move);
+    world->touchEventsHandler(nullptr, move);
     EXPECT_NEAR(turret->getAimYaw(), -0.5f, 1e-4f);
     EXPECT_NEAR(turret->getAimPitch(), -0.25f, 1e-4f);
     frames(kPerSecond / 2);
     EXPECT_TRUE(turret->isEngaged());
     Tovk::sGuiEvent end = touch(Tovk::eGuiEventType::TouchEnd, window.x * 0.6f, window.y * 0.55f);
-    mode->touchEventsHandler(nullptr, end);
+    world->touchEventsHandler(nullptr, end);
     EXPECT_FALSE(turret->isEngaged());
 
     ASSERT_EQ(mode->getGrenades(), 1) << "no second parameter";
     const size_t before = world->getProjectiles().size();
-    mode->throwGrenade();
+    world->usePowerup(); // The power-up button.
     EXPECT_EQ(mode->getGrenades(), 0);
     EXPECT_EQ(world->getProjectiles().size(), before + 1);
-    mode->throwGrenade();
+    world->usePowerup();
     EXPECT_EQ(mode->getGrenades(), 0);
     EXPECT_EQ(world->getProjectiles().size(), before + 1) << "none left";
 
