@@ -245,7 +245,13 @@ TEST_F(ModesOnTheTestGround, RingJump)
     ASSERT_NE(goal, nullptr);
     cCollisionInfo info;
     goal->handleHit(info, world->getPlayerVehicle(0));
-    rig->steps(2);
+    // The results panel comes a second of the slowed drive after the win and slides in.
+    for (int frame = 0; frame < 900 && challengetest::countText(rig->hud(), "CHALLENGE COMPLETED!") == 0;
+         ++frame)
+        rig->step();
+    ASSERT_EQ(challengetest::countText(rig->hud(), "CHALLENGE COMPLETED!"), 1);
+    rig->steps(60);
+    testsupport::shootRig(*rig, "modes/ring_jump_won");
     winAndCheckTheWorldIsBack(*mode);
 }
 
