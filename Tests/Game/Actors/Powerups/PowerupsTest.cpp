@@ -11,6 +11,7 @@
 #include "Game/Actors/Powerups/cActorPowerupRadialShoot.h"
 #include "Game/Actors/Powerups/cActorTimeBubble.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Data/cVehicleData.h"
 #include "Game/World/cCollisionInfo.h"
 #include "Support/RigPicture.h"
 #include "Support/ScreenSurface.h"
@@ -340,4 +341,33 @@ TEST(PowerupPicture, ADeathTrapAtWork)
                                         "powerups");
     const testsupport::ScreenPixels shot = testsupport::shootRig(rig, "powerups/death_trap");
     EXPECT_FALSE(shot.rgba.empty());
+}
+
+// The test ground's own implosion power-up by the road, driven into at speed by the car.
+TEST(Powerups, TheMapsPowerupFiresWhenTheCarDrivesIntoIt)
+{
+    tPlaying p("powerup-map");
+    cActorVehicle* car = p.world->getPlayerVehicle(0);
+    const float lift = car->getVehicleData() ? car->getVehicleData()->mSpawnHeight : 1.0f;
+    // Facing east (+x), so that the power-ups by the road come into view and come back into the world.
+    const float half = 0.25f * static_cast<float>(M_PI);
+    const Tovk::quat east(0.0f, std::sin(half), 0.0f, std::cos(half));
+    const vec3 placed(62.0f, 0.0f, -44.0f); // Where the test ground sets it.
+    car->setMatrix(p.ground(placed.x - 10.0f, placed.z) + vec3(0.0f, lift, 0.0f), east);
+    p.play(1.0f);
+    cActorPowerup* target = nullptr;
+    for (const auto& actor : p.world->getActors())
+        if (auto* implosion = Tovk::dyn_cast<cActorPowerupImplosion>(actor.get()))
+            target = implosion;
+    ASSERT_NE(target, nullptr) << "the test ground's implosion power-up";
+    const Tovk::weak_ptr<Tovk::cActor> alive(target);
+    const vec3 at = target->getPosition();
+    EXPECT_NEAR(at.y, p.world->getGroundHeight(at.x, at.z), 0.05f) << "it stands on the ground";
+    car->setMatrix(p.ground(at.x - 8.0f, at.z) + vec3(0.0f, lift, 0.0f), east);
+    car->getBone()->setLinearVelocity(btVector3(12.0f, 0.0f, 0.0f));
+    for (float t = 0.0f; t < 2.0f && p.world->implosionAreas() == 0; t += kFrame)
+        p.play(kFrame);
+    EXPECT_EQ(p.world->implosionAreas(), 1u);
+    p.play(0.1f);
+    EXPECT_TRUE(ended(alive));
 }
