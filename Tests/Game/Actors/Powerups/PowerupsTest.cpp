@@ -343,7 +343,7 @@ TEST(PowerupPicture, ADeathTrapAtWork)
     EXPECT_FALSE(shot.rgba.empty());
 }
 
-// The test ground's own implosion power-up by the road, driven into at speed by the car.
+// The test ground's own implosion power-up south of the road, driven into at speed by the car.
 TEST(Powerups, TheMapsPowerupFiresWhenTheCarDrivesIntoIt)
 {
     tPlaying p("powerup-map");
@@ -352,7 +352,7 @@ TEST(Powerups, TheMapsPowerupFiresWhenTheCarDrivesIntoIt)
     // Facing east (+x), so that the power-ups by the road come into view and come back into the world.
     const float half = 0.25f * static_cast<float>(M_PI);
     const Tovk::quat east(0.0f, std::sin(half), 0.0f, std::cos(half));
-    const vec3 placed(62.0f, 0.0f, -44.0f); // Where the test ground sets it.
+    const vec3 placed(62.0f, 0.0f, -54.0f); // Where the test ground sets it.
     car->setMatrix(p.ground(placed.x - 10.0f, placed.z) + vec3(0.0f, lift, 0.0f), east);
     p.play(1.0f);
     cActorPowerup* target = nullptr;
