@@ -287,7 +287,7 @@ protected:
     /// Destroys and deletes the running challenge.
     void deleteRunningChallenge();
     void stopChallengeStart();
-    void showChallengeIntro(const cComponentGameMode& mode, int gameMode);
+    void showChallengeIntro(cComponentGameMode& mode, int gameMode);
     void setGameModePortalsEnabled(bool enabled);
     /// gameOver(2.0) for a challenge that is running, or also counting down when `orCountdown`; one
     /// that is finishing keeps its result.

@@ -262,7 +262,7 @@ void cGameWorldFreeRoam::createGMComponent(sChallengeData challenge)
     showChallengeIntro(*mode, challenge.mGameMode);
 }
 
-void cGameWorldFreeRoam::showChallengeIntro(const cComponentGameMode& mode, int gameMode)
+void cGameWorldFreeRoam::showChallengeIntro(cComponentGameMode& mode, int gameMode)
 {
     cWidget* root = guiRoot();
     if (!root)
@@ -288,10 +288,8 @@ void cGameWorldFreeRoam::showChallengeIntro(const cComponentGameMode& mode, int 
     name->setPosition({255.0f, 170.0f});
     name->setScale(0.9f);
     box->addChild(name, 1);
-    // getDescription is the mode's own text; it is not const for the modes that format it.
-    auto* description =
-        new cMultiLabel(cLocalizedString(const_cast<cComponentGameMode&>(mode).getDescription().c_str()),
-                        660.0f, static_cast<const char*>(nullptr));
+    auto* description = new cMultiLabel(cLocalizedString(mode.getDescription().c_str()), 660.0f,
+                                        static_cast<const char*>(nullptr));
     description->setAnchorPoint({0.5f, 0.5f});
     description->setPosition({255.0f, 85.0f});
     description->setScale(0.75f);
