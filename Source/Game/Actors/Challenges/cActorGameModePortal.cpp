@@ -191,6 +191,7 @@ bool cActorGameModePortal::hasRenderNode(cRenderNode* node)
 
 void cActorGameModePortal::setEnablePortal(bool enabled)
 {
+    mPortalShown = enabled;
     for (cRenderNodeModel* node : {mSpotNode, mMarkerNode, mThirdNode})
         if (node)
             node->setFlags(1, enabled);
@@ -312,6 +313,9 @@ void cActorGameModePortal::replaceMarker(const char* model)
         return;
     delete mMarkerNode;
     mMarkerNode = new cRenderNodeModel(mWorld->getRenderWorld(), model, 0);
+    // A finished challenge stores its result while the world still hides the portals.
+    if (!mPortalShown)
+        mMarkerNode->setFlags(1, false);
 }
 
 void cActorGameModePortal::activate(int, const void*)

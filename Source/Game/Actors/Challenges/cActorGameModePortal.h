@@ -136,4 +136,5 @@ private:
     cComponent3dOverlay mOverlay;
     bool mOverlayShown = false;
     bool mRewardChosen = false;
+    bool mPortalShown = true; ///< Cleared by setEnablePortal while a challenge runs.
 };

@@ -325,7 +325,7 @@ TEST_F(GameModePortal, TheCupShowsWithin200UnitsUntilAResultExistsAndTheMarkerTu
     EXPECT_FLOAT_EQ(y, portal->getPosition().y + 20.0f);
 }
 
-TEST_F(GameModePortal, HidingThePortalHidesItsSpotAndMarker)
+TEST_F(GameModePortal, HidingThePortalHidesItsSpotAndMarkerTheDoneMarkerIncluded)
 {
     cActorGameModePortal* portal = newPortal(eMapGameMode::Transport, 1);
     portal->setEnablePortal(false);
@@ -337,6 +337,18 @@ TEST_F(GameModePortal, HidingThePortalHidesItsSpotAndMarker)
     }
     portal->setEnablePortal(true);
     EXPECT_NE(r3dGetNodeFlags(portal->getSpotNode()->getHandle()) & 1, 0);
+
+    // A challenge's result is stored while the world still hides its portals: the done marker that
+    // replaces the open one stays hidden with them until the portal is shown again.
+    portal->setEnablePortal(false);
+    cUserData::mSingleton->setChallengeResults(cUserData::mSingleton->getCurrentMap(), portal->getUID(), 0.0f,
+                                               3, false);
+    rig->step();
+    ASSERT_TRUE(portal->isCompletedBefore());
+    ASSERT_NE(portal->getMarkerNode(), nullptr);
+    EXPECT_EQ(r3dGetNodeFlags(portal->getMarkerNode()->getHandle()) & 1, 0);
+    portal->setEnablePortal(true);
+    EXPECT_NE(r3dGetNodeFlags(portal->getMarkerNode()->getHandle()) & 1, 0);
 }
 
 TEST(GameModePortalProperties, DefaultsAsTheLevelsExpect)
