@@ -2,6 +2,7 @@
 // a spot, counted, paid and taken again at the other spot; a spot that finds no free slot; and the
 // scripted mission's switch, ground mark and report of its result to the world.
 
+#include "Game/Actors/Challenges/cActorGameModePortal.h"
 #include "Game/Actors/Missions/cActorMission.h"
 #include "Game/Actors/Missions/cActorMissionDependency.h"
 #include "Game/Actors/Missions/cActorMissionSpot.h"
@@ -218,6 +219,22 @@ TEST_F(Missions, ASpotOpensNothingWhileAChallengeRunsOrOutsideTheOpenWorld)
     EXPECT_NO_FATAL_FAILURE(loose->activate(0, nullptr));
     EXPECT_EQ(loose->getPanel(), nullptr);
     delete loose;
+
+    // Nothing opens over a running challenge.
+    cActorGameModePortal* portal = nullptr;
+    for (const auto& actor : world->getActors())
+        if (auto* each = Tovk::dyn_cast<cActorGameModePortal>(actor.get()))
+            if (each->getGameMode() == eMapGameMode::Survival)
+                portal = each;
+    ASSERT_NE(portal, nullptr);
+    portal->play();
+    rig->steps(60); // Past the two start phases.
+    ASSERT_NE(world->getRunningChallenge(), nullptr);
+    spot.activate(0, nullptr);
+    EXPECT_EQ(spot.getPanel(), nullptr);
+    world->finishGM();
+    rig->steps(3);
+    ASSERT_EQ(world->getRunningChallenge(), nullptr);
 
     spot.activate(0, nullptr);
     ASSERT_NE(spot.getPanel(), nullptr);
