@@ -143,6 +143,39 @@ std::vector<const cNode_Actor*> zombiesOf(const cLevel& level)
     return zombies;
 }
 
+/// Whether the node waits for a challenge, as the drive decides it when the level is made: one of
+/// its links leads to a challenge portal, or comes from a node that waits.
+bool waitsForAChallenge(const cLevel& level, const cNode_Actor& node, std::set<const cNode*>& visited)
+{
+    for (int index : node.getLinks())
+    {
+        const auto* link = dynamic_cast<const cNode_ScriptLink*>(level.getNodeByIndex(index));
+        if (!link || !visited.insert(link).second)
+            continue;
+        const cNode* other = link->getSource() == &node ? link->getTarget() : link->getSource();
+        if (other && std::strcmp(templateName(*other), "GameModePortal") == 0)
+            return true;
+        const cNode* source = link->getSource();
+        if (link->getTarget() == &node && source && source->getType() == eNodeType::Actor &&
+            waitsForAChallenge(level, *static_cast<const cNode_Actor*>(source), visited))
+            return true;
+    }
+    return false;
+}
+
+/// The zombies the drive places when the map is entered; a challenge's own come only with it.
+std::vector<const cNode_Actor*> freeRoamZombiesOf(const cLevel& level)
+{
+    std::vector<const cNode_Actor*> zombies;
+    for (const cNode_Actor* zombie : zombiesOf(level))
+    {
+        std::set<const cNode*> visited;
+        if (!waitsForAChallenge(level, *zombie, visited))
+            zombies.push_back(zombie);
+    }
+    return zombies;
+}
+
 TEST_F(GameMaps, EveryMapIsBuiltWithItsMinimapAndCanBeDrivenFromItsStart)
 {
     std::set<int> ids;
@@ -246,9 +279,11 @@ TEST_F(GameMaps, TestGroundZombiesGetHarderAwayFromTheStart)
     const Tovk::vec3 start = starts.front()->getPosition();
 
     // Rings round the start: every zombie of an outer ring has more health than any of an inner one.
+    // The challenges' own zombies stand by their portals and are tuned by the challenge instead.
     const float rings[] = {120.0f, 200.0f, 1e9f};
     std::map<int, std::pair<int, int>> healthByRing; ///< ring -> {weakest, strongest}
-    for (const cNode_Actor* zombie : zombiesOf(*level))
+    const std::vector<const cNode_Actor*> zombies = freeRoamZombiesOf(*level);
+    for (const cNode_Actor* zombie : zombies)
     {
         const Tovk::vec3 at = zombie->getPosition();
         const float distance = std::hypot(at.x - start.x, at.z - start.z);
