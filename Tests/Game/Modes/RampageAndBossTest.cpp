@@ -8,6 +8,8 @@
 #include "Game/Modes/cComponentGMTimeTrial.h"
 
 #include <cstdlib>
+#include <map>
+#include <string>
 
 using Tovk::vec3;
 using namespace modetest;
@@ -58,6 +60,30 @@ TEST(Rampage, TheHardestDifficultyAlwaysAsksForBasicZombiesAndOthersSometimesFor
     }
     EXPECT_GT(special, 5);
     EXPECT_LT(special, 35);
+}
+
+TEST(Rampage, TheDescriptionNamesTheKindAndSaysASingleZombieInTheSingular)
+{
+    // At the easiest difficulty the exploding, corrosive and throwing kinds ask for one, the others more.
+    const std::map<int, std::string> expected = {
+        {eZombieType::Basic, "#FF7535Kill 30 zombies#FFFFFF to win this challenge!"},
+        {eZombieType::Armored, "#FF7535Kill 3 ARMORED zombies#FFFFFF to win this challenge!"},
+        {eZombieType::Charger, "#FF7535Kill 3 CHARGER zombies#FFFFFF to win this challenge!"},
+        {eZombieType::Exploding, "#FF7535Kill a EXPLODING zombie#FFFFFF to win this challenge!"},
+        {eZombieType::Spitter, "#FF7535Kill a SPITTER zombie#FFFFFF to win this challenge!"},
+        {eZombieType::Thrower, "#FF7535Kill a THROWER zombie#FFFFFF to win this challenge!"},
+    };
+    std::map<int, std::string> seen;
+    sChallengeData record;
+    record.mGameMode = eMapGameMode::Rampage;
+    record.mDifficulty = 0;
+    for (long seed = 1; seed <= 400 && seen.size() < expected.size(); ++seed)
+    {
+        srand48(seed);
+        cComponentGMTimeTrial rampage(nullptr, record);
+        seen[rampage.getZombieKind()] = rampage.getDescription();
+    }
+    EXPECT_EQ(seen, expected);
 }
 
 class ModeFights : public ModeRig
@@ -192,6 +218,31 @@ TEST_F(BossFight, StayingTooFarFailsOnceMoreThanFiveSecondsHaveGoneByAndComingBa
     EXPECT_EQ(world->getCameraMode(), cameraBefore);
     runOut(30);
     EXPECT_EQ(world->getRunningChallenge(), nullptr);
+}
+
+TEST_F(BossFight, OnlyZombiesFromOutsideComeBackAndTheChallengesOwnLoseTheirBuffs)
+{
+    cComponentGMBossFight* fight = startFight();
+    ASSERT_NE(fight, nullptr);
+    const size_t echoes = world->getZombieEchoes().size();
+
+    cActorZombie* guard = addZombie({10.0f, 0.0f, 20.0f}, eZombieType::Basic);
+    guard->setPortalID(static_cast<int>(kPortalUid));
+    guard->addBuff(eZombieBuff::BloodLust, 10.0f);
+    ASSERT_NE(guard->getBuffs(), 0);
+    fight->handleZombieDied(guard, false, true);
+    EXPECT_EQ(guard->getBuffs(), 0);
+    EXPECT_EQ(world->getZombieEchoes().size(), echoes);
+
+    cActorZombie* stray = addZombie({-10.0f, 0.0f, 20.0f}, eZombieType::Armored);
+    stray->setRespawnTime(12.0f);
+    fight->handleZombieDied(stray, false, true);
+    ASSERT_EQ(world->getZombieEchoes().size(), echoes + 1);
+    EXPECT_GE(world->getZombieEchoes().back()->mTimer, 5.0f);
+    EXPECT_LT(world->getZombieEchoes().back()->mTimer, 12.0f);
+    // Neither was the boss.
+    rig->step(kFrame);
+    EXPECT_EQ(fight->getState(), cComponentGameMode::StateRunning);
 }
 
 TEST_F(BossFight, IsWonWhenItHearsOfTheBosssDeath)
