@@ -247,8 +247,9 @@ void cGameWorldApocalypse::setup()
 
     if (gui && gui->getRootWidget())
     {
+        // No size of its own: centred on the window's corner, its space is the window's, in which the
+        // actors place their health bars and markers from the camera's projection.
         auto* viewport = new Tovk::cViewport3D(mCamera);
-        viewport->setContentSize(gui->getWindowSize());
         gui->getRootWidget()->addChild(viewport, 0);
         viewport->setStateEnabled(Tovk::eWidgetFlags::Active, true);
         viewport->setEventHandler(this, &cGameWorldApocalypse::eventHandler);

@@ -2,8 +2,10 @@
 // tells the running mode once, shrinks for 0.75 s and goes; a crate to defend is a target of the
 // player's team with a health bar and reaches no goal.
 
+#include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/widgets/cSlider.h"
 #include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderNodeCamera.h"
 #include "Game/Actors/Challenges/cActorCHMovingObject.h"
 #include "Game/Actors/Challenges/cActorChallengeDefObject.h"
 #include "Game/Actors/Challenges/cActorChallengeTrigger.h"
@@ -137,5 +139,41 @@ TEST_F(ChallengeObject, ACrateToDefendIsATargetOfThePlayersTeamWithAHealthBar)
     crate->addDamage(1000, home, nullptr, bonus);
     play(kStep * 2);
     EXPECT_NE(crate->getWorldState(), Tovk::eActorWorldState::InWorld) << "a crate at no health falls";
+}
+// The bar stands over the crate on the screen: its place in the window is where the camera shows the
+// top of the crate, whatever widget it hangs from.
+TEST_F(ChallengeObject, ACrateHealthBarStandsOverTheCrateOnTheScreen)
+{
+    Tovk::cRenderNodeCamera* camera = world->getCamera();
+    ASSERT_NE(camera, nullptr);
+    play(kStep);
+    // Twelve units in front of the camera, on the ground.
+    const float* view = nullptr;
+    camera->getTransformMatrices(nullptr, &view);
+    ASSERT_NE(view, nullptr);
+    const vec3 eye(view[12], view[13], view[14]);
+    vec3 ahead(-view[8], 0.0f, -view[10]);
+    ahead.normalize();
+    const vec3 spot = eye + ahead * 12.0f;
+    home = vec3(spot.x, world->getGroundHeight(spot.x, spot.z), spot.z);
+    cActorChallengeDefObject* crate = object<cActorChallengeDefObject>();
+    play(0.25f);
+    Tovk::cWidget* bar = crate->getHpSlider();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->getParent(), nullptr);
+
+    const vec3 at = crate->getPosition();
+    float sx = 0.0f;
+    float sy = 0.0f;
+    ASSERT_TRUE(camera->project(at.x, at.y + crate->getBoxSize().y, at.z, &sx, &sy))
+        << "in front of the camera";
+    const Tovk::sGuiVec2 window = Tovk::cGuiManager::mSingleton->getWindowSize();
+    ASSERT_GT(sx, 0.1f);
+    ASSERT_LT(sx, 0.9f);
+    ASSERT_GT(sy, 0.1f);
+    ASSERT_LT(sy, 0.9f);
+    const Tovk::sGuiVec2 shown = bar->getParent()->convertToWorldSpace(bar->getPosition());
+    EXPECT_NEAR(shown.x, sx * window.x, 1.0f);
+    EXPECT_NEAR(shown.y, sy * window.y, 1.0f);
 }
 } // namespace
