@@ -565,11 +565,12 @@ void cGameWorldApocalypse::restart()
     mSide1Destroyables.clear();
     mOtherDestroyables.clear();
     mPlayState = ePlayState::PreStart;
-    cleanupLevel();
+    // The clean-up releases the car and the walker with every other actor, then makes the level's actors
+    // again, and those may look for the player's car as they are made: none may be found until the new one.
     mPlayerVehicles.clear();
     mPlayerVehicle = nullptr;
-    // The level's clean-up released the walker with every other actor; the player starts in the car.
     mPlayerOnFoot = nullptr;
+    cleanupLevel();
     mControlMode = 1;
     createPlayerVehicle();
     collectDestroyables();

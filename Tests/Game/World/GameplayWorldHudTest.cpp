@@ -270,7 +270,9 @@ TEST(GameplayRestart, BuildsTheDriveAgainBeforePlay)
 {
     tGameplayRig rig("hud-restart");
     tGameplayWorld& w = *rig.world;
-    rig.rig.steps(1); // The first frame brings the level's start marker to life.
+    // The first frame brings the level's start marker to life; in the next few the station's guard turret,
+    // switched off while no garage is open, leaves the live actors.
+    rig.rig.steps(4);
     const std::size_t actors = w.getActors().size();
     w.mPlayState = ePlayState::Running;
     w.pauseGame(true);
@@ -285,6 +287,6 @@ TEST(GameplayRestart, BuildsTheDriveAgainBeforePlay)
     EXPECT_EQ(w.getKillCount(), 0);
     ASSERT_NE(w.getDrivenVehicle(), nullptr);
     EXPECT_EQ(w.getPlayerVehicles().size(), 1u);
-    rig.rig.steps(3);
+    rig.rig.steps(4);
     EXPECT_EQ(w.getActors().size(), actors); // The level's actors once again, not twice.
 }
