@@ -10,13 +10,16 @@
 #include "Game/Actors/Markers/cActorCheckPoint.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cMissionManager.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Level/cResourceProject.h"
+#include "Game/World/cGameWorldFreeRoamGui.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace challengetest;
 using Tovk::vec3;
@@ -44,6 +47,19 @@ const char* const kTemplates = R"({
         }
     }
 })";
+
+/// The first widget under `root` whose text is `text`.
+Tovk::cWidget* findText(Tovk::cWidget* root, const std::string& text)
+{
+    if (!root)
+        return nullptr;
+    if (textOf(root) == text)
+        return root;
+    for (const auto& child : root->getChildren())
+        if (Tovk::cWidget* found = findText(child.widget.get(), text))
+            return found;
+    return nullptr;
+}
 
 sChallengeData challenge(int mode, int portal = kPortal)
 {
@@ -455,4 +471,81 @@ TEST_F(ChallengeFlow, AChallengeZombieAwayOutOfSightIsTakenAwayWithItsChallenge)
     EXPECT_FALSE(virtualWalker());
     EXPECT_EQ(gLog.zombieDeaths, 0);
     expectBackToNormal(world);
+}
+
+TEST_F(ChallengeFlow, AMissionSpotFillsTheFirstFreeSlotAndTheHudPaysADoneMissionByItsKind)
+{
+    tWorld& world = makeArena();
+    cMissionManager& missions = *cMissionManager::mSingleton;
+    missions.setupMissions(); // as the game's start does
+    cUserData& progress = *rig->userData;
+    Tovk::cWidget* hud = rig->hud();
+    for (int slot = 0; slot < cMissionManager::kSlotCount; ++slot)
+        missions.closeMission(slot);
+    rig->step(kStep);
+
+    // Each spot takes the first free slot and says what it pays; with none free it says so and refuses.
+    for (int slot = 0; slot < cMissionManager::kSlotCount; ++slot)
+    {
+        EXPECT_TRUE(world.missionSpot(nullptr)) << slot;
+        const cMission* mission = missions.getMission(slot);
+        ASSERT_NE(mission, nullptr) << slot;
+        const char* words[] = {"XP", "GEM", "POWERUP", "CHEST"};
+        const std::string reward =
+            "REWARD " + std::to_string(mission->mRewardCount) + " " + words[mission->mRewardKind];
+        EXPECT_NE(findText(hud, reward), nullptr) << slot;
+    }
+    EXPECT_NE(findText(hud, "NEW MISSION"), nullptr);
+    EXPECT_EQ(findText(hud, "NO MORE SLOTS"), nullptr);
+    EXPECT_FALSE(world.missionSpot(nullptr));
+    EXPECT_NE(findText(hud, "NO MORE SLOTS"), nullptr);
+
+    // One line per slot, 36 apart below the top, each starting 40 in from the left edge.
+    rig->step(kStep);
+    const FreeRoamGui::sEdges edges = FreeRoamGui::edges(hud);
+    for (int slot = 0; slot < cMissionManager::kSlotCount; ++slot)
+    {
+        const cMission& mission = *missions.getMission(slot);
+        Tovk::cWidget* line =
+            findText(hud, cMissionManager::getMissionText(mission.mType, mission.mGoal - mission.mProgress));
+        ASSERT_NE(line, nullptr) << slot;
+        EXPECT_FLOAT_EQ(line->getPosition().y, edges.top - 20.0f - 36.0f * slot) << slot;
+        EXPECT_FLOAT_EQ(line->getPosition().x - line->getContentSize().x * 0.5f, edges.left + 40.0f) << slot;
+    }
+
+    // A done mission is paid at once by its kind and its slot closed; the next spot fills that slot.
+    struct Case
+    {
+        int kind;
+        const char* text;
+        int xp;
+        int gems;
+        int chests;
+    } cases[] = {
+        {eMissionReward::Experience, "REWARD 7 XP", 7, 0, 0},
+        {eMissionReward::Gems, "REWARD 7 GEM", 0, 7, 0},
+        {eMissionReward::Chest, "REWARD 7 CHEST", 0, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        cMission& mission = *missions.getMission(1);
+        mission.mRewardKind = c.kind;
+        mission.mRewardCount = 7;
+        mission.mProgress = mission.mGoal;
+        mission.mCompleted = true;
+        const int xp = progress.getCurrency(eCurrencyType::Experience);
+        const int gems = progress.getCurrency(eCurrencyType::Gems);
+        const int chests = progress.getChestCount(true);
+        rig->step(kStep);
+        EXPECT_EQ(missions.getMission(1), nullptr) << c.text;
+        EXPECT_NE(findText(hud, "MISSION COMPLETE"), nullptr) << c.text;
+        EXPECT_NE(findText(hud, c.text), nullptr) << c.text;
+        EXPECT_EQ(progress.getCurrency(eCurrencyType::Experience), xp + c.xp) << c.text;
+        EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), gems + c.gems) << c.text;
+        EXPECT_EQ(progress.getChestCount(true), chests + c.chests) << c.text;
+        EXPECT_TRUE(world.missionSpot(nullptr)) << c.text;
+        EXPECT_NE(missions.getMission(1), nullptr) << c.text;
+        rig->steps(32, kStep); // the notes fade away after 3 s
+        EXPECT_EQ(findText(hud, c.text), nullptr) << c.text;
+    }
 }
