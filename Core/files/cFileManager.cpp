@@ -110,11 +110,20 @@ shared_ptr<cFile> cFileManager::load(const char* name)
         file->setState(eFileState::Failed);
         return file;
     }
+    // Every loader comes through here, so a file that is absent or unreadable is named once, here,
+    // whatever its loader then makes of the empty file.
     for (const std::unique_ptr<cPackage>& package : mPackages)
         if (package->loadFile(file.get(), name))
+        {
+            if (!file->isLoaded())
+                cLogger::logInternal(eLogSeverity::AssetError, kCategory, "cannot read %s from %s", name,
+                                     package->getPath().c_str());
             return file;
+        }
     cLowFile source(name);
     readWhole(source, file.get());
+    if (!file->isLoaded())
+        cLogger::logInternal(eLogSeverity::AssetError, kCategory, "File not found:%s", name);
     return file;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace launcher
 {
@@ -21,6 +22,8 @@ constexpr const char* kSeedProperty =
 /// Below this interval the display's refresh paces the frames, when swapping waits for it.
 constexpr double kVsyncPacedInterval = 1.0 / 50.0;
 constexpr double kMillisecondsPerSecond = 1000.0;
+/// The game's archive: a data folder without it holds no game to run.
+constexpr const char* kArchiveName = "data.tpk";
 
 double secondsNow()
 {
@@ -47,7 +50,7 @@ Launcher::~Launcher()
 int Launcher::run()
 {
     std::string error;
-    if (!openWindow(error) || !startJava(error) || !startGame(error))
+    if (!findData(error) || !openWindow(error) || !startJava(error) || !startGame(error))
     {
         fail(error);
         return kExitFailure;
@@ -66,6 +69,21 @@ void Launcher::fail(const std::string& message)
         std::fprintf(stderr, "dusktrail-run: %s\n", message.c_str());
     mFailed = true;
     mQuit = true;
+}
+
+bool Launcher::findData(std::string& error) const
+{
+    const std::string folder = dataFolder();
+    std::error_code failure;
+    if (std::filesystem::is_regular_file(std::filesystem::path(folder) / kArchiveName, failure))
+        return true;
+    error = "the game's data is missing: no " + std::string(kArchiveName) + " in '" + folder + "'";
+    return false;
+}
+
+std::string Launcher::dataFolder() const
+{
+    return mOptions.dataDir.empty() ? DT_DEFAULT_DATA_DIR : mOptions.dataDir;
 }
 
 bool Launcher::openWindow(std::string& error)
@@ -96,8 +114,7 @@ bool Launcher::openWindow(std::string& error)
 bool Launcher::startJava(std::string& error)
 {
     std::vector<std::string> properties;
-    properties.push_back(std::string(kDataDirProperty) + "=" +
-                         (mOptions.dataDir.empty() ? DT_DEFAULT_DATA_DIR : mOptions.dataDir));
+    properties.push_back(std::string(kDataDirProperty) + "=" + dataFolder());
     if (!mOptions.saveDir.empty())
         properties.push_back(std::string(kSaveDirProperty) + "=" + mOptions.saveDir);
     if (!mJava.start(DT_DEFAULT_CLASSPATH, DT_DEFAULT_LIBRARY_DIR, properties, error))
@@ -118,7 +135,7 @@ bool Launcher::startGame(std::string& error)
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
         mShell.setDPI(static_cast<int>(std::lround(dpi)));
-    mShell.setApkPath(mOptions.dataDir.empty() ? DT_DEFAULT_DATA_DIR : mOptions.dataDir);
+    mShell.setApkPath(dataFolder());
 
     // Android's order: the activity comes up, then its GL thread finds the surface.
     mShell.onCreate();

@@ -33,6 +33,9 @@ public:
     int run();
 
 private:
+    /// The data folder holds the game's archive; without it nothing is started.
+    bool findData(std::string& error) const;
+    std::string dataFolder() const;
     bool openWindow(std::string& error);
     bool startJava(std::string& error);
     bool startGame(std::string& error);

@@ -113,9 +113,10 @@ TEST_F(LauncherRun, ShotHoldsTheClearedFrame)
 {
     fs::path shot = mFolder / "frame.png";
     fs::path script = writeScript("frames 1\nshot " + shot.string() + "\nquit\n");
-    // Without the game's data the splash has no picture to show over its black backdrop.
+    // With an archive that holds nothing the splash has no picture to show over its black backdrop.
     const fs::path noData = mFolder / "nodata";
     fs::create_directories(noData);
+    std::ofstream(noData / "data.tpk", std::ios::binary).flush();
     RunResult result = run({"--headless", "--size", "160x96", "--save-dir", (mFolder / "save").string(),
                             "--data-dir", noData.string(), "--seed", "7", "--script", script.string()});
     ASSERT_EQ(result.status, 0) << result.err;
