@@ -108,6 +108,18 @@ TEST_F(CheckpointModes, HuntRunningOutOfTimeHidesEveryCheckpointAndFailsAfterTwo
     runOut(30);
     EXPECT_EQ(world->getRunningChallenge(), nullptr);
     EXPECT_TRUE(vehicle->isWeaponEnabled());
+
+    // Another try starts the chain afresh: its start is shown again and its pass counts.
+    hunt = start<cComponentGMCheckPointHunt>(eMapGameMode::CheckpointHunt);
+    ASSERT_NE(hunt, nullptr);
+    ASSERT_NE(checkpoint(2), nullptr);
+    EXPECT_TRUE(checkpoint(0)->isVisible());
+    EXPECT_FALSE(checkpoint(1)->isVisible());
+    EXPECT_EQ(hunt->getTimeLeft(), 3.0f);
+    countDown();
+    pass(*checkpoint(0));
+    EXPECT_TRUE(checkpoint(1)->isVisible());
+    EXPECT_NEAR(hunt->getTimeLeft(), 20.0f, kFrame + 1e-4f);
 }
 
 TEST_F(CheckpointModes, TransportCountsPassengersLetsThemOutAndShowsTheDistanceWhenUntimed)
