@@ -145,6 +145,50 @@ TEST_F(GameModePortal, StoppingInsideShowsTheModeAndStartHandsTheChallengeOnceFo
     EXPECT_NE(cUserData::mSingleton->getTutorialFlags() & (1 << 6), 0);
 }
 
+TEST_F(GameModePortal, ThePanelShowsEachModesPictureAndEachDifficultyInItsColour)
+{
+    cUserData::mSingleton->setTutorialFlags(1 << 6);
+    struct sCase
+    {
+        int mode;
+        int tile; ///< Of the mode picture sheet.
+        int difficulty;
+        const char* difficultyText;
+        Tovk::sGuiColor3f colour;
+    };
+    const Tovk::sGuiColor3f green{0.0f, 1.0f, 0.0f}, orange{1.0f, 0.4627451f, 0.12941177f},
+        red{1.0f, 0.0f, 0.0f}, white{1.0f, 1.0f, 1.0f};
+    const sCase cases[] = {
+        {eMapGameMode::Survival, 4, 0, "EASY", green},
+        {eMapGameMode::Defense, 7, 1, "MEDIUM", orange},
+        {eMapGameMode::Rampage, 5, 2, "HARD", red},
+        {eMapGameMode::CheckpointHunt, 2, 3, "EASY", white}, // The tutorial difficulty.
+        {eMapGameMode::Transport, 1, -1, "EASY", white},
+        {eMapGameMode::BossFight, 3, 0, "EASY", green},
+        {eMapGameMode::Pusher, 0, 1, "MEDIUM", orange},
+        {eMapGameMode::RingJump, 6, 2, "HARD", red},
+        {eMapGameMode::NoMode, 0, 0, "EASY", green},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        cActorGameModePortal* portal = newPortal(c.mode, c.difficulty);
+        portal->activate(0, nullptr);
+        ASSERT_NE(portal->getPanel(), nullptr);
+        Tovk::cWidget* box = portal->getPanel()->getChildByTag(cActorGameModePortal::kTagBox);
+        ASSERT_NE(box, nullptr);
+        auto* picture =
+            Tovk::dyn_cast<Tovk::cAnimSprite>(box->getChildByTag(cActorGameModePortal::kTagPicture));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getTileIndexScalar(), float(c.tile));
+        auto* difficulty =
+            dynamic_cast<Tovk::cLabel*>(box->getChildByTag(cActorGameModePortal::kTagDifficulty));
+        ASSERT_NE(difficulty, nullptr);
+        EXPECT_EQ(difficulty->getText(), c.difficultyText);
+        EXPECT_TRUE(difficulty->getColor() == c.colour);
+    }
+}
+
 TEST_F(GameModePortal, AFinishedChallengeSeenAgainShowsNoHintAndItsXpReward)
 {
     cUserData::mSingleton->setTutorialFlags(1 << 6);
