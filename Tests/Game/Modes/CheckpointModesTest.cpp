@@ -163,6 +163,13 @@ TEST_F(CheckpointModes, TransportCountsPassengersLetsThemOutAndShowsTheDistanceW
     pass(*checkpoint(1));
     pass(*checkpoint(2));
     EXPECT_EQ(taxi->getResult(), cComponentGameMode::ResultSuccess);
+    // The last passenger gets out as the challenge ends, the others where they were delivered.
+    rig->step(kFrame);
+    ASSERT_EQ(taxi->getState(), cComponentGameMode::StateFinishing);
+    int passengers = 0;
+    for (const auto& actor : world->getActors())
+        passengers += Tovk::dyn_cast<cActorNpc>(actor.get()) ? 1 : 0;
+    EXPECT_EQ(passengers, 3);
     runOut();
     EXPECT_EQ(world->getRunningChallenge(), nullptr);
 }
