@@ -12,7 +12,9 @@
 #include "Core/object/cProperty.h"
 #include "Core/object/cPropertyActorAction.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Data/sMapData.h"
 #include "Game/Screens/Dialogs/cNotEnoughGemsWindow.h"
 #include "Game/Screens/cTutorialLayer.h"
 #include "Game/World/cGameWorldFreeRoam.h"
@@ -32,6 +34,7 @@ namespace
 
 constexpr int kTestGround = 4;
 constexpr int kFrostmere = 5; ///< Unlocked at 20 % of progress, or for 40 gems.
+constexpr int kCinderpit = 6;
 
 class TravelPortal : public testing::Test
 {
@@ -208,6 +211,56 @@ TEST_F(TravelPortal, AMapUnlockedByProgressGetsItsNameOnTheIconAndLeavingClosesT
     EXPECT_EQ(portal->getPanel(), nullptr);
     EXPECT_EQ(portal->getTutorialLayer(), nullptr);
     EXPECT_FALSE(world->isBulletTime());
+}
+
+TEST_F(TravelPortal, ALockedPanelNamesTheMapsUnlockRuleDifficultyAndBonus)
+{
+    sMapData* map = cGameData::mSingleton->getMapByID(kCinderpit);
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(user->isFreeroamMapUnlocked(kCinderpit));
+    struct sCase
+    {
+        eMapUnlockType::Enum type;
+        int value;
+        int difficulty;
+        float bonus;
+        const char* rule;
+        const char* difficultyText;
+        const char* bonusText;
+    };
+    const sCase cases[] = {
+        {eMapUnlockType::Percent, 30, 0, 0.25f, "Reach #00D92E30%#FFFFFF progress to unlock for #00D92EFREE.",
+         "DIFFICULTY: #00D922EASY", "BONUS \x02 #FF9A23+25%"},
+        {eMapUnlockType::Level, 5, 2, 0.5f,
+         "Requires player #FF4935level 5#FFFFFF to unlock for #00D92EFREE.", "DIFFICULTY: #FF4635HARD",
+         "BONUS \x02 #FF9A23+50%"},
+        {eMapUnlockType::VehicleTier, 3, 3, 0.0f, "Get a #00D92ETier 3 vehicle#FFFFFF to unlock this map.",
+         "DIFFICULTY: #FF47E3INSANE", "BONUS \x02 #FF9A23+0%"},
+        // A difficulty the panel has no word for reads as easy; a negative bonus as none.
+        {eMapUnlockType::Level, 2, 7, -0.5f,
+         "Requires player #FF4935level 2#FFFFFF to unlock for #00D92EFREE.", "DIFFICULTY: #00D922EASY",
+         "BONUS \x02 #FF9A23+0%"},
+    };
+    int uid = 9401;
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.rule);
+        map->mUnlockType = c.type;
+        map->mUnlockValue = c.value;
+        map->mMapDifficulty = c.difficulty;
+        map->mBonusXp = c.bonus;
+        auto* portal = new cActorPortal();
+        portal->setUID(uid++);
+        portal->setMapId(kCinderpit);
+        rig->addActor(portal);
+        portal->activate(0, nullptr);
+        Tovk::cWidget* panel = portal->getPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NE(findText(panel, c.rule), nullptr);
+        EXPECT_NE(findText(panel, c.difficultyText), nullptr);
+        EXPECT_NE(findText(panel, c.bonusText), nullptr);
+        EXPECT_EQ(paneltest::textOf(button(*portal)), "Unlock");
+    }
 }
 
 TEST_F(TravelPortal, APortalToNoMapHasNoIconAndOpensNothing)
