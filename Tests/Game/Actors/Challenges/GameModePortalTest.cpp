@@ -367,6 +367,14 @@ TEST_F(GameModePortal, TheCupShowsWithin200UnitsUntilAResultExistsAndTheMarkerTu
     EXPECT_FLOAT_EQ(portal->getMarkerAngle() - before, 0.09375f);
     portal->getMarkerNode()->getTransform(&x, &y, &z, &rx, &ry, &rz, nullptr, nullptr, nullptr);
     EXPECT_FLOAT_EQ(y, portal->getPosition().y + 20.0f);
+
+    // The spot lies on the ground under the portal, wherever the portal's own height is.
+    const vec3 at = portal->getPosition();
+    ASSERT_NE(portal->getSpotNode(), nullptr);
+    portal->getSpotNode()->getTransform(&x, &y, &z, &rx, &ry, &rz, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(x, at.x);
+    EXPECT_FLOAT_EQ(y, world->getGroundHeight(at.x, at.y, at.z));
+    EXPECT_FLOAT_EQ(z, at.z);
 }
 
 TEST_F(GameModePortal, HidingThePortalHidesItsSpotAndMarkerTheDoneMarkerIncluded)
