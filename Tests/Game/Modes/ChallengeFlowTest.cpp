@@ -7,6 +7,7 @@
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/vehicle/BulletVehicle.h"
+#include "Game/Actors/Base/cActorVirtualObject.h"
 #include "Game/Actors/Markers/cActorCheckPoint.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
@@ -548,4 +549,56 @@ TEST_F(ChallengeFlow, AMissionSpotFillsTheFirstFreeSlotAndTheHudPaysADoneMission
         rig->steps(32, kStep); // the notes fade away after 3 s
         EXPECT_EQ(findText(hud, c.text), nullptr) << c.text;
     }
+}
+
+TEST_F(ChallengeFlow, ActorsMadeDuringTheChallengeJoinItNumberedFromTheModeAndGoWithIt)
+{
+    tWorld& world = makeArena();
+    auto* early = new cActorVirtualObject();
+    world.addActor(early);
+    world.addGMNode(early, true); // no challenge yet: it joins with its own number
+    EXPECT_EQ(early->getUID(), 0);
+    world.clearGMNodes();
+
+    ASSERT_TRUE(startChallenge(world));
+    const size_t fromLevel = world.challengeUids().size();
+    auto* first = new cActorVirtualObject();
+    auto* second = new cActorVirtualObject();
+    auto* kept = new cActorVirtualObject();
+    kept->setUID(5);
+    for (cActorVirtualObject* actor : {first, second, kept})
+        world.addActor(actor);
+    world.addGMNode(first, true);
+    world.addGMNode(second, true);
+    world.addGMNode(kept, false);
+    EXPECT_EQ(first->getUID(), 99999);
+    EXPECT_EQ(second->getUID(), 100000);
+    EXPECT_EQ(kept->getUID(), 5);
+    EXPECT_EQ(world.challengeUids().size(), fromLevel + 3);
+    world.deleteGMNode(100000);
+    std::vector<int> uids = world.challengeUids();
+    EXPECT_EQ(std::count(uids.begin(), uids.end(), 100000), 0);
+    EXPECT_EQ(uids.size(), fromLevel + 2);
+
+    // A mode's own widget goes into the progress panel's inner box under its tag.
+    auto* counter = new Tovk::cWidget();
+    world.addComponentToChallengeGUI(counter, 44);
+    Tovk::cWidget* inner = world.progressPanel()->getChildByTag(cGameWorldFreeRoam::kTagChallengeInner);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getChildByTag(44), counter);
+
+    // Ending the challenge takes the joined actors with it, but not the one taken off its list.
+    world.restart();
+    rig->steps(4, kStep);
+    const auto alive = [&](const Tovk::cActor* actor)
+    {
+        for (const auto& entry : world.getActors())
+            if (entry.get() == actor)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(alive(first));
+    EXPECT_FALSE(alive(kept));
+    EXPECT_TRUE(alive(second));
+    expectBackToNormal(world);
 }
