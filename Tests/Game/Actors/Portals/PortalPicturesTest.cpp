@@ -1,6 +1,7 @@
 // Pictures of the portals and mission spots in the drive, written to <build>/Tests/pictures/portals/:
 // a challenge circle and a mission spot seen from the car, the challenge panel with its first-time
-// hint, the mission spot's panel and the TRAVEL panel of a locked and of an unlocked map.
+// hint, the mission spot's panel, the TRAVEL panel of a locked and of an unlocked map, and the car
+// stopped in the challenge circle.
 
 #include "Game/Actors/Challenges/cActorGameModePortal.h"
 #include "Game/Actors/Missions/cActorMissionSpot.h"
@@ -104,6 +105,16 @@ TEST(PortalPictures, CirclesSpotsAndPanels)
     rig.steps(5);
     ASSERT_NE(travel->getPanel(), nullptr);
     EXPECT_FALSE(testsupport::shootRig(rig, "portals/travel_unlocked").rgba.empty());
+    travel->deactivate(0, nullptr);
+    rig.steps(10);
+
+    // The car stopped in the challenge circle, whose panel opens over the drive.
+    cUserData::mSingleton->setTutorialFlags(cUserData::mSingleton->getTutorialFlags() |
+                                            cActorGameModePortal::kTutorialFlag);
+    vehicle->setMatrix(portal->getPosition() + vec3(0.0f, 1.5f, 0.0f), world.getStartOrientation());
+    rig.steps(30);
+    ASSERT_NE(portal->getPanel(), nullptr);
+    EXPECT_FALSE(testsupport::shootRig(rig, "portals/in_the_circle").rgba.empty());
 }
 
 } // namespace
