@@ -254,6 +254,28 @@ TEST(Powerups, ARadialShotOfLevelFourFiresNothingAndEnds)
     EXPECT_TRUE(ended(alive));
 }
 
+// With nobody in range each wave still draws its eight rays to the ground; level 2 fires two waves
+// 0.6 s apart.
+TEST(Powerups, ARadialShotWithNoZombieInRangeDrawsEightTrailsEveryWave)
+{
+    tPlaying p("powerup-radial-empty");
+    p.play(0.1f);
+    const size_t before = p.world->trails();
+    auto* shot = p.fire<cActorPowerupRadialShoot>("powerupRadialShoot", 2, p.home);
+    ASSERT_NE(shot, nullptr);
+    const Tovk::weak_ptr<Tovk::cActor> alive(shot);
+    p.play(kFrame);
+    EXPECT_EQ(p.world->trails(), before + 8) << "the first wave";
+    EXPECT_EQ(shot->getWavesLeft(), 1);
+    p.play(0.5f);
+    EXPECT_EQ(shot->getWavesLeft(), 1) << "the second wave waits 0.6 s";
+    const size_t firstWaveGone = p.world->trails();
+    p.play(0.1f + 2.0f * kFrame);
+    EXPECT_EQ(p.world->trails(), firstWaveGone + 8) << "the second wave";
+    p.play(2.0f * kFrame);
+    EXPECT_TRUE(ended(alive));
+}
+
 // Only the player's vehicle moving faster than 1 across the ground sets a power-up off.
 TEST(Powerups, DrivingThroughFasterThanACrawlSetsOneOff)
 {

@@ -10,7 +10,9 @@
 #include "Core/object/cClassInfo.h"
 #include "Core/object/cPropertyActorAction.h"
 #include "Core/physics/BulletRigidBody.h"
+#include "Core/render/cRenderNode.h"
 #include "Core/world/sActorLink.h"
+#include "Game/Actors/Challenges/cActorGameModePortal.h"
 #include "Game/Actors/Npcs/cActorRescueNpc.h"
 #include "Game/Actors/Stations/cActorHealingTrigger.h"
 #include "Game/Actors/Stations/cActorRescue.h"
@@ -27,6 +29,7 @@
 #include "Support/GuiLook.h"
 #include "Support/RigPicture.h"
 #include "Support/ScreenSurface.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -191,6 +194,37 @@ TEST_F(Stations, LeavingTheStationClosesThePanelAndTheSpotFadesBackIn)
     EXPECT_FLOAT_EQ(station->getSpotAlpha(), 1.0f);
 }
 
+// A challenge has the map to itself: a station the car drives into opens nothing and its spot is
+// hidden until the challenge is over.
+TEST_F(Stations, AStationOpensNothingAndHidesItsSpotWhileAChallengeRuns)
+{
+    cActorGameModePortal* portal = nullptr;
+    for (const auto& actor : world->getActors())
+        if (auto* each = Tovk::dyn_cast<cActorGameModePortal>(actor.get()))
+            if (each->getGameMode() == eMapGameMode::Survival)
+                portal = each;
+    ASSERT_NE(portal, nullptr) << "the test ground's survival portal";
+    portal->play();
+    play(1.0f); // Past the two start phases.
+    ASSERT_NE(world->getRunningChallenge(), nullptr);
+    ASSERT_EQ(world->getPlayState(), ePlayState::Running) << "the challenge is played, so only it holds";
+
+    auto* station = new cActorHealingTrigger();
+    const vec3 car = world->getPlayerVehicle(0)->getPosition();
+    station->setPosition(ground(car.x, car.z));
+    rig.addActor(station);
+    play(0.3f);
+    ASSERT_NE(station->getSpotNode(), nullptr);
+    EXPECT_TRUE(station->isPlayerInside());
+    EXPECT_EQ(station->getPanel(), nullptr);
+    EXPECT_EQ(r3dGetNodeFlags(station->getSpotNode()->getHandle()) & 1, 0) << "the spot is hidden";
+
+    world->finishGM();
+    play(3.0f * kFrame);
+    ASSERT_EQ(world->getRunningChallenge(), nullptr);
+    EXPECT_NE(r3dGetNodeFlags(station->getSpotNode()->getHandle()) & 1, 0) << "and shown again after it";
+}
+
 /// A rescue area whose Rescued the test links to a timer's activate.
 class tRescue : public cActorRescue
 {
@@ -253,6 +287,55 @@ TEST_F(Stations, ARescueCircleWithAZombieNearStaysRedAndSendsNobody)
     EXPECT_FLOAT_EQ(area->getGreen(), 0.0f);
     EXPECT_EQ(area->getNpc(), nullptr);
     EXPECT_FALSE(area->isRescued());
+}
+
+// A person on the way turns back when a zombie comes near the circle; one that gets home gives up and
+// goes, and a new one comes out once the circle is clear again.
+TEST_F(Stations, APersonTurnsBackWhenAZombieComesNearAndOneWhoGivesUpIsReplaced)
+{
+    auto* area = new cActorRescue();
+    area->setNpcTemplate("RescueSurvivor");
+    area->setPosition(home);
+    rig.addActor(area);
+    parkCar(12.0f, 0.0f);
+    play(3.0f);
+    cActorRescueNpc* first = area->getNpc();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->hasTarget());
+    const Tovk::weak_ptr<Tovk::cActor> firstAlive(first);
+    ASSERT_GT((first->getPosition() - home).lengthSquared(), cActorRescueNpc::kHomeReachSquared)
+        << "the person has left the circle's centre";
+
+    auto* zombie = new cActorZombie();
+    zombie->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+    zombie->setPhysicsFilename("models/zombies/walker.xml");
+    zombie->setMaxVelocity(0.0f);
+    zombie->setHealth(100000);
+    zombie->setPosition(at(-8.0f, 0.0f));
+    rig.addActor(zombie);
+    ownZombie = zombie;
+    play(2.0f * kFrame);
+    EXPECT_TRUE(area->areZombiesNear());
+    EXPECT_FALSE(first->hasTarget()) << "the person turns back";
+    EXPECT_NEAR(first->getHomePoint().x, home.x, 1e-3f);
+    EXPECT_NEAR(first->getHomePoint().z, home.z, 1e-3f);
+
+    for (float t = 0.0f; t < 5.0f && firstAlive.get() && area->getNpc(); t += kFrame)
+    {
+        parkCar(12.0f, 0.0f);
+        play(kFrame);
+    }
+    EXPECT_EQ(area->getNpc(), nullptr) << "home again, the person gives up";
+    EXPECT_FALSE(area->isRescued());
+
+    world->releaseActor(zombie);
+    ownZombie = nullptr;
+    play(3.0f * kFrame);
+    EXPECT_FALSE(firstAlive.get()) << "the one who gave up has left the world";
+    parkCar(12.0f, 0.0f);
+    play(0.5f);
+    ASSERT_NE(area->getNpc(), nullptr) << "a new person comes out";
+    EXPECT_TRUE(area->getNpc()->hasTarget());
 }
 
 TEST(StationsPicture, TheGarageStationPanel)

@@ -11,6 +11,7 @@
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cMultiLabel.h"
 #include "Core/gui/widgets/cSprite9Patch.h"
+#include "Game/Actors/Challenges/cActorGameModePortal.h"
 #include "Game/Actors/Tutorial/cActorNpcMessage.h"
 #include "Game/Actors/Tutorial/cActorTutorialSpot.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
@@ -270,6 +271,30 @@ TEST_F(Tutorial, ASpotOpensItsPanelAndClosesItATenthOfASecondAfterDeactivate)
     play(0.1f);
     EXPECT_EQ(spot->getPanel(), nullptr);
     EXPECT_GT(spot->getSpin(), 0.0f);
+}
+
+TEST_F(Tutorial, ASpotOpensNothingWhileAChallengeRuns)
+{
+    auto* spot = new cActorTutorialSpot();
+    spot->setPosition(world->getPlayerVehicle(0)->getPosition());
+    rig.addActor(spot);
+    cActorGameModePortal* portal = nullptr;
+    for (const auto& actor : world->getActors())
+        if (auto* each = Tovk::dyn_cast<cActorGameModePortal>(actor.get()))
+            if (each->getGameMode() == eMapGameMode::Survival)
+                portal = each;
+    ASSERT_NE(portal, nullptr) << "the test ground's survival portal";
+    portal->play();
+    play(1.0f);
+    ASSERT_NE(world->getRunningChallenge(), nullptr);
+    spot->activate(0, nullptr);
+    EXPECT_EQ(spot->getPanel(), nullptr);
+
+    world->finishGM();
+    play(3.0f * kFrame);
+    ASSERT_EQ(world->getRunningChallenge(), nullptr);
+    spot->activate(0, nullptr);
+    EXPECT_NE(spot->getPanel(), nullptr) << "and opens once it is over";
 }
 
 TEST(TutorialPicture, TheMessageDialog)
