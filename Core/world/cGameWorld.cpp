@@ -9,6 +9,7 @@
 #include "Core/world/cWorldEngineServices.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tovk
 {
@@ -21,6 +22,17 @@ void logRefused(const char* what)
 {
     cLogger::logInternal(eLogSeverity::CodeError, kLogCategory, "Cannot %s: GameWorld already destroyed",
                          what);
+}
+
+/// A position of NaN or infinity spreads through physics, cameras and culling without a crash of
+/// its own; the log names the actor each frame it stands there.
+void reportNonFinitePosition(const cActor& actor)
+{
+    const vec3 position = actor.getPosition();
+    if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z))
+        return;
+    cLogger::logInternal(eLogSeverity::CodeError, kLogCategory, "Actor %s stands at a non-finite position",
+                         actor.getClassName());
 }
 
 /// Removes the first entry that holds the actor; the rest shift down. False when there is none.
@@ -177,7 +189,10 @@ void cGameWorld::update(float dt)
     {
         const shared_ptr<cActor> actor = mActors[i];
         if (actor)
+        {
             actor->update(actorTime);
+            reportNonFinitePosition(*actor);
+        }
     }
     mEventQueue.process(frame);
     if (mPhysicsWorld && background)

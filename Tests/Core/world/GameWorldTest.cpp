@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Tovk;
 using namespace worldtest;
 
@@ -212,4 +214,30 @@ TEST_F(Worlds, ADeadWorldLeavesTheAfterTasksQueue)
     }
     mRoad.afterTasks.process(0.016f); // the call's target died: dropped, never called
     EXPECT_EQ(mRoad.afterTasks.size(), 0u);
+}
+
+TEST_F(Worlds, AnActorAtANonFinitePositionIsLoggedEachFrameItStandsThere)
+{
+    cLogger logger;
+    tWorld world(false);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    add(world, "finite")->setPosition(vec3(1.0f, -2.0f, 3.0f));
+    tJournalActor* lost = add(world, "nan");
+    lost->setPosition(vec3(nan, 0.0f, 0.0f));
+    add(world, "far")->setPosition(vec3(0.0f, 0.0f, -inf));
+    auto reports = [&]()
+    {
+        testing::internal::CaptureStderr();
+        mRoad.frame(world, 0.02f);
+        const std::string log = testing::internal::GetCapturedStderr();
+        int count = 0;
+        for (size_t at = log.find("at a non-finite position"); at != std::string::npos;
+             at = log.find("at a non-finite position", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(reports(), 2);
+    lost->setPosition(vec3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(reports(), 1);
 }
