@@ -1,11 +1,13 @@
 // The free-roam world's own power-up on the test ground: a repair at the vehicle's level with its
-// cool-down, the blade trap and the time bubble set at the vehicle's tier, and the video offer of a
-// power-up whose gem price is 0.
+// cool-down, the blade trap and the time bubble set at the vehicle's tier, the commando, shield, weapon
+// supply and nitro at level 0 with the button's rest, and the video offer of a power-up whose gem
+// price is 0.
 
 #include "Core/gui/widgets/cWidget.h"
 #include "Core/object/dyn_cast.h"
 #include "Game/Actors/Powerups/cActorPowerupDeathTrap.h"
 #include "Game/Actors/Powerups/cActorTimeBubble.h"
+#include "Game/Actors/Units/cActorCommando.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 constexpr float kFrame = testsupport::GameplayWorldRig::kFrame;
@@ -27,7 +31,18 @@ public:
     using cGameWorldFreeRoam::cGameWorldFreeRoam;
     float cooldown() const { return mPowerupCooldown; }
     const int* offer() const { return mAdOfferReward; }
+    float invulnerableTime() const { return mInvulnerableTime; }
+    void setVehicleId(int id) { mCurrentVehicleId = id; }
 };
+
+template <class T> int countOf(const cGameWorldFreeRoam& world)
+{
+    int n = 0;
+    for (const auto& actor : world.getActors())
+        if (Tovk::dyn_cast<T>(actor.get()) && actor->getWorldState() != Tovk::eActorWorldState::Released)
+            ++n;
+    return n;
+}
 
 template <class T> T* lastOf(const cGameWorldFreeRoam& world)
 {
@@ -117,6 +132,54 @@ TEST(FreeRoamPowerupButton, TheBladeTrapAndTheTimeBubbleTakeTheVehiclesTier)
     EXPECT_EQ(bubble->getLevel(), tier);
     play(rig, world, 2.0f * kFrame);
     EXPECT_NEAR(bubble->getRemainingLife(), cActorTimeBubble::lifeForLevel(tier), 3.0f * kFrame);
+}
+
+// The other power-ups a car may carry, at level 0 (the tier-0 car): one commando called beside the
+// car, 5 s of shield, a weapon for a car without one and then a quarter of the ammunition (the weapon
+// kept), a second of nitro. Each rests the button 5 s; the unlimited vehicle's rests it 1 s.
+TEST(FreeRoamPowerupButton, EachPowerupActsAtLevelZeroAndRestsTheButton)
+{
+    testsupport::GameplayWorldRig rig("powerup-kinds");
+    auto& world = rig.makeWorldOf<tWorld>();
+    play(rig, world, 0.2f);
+    cActorVehicle* car = world.getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(car->getVehicleData()->mTier, 0);
+    const Tovk::vec3 here = car->getPosition();
+
+    const int commandos = countOf<cActorCommando>(world);
+    const int called = world.getCommandoCount();
+    world.activatePowerup(ePowerups::Commando, here);
+    EXPECT_EQ(world.getCommandoCount(), called + 1);
+    ASSERT_EQ(countOf<cActorCommando>(world), commandos + 1);
+    const Tovk::vec3 commando = lastOf<cActorCommando>(world)->getPosition();
+    EXPECT_TRUE(commando.x - here.x >= 0.5f && commando.x - here.x < 1.0f) << commando.x - here.x;
+    EXPECT_TRUE(commando.z - here.z >= 0.5f && commando.z - here.z < 1.0f) << commando.z - here.z;
+    EXPECT_FLOAT_EQ(world.cooldown(), cGameWorldFreeRoam::kPowerupCooldown);
+
+    world.activatePowerup(ePowerups::Shield, here);
+    EXPECT_TRUE(world.isInvulnerable());
+    EXPECT_FLOAT_EQ(world.invulnerableTime(), 5.0f);
+
+    // Without a weapon the supply mounts one of the unlocked plain weapons; with one it refills.
+    ASSERT_LT(car->getWeaponId(), 0) << "the rig's car starts without its gun";
+    world.activatePowerup(ePowerups::WeaponSupply, here);
+    const int weapon = car->getWeaponId();
+    ASSERT_TRUE(weapon >= 0 && weapon <= 3) << weapon;
+    EXPECT_TRUE(cUserData::mSingleton->isWeaponUnlocked(weapon));
+    ASSERT_GE(car->getMaxAmmo(), 8);
+    car->addAmmo(-car->getAmmo());
+    world.activatePowerup(ePowerups::WeaponSupply, here);
+    EXPECT_EQ(car->getWeaponId(), weapon);
+    EXPECT_EQ(car->getAmmo(), static_cast<int>(static_cast<float>(car->getMaxAmmo()) * 0.25f));
+
+    world.activatePowerup(ePowerups::Nitro, here);
+    EXPECT_FLOAT_EQ(car->getNitroTime(), 1.0f);
+    EXPECT_FLOAT_EQ(world.cooldown(), cGameWorldFreeRoam::kPowerupCooldown);
+
+    world.setVehicleId(cGameWorldFreeRoam::kUnlimitedPowerupVehicle);
+    world.activatePowerup(ePowerups::Nitro, here);
+    EXPECT_FLOAT_EQ(world.cooldown(), cGameWorldFreeRoam::kUnlimitedPowerupCooldown);
 }
 
 // A price of 0 would divide the offer's amount by zero; such a power-up is offered as if it cost one gem.
