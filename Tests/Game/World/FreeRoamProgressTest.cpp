@@ -1,4 +1,5 @@
-// The free-roam map's completion progress and the maps it unlocks, by percent and by player level.
+// The free-roam map's completion progress and the maps it unlocks, by percent, by player level and by
+// the tier of an owned vehicle.
 
 #include "FreeRoamTestWorld.h"
 #include "Support/GameplayWorldRig.h"
@@ -116,6 +117,26 @@ TEST(FreeRoamProgress, ALevelUpInTheDriveUnlocksMapsOfThatLevelFromTwoOn)
     EXPECT_EQ(r.world->announcedMap(), 12);
     EXPECT_FALSE(r.rig.userData->isFreeroamMapUnlocked(15));
     EXPECT_EQ(r.world->lockedMaps(), (std::vector<int>{15}));
+}
+
+// A map of vehicle tier 2 opens once the player owns a vehicle of tier 1 or more (tier + 1 reaches
+// the map's value); a tier-0 car alone keeps it locked.
+TEST(FreeRoamProgress, OwningAVehicleOfTheMapsTierUnlocksIt)
+{
+    tProgressRig r;
+    cUserData& progress = *r.rig.userData;
+    for (int id : {1, 2, 12, 13})
+        ASSERT_LT(progress.getVehicleLevel(id), 0) << "vehicle " << id << " is not owned yet";
+    ASSERT_GE(progress.getVehicleLevel(0), 0);
+    r.world->checkMapVehicleTierUnlocks();
+    EXPECT_FALSE(progress.isFreeroamMapUnlocked(14));
+
+    progress.unlockVehicle(1); // Tier 1.
+    ASSERT_GE(progress.getVehicleLevel(1), 0);
+    r.world->checkMapVehicleTierUnlocks();
+    EXPECT_TRUE(progress.isFreeroamMapUnlocked(14));
+    EXPECT_EQ(r.world->announcedMap(), 14);
+    EXPECT_EQ(r.world->lockedMaps(), (std::vector<int>{10, 11, 12, 13, 15}));
 }
 
 TEST(FreeRoamProgress, PendingAnnouncementsRunInOneFrameAndOnlyTheLastPanelStays)
