@@ -1,8 +1,9 @@
 // The garage station and the rescue area on the real test ground of a drive: the station's panel and
 // first-time hint when the car comes in, its spot fading, ENTER opening the garage with the vehicle
-// respawned and the linked guard turret on only while the garage is open; a person walking from a clear
-// rescue circle to the car, and a circle with a zombie near that stays red and sends nobody. Pictures
-// show the station's panel.
+// respawned and the linked guard turret on only while the garage is open, and nothing over a running
+// challenge; a person walking from a clear rescue circle to the car, a circle with a zombie near that
+// stays red and sends nobody, a person turning back when a zombie comes near and replaced after giving
+// up. Pictures show the station's panel.
 
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cDockLayout.h"

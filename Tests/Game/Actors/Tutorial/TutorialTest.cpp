@@ -2,7 +2,8 @@
 // that slows the world and types itself out in real time, closed by its button or a swipe of more than
 // 80 down, a second message waiting for the first, the world's speed given back when a message goes
 // with its dialog open, and a message shown only once per map through a save and reload of the
-// progress; the spot's panel opening and closing a tenth of a second later. A picture shows the dialog.
+// progress; the spot's panel opening and closing a tenth of a second later, and never over a challenge. A
+// picture shows the dialog.
 
 #include "Core/engine/cTimer.h"
 #include "Core/files/cConfig.h"
