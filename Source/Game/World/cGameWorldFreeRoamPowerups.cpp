@@ -315,13 +315,14 @@ void cGameWorldFreeRoam::usePowerup()
         return;
     if (mPowerupCooldown > 0.0f)
         return;
+    // An empty stock is filled first (free for the vehicle that never runs out, bought otherwise), and
+    // what it then holds is used by the same press.
     if (progress->getPowerupCount(kind) <= 0)
     {
         if (mCurrentVehicleId == kUnlimitedPowerupVehicle)
             progress->addPowerup(kind, 1);
         else
             buyPowerup();
-        return;
     }
     if (progress->usePowerup(kind))
         activatePowerup(kind, vehicle->getPosition());

@@ -72,7 +72,7 @@ TEST(FreeRoamPowerups, TheRepairWaitsForRealDamageAndTheButtonRestsFiveSeconds)
     EXPECT_EQ(r.held(), start - 2);
 }
 
-TEST(FreeRoamPowerups, AnEmptyStockIsBoughtWithGemsOnlyWhenThereAreEnough)
+TEST(FreeRoamPowerups, AnEmptyStockIsBoughtWithGemsOnlyWhenThereAreEnoughAndUsedByThePress)
 {
     tRepairRig r;
     ASSERT_NE(r.car, nullptr);
@@ -92,10 +92,10 @@ TEST(FreeRoamPowerups, AnEmptyStockIsBoughtWithGemsOnlyWhenThereAreEnough)
     EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), price - 1);
 
     progress.addCurrency(eCurrencyType::Gems, 1, 0.0f);
-    r.world->usePowerup(); // Bought, not yet used.
-    EXPECT_EQ(r.held(), 1);
+    r.world->usePowerup(); // Bought and used by the same press.
+    EXPECT_EQ(r.held(), 0);
     EXPECT_EQ(progress.getCurrency(eCurrencyType::Gems), 0);
-    EXPECT_EQ(r.car->getHealth(), health);
+    EXPECT_GT(r.car->getHealth(), health);
 }
 
 TEST(FreeRoamPowerups, TheExperienceBonusCarriesItsFractionsToTheNextKill)
