@@ -4,6 +4,7 @@
 // is taken once and shows the machine gun for a type it does not know.
 
 #include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderNodeCamera.h"
 #include "Core/render/cRenderResource.h"
 #include "Game/Actors/Pickups/cActorSurvivalWeapon.h"
 #include "Game/Actors/Pickups/cActorWeaponCrate.h"
@@ -14,9 +15,15 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Support/GameplayWorldRig.h"
+#include "Support/GuiLook.h"
+#include "Support/RigPicture.h"
+#include "Support/ScreenSurface.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -202,5 +209,92 @@ TEST_F(WeaponPickup, ACrateIsTakenOnceAndKnowsOnlyFourWeapons)
     EXPECT_NE(crate->getWorldState(), Tovk::eActorWorldState::InWorld);
     play(kStep * 2);
     EXPECT_EQ(markersBelow(home), 1) << "the marker stays";
+}
+/// Mean of red, green and blue over the 5 x 5 pixels around the point where the camera shows `at`.
+int brightnessAt(const testsupport::ScreenPixels& picture, Tovk::cRenderNodeCamera& camera, const vec3& at)
+{
+    float sx = 0.0f;
+    float sy = 0.0f;
+    EXPECT_TRUE(camera.project(at.x, at.y, at.z, &sx, &sy));
+    const float cx = sx * static_cast<float>(picture.width);
+    const float cy = sy * static_cast<float>(picture.height);
+    int sum = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+        {
+            const float x =
+                std::clamp(cx + static_cast<float>(dx), 0.0f, static_cast<float>(picture.width - 1));
+            const float y =
+                std::clamp(cy + static_cast<float>(dy), 0.0f, static_cast<float>(picture.height - 1));
+            const unsigned char* p = picture.at({x, y});
+            sum += p[0] + p[1] + p[2];
+        }
+    return sum / 75;
+}
+
+// <build>/Tests/pictures/weapon_stand_ring.png: halfway through its wait, the first half of the ring (from
+// +z towards +x) shines and the rest is as faint as at the start.
+TEST(WeaponStandPicture, TheRingFillsSegmentBySegmentAsTheWaitRunsOut)
+{
+    ASSERT_NE(testsupport::GlContext::get(), nullptr);
+    testsupport::ScreenSurface screen;
+    ASSERT_TRUE(screen.valid()) << SDL_GetError();
+    testsupport::GameplayWorldRig rig("weapon-stand-ring");
+    const testsupport::GuiLook look;
+    cGameWorldFreeRoam& world = testsupport::startPictureDrive(rig);
+    const testsupport::CameraAxes axes = testsupport::cameraAxes(world);
+    // Beside the car's way ahead, clear of the car.
+    const vec3 spot =
+        axes.eye + vec3(axes.forward.x, 0.0f, axes.forward.z).normalized() * 13.0f + axes.side * 4.0f;
+    const vec3 ground(spot.x, world.getGroundHeight(spot.x, spot.z), spot.z);
+
+    auto* s = new cActorSurvivalWeapon();
+    s->setPhysicsFilename("models/gameobjects/weapon_stand.xml");
+    s->setFirstSpawnDelay(2.0f);
+    s->setPosition(ground + vec3(0.0f, 1.0f, 0.0f));
+    rig.addActor(s);
+    rig.step(1.0f / 64.0f);
+    ASSERT_NE(s->getTimerNode(), nullptr);
+
+    // Of the opposite pairs of segments (k lit from 7/16 full, k + 8 not before 9/16), the one that lies
+    // most across the view, so that the stand's weapon hides neither.
+    constexpr float kSegment = 6.2831853f / 16.0f;
+    int across = 0;
+    float best = -1.0f;
+    for (int k = 0; k < 7; ++k)
+    {
+        const vec3 way(std::sin(kSegment * static_cast<float>(k)), 0.0f,
+                       std::cos(kSegment * static_cast<float>(k)));
+        const float sideways = std::fabs(way.dot(axes.side));
+        if (sideways > best)
+        {
+            best = sideways;
+            across = k;
+        }
+    }
+    const vec3 way(std::sin(kSegment * static_cast<float>(across)), 0.0f,
+                   std::cos(kSegment * static_cast<float>(across)));
+    const vec3 lit = ground + way * 1.1f + vec3(0.0f, 0.03f, 0.0f);
+    const vec3 unlit = ground - way * 1.1f + vec3(0.0f, 0.03f, 0.0f);
+
+    Tovk::cRenderNodeCamera& camera = *world.getCamera();
+    const testsupport::ScreenPixels early = testsupport::shootRig(rig, "weapon_stand_ring_start");
+    ASSERT_FALSE(early.rgba.empty());
+    const int litEarly = brightnessAt(early, camera, lit);
+    const int unlitEarly = brightnessAt(early, camera, unlit);
+    for (int i = 0; i < 60; ++i)
+    {
+        world.setPlayState(ePlayState::Running);
+        rig.step(1.0f / 64.0f);
+    }
+    ASSERT_TRUE(s->isWaiting());
+    float fill = -1.0f;
+    s->getTimerMaterial().getUniform(cActorSurvivalWeapon::kTimerUniform, &fill, nullptr, nullptr, nullptr);
+    ASSERT_GE(fill, 7.0f / 16.0f);
+    ASSERT_LT(fill, 8.5f / 16.0f);
+    const testsupport::ScreenPixels half = testsupport::shootRig(rig, "weapon_stand_ring");
+    ASSERT_FALSE(half.rgba.empty());
+    EXPECT_GT(brightnessAt(half, camera, lit), litEarly + 40) << "the first half of the ring is lit";
+    EXPECT_NEAR(brightnessAt(half, camera, unlit), unlitEarly, 12) << "the second half is not yet";
 }
 } // namespace
