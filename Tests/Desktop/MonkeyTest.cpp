@@ -1,0 +1,393 @@
+// A seeded monkey plays the real launcher, library and Java VM: random taps anywhere and on the
+// buttons the screens are known to hold, held touches and drags, the keys and controller buttons
+// the game maps, the back key, pauses with resumes and lost contexts, with frames between. Each run
+// must end by the script's own quit, with no sanitizer report, no actor at a non-finite position
+// and no screen that stops changing, and the game must still answer the back key at the end.
+//
+// CI plays two short runs. By hand, with the options
+//   --gtest_also_run_disabled_tests --gtest_filter='Monkey.DISABLED_LongRun'
+// and DT_MONKEY_SEEDS=10 DT_MONKEY_FRAMES=100000 in the environment, build/Tests/test-desktop plays seeds 1
+// to 10 (DT_MONKEY_FIRST_SEED moves the first) for that many frames each; those two numbers are also its
+// defaults.
+//
+// The window is 320x180, as in the road test, so the known buttons are a quarter of their place at
+// 1280x720.
+
+#include "LauncherProcess.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using launchertest::RunResult;
+
+constexpr const char* kSize = "320x180";
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+struct Point
+{
+    float x, y;
+};
+
+// Where the screens put the buttons the monkey favours, in a 320x180 window.
+constexpr Point kKnownButtons[] = {
+    {217.25f, 61.0f},  // the welcome window's close
+    {70.5f, 168.75f},  // PLAY
+    {294.0f, 136.3f},  // the drive's throttle
+    {61.9f, 155.7f},   // the drive's right steering
+    {20.0f, 155.7f},   // the drive's left steering
+    {304.5f, 6.0f},    // the drive's pause
+    {160.0f, 64.0f},   // the pause menu's RESUME
+    {160.0f, 128.0f},  // the pause menu's TO BASE
+    {193.0f, 107.0f},  // TO BASE's confirmation
+    {120.0f, 168.75f}, // the menu's row of buttons, right of PLAY
+    {170.0f, 168.75f}, {220.0f, 168.75f}, {270.0f, 168.75f},
+};
+
+/// The quit dialog's YES ends the game as a player would; the monkey keeps its taps off it so that
+/// a run plays its frames.
+struct Box
+{
+    float x0, y0, x1, y1;
+    bool holds(const Point& p) const { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
+};
+constexpr Box kQuitYes{168.0f, 96.0f, 232.0f, 124.0f};
+
+/// Keys the launcher hands on: Escape is the back key, WASD and the arrows drive and move the
+/// focus, Return and Space press it.
+constexpr const char* kKeys[] = {"Escape", "W",    "A",     "S",      "D",    "Up",
+                                 "Down",   "Left", "Right", "Return", "Space"};
+constexpr const char* kPadButtons[] = {"a",      "b",       "x",     "y",    "dpup",         "dpdown",
+                                       "dpleft", "dpright", "start", "back", "leftshoulder", "rightshoulder"};
+
+/// Frames between two screenshots; a screen that shows the same picture in kStuckShots shots in a
+/// row, while the monkey keeps touching it, has stopped.
+constexpr long kShotInterval = 100;
+constexpr int kStuckShots = 40;
+/// Two pictures are the same when at most this share of their pixels differs.
+constexpr double kSamePicture = 0.002;
+/// The back key changes at least this share of the screen: it opens or closes a window or the
+/// pause menu.
+constexpr double kAnswered = 0.01;
+constexpr int kPixelTolerance = 8; ///< Per channel, for "the same pixel".
+/// Frames the game takes from its start to its menu, when a run starts again.
+constexpr long kStartFrames = 60;
+constexpr long kShortRunFrames = 1000;
+constexpr long kLongRunSeeds = 10;
+constexpr long kLongRunFrames = 100000;
+/// A game that ends itself (its quit dialog reached after all) starts again this often at most.
+constexpr int kMaxRestarts = 20;
+
+class Picture
+{
+public:
+    explicit Picture(const fs::path& path)
+    {
+        int channels = 0;
+        stbi_uc* data = stbi_load(path.c_str(), &mWidth, &mHeight, &channels, 3);
+        if (!data)
+            return;
+        mPixels.assign(data, data + size_t(mWidth) * size_t(mHeight) * 3);
+        stbi_image_free(data);
+    }
+
+    bool loaded() const { return mWidth == kWidth && mHeight == kHeight && !mPixels.empty(); }
+
+    /// The share of pixels that differ from the other picture's.
+    double differenceFrom(const Picture& other) const
+    {
+        size_t differing = 0;
+        for (size_t i = 0; i < mPixels.size(); i += 3)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(int(mPixels[i + c]) - int(other.mPixels[i + c])) > kPixelTolerance)
+                {
+                    ++differing;
+                    break;
+                }
+        return double(differing) / double(size_t(mWidth) * size_t(mHeight));
+    }
+
+private:
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint8_t> mPixels;
+};
+
+/// One seed's script, cut into legs that each end in a screenshot, so that a run that ends early
+/// shows where.
+class MonkeyScript
+{
+public:
+    MonkeyScript(uint32_t seed, const fs::path& folder) : mRandom(seed), mFolder(folder) {}
+
+    /// Random input for the given number of frames, a shot every kShotInterval frames.
+    void play(long frames)
+    {
+        std::string leg;
+        long sinceShot = 0;
+        while (mFrames < frames)
+        {
+            long before = mFrames;
+            leg += action();
+            leg += wait(1, 20);
+            sinceShot += mFrames - before;
+            if (sinceShot >= kShotInterval || mFrames >= frames)
+            {
+                leg += "shot " + shotPath(mLegs.size()).string() + "\n";
+                mLegs.push_back(leg);
+                leg.clear();
+                sinceShot = 0;
+            }
+        }
+    }
+
+    size_t legCount() const { return mLegs.size(); }
+    fs::path shotPath(size_t leg) const { return mFolder / ("shot-" + std::to_string(leg) + ".png"); }
+
+    /// The script from the given leg on, with the final check and the quit.
+    std::string scriptFrom(size_t firstLeg) const
+    {
+        std::string script = firstLeg > 0 ? "frames " + std::to_string(kStartFrames) + "\n" : "";
+        for (size_t i = firstLeg; i < mLegs.size(); ++i)
+            script += mLegs[i];
+        // Every action lets go of what it held; a load may still run, then back is pressed once.
+        script += "frames 200\nshot " + beforeBack().string() + "\n";
+        script += "key down Escape\nframes 2\nkey up Escape\nframes 30\nshot " + afterBack().string() + "\n";
+        script += "quit\n";
+        return script;
+    }
+
+    fs::path beforeBack() const { return mFolder / "before-back.png"; }
+    fs::path afterBack() const { return mFolder / "after-back.png"; }
+
+private:
+    static constexpr int kTouchIds = 3;
+
+    uint32_t below(uint32_t n) { return mRandom() % n; }
+    uint32_t between(uint32_t low, uint32_t high) { return low + below(high - low + 1); }
+
+    std::string wait(uint32_t low, uint32_t high)
+    {
+        long count = between(low, high);
+        mFrames += count;
+        return "frames " + std::to_string(count) + "\n";
+    }
+
+    static std::string at(const Point& p)
+    {
+        std::ostringstream text;
+        text << p.x << " " << p.y;
+        return text.str();
+    }
+
+    Point anywhere()
+    {
+        for (;;)
+        {
+            Point p{float(below(kWidth)), float(below(kHeight))};
+            if (!kQuitYes.holds(p))
+                return p;
+        }
+    }
+
+    Point known() { return kKnownButtons[below(std::size(kKnownButtons))]; }
+
+    std::string touch(const char* phase, int id, const Point& p)
+    {
+        return std::string("touch ") + phase + " " + std::to_string(id) + " " + at(p) + "\n";
+    }
+
+    std::string action()
+    {
+        const uint32_t roll = below(100);
+        if (roll < 22)
+            return "tap " + at(known()) + "\n";
+        if (roll < 40)
+            return "tap " + at(anywhere()) + "\n";
+        if (roll < 52)
+        {
+            // A held drive control, or a finger resting somewhere.
+            const int id = int(below(kTouchIds));
+            const Point p = below(2) ? known() : anywhere();
+            return touch("down", id, p) + wait(5, 60) + touch("up", id, p);
+        }
+        if (roll < 60)
+        {
+            const int id = int(below(kTouchIds));
+            std::string text = touch("down", id, anywhere());
+            Point p = anywhere();
+            for (uint32_t steps = between(3, 8); steps > 0; --steps)
+            {
+                p = anywhere();
+                text += touch("move", id, p) + wait(1, 3);
+            }
+            return text + touch("up", id, p);
+        }
+        if (roll < 78)
+        {
+            const std::string key = kKeys[below(std::size(kKeys))];
+            return "key down " + key + "\n" + wait(1, 40) + "key up " + key + "\n";
+        }
+        if (roll < 93)
+        {
+            const std::string button = kPadButtons[below(std::size(kPadButtons))];
+            return "pad down " + button + "\n" + wait(1, 10) + "pad up " + button + "\n";
+        }
+        if (roll < 98)
+            return "pause\n" + wait(0, 10) + "resume\n";
+        return "lose-context\n";
+    }
+
+    std::mt19937 mRandom;
+    fs::path mFolder;
+    long mFrames = 0;
+    std::vector<std::string> mLegs;
+};
+
+long fromEnvironment(const char* name, long fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    return (end && *end == '\0' && value > 0) ? value : fallback;
+}
+
+/// What a sanitizer or the game writes when something went wrong that did not stop the process.
+constexpr const char* kReports[] = {
+    "ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",      "WARNING: ThreadSanitizer",
+    "non-finite position",     "Java exception",       "Exception in thread",
+};
+
+class Monkey : public launchertest::LauncherProcess
+{
+protected:
+    /// The last leg whose shot exists, plus one: the leg the run stopped in.
+    static size_t legsReached(const MonkeyScript& monkey, size_t from)
+    {
+        size_t leg = from;
+        while (leg < monkey.legCount() && fs::exists(monkey.shotPath(leg)))
+            ++leg;
+        return leg;
+    }
+
+    static void expectNoReport(const RunResult& result)
+    {
+        expectCleanJni(result);
+        for (const std::string* text : {&result.out, &result.err})
+        {
+            std::istringstream lines(*text);
+            for (std::string line; std::getline(lines, line);)
+            {
+                for (const char* report : kReports)
+                    EXPECT_EQ(line.find(report), std::string::npos) << line;
+                EXPECT_NE(line.rfind("F/", 0), 0u) << line;
+            }
+        }
+    }
+
+    /// Plays one seed to its end: when the game ends itself, as its quit dialog lets a player do,
+    /// it starts again on the same save and plays on from the leg it stopped in.
+    void playSeed(uint32_t seed, long frames)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const fs::path folder = mFolder / ("seed-" + std::to_string(seed));
+        fs::create_directories(folder);
+        MonkeyScript monkey(seed, folder);
+        monkey.play(frames);
+
+        size_t leg = 0;
+        int restarts = 0;
+        for (;;)
+        {
+            fs::path script = writeScript(monkey.scriptFrom(leg), "monkey-" + std::to_string(seed) + ".txt");
+            RunResult result = run({"--headless", "--size", kSize, "--save-dir", (folder / "save").string(),
+                                    "--seed", std::to_string(seed), "--script", script.string()});
+            ASSERT_EQ(result.status, 0) << "the run stopped in leg " << legsReached(monkey, leg) << " of "
+                                        << monkey.legCount() << "\n"
+                                        << result.err;
+            expectNoReport(result);
+            if (HasFailure())
+                return;
+            if (fs::exists(monkey.afterBack()))
+                break;
+            leg = legsReached(monkey, leg);
+            ASSERT_LT(++restarts, kMaxRestarts) << "the game kept ending itself, last in leg " << leg;
+            std::printf("seed %u: the game ended itself in leg %zu of %zu; it starts again\n", seed, leg,
+                        monkey.legCount());
+        }
+        expectMovingScreen(monkey);
+        expectAnswerToBack(monkey);
+        if (!HasFailure())
+            fs::remove_all(folder);
+        std::printf("seed %u: %ld frames in %zu legs, %d restart(s)\n", seed, frames, monkey.legCount(),
+                    restarts);
+        std::fflush(stdout);
+    }
+
+    static void expectMovingScreen(const MonkeyScript& monkey)
+    {
+        int same = 1;
+        Picture previous(monkey.shotPath(0));
+        for (size_t leg = 1; leg < monkey.legCount(); ++leg)
+        {
+            Picture shot(monkey.shotPath(leg));
+            if (!shot.loaded() || !previous.loaded())
+            {
+                previous = shot;
+                same = 1;
+                continue;
+            }
+            same = shot.differenceFrom(previous) <= kSamePicture ? same + 1 : 1;
+            EXPECT_LT(same, kStuckShots) << "the screen stood still up to leg " << leg;
+            previous = shot;
+        }
+    }
+
+    static void expectAnswerToBack(const MonkeyScript& monkey)
+    {
+        Picture before(monkey.beforeBack());
+        Picture after(monkey.afterBack());
+        ASSERT_TRUE(before.loaded());
+        ASSERT_TRUE(after.loaded());
+        EXPECT_GT(after.differenceFrom(before), kAnswered);
+    }
+};
+
+// CI's short runs, a case for each seed so that each has the time of a case.
+TEST_F(Monkey, ShortRunOnSeedOne)
+{
+    playSeed(1, fromEnvironment("DT_MONKEY_FRAMES", kShortRunFrames));
+}
+
+TEST_F(Monkey, ShortRunOnSeedTwo)
+{
+    playSeed(2, fromEnvironment("DT_MONKEY_FRAMES", kShortRunFrames));
+}
+
+// The long run, by hand: --gtest_also_run_disabled_tests --gtest_filter='Monkey.DISABLED_LongRun'.
+TEST_F(Monkey, DISABLED_LongRun)
+{
+    const long firstSeed = fromEnvironment("DT_MONKEY_FIRST_SEED", 1);
+    const long seeds = fromEnvironment("DT_MONKEY_SEEDS", kLongRunSeeds);
+    const long frames = fromEnvironment("DT_MONKEY_FRAMES", kLongRunFrames);
+    for (long seed = firstSeed; seed < firstSeed + seeds && !HasFailure(); ++seed)
+        playSeed(uint32_t(seed), frames);
+}
+
+} // namespace
