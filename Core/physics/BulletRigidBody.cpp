@@ -58,8 +58,16 @@ void BulletRigidBody::init(BulletShape* shape, const btTransform& transform, sho
     mMaterialId = shape->getMaterial();
 }
 
+std::atomic<int> BulletRigidBody::sLiveCount{0};
+
+BulletRigidBody::BulletRigidBody(PhysicsWorld* world) : mWorld(world)
+{
+    ++sLiveCount;
+}
+
 BulletRigidBody::~BulletRigidBody()
 {
+    --sLiveCount;
     destroyBody();
 }
 

@@ -3,6 +3,8 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
+#include <atomic>
+
 class btRigidBody;
 
 namespace Tovk
@@ -29,7 +31,7 @@ enum Enum
 class BulletRigidBody
 {
 public:
-    explicit BulletRigidBody(PhysicsWorld* world) : mWorld(world) {}
+    explicit BulletRigidBody(PhysicsWorld* world);
     virtual ~BulletRigidBody();
     BulletRigidBody(const BulletRigidBody&) = delete;
     BulletRigidBody& operator=(const BulletRigidBody&) = delete;
@@ -95,6 +97,9 @@ public:
     int getMaterialId() const { return mMaterialId; }
     PhysicsWorld* getWorld() const { return mWorld; }
 
+    /// Bodies made and not yet deleted, in all worlds.
+    static int getLiveCount() { return sLiveCount; }
+
 protected:
     btRigidBody* mBody = nullptr;   ///< Owned; null until init.
     BulletShape* mShape = nullptr;  ///< Not owned.
@@ -103,6 +108,8 @@ protected:
 
 private:
     void destroyBody();
+
+    static std::atomic<int> sLiveCount; ///< Atomic: bodies may go on a world's physics thread.
 };
 
 } // namespace Tovk

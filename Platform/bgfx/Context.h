@@ -163,6 +163,17 @@ public:
     uint32_t frameDraws() const { return mLastFrameDraws; }
     const StateCache& stateCache() const { return mStateCache; }
 
+    /// Handles alive now, per kind of object.
+    struct LiveObjects
+    {
+        uint16_t buffers, shaders, programs, uniforms, textures, frameBuffers;
+    };
+    LiveObjects liveObjects() const
+    {
+        return {mBufferHandles.liveCount(),  mShaderHandles.liveCount(),  mProgramHandles.liveCount(),
+                mUniformHandles.liveCount(), mTextureHandles.liveCount(), mFrameBufferHandles.liveCount()};
+    }
+
     // Kinds of buffer a draw refers to.
     static constexpr uint8_t kNoBuffer = 0;
     static constexpr uint8_t kStaticBuffer = 1;

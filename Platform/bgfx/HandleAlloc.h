@@ -43,6 +43,8 @@ public:
 
     bool isAlive(uint16_t idx) const { return idx < mAlive.size() && mAlive[idx]; }
     uint16_t capacity() const { return uint16_t(mAlive.size()); }
+    /// Numbers handed out and not yet freed.
+    uint16_t liveCount() const { return uint16_t(mAlive.size() - mFree.size()); }
 
 private:
     std::vector<bool> mAlive;

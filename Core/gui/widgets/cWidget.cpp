@@ -14,10 +14,16 @@ namespace Tovk
 std::vector<cWidget*> cWidget::mUnreferencedWidgets;
 shared_ptr<cGuiMaterial> cWidget::msMaterial;
 
-cWidget::cWidget() = default;
+int cWidget::sLiveCount = 0;
+
+cWidget::cWidget()
+{
+    ++sLiveCount;
+}
 
 cWidget::~cWidget()
 {
+    --sLiveCount;
     stopAllActions();
     removeAllChildren();
     mActions.clear();

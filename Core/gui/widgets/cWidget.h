@@ -161,6 +161,9 @@ public:
     static void setGlobalMaterial(cGuiMaterial* material);
     static void setGlobalMaterial(const char* name);
 
+    /// Widgets made and not yet deleted, in the tree or out of it.
+    static int getLiveCount() { return sLiveCount; }
+
     // Events, states, focus and hover.
     void setEventHandler(const tEventHandler& handler, cWeakPtrBase* owner);
     template <class T> void setEventHandler(T* object, bool (T::*method)(cWidget*, sGuiEvent&))
@@ -253,6 +256,7 @@ private:
 
     static shared_ptr<cFont> msFont;
     static shared_ptr<cGuiMaterial> msMaterial;
+    static int sLiveCount; ///< Widgets live on the main thread only.
 
     shared_ptr<cGuiMaterial> mMaterial; ///< Null: the global material.
     float mRotation = 0.0f;             ///< Radians, clockwise on screen.
