@@ -109,6 +109,7 @@ struct sLevelTemplateInfo
 	{ 0xe10d7668, 1.350f}, // powerupDeathTrap_1
 	{ 0xde8b2e2d, 0.866f}, // timeBubble
 	{ 0x02cde093, 0.866f}, // RescueArea
+	{ 0x61250907, 1.962f}, // rescue_npc
 	{ 0x7a7d7507, 0.866f}, // NpcMessage
 };
 // clang-format on
