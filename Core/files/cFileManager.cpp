@@ -102,7 +102,7 @@ bool cFileManager::isNameTooLong(const char* name)
     return true;
 }
 
-shared_ptr<cFile> cFileManager::load(const char* name)
+shared_ptr<cFile> cFileManager::load(const char* name, bool reportMissing)
 {
     shared_ptr<cFile> file(new cFile());
     if (!name || isNameTooLong(name))
@@ -122,7 +122,7 @@ shared_ptr<cFile> cFileManager::load(const char* name)
         }
     cLowFile source(name);
     readWhole(source, file.get());
-    if (!file->isLoaded())
+    if (!file->isLoaded() && reportMissing)
         cLogger::logInternal(eLogSeverity::AssetError, kCategory, "File not found:%s", name);
     return file;
 }

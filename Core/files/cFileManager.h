@@ -35,7 +35,8 @@ public:
     cFileManager& operator=(const cFileManager&) = delete;
 
     /// Never null; the state says whether the file was found.
-    shared_ptr<cFile> load(const char* name);
+    /// A name found nowhere is logged unless the caller only probes for it (and reports it itself).
+    shared_ptr<cFile> load(const char* name, bool reportMissing = true);
     bool fileExists(const char* name);
 
     /// Null when the archive cannot be opened; otherwise the manager keeps it until it dies.

@@ -401,7 +401,8 @@ BulletShape* cPhysicsMeshManager::parseMesh(const char* file, float scale, sPhys
     std::string base;
     cFileManager::splitPath(cFileManager::cleanPath(file), &dir, &base, nullptr);
     const std::string phyPath = (dir.empty() ? std::string() : dir + "/") + base + ".phy";
-    const shared_ptr<cFile> phy = files->load(phyPath.c_str());
+    // The cooked geometry is optional: without it the description alone makes the shape.
+    const shared_ptr<cFile> phy = files->load(phyPath.c_str(), false);
     const bool havePhy = phy->getState() == eFileState::Loaded && phy->getData();
     return parseMeshData(reinterpret_cast<const char*>(description->getData()), description->getSize(),
                          havePhy ? phy->getData() : nullptr, havePhy ? phy->getSize() : 0, phyPath.c_str(),

@@ -92,9 +92,10 @@ std::string cRenderRoot::findFile(eRenderResourceType::Enum type, const std::str
     cFileManager* files = cFileManager::mSingleton;
     if (!files)
         return std::string();
+    // Only the resource's own name is reported when it is missing: the other places are guesses.
     const auto tryPath = [&](const std::string& path)
     {
-        file = files->load(path.c_str());
+        file = files->load(path.c_str(), false);
         return file && file->getState() == eFileState::Loaded;
     };
     if (tryPath(fileName))

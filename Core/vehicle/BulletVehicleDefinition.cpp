@@ -122,8 +122,13 @@ void BulletVehicle::create(const char* fileName, btTransform& transform)
         return;
     }
     pugi::xml_document document;
-    if (!document.load_buffer_inplace(file->getData(), file->getSize()))
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(file->getData(), file->getSize());
+    if (!parsed)
+    {
+        cLogger::logInternal(eLogSeverity::AssetError, "", "BulletVehicle create error. Cannot parse %s: %s",
+                             fileName, parsed.description());
         return;
+    }
     const pugi::xml_node vehicle = document.child("VEHICLE");
     if (!vehicle)
         return;
