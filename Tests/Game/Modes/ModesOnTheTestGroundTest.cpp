@@ -1,11 +1,14 @@
 // Each of the six modes entered through its own portal on the test ground, as the player starts it
 // from the portal's panel, with the challenge's objects from the map: the checkpoint hunt, the boss
-// fight, the pusher and the ring jump won, the rampage and the transport quit half-way, and the world
-// back to normal after each. A picture of each HUD while it runs goes to <build>/Tests/pictures/modes/.
+// fight, the pusher and the ring jump won, the rampage and the transport quit half-way once and won
+// once, and the world back to normal after each. A picture of each HUD while it runs goes to
+// <build>/Tests/pictures/modes/.
 
 #include "ChallengeTestWorld.h"
 
 #include "Core/object/dyn_cast.h"
+#include "Core/physics/BulletRigidBody.h"
+#include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Challenges/cActorCHMovingObject.h"
 #include "Game/Actors/Challenges/cActorChallengeMesh.h"
 #include "Game/Actors/Challenges/cActorChallengeTrigger.h"
@@ -27,6 +30,7 @@
 #include "Support/ScreenSurface.h"
 
 #include <SDL.h>
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +41,12 @@ namespace
 {
 
 using testsupport::GameplayWorldRig;
+
+/// A rampage's tries at drawing a kind the map holds enough of, and the seconds of its drive at most.
+constexpr int kRampageEntries = 40;
+constexpr int kRampageSeconds = 400;
+/// Zombies within 25 units of the car are in reach of its fire.
+constexpr float kCloseSquared = 625.0f;
 
 class ModesOnTheTestGround : public testing::Test
 {
@@ -149,6 +159,83 @@ TEST_F(ModesOnTheTestGround, Rampage)
     abortAndCheckTheWorldIsBack();
 }
 
+TEST_F(ModesOnTheTestGround, RampageIsWonThroughItsPortal)
+{
+    // The kind is drawn as the challenge starts. The test ground holds enough plated zombies (armored
+    // and heavy) for the hardest count at once, and three exploders of the five asked, the rest coming
+    // back as echoes; for the other kinds it holds too few, so the player quits and enters again.
+    cComponentGMTimeTrial* mode = nullptr;
+    for (int entry = 0; entry < kRampageEntries && !mode; ++entry)
+    {
+        auto* entered = enter<cComponentGMTimeTrial>(eMapGameMode::Rampage);
+        ASSERT_NE(entered, nullptr);
+        if (entered->getZombieKind() == eZombieType::Armored ||
+            entered->getZombieKind() == eZombieType::Exploding)
+            mode = entered;
+        else
+            abortAndCheckTheWorldIsBack();
+    }
+    ASSERT_NE(mode, nullptr) << "no winnable kind drawn in " << kRampageEntries << " entries";
+    rig->steps(300); // past the countdown
+    ASSERT_EQ(mode->getState(), cComponentGameMode::StateRunning);
+    cActorVehicle* car = world->getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    ASSERT_NE(physics, nullptr);
+    const int kind = mode->getZombieKind();
+    const auto living = [&](const cActorZombie* zombie)
+    { return zombie && zombie->getZombieType() == kind && zombie->getHealth() > 0; };
+    // Each second the car's fire brings down every zombie of the kind in the world and any other that
+    // comes close; with none of the kind left it drives to the nearest one out of view, and when the
+    // map has none left either it waits for the kills' echoes to bring them back.
+    int shots = 0;
+    for (int second = 0; second < kRampageSeconds && mode->getResult() == cComponentGameMode::ResultUndecided;
+         ++second)
+    {
+        const Tovk::vec3 at = car->getPosition();
+        std::vector<cActorZombie*> targets;
+        for (const auto& actor : world->getActors())
+            if (auto* zombie = Tovk::dyn_cast<cActorZombie>(actor.get()); zombie && zombie->getHealth() > 0)
+            {
+                const Tovk::vec3 d(zombie->getPosition().x - at.x, 0.0f, zombie->getPosition().z - at.z);
+                if (living(zombie) || d.x * d.x + d.z * d.z < kCloseSquared)
+                    targets.push_back(zombie);
+            }
+        for (cActorZombie* zombie : targets)
+        {
+            shots += living(zombie) ? 1 : 0;
+            world->addDamage(zombie, car, zombie->getHealth() + 1000, zombie->getPosition(), true);
+        }
+        rig->steps(3);
+        if (mode->getResult() != cComponentGameMode::ResultUndecided)
+            break;
+        const sVirtualActor* nearest = nullptr;
+        float nearestSquared = 0.0f;
+        for (const sVirtualActor& away : world->getVirtualActors())
+            if (away.mActive && living(Tovk::dyn_cast<cActorZombie>(away.mActor.get())))
+            {
+                const float dx = away.mPosition.x - at.x;
+                const float dz = away.mPosition.z - at.z;
+                if (!nearest || dx * dx + dz * dz < nearestSquared)
+                {
+                    nearest = &away;
+                    nearestSquared = dx * dx + dz * dz;
+                }
+            }
+        if (nearest)
+        {
+            const float x = nearest->mPosition.x + 12.0f;
+            const float z = nearest->mPosition.z;
+            car->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, z) + 1.0f, z), Tovk::quat());
+            physics->getChassis()->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+        rig->steps(57);
+    }
+    EXPECT_GE(mode->getKills(), mode->getKillsNeeded());
+    EXPECT_LE(mode->getKills(), shots) << "only the kind's deaths count";
+    winAndCheckTheWorldIsBack(*mode);
+}
+
 TEST_F(ModesOnTheTestGround, CheckpointHunt)
 {
     auto* mode = enter<cComponentGMCheckPointHunt>(eMapGameMode::CheckpointHunt);
@@ -183,6 +270,37 @@ TEST_F(ModesOnTheTestGround, Transport)
     shoot("modes/transport");
     EXPECT_EQ(element(0), "#0077FFDISTANCE");
     abortAndCheckTheWorldIsBack();
+}
+
+TEST_F(ModesOnTheTestGround, TransportIsWonThroughItsPortal)
+{
+    auto* mode = enter<cComponentGMTaxi>(eMapGameMode::Transport);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->getPassengers(), 3);
+    shoot("modes/transport_drive");
+    cActorVehicle* car = world->getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    ASSERT_NE(physics, nullptr);
+    // The car arrives at each destination the arrow shows, stops there, and the passenger gets out.
+    for (int passenger = 3; passenger > 0; --passenger)
+    {
+        ASSERT_EQ(mode->getPassengers(), passenger);
+        const Tovk::vec3 destination = mode->getDestination();
+        car->setMatrix(Tovk::vec3(destination.x, world->getGroundHeight(destination.x, destination.z) + 1.0f,
+                                  destination.z),
+                       Tovk::quat());
+        physics->getChassis()->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        for (int frame = 0; frame < 120 && mode->getPassengers() == passenger; ++frame)
+            rig->step();
+        ASSERT_EQ(mode->getPassengers(), passenger - 1) << "destination " << 4 - passenger;
+        if (passenger > 1)
+        {
+            EXPECT_EQ(mode->getState(), cComponentGameMode::StateRunning);
+            rig->steps(30);
+        }
+    }
+    winAndCheckTheWorldIsBack(*mode);
 }
 
 TEST_F(ModesOnTheTestGround, BossFight)
