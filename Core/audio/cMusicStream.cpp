@@ -185,7 +185,7 @@ void cMusicStream::play(const MusicCommand& command)
 bool cMusicStream::openTrack(const char* path)
 {
     cFileManager* files = cFileManager::mSingleton;
-    shared_ptr<cFile> file = files ? files->load(path) : shared_ptr<cFile>();
+    shared_ptr<cFile> file = files ? files->load(path, false) : shared_ptr<cFile>(); // Named below.
     if (!file || !file->isLoaded() || !file->getData() || file->getSize() == 0)
     {
         cLogger::logInternal(eLogSeverity::AssetError, kLogCategory, "File not found:%s", path);

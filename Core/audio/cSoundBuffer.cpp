@@ -73,7 +73,8 @@ void cSoundBuffer::load()
 {
     alGetError();
     cFileManager* files = cFileManager::mSingleton;
-    shared_ptr<cFile> file = files ? files->load(mFileName.c_str()) : shared_ptr<cFile>();
+    shared_ptr<cFile> file =
+        files ? files->load(mFileName.c_str(), false) : shared_ptr<cFile>(); // Named below.
     if (!file || !file->isLoaded() || !file->getData() || file->getSize() == 0)
     {
         cLogger::logInternal(eLogSeverity::AssetError, kLogCategory, "Sound File not found: %s",
