@@ -18,13 +18,15 @@ namespace fs = std::filesystem;
 using r3dBgfx::Vec3f;
 
 const fs::path kData = fs::path(DT_BINARY_DIR) / "data";
+/// What the build packs into the game's archive (a model's own material, say).
+const fs::path kArchived = fs::path(DT_BINARY_DIR) / "content";
 
 /// The models the build wrote, drawn by the renderer from the files in the data folder.
 class BuiltModels : public rendertest::RendererTest
 {
 protected:
-    /// A file of the data folder; the engine's own resources (the pipeline's materials) are found in
-    /// their folders, as the game's search paths find them.
+    /// A file of the data folder or of the archive; the engine's own resources (the pipeline's
+    /// materials) are found in their folders, as the game's search paths find them.
     static std::string readData(const std::string& name)
     {
         for (const char* folder : {"", "engine/r3d-bgfx/materials/", "engine/r3d-bgfx/shaders/"})
@@ -33,6 +35,9 @@ protected:
             if (in)
                 return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        std::ifstream archived(kArchived / name, std::ios::binary);
+        if (archived)
+            return std::string(std::istreambuf_iterator<char>(archived), std::istreambuf_iterator<char>());
         return std::string();
     }
 
