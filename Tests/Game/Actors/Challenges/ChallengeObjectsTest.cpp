@@ -110,8 +110,10 @@ TEST_F(ChallengeObject, APushedObjectReachingItsGoalTellsTheModeOnceShrinksAndGo
     EXPECT_LT(ball->getScale(), 1.0f);
     EXPECT_GT(ball->getScale(), 0.0f);
     EXPECT_EQ(ball->getWorldState(), Tovk::eActorWorldState::InWorld);
+    const Tovk::weak_ptr<Tovk::cActor> held(ball); // The world may delete it once it has gone.
     play(0.5f);
-    EXPECT_NE(ball->getWorldState(), Tovk::eActorWorldState::InWorld) << "gone 0.75 s after the goal";
+    EXPECT_TRUE(!held || held->getWorldState() != Tovk::eActorWorldState::InWorld)
+        << "gone 0.75 s after the goal";
 }
 
 TEST_F(ChallengeObject, ACrateToDefendIsATargetOfThePlayersTeamWithAHealthBar)
@@ -136,9 +138,11 @@ TEST_F(ChallengeObject, ACrateToDefendIsATargetOfThePlayersTeamWithAHealthBar)
     EXPECT_EQ(crate->getWorldState(), Tovk::eActorWorldState::InWorld);
 
     int bonus = 0;
+    const Tovk::weak_ptr<Tovk::cActor> held(crate); // The world may delete it once it has fallen.
     crate->addDamage(1000, home, nullptr, bonus);
     play(kStep * 2);
-    EXPECT_NE(crate->getWorldState(), Tovk::eActorWorldState::InWorld) << "a crate at no health falls";
+    EXPECT_TRUE(!held || held->getWorldState() != Tovk::eActorWorldState::InWorld)
+        << "a crate at no health falls";
 }
 // The bar stands over the crate on the screen: its place in the window is where the camera shows the
 // top of the crate, whatever widget it hangs from.

@@ -204,9 +204,10 @@ TEST_F(WeaponPickup, ACrateIsTakenOnceAndKnowsOnlyFourWeapons)
     EXPECT_TRUE(crate->hasModelNode());
     EXPECT_TRUE(crate->isMarkerPlaced());
     EXPECT_EQ(markersBelow(home), 1);
+    const Tovk::weak_ptr<Tovk::cActor> held(crate); // The world may delete it once it is taken.
     touch(*crate, car);
     play(kStep * 2);
-    EXPECT_NE(crate->getWorldState(), Tovk::eActorWorldState::InWorld);
+    EXPECT_TRUE(!held || held->getWorldState() != Tovk::eActorWorldState::InWorld);
     play(kStep * 2);
     EXPECT_EQ(markersBelow(home), 1) << "the marker stays";
 }

@@ -128,7 +128,7 @@ TEST_F(TravelPortal, ALockedMapIsBoughtWithGemsOnlyWhenThePlayerHasThemThenTrave
     EXPECT_NE(rig->guiRoot(), nullptr);
     cNotEnoughGemsWindow* offer = nullptr;
     for (const auto& child : Tovk::cGuiManager::mSingleton->getRootWidget()->getChildren())
-        if (auto* window = Tovk::dyn_cast<cNotEnoughGemsWindow>(child.widget.get()))
+        if (auto* window = dynamic_cast<cNotEnoughGemsWindow*>(child.widget.get())) // Not a reflected class.
             offer = window;
     ASSERT_NE(offer, nullptr);
     offer->removeFromParent(); // The player closes the offer.

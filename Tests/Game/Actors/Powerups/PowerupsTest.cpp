@@ -234,7 +234,8 @@ TEST(Powerups, EachKindActsAndEnds)
         ASSERT_NE(powerup, nullptr) << c.templateName;
         const Tovk::weak_ptr<Tovk::cActor> alive(powerup);
         p.play(kFrame);
-        EXPECT_TRUE(powerup->isActivated() || ended(alive)) << c.templateName;
+        EXPECT_TRUE(ended(alive) || static_cast<cActorPowerup*>(alive.get())->isActivated())
+            << c.templateName;
         c.check(p, c.templateName);
         p.play(0.1f);
         EXPECT_TRUE(ended(alive)) << c.templateName << " ends";
@@ -296,9 +297,10 @@ TEST(Powerups, DrivingThroughFasterThanACrawlSetsOneOff)
         car->getBone()->setLinearVelocity(
             btVector3(c.speed * 0.6f, 5.0f, c.speed * 0.8f)); // y does not count.
         cCollisionInfo contact;
+        const Tovk::weak_ptr<Tovk::cActor> held(powerup); // A power-up that fires may leave at once.
         powerup->handleHit(contact, car);
         p.play(2.0f * kFrame);
-        EXPECT_EQ(powerup->isActivated(), c.fires) << c.speed;
+        EXPECT_EQ(!held || static_cast<cActorPowerup*>(held.get())->isActivated(), c.fires) << c.speed;
         EXPECT_EQ(p.world->implosionAreas(), c.fires ? 1u : 0u) << c.speed;
     }
 }
