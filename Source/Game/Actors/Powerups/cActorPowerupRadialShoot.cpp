@@ -3,7 +3,7 @@
 #include "Core/object/cClassRegistration.h"
 #include "Game/Actors/Base/GameplayWorld.h"
 #include "Game/Audio/cSoundMgr.h"
-#include "Game/Terrain/eGroundType.h"
+#include "Game/Terrain/GroundDust.h"
 #include "Game/World/cGameWorldApocalypse.h"
 
 #include <algorithm>
@@ -24,26 +24,6 @@ constexpr sShotLevel kShotLevels[] = {{1, 12.0f, 1.2f, 250}, {2, 16.0f, 1.5f, 35
 
 const Tovk::vec3 kTrailColour(1.0f, 0.74f, 0.0f);
 constexpr int kDustPuff = 2;
-
-Tovk::vec3 dustColour(int groundType)
-{
-    switch (groundType)
-    {
-    case eGroundType::Snow:
-        return {0.75f, 0.843f, 0.98f};
-    case eGroundType::Sand:
-        return {0.92f, 0.55f, 0.27f};
-    case eGroundType::Grass:
-        return {0.69f, 0.74f, 0.188f};
-    case eGroundType::Asphalt:
-    case eGroundType::Rock:
-        return {0.52f, 0.47f, 0.56f};
-    case eGroundType::Water:
-        return {0.34f, 0.58f, 0.83f};
-    default:
-        return {0.48f, 0.33f, 0.12f};
-    }
-}
 
 // Ground-plane distance of (px, pz) from the segment from (ax, az) to (bx, bz).
 float distanceFromSegment(float px, float pz, float ax, float az, float bx, float bz)
@@ -131,7 +111,7 @@ void cActorPowerupRadialShoot::shoot()
         {
             const Tovk::vec3 end(endX, game->getGroundHeight(endX, endZ), endZ);
             game->addBulletTrail(from, end, 0.0f, kTrailColour);
-            game->meshParticleBulletDust(kDustPuff, end, dustColour(game->getGroundType(endX, endZ)));
+            game->meshParticleBulletDust(kDustPuff, end, groundDustColour(game->getGroundType(endX, endZ)));
             continue;
         }
         std::stable_sort(onRay.begin(), onRay.end(),

@@ -9,7 +9,7 @@
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Weapon/WeaponAim.h"
 #include "Game/Audio/cSoundMgr.h"
-#include "Game/Terrain/eGroundType.h"
+#include "Game/Terrain/GroundDust.h"
 #include "Game/World/cGameWorldApocalypse.h"
 
 #include <cmath>
@@ -36,27 +36,6 @@ Tovk::vec3 toVec3(const btVector3& v)
 btVector3 toBt(const Tovk::vec3& v)
 {
     return btVector3(v.x, v.y, v.z);
-}
-
-/// The colour of the dust a shot raises from a ground type.
-Tovk::vec3 dustColour(int groundType)
-{
-    switch (groundType)
-    {
-    case eGroundType::Snow:
-        return {0.75f, 0.843f, 0.98f};
-    case eGroundType::Sand:
-        return {0.92f, 0.55f, 0.27f};
-    case eGroundType::Grass:
-        return {0.69f, 0.74f, 0.188f};
-    case eGroundType::Asphalt:
-    case eGroundType::Rock:
-        return {0.52f, 0.47f, 0.56f};
-    case eGroundType::Water:
-        return {0.34f, 0.58f, 0.83f};
-    default:
-        return {0.48f, 0.33f, 0.12f};
-    }
 }
 
 /// A mesh of the model whose name holds the text, hidden when asked; -1 when none.
@@ -259,7 +238,7 @@ void cActorConvoyTurret::shoot(cActorDestroyable* target)
     {
         game->addBulletTrail(muzzle, mTargetPos, 0.0f, kTrailColour);
         game->meshParticleBulletDust(kDustParticles, mTargetPos,
-                                     dustColour(game->getGroundType(mTargetPos.x, mTargetPos.z)));
+                                     groundDustColour(game->getGroundType(mTargetPos.x, mTargetPos.z)));
     }
     if (cSoundMgr* sounds = cSoundMgr::mSingleton)
         sounds->playSound(eSoundTypes::MachineGunShot, mPosition, 1.0f);

@@ -9,7 +9,7 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Audio/cSoundMgr.h"
-#include "Game/Terrain/eGroundType.h"
+#include "Game/Terrain/GroundDust.h"
 #include "Game/World/cGameWorldApocalypse.h"
 
 #include <algorithm>
@@ -53,27 +53,6 @@ btVector3 toBt(const Tovk::vec3& v)
 btQuaternion toBt(const Tovk::quat& q)
 {
     return btQuaternion(q.x, q.y, q.z, q.w);
-}
-
-/// The colour of the dust a shot raises from a ground type.
-Tovk::vec3 dustColour(int groundType)
-{
-    switch (groundType)
-    {
-    case eGroundType::Snow:
-        return {0.75f, 0.843f, 0.98f};
-    case eGroundType::Sand:
-        return {0.92f, 0.55f, 0.27f};
-    case eGroundType::Grass:
-        return {0.69f, 0.74f, 0.188f};
-    case eGroundType::Asphalt:
-    case eGroundType::Rock:
-        return {0.52f, 0.47f, 0.56f};
-    case eGroundType::Water:
-        return {0.34f, 0.58f, 0.83f};
-    default:
-        return {0.48f, 0.33f, 0.12f};
-    }
 }
 
 /// Distance of the point from the ray; the ray's start for a point behind it.
@@ -330,7 +309,8 @@ void cActorTDefenseTurret::shoot(cActorDestroyable* target)
         if (game->checkTerrainIntersection(mPosition, segment, ground))
         {
             end = ground;
-            game->meshParticleBulletDust(kDustParticles, end, dustColour(game->getGroundType(end.x, end.z)));
+            game->meshParticleBulletDust(kDustParticles, end,
+                                         groundDustColour(game->getGroundType(end.x, end.z)));
         }
         else
         {
