@@ -4,9 +4,10 @@
 // compiler writes must read back to exactly its own size.
 //
 // The input is one text. It runs through the comment and preprocessor passes, the tokenizer with
-// both delimiter sets, the compiler, and the shader-file reader with a few flag masks.
-#include "r3d-bgfx/modules/Modules.h"
-#include "r3d-bgfx/resources/ResourceManager.h"
+// both delimiter sets, the compiler, and the shader-file reader with a few flag masks, whose
+// combinations compile on the device.
+#include "RendererHarness.h"
+
 #include "r3d-bgfx/shaders/ShaderCompiler.h"
 #include "r3d-bgfx/shaders/ShaderResource.h"
 #include "r3d-bgfx/text/Tokenizer.h"
@@ -99,8 +100,9 @@ void checkBinary(const bgfx::Memory* mem, uint32_t length)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool started = r3dBgfx::Modules::init(nullptr);
-    if (!started || size > (1u << 20))
+    // The shader reader compiles what it reads, so the renderer runs on a real device.
+    static fuzzsupport::RendererHarness harness;
+    if (size > (1u << 20))
         return 0;
     std::string text(reinterpret_cast<const char*>(data), size);
     text.resize(std::strlen(text.c_str())); // the readers see a zero-terminated text
@@ -121,17 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t length = uint32_t(text.size() + 1);
     checkBinary(r3dBgfx::compileShader(text.c_str(), length, r3dBgfx::ShaderType::Vertex), length);
 
-    r3dBgfx::ResourceManager& resources = r3dBgfx::Modules::resMan();
-    int handle = resources.addResource(r3dBgfx::ResourceTypes::Shader, "fuzzed", 0, true);
-    auto* shader = static_cast<r3dBgfx::ShaderResource*>(resources.resolveResHandle(handle));
+    auto* shader = harness.add<r3dBgfx::ShaderResource>(r3dBgfx::ResourceTypes::Shader, "fuzzed");
+    if (!shader)
+        __builtin_trap();
     shader->load(text.c_str(), int(text.size()));
     for (uint64_t mask : {uint64_t(0), uint64_t(1), ~uint64_t(0)})
-        shader->getContextList(mask);
-    resources.removeResource(*shader, true);
-    resources.releaseUnusedResources();
-    r3dBgfx::LogMessage message;
-    while (r3dBgfx::Modules::log().getMessage(message))
-    {
-    }
+        if (r3dBgfx::ShaderContextList* list = shader->getContextList(mask))
+            for (const r3dBgfx::ShaderContext& context : list->contexts)
+                shader->getCombination(context, mask);
+    harness.drop(*shader);
     return 0;
 }

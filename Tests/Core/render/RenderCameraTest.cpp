@@ -1,6 +1,9 @@
 #include "RenderFixture.h"
 
 #include "Core/render/cRenderNodeCamera.h"
+#include "r3d-bgfx/modules/Modules.h"
+#include "r3d-bgfx/pipelines/PipelineResource.h"
+#include "r3d-bgfx/resources/ResourceManager.h"
 
 #include <array>
 #include <cmath>
@@ -144,6 +147,63 @@ TEST_F(CameraTest, ProjectionAndPickRayOfACameraAtTheOrigin)
     EXPECT_NEAR(vz, -4, 1e-5f);
     const Tovk::vec4 clip = camera.project(-4, 2, 10);
     EXPECT_NEAR(clip.w, 4, 1e-4f);
+}
+
+TEST_F(CameraTest, AnOrthographicRayStartsAtItsPointOfTheViewPlane)
+{
+    cRenderNodeCamera camera(nullptr, pipeline, 0);
+    camera.setProjection(90, 1, 1, 100, 0, 0); // the planes at -1 and 1 both ways
+    r3dSetNodeParamI(camera.getHandle(), 612, 1);
+    // At (0, 0, 10) looking along -x: the camera's x axis is -z, its y axis y.
+    Tovk::matrix4 m;
+    Tovk::matrix4SetLookAtTransform(m, 0, 0, 10, -5, 0, 10, 0, 1, 0);
+    camera.setViewTransform(m);
+
+    struct Case
+    {
+        float sx, sy;
+        std::array<float, 3> origin;
+    };
+    for (const Case& c : {Case{0.5f, 0.5f, {0, 0, 10}}, Case{1, 0.5f, {0, 0, 9}}, Case{0.5f, 0, {0, -1, 10}}})
+    {
+        float o[3], d[3];
+        camera.pickRay(c.sx, c.sy, &o[0], &o[1], &o[2], &d[0], &d[1], &d[2]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(o[i], c.origin[size_t(i)], 1e-4f)
+                << "point " << c.sx << ", " << c.sy << " axis " << i;
+        // Every ray runs along the view from the near plane to the far one.
+        EXPECT_NEAR(d[0], -99, 1e-2f);
+        EXPECT_NEAR(d[1], 0, 1e-3f);
+        EXPECT_NEAR(d[2], 0, 1e-3f);
+    }
+}
+
+TEST_F(CameraTest, PipelineBuffersTakeTheViewportSizeWithTheirFlag)
+{
+    writeFile("buffers.pipeline", "FrameBuffer scene { depthBuf = true } "
+                                  "View v { Target = scene Clear { depth = true } }");
+    const Tovk::cRenderResPipeline buffers("buffers.pipeline", 0);
+    root->loadResources(-1.0f);
+    ASSERT_TRUE(buffers.isLoaded());
+    auto* resource = static_cast<r3dBgfx::PipelineResource*>(
+        r3dBgfx::Modules::resMan().resolveResHandle(buffers.getHandle()));
+    const auto size = [&]
+    {
+        const r3dBgfx::PipelineFrameBuffer& buffer = resource->getFrameBuffers()[0];
+        return std::array<uint32_t, 2>{buffer.createdWidth, buffer.createdHeight};
+    };
+
+    root->setViewportSize(400, 200);
+    cRenderNodeCamera following(
+        nullptr, buffers, cRenderNodeCamera::RelativeViewport | cRenderNodeCamera::BuffersFollowViewport);
+    following.setViewport(0, 0, 0.5f, 1);
+    EXPECT_EQ(size(), (std::array<uint32_t, 2>{200, 200}));
+    root->setViewportSize(800, 300);
+    EXPECT_EQ(size(), (std::array<uint32_t, 2>{400, 300})) << "the window's change reaches the buffers";
+
+    cRenderNodeCamera fixed(nullptr, buffers, cRenderNodeCamera::RelativeViewport);
+    fixed.setViewport(0, 0, 0.25f, 0.5f);
+    EXPECT_EQ(size(), (std::array<uint32_t, 2>{400, 300})) << "without the flag the buffers stay";
 }
 
 TEST_F(CameraTest, OrbitTransformCircleTheTarget)

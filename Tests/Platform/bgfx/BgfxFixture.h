@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -89,6 +90,14 @@ protected:
     {
         gl = testsupport::GlContext::get();
         ASSERT_NE(gl, nullptr);
+        // What these tests show must hold on the smallest device the game runs on.
+        const char* reported = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const std::string version = reported ? reported : "";
+        ASSERT_EQ(version.rfind("OpenGL ES 2.0", 0), 0u) << version;
+        // The layer reads the GL errors of each frame itself and logs them, so a test that must
+        // raise none watches the log.
+        testing::internal::CaptureStderr();
+        mWatchingLog = true;
         ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
         bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
         decl.begin().add(bgfx::Attrib::Position, 3, bgfx::AttribType::Float).end();
@@ -105,6 +114,21 @@ protected:
     {
         bgfx::shutdown();
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        if (mWatchingLog)
+        {
+            const std::string log = stopWatchingLog();
+            EXPECT_EQ(log.find("GL error"), std::string::npos) << log;
+        }
+    }
+
+    /// For a test that raises GL errors on purpose and reads the log itself: ends the watch and
+    /// hands the log written so far back to standard error.
+    std::string stopWatchingLog()
+    {
+        mWatchingLog = false;
+        std::string log = testing::internal::GetCapturedStderr();
+        std::fputs(log.c_str(), stderr);
+        return log;
     }
 
     bgfx::ProgramHandle makeProgram(const std::string& vertex, const std::string& fragment)
@@ -141,6 +165,9 @@ protected:
     bgfx::IndexBufferHandle quadIndices{bgfx::kInvalidHandle};
     bgfx::UniformHandle colour{bgfx::kInvalidHandle};
     bgfx::ProgramHandle program{bgfx::kInvalidHandle};
+
+private:
+    bool mWatchingLog = false; ///< standard error is being captured for GL error lines
 };
 
 constexpr uint64_t kWrite = BGFX_STATE_RGB_WRITE | BGFX_STATE_ALPHA_WRITE;

@@ -36,6 +36,7 @@ TEST_F(BgfxTest, FrameReportsTheGlErrorsOfItsFrameOnceAndStartsTheNextClean)
          "E/bgfx: GL error 0x0500 in frame "},
         {"invalid value", [] { glLineWidth(-1.0f); }, "E/bgfx: GL error 0x0501 in frame "},
     };
+    stopWatchingLog();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -72,6 +73,7 @@ void main() { gl_FragColor = texture2D(s_tex, vec2(0.5)) + u_tint; }
                               BGFX_TEXTURE_MIN_POINT | BGFX_TEXTURE_MAG_POINT, bgfx::copy(blue, 4));
     ASSERT_TRUE(bgfx::isValid(texture));
 
+    stopWatchingLog();
     testing::internal::CaptureStderr();
     clearView(0, 0x000000FF);
     bgfx::setVertexBuffer(vertices);
@@ -112,6 +114,7 @@ TEST_F(BgfxTest, ShutdownAfterALostContextDeletesNothingOfTheOldOne)
 TEST_F(BgfxTest, CheckOfEachStepNamesTheDrawThatRaisedTheError)
 {
     // A 2D and a cube sampler both left on unit 0: GL refuses the draw that uses them.
+    stopWatchingLog();
     setenv("DUSKTRAIL_GL_CHECK", "1", 1);
     bgfx::shutdown();
     ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));

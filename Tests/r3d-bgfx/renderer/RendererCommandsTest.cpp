@@ -259,6 +259,26 @@ TEST_F(RendererCommandsTest, SixteenBatchedCopiesMakeTwoDrawsAndKeepTheirOwnPlac
     }
 }
 
+TEST_F(RendererCommandsTest, ABatchedRangeTheGeometryWasNotPreparedForIsLoggedAndNotDrawn)
+{
+    Mesh box;
+    box.box({-0.4f, 0.0f, -0.4f}, {0.4f, 0.8f, 0.4f});
+    ASSERT_NE(geometry("box.geo", box), 0);
+    const int node = r3dAddModel(1, model("box.r3d", "box.geo", box, "plain.material"));
+    r3dSetNodeParamI(node, r3dBgfx::ModelNodeParams::DynamicBatchingI, 1);
+    ASSERT_EQ(r3dGetNodeParamI(node, r3dBgfx::ModelNodeParams::DynamicBatchingI), 1);
+    // Still within the geometry's indices, but not a range its batch copies were laid out for: the
+    // batch buffers hold nothing at such a place.
+    auto* m = static_cast<r3dBgfx::ModelNode*>(r3dBgfx::Modules::sceneMan().resolveNodeHandle(node));
+    m->getMeshes()[0].setParamI(r3dBgfx::MeshNodeParams::BatchCountI, 30);
+    const int cam = cameraOver("View v { DrawRenderable { context = AMBIENT } }", 0.0f, 4.0f, 4.0f, -45.0f);
+    messages();
+    r3dGetStat(r3dBgfx::EngineStats::BatchCount, true);
+    draw(cam);
+    EXPECT_EQ(r3dGetStat(r3dBgfx::EngineStats::BatchCount, true), 0.0f);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"invalid dynamic batch setup"}));
+}
+
 TEST_F(RendererCommandsTest, SkinningReadsOnlyJointsTheSkeletonHas)
 {
     // A quad skinned on the CPU (a skeleton of 16 joints) whose corner names joint 40.
