@@ -40,9 +40,9 @@ void r3dLog(int level, const char* message)
         cLogger::logInternal(eLogSeverity::AssetError, kLogCategory, "Renderer %s", message ? message : "");
 }
 
-cRenderRoot::cRenderRoot(void*)
+cRenderRoot::cRenderRoot(void* device)
 {
-    if (!r3dInit(nullptr))
+    if (!r3dInit(device))
         cLogger::logInternal(eLogSeverity::CodeError, kLogCategory, "r3dInit Failed");
     r3dSetOption(kOptionReserved4, 8.0f);
     r3dSetOption(kOptionMaxSamples, 0.0f);

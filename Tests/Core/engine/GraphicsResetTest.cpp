@@ -1,14 +1,22 @@
 // A real loss of the GL context: the old context is destroyed and a new one made on the same window,
-// then the engine rebuilds the device one phase a frame and the same picture comes back.
+// then the engine rebuilds the device one phase a frame and the same picture comes back: the GUI's
+// textures and the 3D scene that a viewport draws inside the GUI tree.
 
 #include "Core/gui/manager/cGuiManager.h"
 #include "Core/gui/render/cGuiMaterial.h"
 #include "Core/gui/render/cGuiRenderer.h"
 #include "Core/gui/render/sGuiRenderQuad.h"
 #include "Core/gui/resources/cImage.h"
+#include "Core/gui/widgets/cViewport3D.h"
 #include "Core/gui/widgets/cWidget.h"
+#include "Core/render/cRenderNode.h"
+#include "Core/render/cRenderNodeCamera.h"
 #include "Core/render/cRenderResource.h"
+#include "Core/render/cRenderRoot.h"
+#include "Core/render/cRenderWorld.h"
 #include "EngineRig.h"
+#include "r3d-bgfx/r3d.h"
+#include "r3d-bgfx/scene/LightNode.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -28,7 +36,13 @@ using namespace Tovk;
 using enginetest::EngineRig;
 
 constexpr unsigned char kRed = 200, kGreen = 40, kBlue = 90;
+constexpr unsigned char kCrateRed = 60, kCrateGreen = 200, kCrateBlue = 40;
 constexpr int kPictureSize = 4;
+/// Pixels compared across the window, in each direction.
+constexpr int kSamples = 8;
+/// The box's texture decides its colour, so the texture must come back with the geometry.
+constexpr const char* kCrateMaterial =
+    "Shader = mesh.shader Sampler albedoMap { map = pictures/crate.png mipmaps = false }";
 
 std::string solidPng(unsigned char r, unsigned char g, unsigned char b)
 {
@@ -78,12 +92,93 @@ struct tResetEvents : public cWeakPtrBase
     std::vector<bool> seen;
 };
 
+/// A textured box lit by the sun, seen from above and in front, in the right half of the window.
+struct tCrateScene
+{
+    void build()
+    {
+        pipeline = cRenderResPipeline("forward.pipeline", 0);
+        // 24 corners: each face has its own normal.
+        const float faces[6][3] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+        std::vector<float> positions;
+        std::vector<short> normals;
+        std::vector<float> uvs;
+        std::vector<unsigned> indices;
+        for (const auto& n : faces)
+        {
+            const float a[3] = {n[1] + n[2] != 0 ? 1.0f : 0.0f, 0.0f, n[0] != 0 ? 1.0f : 0.0f};
+            const float b[3] = {n[1] * a[2] - n[2] * a[1], n[2] * a[0] - n[0] * a[2],
+                                n[0] * a[1] - n[1] * a[0]};
+            const unsigned base = unsigned(positions.size() / 3);
+            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            for (const auto& c : corners)
+            {
+                for (int k = 0; k < 3; ++k)
+                {
+                    positions.push_back(n[k] + c[0] * a[k] + c[1] * b[k]);
+                    normals.push_back(short(n[k] * 32767.0f));
+                }
+                uvs.push_back(0.5f + 0.5f * c[0]);
+                uvs.push_back(0.5f + 0.5f * c[1]);
+            }
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        cRenderResGeometry geometry("crate.geo", 0);
+        geometry.load(24, 36, positions.data(), indices.data(), normals.data(), nullptr, nullptr, uvs.data(),
+                      nullptr);
+        sRenderResModelMeshDesc mesh("crate", "crate.material", 0, 36, 0, 23,
+                                     eRenderPrimitiveType::Triangles);
+        crate = cRenderResModel("crate.r3d", 0);
+        crate.load("crate.geo", &mesh, 1);
+        cRenderRoot::mSingleton->loadResources(-1.0f);
+
+        world = new cRenderWorld();
+        auto* box = new cRenderNodeModel(world.get(), crate);
+        box->setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.6f, 0.0f, 1.0f, 1.0f, 1.0f);
+        auto* sun = new cRenderNodeLight(world.get(), cRenderResMaterial());
+        r3dSetNodeParamI(sun->getHandle(), r3dBgfx::LightNodeParams::KindI, r3dBgfx::LightKinds::Directional);
+        r3dSetNodeParamF(sun->getHandle(), r3dBgfx::LightNodeParams::RadiusF, 0, 1000.0f);
+        sun->setColor(0.9f, 0.9f, 0.85f);
+        sun->setTransform(0.0f, 20.0f, 0.0f, -1.0f, -0.5f, 0.0f, 1.0f, 1.0f, 1.0f);
+        camera = new cRenderNodeCamera(world.get(), pipeline,
+                                       cRenderNodeCamera::RelativeViewport |
+                                           cRenderNodeCamera::AspectFollowsViewport);
+        matrix4 eye;
+        matrix4SetLookAtTransform(eye, 0.0f, 2.5f, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
+        camera->setTransformMatrix(eye.m);
+        camera->setAov(45.0f);
+        camera->setViewport(0.5f, 0.0f, 0.5f, 1.0f);
+    }
+
+    cRenderResPipeline pipeline;
+    cRenderResModel crate;
+    shared_ptr<cRenderWorld> world;
+    cRenderNodeCamera* camera = nullptr; ///< Owned by the world.
+};
+
+/// A grid of pixels over the whole window.
+std::vector<std::array<unsigned char, 4>> samplePicture(const testsupport::GlContext& gl)
+{
+    std::vector<std::array<unsigned char, 4>> pixels;
+    for (int j = 0; j < kSamples; ++j)
+        for (int i = 0; i < kSamples; ++i)
+            pixels.push_back(gl.readPixel((2 * i + 1) * gl.width() / (2 * kSamples),
+                                          (2 * j + 1) * gl.height() / (2 * kSamples)));
+    return pixels;
+}
+
 using GraphicsReset = EngineRig;
 
 TEST_F(GraphicsReset, LostContextComesBackWithTheSamePicture)
 {
     writeData("engine/gui-bgfx/default.gmt", sourceFile("Content/gui/engine/gui-bgfx/default.gmt"));
     writeData("pictures/solid.png", solidPng(kRed, kGreen, kBlue));
+    writeData("pictures/crate.png", solidPng(kCrateRed, kCrateGreen, kCrateBlue));
+    writeData("engine/r3d-bgfx/pipelines/forward.pipeline",
+              sourceFile("Content/r3d/engine/r3d-bgfx/pipelines/forward.pipeline"));
+    writeData("engine/r3d-bgfx/shaders/mesh.shader",
+              sourceFile("Content/r3d/engine/r3d-bgfx/shaders/mesh.shader"));
+    writeData("engine/r3d-bgfx/materials/crate.material", kCrateMaterial);
     start(cGameEngine::kRunTasks);
     cGuiManager* gui = cGuiManager::mSingleton;
     cImage* image = gui->loadResource<cImage>("pictures/solid.png", false);
@@ -92,18 +187,30 @@ TEST_F(GraphicsReset, LostContextComesBackWithTheSamePicture)
     ASSERT_NE(material, nullptr);
     ASSERT_TRUE(image->isLoaded());
     ASSERT_TRUE(material->isValid());
+    tCrateScene scene;
+    scene.build();
+    ASSERT_TRUE(scene.crate.isLoaded());
+    ASSERT_TRUE(scene.pipeline.isLoaded());
     cWidget* root = new cWidget();
     gui->setRootWidget(root);
-    root->addChild(new tPictureWidget(image, material, static_cast<float>(gl->width()),
+    root->addChild(new tPictureWidget(image, material, static_cast<float>(gl->width() / 2),
                                       static_cast<float>(gl->height())),
                    0);
+    root->addChild(new cViewport3D(scene.camera), 1);
 
     frame();
-    const auto before = gl->readPixel(gl->width() / 2, gl->height() / 2);
+    const auto before = samplePicture(*gl);
+    const auto left = gl->readPixel(gl->width() / 4, gl->height() / 2);
     // Within the rounding of the blend.
-    EXPECT_NEAR(before[0], kRed, 2);
-    EXPECT_NEAR(before[1], kGreen, 2);
-    EXPECT_NEAR(before[2], kBlue, 2);
+    EXPECT_NEAR(left[0], kRed, 2);
+    EXPECT_NEAR(left[1], kGreen, 2);
+    EXPECT_NEAR(left[2], kBlue, 2);
+    // The box in the middle of the right half has its texture's hue; the sky around it has none.
+    const auto box = gl->readPixel(3 * gl->width() / 4, gl->height() / 2);
+    EXPECT_GT(box[1], box[0] + 40);
+    EXPECT_GT(box[1], box[2] + 40);
+    const auto sky = gl->readPixel(gl->width() - 3, gl->height() - 3);
+    EXPECT_GT(sky[2], sky[1]);
 
     ASSERT_TRUE(gl->recreate());
     // Queued while the device is rebuilt and never to load: it counts as done, so the last phase ends.
@@ -125,9 +232,10 @@ TEST_F(GraphicsReset, LostContextComesBackWithTheSamePicture)
     int past = 7;
     EXPECT_TRUE(engine->resetGraphicsDevice(past)); // a phase past the last is complete
 
+    // The pipeline's values reach the new device with the first draw after them.
     frame();
-    const auto after = gl->readPixel(gl->width() / 2, gl->height() / 2);
-    EXPECT_EQ(after, before);
+    frame();
+    EXPECT_EQ(samplePicture(*gl), before);
     EXPECT_FALSE(missing.isLoaded());
 }
 

@@ -267,6 +267,18 @@ TEST_F(RenderTest, XmlModelsBecomeTheModelTextForm)
     const std::string expected = "\nModel \"car\" { scale=-0.5 count=3 kind=\"abc\" half=\".5\" "
                                  "\nMesh \"body\" { material=\"paint\" \nJoint \"\" { }\n}\n}\n";
     EXPECT_EQ(cRenderRoot::convertXmlModel(xml.c_str(), unsigned(xml.size()) + 1), expected);
+
+    // Short elements grow to more than twice their size: the text form is not bounded by the XML's.
+    std::string many = "<M>";
+    std::string grown = "\nM \"\" { ";
+    for (int i = 0; i < 200; ++i)
+    {
+        many += "<J/>";
+        grown += "\nJ \"\" { }\n";
+    }
+    many += "</M>";
+    grown += "}\n";
+    EXPECT_EQ(cRenderRoot::convertXmlModel(many.c_str(), unsigned(many.size()) + 1), grown);
 }
 
 TEST_F(RenderTest, AnXmlModelFileLoadsWithItsEmbeddedMaterials)
