@@ -306,7 +306,7 @@ void buildAnimation(const sModelDescription& model, const std::string& name, sMo
     }
 
     cBytes bytes;
-    bytes.text("R3DA", 4).u32(3).u32(uint32_t(model.joints.size())).u32(uint32_t(frameCount));
+    bytes.text("H3DA", 4).u32(3).u32(uint32_t(model.joints.size())).u32(uint32_t(frameCount));
     for (size_t j = 0; j < model.joints.size(); ++j)
     {
         const sJointDescription& joint = model.joints[j];

@@ -14,7 +14,8 @@ namespace r3dBgfx
 namespace
 {
 
-constexpr char kMagic[4] = {'R', '3', 'D', 'A'};
+// Files of the R3DA format begin with H3DA, not with the format's name.
+constexpr char kMagic[4] = {'H', '3', 'D', 'A'};
 constexpr uint32_t kOldestVersion = 2;
 constexpr uint32_t kNewestVersion = 3;
 /// From this version on, an entity may store a single frame.

@@ -59,7 +59,7 @@ void putU32(std::vector<uint8_t>& bytes, uint32_t v)
 std::vector<uint8_t> skeletonAnimation(float phase)
 {
     std::vector<uint8_t> bytes;
-    put(bytes, "R3DA", 4);
+    put(bytes, "H3DA", 4);
     putU32(bytes, 3);
     putU32(bytes, kJoints);
     putU32(bytes, kFrames);

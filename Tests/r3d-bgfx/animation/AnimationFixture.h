@@ -75,7 +75,7 @@ struct AnimationFile
     Bytes write() const
     {
         Bytes b;
-        b.text("R3DA").u32(version).u32(uint32_t(entities.size())).u32(frameCount);
+        b.text("H3DA").u32(version).u32(uint32_t(entities.size())).u32(frameCount);
         for (const EntityData& entity : entities)
         {
             b.name(entity.name);

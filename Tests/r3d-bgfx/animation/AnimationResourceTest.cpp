@@ -96,6 +96,8 @@ TEST_F(AnimationTest, MalformedFilesAreRefusedAndLeaveTheAnimationEmpty)
     };
     Bytes geometryMagic = valid;
     geometryMagic.data[3] = 'G';
+    Bytes formatNameMagic = valid;
+    formatNameMagic.data[0] = 'R';
 
     struct Case
     {
@@ -107,6 +109,7 @@ TEST_F(AnimationTest, MalformedFilesAreRefusedAndLeaveTheAnimationEmpty)
     const Case cases[] = {
         {"too short", cut(valid, 7), "Invalid animation resource"},
         {"wrong magic", geometryMagic, "Invalid animation resource"},
+        {"the format's name as magic", formatNameMagic, "Invalid animation resource"},
         {"version 1", patched(valid, 4, 1), "Unsupported version of animation resource"},
         {"version 4", patched(valid, 4, 4), "Unsupported version of animation resource"},
         {"no counts", cut(valid, 12), "Invalid entity count"},

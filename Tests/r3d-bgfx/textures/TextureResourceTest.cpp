@@ -1,3 +1,4 @@
+#include "Platform/bgfx/ContainerFiles.h"
 #include "TextureFixture.h"
 
 #pragma GCC diagnostic push
@@ -255,6 +256,99 @@ TEST_F(TextureTest, PlanarEtc2EacKtxIsRewrittenToTheStandardFormatAndRestored)
         EXPECT_EQ(texture->getMemorySize(), memory);
         expectAll(sample(texture->getTexObject(), 4, 4), {255, 172, 53, 202});
     }
+}
+
+TEST_F(TextureTest, EachContainerKindAndBlockFormatLoadsThroughTheLayer)
+{
+    // One 4 x 4 block each. BC1: colour 0 is pure red in 5:6:5 and every index picks it. ETC1 and
+    // ETC2 (individual mode): bases F/A/3 per nibble, table 0, every index 0 (+2) -> (255, 172, 53).
+    // ASTC: a void-extent block of one 16-bit colour, here magenta.
+    const std::vector<uint8_t> bc1 = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
+    const std::vector<uint8_t> etc = {0xFF, 0xAA, 0x33, 0x00, 0, 0, 0, 0};
+    const std::vector<uint8_t> astc = {0xFC, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                       0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    constexpr uint32_t kPvrEtc1 = 6;
+    constexpr uint32_t kPvrAstc4x4 = 27;
+    constexpr uint32_t kGlEtc2Rgb = 0x9274;
+
+    bgfxtest::DdsHeader dds;
+    dds.fourCc = 0x31545844; // "DXT1"
+    bgfxtest::KtxHeader ktx;
+    ktx.glInternalFormat = kGlEtc2Rgb;
+    bgfxtest::PvrHeader pvrEtc;
+    pvrEtc.formatLow = kPvrEtc1;
+    bgfxtest::PvrHeader pvrAstc;
+    pvrAstc.formatLow = kPvrAstc4x4;
+    auto bytesOf = [](const std::vector<uint8_t>& file)
+    {
+        FileBytes bytes;
+        bytes.bytes(file);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        FileBytes file;
+        bgfx::TextureFormat::Enum format;
+        uint32_t storage;
+        Texel texel;
+    };
+    const Case cases[] = {
+        {"DDS BC1", bytesOf(bgfxtest::ddsFile(dds, bc1)), bgfx::TextureFormat::BC1, 8, {255, 0, 0, 255}},
+        {"KTX ETC2",
+         bytesOf(bgfxtest::ktxFile(ktx, {etc})),
+         bgfx::TextureFormat::ETC2,
+         8,
+         {255, 172, 53, 255}},
+        {"PVR ETC1",
+         bytesOf(bgfxtest::pvrFile(pvrEtc, etc)),
+         bgfx::TextureFormat::ETC1,
+         8,
+         {255, 172, 53, 255}},
+        {"PVR ASTC",
+         bytesOf(bgfxtest::pvrFile(pvrAstc, astc)),
+         bgfx::TextureFormat::ASTC4x4,
+         16,
+         {255, 0, 255, 255}},
+    };
+    const bgfx::Caps* caps = bgfx::getCaps();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TextureResource::checkUTEX(c.file.chars(), c.file.size()));
+        TextureResource* texture = this->texture(c.name);
+        ASSERT_TRUE(load(texture, c.file));
+        EXPECT_TRUE(drainMessages().empty());
+        EXPECT_EQ(texture->getFormat(), c.format);
+        EXPECT_EQ(texture->getWidth(), 4);
+        EXPECT_EQ(texture->getHeight(), 4);
+        EXPECT_EQ(texture->getTexType(), r3dBgfx::TextureTypes::Tex2D);
+        // A format the GPU lacks is decoded to 32 bits a texel.
+        const uint32_t bitsPerPixel = c.storage * 8 / 16;
+        const bool native = caps->formats[c.format] & BGFX_CAPS_FORMAT_TEXTURE_2D;
+        EXPECT_EQ(texture->getMemorySize(), native ? c.storage : c.storage * (32 / bitsPerPixel));
+        expectAll(sample(texture->getTexObject(), 4, 4), c.texel);
+    }
+
+    // A cube map of six RGBA8 faces is a cube texture by what the file says, each face sampled in
+    // its own direction.
+    bgfxtest::DdsHeader cubeHeader;
+    cubeHeader.caps2 = bgfxtest::kDdsCube;
+    const Texel faces[6] = {{200, 0, 0, 255},   {0, 200, 0, 255},   {0, 0, 200, 255},
+                            {200, 200, 0, 255}, {0, 200, 200, 255}, {200, 0, 200, 255}};
+    std::vector<uint8_t> faceBytes;
+    for (const Texel& face : faces)
+    {
+        const std::vector<uint8_t> texels = repeat(face, 16);
+        faceBytes.insert(faceBytes.end(), texels.begin(), texels.end());
+    }
+    TextureResource* cube = this->texture("sky.dds");
+    ASSERT_TRUE(load(cube, bytesOf(bgfxtest::ddsFile(cubeHeader, faceBytes))));
+    EXPECT_EQ(cube->getTexType(), r3dBgfx::TextureTypes::TexCube);
+    EXPECT_EQ(cube->getParamI(TextureResData::TexSliceCountI, 0), 6);
+    EXPECT_EQ(cube->getMemorySize(), 6u * 64u);
+    EXPECT_EQ(sampleCube(cube->getTexObject(), 1, 0, 0), faces[0]);
+    EXPECT_EQ(sampleCube(cube->getTexObject(), 0, -1, 0), faces[3]);
 }
 
 TEST_F(TextureTest, LowerDetailVariantsDropLevelsAndAddTheirShareOfMemory)
