@@ -1,3 +1,4 @@
+#include "particles/Engine/CArchive.h"
 #include "particles/Engine/CMemoryFile.h"
 #include "particles/MoteParticles/CMoteFile.h"
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
@@ -184,6 +185,83 @@ TEST(FileFormat, HostileCountsAreRefused)
             EXPECT_EQ(Load(library, bytes), nullptr) << c.what << " " << count;
         }
     }
+}
+
+TEST(FileFormat, MeshSceneRecordsAreReadAndLinkedById)
+{
+    CMoteParticleLibrary library(0);
+    // A file of nothing but a meshes block, laid out by hand; `channels` and `kind` spoil it.
+    const auto file = [](int channels, int kind)
+    {
+        HandFile f(0x28000);
+        f.Int(0x45544F4D).Int(f.v);
+        f.Int(1).Int(4).Text("tex").Int(2).Byte(0xAB).Byte(0xCD);
+        f.Int(1).Int(9);
+        for (int i = 0; i < 13; ++i)
+            f.Float(static_cast<float>(i));
+        f.Int(1).Float(1).Float(2).Float(3).Float(4).Float(5).Int(4);  // first texture: bitmap 4
+        f.Int(1).Float(0).Float(0).Float(0).Float(0).Float(0).Int(77); // second: no such bitmap
+        f.Int(1).Int(kind).Int(11).Text("rock");
+        for (int i = 0; i < 12; ++i)
+            f.Float(i == 3 ? 7.0f : 0.0f);
+        f.Int(3).Float(0).Float(0).Float(0).Float(1).Float(0).Float(0).Float(0).Float(1).Float(0);
+        f.Int(1).Int(0).Int(1).Int(2);
+        f.Int(channels);
+        for (int c = 0; c < channels; ++c)
+            f.Int(1).Float(0.25f).Float(0.75f).Int(1).Int(0).Int(0).Int(0);
+        f.Int(9);
+        f.Int(2).Int(3).Int(11).Float(1).Float(2).Float(3).Int(5).Int(99).Float(1).Float(1).Float(1);
+        f.Int(0).Int(0).Int(0);
+        for (int i = 0; i < 12; ++i)
+            f.Int(0);
+        return f.bytes;
+    };
+    const std::unique_ptr<CMoteFile> loaded = Load(library, file(1, 1));
+    ASSERT_NE(loaded, nullptr);
+    CMoteAse& scene = loaded->GetMeshes().GetAse();
+    ASSERT_NE(scene.FindBitmap(4), nullptr);
+    EXPECT_EQ(scene.FindBitmap(4)->m_Image, (std::vector<unsigned char>{0xAB, 0xCD}));
+    EXPECT_STREQ(scene.FindBitmap(4)->m_Name.c_str(), "tex");
+    CMoteAse::CMaterial* material = scene.FindMaterial(9);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->m_fValues[12], 12.0f);
+    EXPECT_EQ(material->m_FirstTexture.m_fValues[4], 5.0f);
+    EXPECT_EQ(material->m_FirstTexture.m_pBitmap, scene.FindBitmap(4));
+    EXPECT_TRUE(material->m_bHasSecondTexture);
+    EXPECT_EQ(material->m_SecondTexture.m_pBitmap, nullptr);
+    ASSERT_NE(scene.FindObject(11), nullptr);
+    ASSERT_EQ(scene.FindObject(11)->GetObjectType(), CMoteAse::CObject::OBJECT_GEOMETRIC);
+    auto& rock = static_cast<CMoteAse::CGeomObject&>(*scene.FindObject(11));
+    EXPECT_STREQ(rock.m_Name.c_str(), "rock");
+    EXPECT_EQ(rock.m_fTM[0][3], 7.0f);
+    EXPECT_EQ(rock.m_Mesh.GetVertexCount(), 3);
+    EXPECT_EQ(rock.m_Mesh.GetFaceCount(), 1);
+    EXPECT_EQ(rock.m_Mesh.m_Faces[2], 2);
+    ASSERT_EQ(rock.m_Mesh.m_Channels.size(), 1u);
+    EXPECT_EQ(rock.m_Mesh.m_Channels[0].m_TexVertices[1], 0.75f);
+    EXPECT_EQ(rock.m_pMaterial, material);
+    ASSERT_NE(loaded->GetMeshes().FindMesh(3), nullptr);
+    EXPECT_EQ(loaded->GetMeshes().FindMesh(3)->m_pObject, &rock);
+    EXPECT_EQ(loaded->GetMeshes().FindMesh(3)->m_fScale[1], 2.0f);
+    ASSERT_NE(loaded->GetMeshes().FindMesh(5), nullptr);
+    EXPECT_EQ(loaded->GetMeshes().FindMesh(5)->m_pObject, nullptr) << "no object has id 99";
+
+    // Written back, a mesh gives all 128 of its channels, the ones it did not hold empty.
+    Engine::CMemoryFile out;
+    Engine::CArchive writer(out);
+    loaded->Serialize(writer, loaded->GetVersion());
+    const std::unique_ptr<CMoteFile> again =
+        Load(library, std::vector<unsigned char>(out.GetData(), out.GetData() + out.GetSize()));
+    ASSERT_NE(again, nullptr);
+    auto& rewritten = static_cast<CMoteAse::CGeomObject&>(*again->GetMeshes().GetAse().FindObject(11));
+    ASSERT_EQ(rewritten.m_Mesh.m_Channels.size(), 128u);
+    EXPECT_EQ(rewritten.m_Mesh.m_Channels[0].m_TexVertices, (std::vector<float>{0.25f, 0.75f}));
+    EXPECT_TRUE(rewritten.m_Mesh.m_Channels[127].m_TexFaces.empty());
+    EXPECT_EQ(again->GetMeshes().FindMesh(3)->m_pObject, &rewritten);
+
+    EXPECT_NE(Load(library, file(128, 1)), nullptr) << "a mesh has room for 128 channels";
+    EXPECT_EQ(Load(library, file(129, 1)), nullptr);
+    EXPECT_EQ(Load(library, file(1, 2)), nullptr) << "the only object kind is 1";
 }
 
 TEST(FileFormat, LibrariesAreCountedAndNullIsIgnored)

@@ -2,10 +2,12 @@
 #include "particles/Engine/CColor.h"
 #include "particles/Engine/CException.h"
 #include "particles/Engine/CRandom.h"
+#include "particles/MoteParticles/CMoteException.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 
 using namespace Engine;
@@ -125,4 +127,10 @@ TEST(HelperAlloc, BlocksChainWithoutTouchingTheirLinks)
 TEST(HelperException, FormatsItsMessage)
 {
     EXPECT_STREQ(CException("bad shape %d in '%s'", 4, "fire").GetMessage().c_str(), "bad shape 4 in 'fire'");
+
+    // The library's own exception: a copy keeps its text after the original is gone.
+    auto original = std::make_unique<MoteParticles::CMoteException>("layer %s: %d keys", "Glow", 70000);
+    const MoteParticles::CMoteException copy = *original;
+    original.reset();
+    EXPECT_STREQ(copy.GetExceptionMessage(), "layer Glow: 70000 keys");
 }

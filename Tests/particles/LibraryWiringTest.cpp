@@ -141,12 +141,13 @@ protected:
         EXPECT_NE(file, nullptr);
         if (!file)
             return {};
-        SMoteMeshScene& scene = file->GetMeshes();
-        SMoteSceneObject& object = scene.objects.emplace_back();
-        object.id = 11;
-        object.vertices = {0, 0, 0, 2, 0, 0, 0, 2, 0};
-        object.faces = {0, 1, 2};
-        scene.particleMeshes.push_back({kMeshId, 11, 0, {1, 1, 1}});
+        CMoteParticleMeshes& meshes = file->GetMeshes();
+        CMoteAse::CGeomObject& object = meshes.GetAse().AddGeomObject();
+        object.m_nId = 11;
+        object.m_Mesh.m_Vertices = {0, 0, 0, 2, 0, 0, 0, 2, 0};
+        object.m_Mesh.m_Faces = {0, 1, 2};
+        const float unit[3] = {1, 1, 1};
+        meshes.AddMesh(kMeshId, 11, unit);
         Engine::CMemoryFile out;
         Engine::CArchive writer(out);
         file->Serialize(writer, file->GetVersion());
@@ -295,9 +296,11 @@ TEST_F(LibraryWiring, MeshesAreBuiltAtLoadAndGivenToTheLayers)
     EXPECT_EQ(mDevice.uploads[0].size, 3u * 24u);
     EXPECT_EQ(mDevice.askedStride, 24u);
     auto& file = static_cast<CMoteFile&>(*loaded);
-    CMoteParticleMesh* mesh = file.GetParticleMeshes().FindMesh(kMeshId);
+    CMoteParticleMesh* mesh = file.GetMeshes().FindMesh(kMeshId);
     ASSERT_NE(mesh, nullptr);
-    EXPECT_NE(mesh->m_pVertexBuffer, nullptr);
+    ASSERT_NE(mesh->m_pObject, nullptr);
+    EXPECT_EQ(mesh->m_pObject->m_nId, 11u);
+    EXPECT_NE(mesh->m_pObject->m_Mesh.m_pVertexBuffer, nullptr);
 
     std::unique_ptr<CMoteParticleEmitter> emitter(file.CreateEmitter("Puff"));
     ASSERT_NE(emitter, nullptr);

@@ -4,7 +4,6 @@
 #include "particles/Engine/CRandom.h"
 #include "particles/MoteParticles/CMoteParticleLayerMeshSet.h"
 #include "particles/MoteParticles/CMoteParticleMeshes.h"
-#include "particles/MoteParticles/MoteAssetRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +14,18 @@ using namespace MoteTest;
 
 TEST(MeshSet, VertexBufferHoldsThreeWhiteCornersPerFace)
 {
-    SMoteMeshScene scene;
-    SMoteSceneObject& object = scene.objects.emplace_back();
-    object.id = 5;
-    object.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 9, 9, 9};
-    object.faces = {0, 1, 2, 3, 99, 1}; // the second face points one corner nowhere
-    SMoteMappingChannel& channel = object.channels.emplace_back();
-    channel.textureVertices = {0.0f, 0.0f, 1.0f, 0.5f};
-    channel.textureFaces = {0, 1, 1}; // the second face has no texture face
-    scene.particleMeshes.push_back({7, 5, 0, {2, 3, 4}});
-    scene.particleMeshes.push_back({8, 6, -1, {1, 1, 1}});
-
     CMoteParticleMeshes meshes;
-    meshes.Build(scene);
+    CMoteAse::CGeomObject& object = meshes.GetAse().AddGeomObject();
+    object.m_nId = 5;
+    object.m_Mesh.m_Vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 9, 9, 9};
+    object.m_Mesh.m_Faces = {0, 1, 2, 3, 99, 1}; // the second face points one corner nowhere
+    CMoteAse::CMeshMappingChannel& channel = object.m_Mesh.m_Channels.emplace_back();
+    channel.m_TexVertices = {0.0f, 0.0f, 1.0f, 0.5f};
+    channel.m_TexFaces = {0, 1, 1}; // the second face has no texture face
+    const float scale[3] = {2, 3, 4};
+    const float unit[3] = {1, 1, 1};
+    meshes.AddMesh(7, 5, scale);
+    meshes.AddMesh(8, 6, unit); // no object has id 6
     ASSERT_EQ(meshes.GetMeshCount(), 2);
     EXPECT_EQ(meshes.FindMesh(9), nullptr);
     ASSERT_NE(meshes.FindMesh(7), nullptr);

@@ -4,7 +4,7 @@
 #include "particles/Engine/CMemoryFile.h"
 #include "particles/MoteParticles/CMoteParticleEmitterPrototype.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
-#include "particles/MoteParticles/MoteAssetRecords.h"
+#include "particles/MoteParticles/CMoteParticleMeshes.h"
 #include "particles/MoteParticles/MoteFileVersions.h"
 
 #include <charconv>
@@ -500,7 +500,7 @@ std::vector<unsigned char> cMoteWriter::bytes() const
     Engine::CMemoryFile file;
     Engine::CArchive ar(file);
     ar << kSignature << mVersion;
-    MoteParticles::SMoteMeshScene().Serialize(ar, mVersion);
+    MoteParticles::CMoteParticleMeshes().Serialize(ar, mVersion);
     ar << static_cast<int>(mShapes.size());
     for (const auto& shape : mShapes)
     {

@@ -68,8 +68,7 @@ void CMoteFile::Reset(int signature, int version)
 {
     m_Emitters.Clear();
     m_Shapes.Clear();
-    m_ParticleMeshes.Build(SMoteMeshScene());
-    m_Meshes = SMoteMeshScene();
+    m_Meshes.Clear();
     m_nSignature = signature;
     m_nVersion = version;
 }
@@ -162,9 +161,8 @@ void CMoteFile::DropUnusedShapeFrames()
 
 void CMoteFile::BuildParticleMeshes()
 {
-    m_ParticleMeshes.Build(m_Meshes);
     if (m_pLibrary && m_pLibrary->GetGraphicsDevice())
-        m_ParticleMeshes.CreateVertexAndIndexBuffers(m_pLibrary->GetGraphicsDevice());
+        m_Meshes.CreateVertexAndIndexBuffers(m_pLibrary->GetGraphicsDevice());
 }
 
 void CMoteFile::CreateTextures()
@@ -175,20 +173,7 @@ void CMoteFile::CreateTextures()
     for (int i = 0; i < m_Shapes.GetCount(); ++i)
         if (all || IsShapeUsed(&m_Shapes[i]))
             m_Shapes[i].CreateTextures(*m_pLibrary->GetGraphicsDevice(), m_pLibrary->GetFlags());
-    CreateMeshBitmaps();
-}
-
-void CMoteFile::CreateMeshBitmaps()
-{
-    for (SMoteSceneBitmap& bitmap : m_Meshes.bitmaps)
-    {
-        // A rebuild after a lost device replaces the bitmap of the last one.
-        bitmap.device.reset();
-        std::vector<unsigned char>& bytes = bitmap.image.bytes;
-        MoteGraphics::CBitmap* made = nullptr;
-        if (m_pLibrary->CreateBitmap(&made, bytes.data(), static_cast<int>(bytes.size())) >= 0 && made)
-            bitmap.device.reset(made, SMoteDeviceBitmapDeleter());
-    }
+    m_Meshes.GetAse().CreateTextures(m_pLibrary);
 }
 
 void CMoteFile::DestroyTextures()

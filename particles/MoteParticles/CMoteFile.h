@@ -10,7 +10,6 @@
 #include "particles/MoteParticles/IMoteFile.h"
 #include "particles/MoteParticles/IMoteParticleShapeVisitor.h"
 #include "particles/MoteParticles/IMoteRenderEmitterList.h"
-#include "particles/MoteParticles/MoteAssetRecords.h"
 
 #include <vector>
 
@@ -73,9 +72,8 @@ public:
     /// Every layer prototype of every file emitter, depth first through sub-emitters.
     void VisitShapes(IMoteParticleShapeVisitor& visitor);
 
-    SMoteMeshScene& GetMeshes() { return m_Meshes; }
-    /// The meshes layers give their particles, built from the mesh scene when the file is read.
-    CMoteParticleMeshes& GetParticleMeshes() { return m_ParticleMeshes; }
+    /// The embedded mesh scene and the meshes layers give their particles.
+    CMoteParticleMeshes& GetMeshes() { return m_Meshes; }
     CMoteParticleLibrary* GetLibrary() const { return m_pLibrary; }
     void SetUserData(void* data) override { m_pUserData = data; }
     void* GetUserData() const override { return m_pUserData; }
@@ -83,8 +81,6 @@ public:
     void Reset(int signature, int version);
 
 private:
-    /// Every embedded bitmap of the mesh scene becomes a device bitmap.
-    void CreateMeshBitmaps();
     bool ReadShapes(Engine::CArchive& ar);
     bool ReadEmitters(Engine::CArchive& ar);
     void ResolveShapes();
@@ -95,8 +91,7 @@ private:
     CMoteParticleLibrary* m_pLibrary;
     int m_nSignature = 0;
     int m_nVersion = 0;
-    SMoteMeshScene m_Meshes;
-    CMoteParticleMeshes m_ParticleMeshes; ///< Points into m_Meshes, so it goes first.
+    CMoteParticleMeshes m_Meshes;
     CMoteObjectArray<CMoteParticleShape> m_Shapes;
     CMoteObjectArray<CMoteParticleEmitterPrototype> m_Emitters;
     void* m_pUserData = nullptr;

@@ -55,7 +55,7 @@ CMoteParticleLayer::CMoteParticleLayer(CMoteParticleLayerPrototype* prototype, C
     CMoteFile* file = prototype->GetFile();
     for (const CMoteParticleLayerPrototype::SMeshSetEntry& entry : prototype->m_MeshSet)
     {
-        CMoteParticleMesh* mesh = file ? file->GetParticleMeshes().FindMesh(entry.meshId) : nullptr;
+        CMoteParticleMesh* mesh = file ? file->GetMeshes().FindMesh(entry.meshId) : nullptr;
         m_MeshSet.AddEntry({mesh, entry.weight, entry.scale, entry.randomAxis});
     }
 }

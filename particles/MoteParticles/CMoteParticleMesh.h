@@ -1,37 +1,35 @@
 #pragma once
 
+#include "particles/Engine/CArchive.h"
+#include "particles/MoteParticles/CMoteAse.h"
+
 namespace MoteParticles
 {
-
-struct SMoteSceneObject;
 
 namespace MoteGraphics
 {
 class IDevice;
-class IVertexBuffer2;
 } // namespace MoteGraphics
 
-/// A mesh that layers may give their particles: an object of the file's mesh scene at a scale,
-/// with the vertex buffer the device made of its faces.
+/// A mesh that layers may give their particles: a geometric object of the file's mesh scene at a
+/// scale. The vertex buffer made of its faces belongs to the object's mesh.
 class CMoteParticleMesh
 {
 public:
     static constexpr int kVertexSize = 24; ///< x, y, z, colour, u, v.
 
-    CMoteParticleMesh() = default;
-    ~CMoteParticleMesh();
-    CMoteParticleMesh(CMoteParticleMesh&& other) noexcept;
-    CMoteParticleMesh(const CMoteParticleMesh&) = delete;
-    CMoteParticleMesh& operator=(const CMoteParticleMesh&) = delete;
+    /// The id, the object (looked up in `scene`) and the scale.
+    bool Deserialize(Engine::CArchive& ar, CMoteAse& scene);
+    void Serialize(Engine::CArchive& ar) const;
 
-    /// Three white vertices per face, texture coordinates from the first mapping channel.
+    /// Three white vertices per face, texture coordinates from the first mapping channel; nothing
+    /// without an object or when its mesh has its buffer already.
     void CreateVertexAndIndexBuffers(MoteGraphics::IDevice* device);
 
     unsigned m_nId = 0;
     unsigned m_nObjectId = 0;
     float m_fScale[3] = {1.0f, 1.0f, 1.0f};
-    const SMoteSceneObject* m_pObject = nullptr; ///< Null when no object has the id.
-    MoteGraphics::IVertexBuffer2* m_pVertexBuffer = nullptr;
+    CMoteAse::CGeomObject* m_pObject = nullptr; ///< Null when no geometric object has the id.
 };
 
 } // namespace MoteParticles

@@ -1,3 +1,4 @@
+#include "particles/MoteParticles/CBitmapFile.h"
 #include "particles/MoteParticles/CBitmapIO.h"
 #include "particles/MoteParticles/CMoteParticleShape.h"
 #include "particles/MoteParticles/IMoteBitmapsFileLoader.h"
@@ -25,8 +26,11 @@ int CMoteParticleShapeFrame::CreateDeviceBitmap(MoteGraphics::IDevice& device, u
             device.CreateBitmap(out, data, static_cast<unsigned>(size), 0, kBitmapFormatUndecoded);
         return result < 0 ? result : 0;
     }
+    if (!data || size <= 0)
+        return -1;
+    CBitmapFile file(data, size);
     CBitmapIO image;
-    if (!data || size <= 0 || !image.Load(data, size, kDefaultAlpha))
+    if (!image.Load(file, kDefaultAlpha))
         return -1;
     const unsigned width = static_cast<unsigned>(image.GetWidth());
     const unsigned height = static_cast<unsigned>(image.GetHeight());

@@ -219,7 +219,9 @@ TEST_F(ParticleActor, PreWarmAndSpeedMultiplierAdvanceTheEffect)
         world->addActor(actor);
         EXPECT_FLOAT_EQ(node(*actor)->getTime(), float(c.steps) * cActorParticle::kPreWarmStep) << c.preWarm;
         if (c.steps == 3)
+        {
             EXPECT_TRUE(actor->getNode()->hasParticles());
+        }
 
         actor->setSimulationSpeedMul(0.5f);
         const float before = node(*actor)->getTime();
@@ -257,6 +259,48 @@ TEST_F(ParticleActor, AOneShotEffectLeavesTheWorldOnceItsLastParticleDied)
 
     world->purgeActors();
     EXPECT_EQ(particleNodes().size(), 2u);
+}
+
+TEST_F(ParticleActor, SmokeAndAnExplosionLeaveTheWorldOnlyOnceTheirLastPuffIsGone)
+{
+    cActorParticle* smoke = add("particles/smoke.mote", true);
+    cActorParticle* explosion = add("particles/carexplode.mote", true);
+    const auto step = [&]
+    {
+        for (cActorParticle* actor : {smoke, explosion})
+            if (!released(actor))
+                actor->update(kFrame);
+    };
+
+    // The debris lives 40 frames of 1/50 s and leaves a puff of 50 frames where each piece dies: the
+    // last piece goes after about 40 + 50 steps, not when the debris is gone.
+    int frames = 0;
+    for (; frames < 200 && !released(explosion); ++frames)
+    {
+        step();
+        if (frames == 45)
+        {
+            EXPECT_TRUE(explosion->getNode()->hasParticles()) << "the puffs are still burning";
+        }
+        if (!released(explosion))
+            continue;
+        EXPECT_FALSE(explosion->getNode()->hasParticles());
+    }
+    EXPECT_GE(frames, 90);
+    EXPECT_LE(frames, 96);
+
+    // Smoke never ends while it burns; once it stops, its last puff lives 100 frames.
+    EXPECT_FALSE(released(smoke));
+    EXPECT_TRUE(smoke->getNode()->hasParticles());
+    smoke->setEmitting(false);
+    frames = 0;
+    for (; frames < 300 && !released(smoke); ++frames)
+        step();
+    EXPECT_GE(frames, 95);
+    EXPECT_LE(frames, 105);
+
+    world->purgeActors();
+    EXPECT_TRUE(particleNodes().empty());
 }
 
 TEST_F(ParticleActor, AnEffectThatNeverEndsStays)

@@ -335,22 +335,22 @@ TEST_F(MoteTest, TheMeshScenesEmbeddedBitmapsBecomeDeviceBitmaps)
     const std::vector<unsigned char> tga = {0,    0,    2,    0,    0,    0,    0,    0,   0,
                                             0,    0,    0,    2,    0,    1,    0,    32,  0x28,
                                             0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
-    file.GetMeshes().bitmaps.resize(2);
-    file.GetMeshes().bitmaps[0].image.bytes = tga;
-    file.GetMeshes().bitmaps[1].image.bytes = {1, 2, 3, 4, 5};
+    MoteParticles::CMoteAse& scene = file.GetMeshes().GetAse();
+    scene.AddBitmap().m_Image = tga;
+    scene.AddBitmap().m_Image = {1, 2, 3, 4, 5};
 
     for (int round = 0; round < 2; ++round)
     {
         // A rebuild after a lost device makes them again in place of the first ones.
         file.CreateTextures();
-        const MoteParticles::MoteGraphics::CBitmap* bitmap = file.GetMeshes().bitmaps[0].device.get();
+        const MoteParticles::MoteGraphics::CBitmap* bitmap = scene.m_Bitmaps[0].m_pDeviceBitmap.get();
         ASSERT_NE(bitmap, nullptr);
         EXPECT_EQ(bitmap->width, 2u);
         EXPECT_EQ(bitmap->height, 1u);
         EXPECT_EQ(bitmap->format, 0u);
         EXPECT_EQ((std::vector<int>(bitmap->pixels, bitmap->pixels + 8)),
                   (std::vector<int>{0x30, 0x20, 0x10, 0x40, 0x70, 0x60, 0x50, 0x80}));
-        EXPECT_EQ(file.GetMeshes().bitmaps[1].device, nullptr);
+        EXPECT_EQ(scene.m_Bitmaps[1].m_pDeviceBitmap, nullptr);
         file.DestroyTextures();
     }
 }
