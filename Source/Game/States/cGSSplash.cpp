@@ -346,9 +346,6 @@ void cGSSplash::registerClasses()
     if (registered)
         return;
     registered = true;
-    // The cursor is a widget, whose class the GUI registered long before; registerGameClasses then
-    // numbers the cast ids of every class at once.
-    cCursor::registerClass();
     registerGameClasses();
 }
 

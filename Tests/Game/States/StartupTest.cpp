@@ -84,7 +84,12 @@ TEST_F(Startup, FirstStartRunsSplashThenBaseWithTheGarageDrawn)
     ASSERT_NE(cGameMusic::mSingleton, nullptr);
     EXPECT_EQ(cGameMusic::mSingleton->getTrackCount(), 5);
     EXPECT_NE(cAchievementData::mSingleton, nullptr);
-    EXPECT_NE(Tovk::cClassManager::getClassInfo("cCursor"), nullptr);
+    // The cursor's class joins the registry once, among the game's classes, before the cast numbering.
+    int cursorRecords = 0;
+    for (unsigned i = 0; i < Tovk::cClassManager::getClassCount(); ++i)
+        cursorRecords += Tovk::cClassManager::getClassInfo(i)->getName() == "cCursor" ? 1 : 0;
+    EXPECT_EQ(cursorRecords, 1);
+    EXPECT_TRUE(Tovk::cClassManager::isCastInfoCurrent());
 
     // The base scene: the garage world with its viewport and the main menu as its first panel.
     auto* base =
