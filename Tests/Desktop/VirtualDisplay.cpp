@@ -15,6 +15,7 @@
 
 // Last: Xlib's macros (None, Bool, Status...) would clash with names in the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -165,6 +166,38 @@ bool VirtualDisplay::requestClose(unsigned long window) const
     XSync(display, False);
     XCloseDisplay(display);
     return sent;
+}
+
+bool VirtualDisplay::pixel(unsigned long window, int x, int y, int& red, int& green, int& blue) const
+{
+    Display* display = XOpenDisplay(mName.c_str());
+    if (!display)
+        return false;
+    // A window that is closing answers with an X error, whose default handler would end this
+    // process; here it only means no pixel.
+    const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image)
+    {
+        const unsigned long value = XGetPixel(image, 0, 0);
+        // The masks of a true-colour visual; each channel is shifted down to its 8 bits.
+        const auto channel = [value](unsigned long mask)
+        {
+            if (mask == 0)
+                return 0;
+            int shift = 0;
+            while (!((mask >> shift) & 1UL))
+                ++shift;
+            return static_cast<int>((value & mask) >> shift);
+        };
+        red = channel(image->red_mask);
+        green = channel(image->green_mask);
+        blue = channel(image->blue_mask);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return image != nullptr;
 }
 
 bool VirtualDisplay::onPath(const std::string& program)

@@ -41,6 +41,10 @@ public:
     /// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     bool requestClose(unsigned long window) const;
 
+    /// The colour of one pixel of the window, read straight from the server: far cheaper than a
+    /// grab of the whole window, for a test that watches a point change. False when it cannot.
+    bool pixel(unsigned long window, int x, int y, int& red, int& green, int& blue) const;
+
     /// Whether a program of that name is on the PATH.
     static bool onPath(const std::string& program);
 
