@@ -159,11 +159,13 @@ void cTeslaRenderer::endUpdate()
 {
     if (mPositions || mStatic)
         mGeometry.unmapStream();
+    // The mesh is reached by its handle: a wrapper made for it would belong to no one and outlive
+    // the model, one for every world that draws lightning.
     if (mNode)
-        if (Tovk::cRenderNode* mesh = mNode->getChild(0))
+        if (const int mesh = r3dGetNodeChild(mNode->getHandle(), 0))
         {
-            r3dSetNodeParamI(mesh->getHandle(), kMeshBatchCount, 6 * mQuadCount);
-            r3dSetNodeParamI(mesh->getHandle(), kMeshVertREnd, 4 * mQuadCount - 1);
+            r3dSetNodeParamI(mesh, kMeshBatchCount, 6 * mQuadCount);
+            r3dSetNodeParamI(mesh, kMeshVertREnd, 4 * mQuadCount - 1);
         }
     mPositions = nullptr;
     mStatic = nullptr;

@@ -294,4 +294,6 @@ TEST(Tesla, EndsStayOnTheLineAndOnlyWrittenQuadsAreDrawn)
     EXPECT_NEAR(st[3 * 7 + 1], 8.0f / 32.0f, 1e-5f);
     EXPECT_NEAR(st[15 * 7 + 1], 4.0f * 8.0f / 32.0f, 1e-5f);
     res.unmapStream();
+    // Nothing would delete a wrapper of the mesh: the model's removal only takes the node.
+    EXPECT_EQ(Tovk::cRenderNode::getNode(mesh), nullptr);
 }

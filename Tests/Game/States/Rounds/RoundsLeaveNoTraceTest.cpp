@@ -1,9 +1,11 @@
 // Fifty rounds of menu, drive and menu in the running game leave it as they found it: after a few
 // rounds that fill the caches (shader programs, sound buffers, fonts, the level's resources), the
-// heap in use, the graphics layer's live objects, the audio engine's sound sources, the widgets and
-// the physics bodies stand at the end where they stood after the warm-up.
+// memory the game holds, the graphics layer's live objects, the audio engine's sound sources, the
+// widgets and the physics bodies stand at the end where they stood after the warm-up.
+//
+// This case has a program of its own because it counts every operator new of the program.
 
-#include "ScreenAppTest.h"
+#include "../ScreenAppTest.h"
 #include "Support/OwnProcess.h"
 
 #include "Core/audio/cAudioEngine.h"
@@ -13,6 +15,7 @@
 #include "Core/gui/widgets/cWidget.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/state/StateManager.h"
+#include "Game/Screens/cLoadingWindow.h"
 #include "Game/States/cGSBase.h"
 #include "Game/States/cGSGame.h"
 #include "Game/World/cGameWorldFreeRoam.h"
@@ -21,9 +24,97 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <sstream>
 #include <string>
+
+namespace
+{
+/// Bytes held through operator new, which every object of the game, the engine and the renderer
+/// comes from. The software GL driver allocates with malloc and stays out of it: what it builds for
+/// the draws it meets it keeps in caches of its own, which some processes fill by tens of megabytes
+/// over tens of rounds and others in the first, so the heap as a whole is no measure of the game.
+std::atomic<long long> gNewBytes{0};
+
+/// Null when the system has no memory left.
+void* countedAllocation(std::size_t size) noexcept
+{
+    void* block = std::malloc(size ? size : 1);
+    if (block)
+        gNewBytes.fetch_add(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
+    return block;
+}
+
+void* countedAllocationOrThrow(std::size_t size)
+{
+    if (void* block = countedAllocation(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void countedRelease(void* block) noexcept
+{
+    if (!block)
+        return;
+    gNewBytes.fetch_sub(static_cast<long long>(malloc_usable_size(block)), std::memory_order_relaxed);
+    std::free(block);
+}
+} // namespace
+
+// Every form but the aligned ones, which keep their own pairs: the address sanitizer's runtime has a
+// form of each, and a block must go back through the pair it came from.
+void* operator new(std::size_t size)
+{
+    return countedAllocationOrThrow(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return countedAllocationOrThrow(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAllocation(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAllocation(size);
+}
+
+void operator delete(void* block) noexcept
+{
+    countedRelease(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    countedRelease(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    countedRelease(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    countedRelease(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    countedRelease(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    countedRelease(block);
+}
 
 namespace apptest
 {
@@ -41,22 +132,20 @@ constexpr int kWarmUpRounds = 10;
 /// Frames of each drive with the throttle held: the level, its actors and bodies are all made by
 /// the first, and the car is under way by the last.
 constexpr int kDriveFrames = 20;
-/// Rounds at each end whose counts are taken. Some rounds end with a large block still held that
-/// the next round lets go of again (tens of megabytes, not growing), so the heap of a group of
-/// rounds is the least of its rounds; a leak grows with every round and shows all the same.
-constexpr int kCountedRounds = 5;
 /// Frames in the menu before counting, for finished sounds and released widgets to go.
 constexpr int kSettleFrames = 10;
-/// Heap allowed to grow from the warm-up to the end. The allocator keeps freed blocks of the
-/// containers that grew to their high-water mark in some later drive (a larger zombie wave, more
-/// contacts), which is a fixed amount, not one per round; a leak of a world, a level or a car is
-/// megabytes per round, and a leak of 8 KiB per round shows in 47 rounds as well.
-constexpr std::size_t kHeapTolerance = 384 * 1024;
+/// Bytes through operator new allowed to grow from the warm-up to the end. Measured, the forty
+/// rounds after the warm-up add about 1 KiB, and a round moves it by a few hundred bytes either
+/// way; a container of the managers that reaches its high-water mark in some later drive keeps
+/// that capacity, once. A leak of 1 KiB a round shows over the forty rounds counted; a world, a
+/// level or a car is megabytes.
+constexpr long long kNewBytesTolerance = 32 * 1024;
 
 /// What the rounds must leave level.
 struct sCounts
 {
-    std::size_t heap = 0; ///< Bytes in use, in the arenas and in mapped blocks.
+    long long newBytes = 0; ///< Held through operator new.
+    std::size_t heap = 0;   ///< All of the heap in use, the driver's caches with it; for the record.
     bgfx::Context::LiveObjects gl{};
     int sources = 0;
     int widgets = 0;
@@ -65,10 +154,10 @@ struct sCounts
     std::string describe() const
     {
         std::ostringstream out;
-        out << "heap " << heap << ", buffers " << gl.buffers << ", shaders " << gl.shaders << ", programs "
-            << gl.programs << ", uniforms " << gl.uniforms << ", textures " << gl.textures
-            << ", frame buffers " << gl.frameBuffers << ", sound sources " << sources << ", widgets "
-            << widgets << ", bodies " << bodies;
+        out << "operator new " << newBytes << " (heap " << heap << "), buffers " << gl.buffers << ", shaders "
+            << gl.shaders << ", programs " << gl.programs << ", uniforms " << gl.uniforms << ", textures "
+            << gl.textures << ", frame buffers " << gl.frameBuffers << ", sound sources " << sources
+            << ", widgets " << widgets << ", bodies " << bodies;
         return out.str();
     }
 };
@@ -76,6 +165,7 @@ struct sCounts
 sCounts countNow()
 {
     sCounts counts;
+    counts.newBytes = gNewBytes.load();
     const struct mallinfo2 heap = mallinfo2();
     counts.heap = heap.uordblks + heap.hblkhd;
     if (bgfx::Context* context = bgfx::Context::get())
@@ -102,6 +192,17 @@ public:
         return condition();
     }
 
+    /// A loading window covers a change of scene until the renderer has loaded all it needs. It takes
+    /// the touches meant for the screen below and holds widgets of its own, so a round waits for it
+    /// to go, as a player does.
+    static bool loadingWindowUp()
+    {
+        const Tovk::cWidget* root = Tovk::cGuiManager::mSingleton->getRootWidget();
+        return std::any_of(root->getChildren().begin(), root->getChildren().end(),
+                           [](const Tovk::cWidget::sChild& child)
+                           { return dynamic_cast<const cLoadingWindow*>(child.widget.get()) != nullptr; });
+    }
+
     /// A touch on the HUD's throttle pedal, as the shell delivers it (y from the top).
     static void touchPedal(cGameWorldFreeRoam& world, int type)
     {
@@ -121,6 +222,7 @@ public:
     {
         base()->play();
         ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSGame::kName) && game()->getWorld(); }));
+        ASSERT_TRUE(drawFramesLongUntil([] { return !loadingWindowUp(); }));
         cGameWorldFreeRoam* world = game()->getWorld();
         ASSERT_NE(world->getHudDock(), nullptr);
         ASSERT_NO_FATAL_FAILURE(touchPedal(*world, Tovk::eGuiEventType::TouchBegin));
@@ -130,12 +232,12 @@ public:
         world->pauseGame(true);
         drawFrame();
         game()->exitToBase();
-        ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSBase::kName); }));
+        ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSBase::kName) && !loadingWindowUp(); }));
         ASSERT_EQ(game()->getWorld(), nullptr);
     }
 
-    /// The counts some frames into the menu. A frame's own buffers come and go (a block of 64 KiB
-    /// shows in one frame and not in the next), so the heap is the least that these frames show.
+    /// The counts some frames into the menu. A frame's own buffers come and go, so the memory is the
+    /// least that these frames show.
     static sCounts countSettled()
     {
         sCounts settled;
@@ -143,53 +245,34 @@ public:
         {
             drawFrame();
             const sCounts now = countNow();
-            if (frame == 0 || now.heap < settled.heap)
-                settled.heap = now.heap;
-            const std::size_t least = settled.heap;
+            const long long least = frame == 0 ? now.newBytes : std::min(settled.newBytes, now.newBytes);
+            const std::size_t leastHeap = frame == 0 ? now.heap : std::min(settled.heap, now.heap);
             settled = now;
-            settled.heap = least;
+            settled.newBytes = least;
+            settled.heap = leastHeap;
         }
         return settled;
     }
 };
 
-// Off until the menu stands level: across the rounds the heap grows by tens of megabytes and the
-// menu sometimes keeps five widgets more than it started with. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(RoundsLeaveNoTrace, DISABLED_FiftyRoundsOfMenuDriveMenuLeaveEverythingLevel)
+TEST_F(RoundsLeaveNoTrace, FiftyRoundsOfMenuDriveMenuLeaveEverythingLevel)
 {
     if (testsupport::ranInOwnProcess(getMyApplication() == nullptr))
         return;
     createSurface(kSurfaceWidth, kSurfaceHeight);
-    ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSBase::kName); }));
+    ASSERT_TRUE(drawFramesLongUntil([] { return inState(cGSBase::kName) && !loadingWindowUp(); }));
     ASSERT_NE(base(), nullptr);
     ASSERT_NE(game(), nullptr);
 
     for (int round = 0; round < kWarmUpRounds; ++round)
         ASSERT_NO_FATAL_FAILURE(playRound()) << "round " << round;
-    // The counts of the first rounds after the warm-up and of the last rounds; the heap is the least
-    // of each group of rounds.
-    sCounts before;
-    sCounts after;
+    const sCounts before = countSettled();
     for (int round = kWarmUpRounds; round < kRounds; ++round)
-    {
         ASSERT_NO_FATAL_FAILURE(playRound()) << "round " << round;
-        const bool first = round < kWarmUpRounds + kCountedRounds;
-        const bool last = round >= kRounds - kCountedRounds;
-        if (!first && !last)
-            continue;
-        const sCounts now = countSettled();
-        sCounts& group = first ? before : after;
-        const bool opensGroup = round == kWarmUpRounds || round == kRounds - kCountedRounds;
-        // Before keeps the other counts of its first round, after those of the very last.
-        const std::size_t least = opensGroup ? now.heap : std::min(group.heap, now.heap);
-        if (opensGroup || last)
-            group = now;
-        group.heap = least;
-    }
+    const sCounts after = countSettled();
 
     SCOPED_TRACE("after the warm-up: " + before.describe() + "\nat the end: " + after.describe());
-    EXPECT_LE(after.heap, before.heap + kHeapTolerance);
+    EXPECT_LE(after.newBytes, before.newBytes + kNewBytesTolerance);
     EXPECT_EQ(after.gl.buffers, before.gl.buffers);
     EXPECT_EQ(after.gl.shaders, before.gl.shaders);
     EXPECT_EQ(after.gl.programs, before.gl.programs);
