@@ -1,5 +1,6 @@
 #include "Game/Modes/cComponentGMBossFight.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/object/dyn_cast.h"
 #include "Game/Actors/Markers/cActorSpecialPoint.h"
@@ -15,11 +16,6 @@ using namespace Tovk;
 namespace
 {
 constexpr int kOutsideChallenge = -1;
-
-float fraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 float distanceSquared(const vec3& a, const vec3& b)
 {
@@ -122,12 +118,7 @@ void cComponentGMBossFight::update(float dt)
         updateGUI(dt);
     }
     if (mState == StateFinishing && before != StateFinishing)
-    {
-        if (mResult == ResultFailed)
-            showInfo("CHALLENGE FAILED!");
-        else if (mResult == ResultSuccess)
-            createResults();
-    }
+        announceOutcome();
 }
 
 void cComponentGMBossFight::updateGUI(float dt)
@@ -189,8 +180,8 @@ void cComponentGMBossFight::handleZombieDied(cActorZombie* zombie, bool runOver,
         return;
     const bool outside = zombie->getPortalID() == kOutsideChallenge;
     if (outside)
-        world->handleZombieEchoes(zombie, kEchoMinSeconds +
-                                              fraction() * (zombie->getRespawnTime() - kEchoMinSeconds));
+        world->handleZombieEchoes(zombie, kEchoMinSeconds + Tovk::randomFraction() *
+                                                                (zombie->getRespawnTime() - kEchoMinSeconds));
     else
         clearBuffs(*zombie);
     if (mHadBoss && zombie == mBoss.get())

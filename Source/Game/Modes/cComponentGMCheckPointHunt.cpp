@@ -4,48 +4,13 @@
 #include "Core/object/dyn_cast.h"
 #include "Game/Actors/Markers/cActorCheckPoint.h"
 #include "Game/Gui/GuiHelpers.h"
-#include "Game/World/Effects/cComponent3dArrow.h"
+#include "Game/Modes/ChallengeCheckPoints.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 #include <algorithm>
 #include <set>
 
 using namespace Tovk;
-
-namespace ChallengeCheckPoints
-{
-
-cActorCheckPoint* find(cGameWorldFreeRoam* world, int uid)
-{
-    if (!world)
-        return nullptr;
-    for (const weak_ptr<cActor>& entry : world->getChallengeActors())
-        if (auto* checkpoint = dyn_cast<cActorCheckPoint>(entry.get());
-            checkpoint && checkpoint->getUID() == uid)
-            return checkpoint;
-    return nullptr;
-}
-
-cActorCheckPoint* firstShown(cGameWorldFreeRoam* world)
-{
-    if (!world)
-        return nullptr;
-    for (const weak_ptr<cActor>& entry : world->getChallengeActors())
-        if (auto* checkpoint = dyn_cast<cActorCheckPoint>(entry.get()); checkpoint && checkpoint->isVisible())
-            return checkpoint;
-    return nullptr;
-}
-
-void hideAll(cGameWorldFreeRoam* world)
-{
-    if (!world)
-        return;
-    for (const weak_ptr<cActor>& entry : world->getChallengeActors())
-        if (auto* checkpoint = dyn_cast<cActorCheckPoint>(entry.get()))
-            checkpoint->setVisible(false);
-}
-
-} // namespace ChallengeCheckPoints
 
 void cComponentGMCheckPointHunt::registerClass()
 {
@@ -106,16 +71,8 @@ void cComponentGMCheckPointHunt::setNextCP(int uid)
 {
     if (!mWorld.get() || mState != StateRunning)
         return;
-    if (uid == -1)
-    {
-        mResult = ResultSuccess;
-        return;
-    }
-    if (cActorCheckPoint* checkpoint = ChallengeCheckPoints::find(mWorld.get(), uid))
-    {
-        checkpoint->setVisible(true);
+    if (const cActorCheckPoint* checkpoint = ChallengeCheckPoints::showNext(*this, uid))
         mTimeLeft = checkpoint->getCPTime();
-    }
 }
 
 void cComponentGMCheckPointHunt::update(float dt)
@@ -133,10 +90,7 @@ void cComponentGMCheckPointHunt::update(float dt)
     if (mState == StateFinishing && before != StateFinishing)
     {
         destroyObjIndicator();
-        if (mResult == ResultFailed)
-            showInfo("CHALLENGE FAILED!");
-        else if (mResult == ResultSuccess)
-            createResults();
+        announceOutcome();
     }
 }
 
@@ -150,17 +104,7 @@ void cComponentGMCheckPointHunt::updateGUI(float)
 
 void cComponentGMCheckPointHunt::checkEndGame(float)
 {
-    if (!mWorld.get())
-        return;
-    if (mTimeLeft > 0.0f)
-    {
-        if (mState == StateRunning && mResult == ResultSuccess)
-            finish(kSuccessFinishDelay);
-        return;
-    }
-    mResult = ResultFailed;
-    ChallengeCheckPoints::hideAll(mWorld.get());
-    finish(kFailFinishDelay);
+    ChallengeCheckPoints::checkEndGame(*this, mTimeLeft, kFailFinishDelay);
 }
 
 void cComponentGMCheckPointHunt::completed()
@@ -173,12 +117,7 @@ void cComponentGMCheckPointHunt::completed()
 
 void cComponentGMCheckPointHunt::updateObjIndicator(float dt)
 {
-    cGameWorldFreeRoam* world = mWorld.get();
-    if (!world || !mObjIndicator || mTimeLeft <= 0.0f)
-        return;
-    const cActorCheckPoint* shown = ChallengeCheckPoints::firstShown(world);
-    mObjIndicator->setNextPos(shown ? shown->getPosition() : vec3());
-    mObjIndicator->update(world, dt, false);
+    ChallengeCheckPoints::updateArrow(*this, mTimeLeft, dt);
 }
 
 std::string cComponentGMCheckPointHunt::getDescription()

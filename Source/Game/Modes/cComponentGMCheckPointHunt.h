@@ -2,8 +2,6 @@
 
 #include "Game/Modes/cComponentGameMode.h"
 
-class cActorCheckPoint;
-
 /// CHECKPOINT HUNT: drive through a chain of checkpoints, one shown at a time. Each checkpoint gives
 /// its own CPTime as the time to reach the next; running out of time fails. The green arrow points at
 /// the shown checkpoint.
@@ -43,14 +41,3 @@ private:
     float mElapsed = 0.0f;
     float mTimeLeft = 0.0f;
 };
-
-/// Helpers the checkpoint modes share, over the challenge's actors.
-namespace ChallengeCheckPoints
-{
-/// The challenge's checkpoint with that uid, or null.
-cActorCheckPoint* find(cGameWorldFreeRoam* world, int uid);
-/// The first shown checkpoint of the challenge, or null.
-cActorCheckPoint* firstShown(cGameWorldFreeRoam* world);
-/// Hides every checkpoint of the challenge.
-void hideAll(cGameWorldFreeRoam* world);
-} // namespace ChallengeCheckPoints

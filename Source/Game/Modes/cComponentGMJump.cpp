@@ -92,10 +92,7 @@ void cComponentGMJump::update(float dt)
     if (mState == StateFinishing && before != StateFinishing)
     {
         destroyObjIndicator();
-        if (mResult == ResultFailed)
-            showInfo("CHALLENGE FAILED!");
-        else if (mResult == ResultSuccess)
-            createResults();
+        announceOutcome();
     }
 }
 

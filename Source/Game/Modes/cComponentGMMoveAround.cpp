@@ -63,12 +63,7 @@ void cComponentGMMoveAround::update(float dt)
         updateGUI(dt);
     }
     if (mState == StateFinishing && before != StateFinishing)
-    {
-        if (mResult == ResultFailed)
-            showInfo("CHALLENGE FAILED!");
-        else if (mResult == ResultSuccess)
-            createResults();
-    }
+        announceOutcome();
 }
 
 void cComponentGMMoveAround::updateGUI(float)

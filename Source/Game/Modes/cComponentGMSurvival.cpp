@@ -1,6 +1,7 @@
 #include "Game/Modes/cComponentGMSurvival.h"
 
 #include "Core/gui/widgets/cWidget.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/object/dyn_cast.h"
 #include "Game/Actors/Challenges/cActorChallengeMesh.h"
@@ -23,11 +24,6 @@ namespace
 constexpr int kMaxZombiesByDifficulty[] = {40, 60, 80};
 constexpr int kOtherMaxZombies = 50;
 constexpr float kNoAreaNearer = 999999.0f;
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 int randomSet()
 {
@@ -148,12 +144,7 @@ void cComponentGMSurvival::update(float dt)
         updateGUI(dt);
     }
     if (mState == StateFinishing && before != StateFinishing)
-    {
-        if (mResult == ResultFailed)
-            showInfo(kFailedText);
-        else if (mResult == ResultSuccess)
-            createResults();
-    }
+        announceOutcome();
     mFrameEndState = mState;
 }
 
@@ -213,7 +204,7 @@ void cComponentGMSurvival::handleZombieDied(cActorZombie* zombie, bool runOver, 
     cGameWorldFreeRoam* world = mWorld.get();
     if (!world || !zombie)
         return;
-    const float delay = kEchoMinDelay + uniformRandom() * (zombie->getRespawnTime() - kEchoMinDelay);
+    const float delay = kEchoMinDelay + Tovk::randomFraction() * (zombie->getRespawnTime() - kEchoMinDelay);
     world->handleZombieEchoes(zombie, delay);
     world->handleZombieDied(zombie, runOver, noRagdoll, zombie->getPortalID() == -1);
     ++mKills;

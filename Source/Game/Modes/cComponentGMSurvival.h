@@ -42,7 +42,6 @@ public:
     static constexpr int kMaxReleased = 5;
     static constexpr float kEchoMinDelay = 5.0f; ///< s before a killed zombie may come back.
     static constexpr const char* kWarningText = "#FF0000WARNING - LEAVING CHALLENGE!";
-    static constexpr const char* kFailedText = "CHALLENGE FAILED!";
 
     /// The five sets of five entries; every set holds five zombies.
     static const sSurvivalWave kWaves[kWaveSets * kWaveEntries];

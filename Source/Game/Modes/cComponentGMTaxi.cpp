@@ -1,12 +1,12 @@
 #include "Game/Modes/cComponentGMTaxi.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/object/dyn_cast.h"
 #include "Game/Actors/Markers/cActorCheckPoint.h"
 #include "Game/Actors/Npcs/cActorNpc.h"
 #include "Game/Gui/GuiHelpers.h"
-#include "Game/Modes/cComponentGMCheckPointHunt.h"
-#include "Game/World/Effects/cComponent3dArrow.h"
+#include "Game/Modes/ChallengeCheckPoints.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 #include <algorithm>
@@ -20,10 +20,6 @@ namespace
 {
 constexpr float kUntimed = -1.0f;
 
-float fraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 void cComponentGMTaxi::registerClass()
@@ -90,14 +86,8 @@ void cComponentGMTaxi::setNextCP(int uid)
         return;
     mDelivered = true;
     --mPassengers;
-    if (uid == -1)
+    if (const cActorCheckPoint* checkpoint = ChallengeCheckPoints::showNext(*this, uid))
     {
-        mResult = ResultSuccess;
-        return;
-    }
-    if (cActorCheckPoint* checkpoint = ChallengeCheckPoints::find(mWorld.get(), uid))
-    {
-        checkpoint->setVisible(true);
         mTimeLeft = checkpoint->getCPTime();
         mDestination = checkpoint->getPosition();
     }
@@ -122,10 +112,7 @@ void cComponentGMTaxi::update(float dt)
         destroyObjIndicator();
         // The passenger of the last destination gets out as the challenge ends.
         spawnNPC();
-        if (mResult == ResultFailed)
-            showInfo("CHALLENGE FAILED!");
-        else if (mResult == ResultSuccess)
-            createResults();
+        announceOutcome();
     }
 }
 
@@ -134,8 +121,8 @@ void cComponentGMTaxi::spawnNPC()
     cGameWorldFreeRoam* world = mWorld.get();
     if (!world || !mDelivered)
         return;
-    const float dx = kPassengerMinOffset + fraction() * kPassengerOffsetRange;
-    const float dz = kPassengerMinOffset + fraction() * kPassengerOffsetRange;
+    const float dx = kPassengerMinOffset + Tovk::randomFraction() * kPassengerOffsetRange;
+    const float dz = kPassengerMinOffset + Tovk::randomFraction() * kPassengerOffsetRange;
     const char* name = kNpcVariants[lrand48() % kPassengerKinds];
     const vec3 player = world->getPlayerPos();
     cActor* actor = world->spawnActorByTemplate(name, vec3(player.x + dx, player.y, player.z + dz));
@@ -171,17 +158,7 @@ void cComponentGMTaxi::updateGUI(float)
 
 void cComponentGMTaxi::checkEndGame(float)
 {
-    if (!mWorld.get())
-        return;
-    if (mTimeLeft > 0.0f)
-    {
-        if (mState == StateRunning && mResult == ResultSuccess)
-            finish(kSuccessFinishDelay);
-        return;
-    }
-    mResult = ResultFailed;
-    ChallengeCheckPoints::hideAll(mWorld.get());
-    finish(kFailFinishDelay);
+    ChallengeCheckPoints::checkEndGame(*this, mTimeLeft, kFailFinishDelay);
 }
 
 void cComponentGMTaxi::completed()
@@ -194,12 +171,7 @@ void cComponentGMTaxi::completed()
 
 void cComponentGMTaxi::updateObjIndicator(float dt)
 {
-    cGameWorldFreeRoam* world = mWorld.get();
-    if (!world || !mObjIndicator || mTimeLeft <= 0.0f)
-        return;
-    const cActorCheckPoint* shown = ChallengeCheckPoints::firstShown(world);
-    mObjIndicator->setNextPos(shown ? shown->getPosition() : vec3());
-    mObjIndicator->update(world, dt, false);
+    ChallengeCheckPoints::updateArrow(*this, mTimeLeft, dt);
 }
 
 std::string cComponentGMTaxi::getDescription()

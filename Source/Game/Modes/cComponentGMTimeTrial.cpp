@@ -1,6 +1,7 @@
 #include "Game/Modes/cComponentGMTimeTrial.h"
 
 #include "Core/gui/widgets/cWidget.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/World/cGameWorldFreeRoam.h"
@@ -41,11 +42,6 @@ constexpr float kPortraitBelowTop = 137.0f;
 int clampedDifficulty(int difficulty)
 {
     return std::clamp(difficulty, 0, kDifficulties - 1);
-}
-
-float fraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
 }
 
 } // namespace
@@ -134,12 +130,7 @@ void cComponentGMTimeTrial::update(float dt)
     if (mState == StateRunning)
         updateGUI(dt);
     if (mState == StateFinishing && before != StateFinishing)
-    {
-        if (mResult == ResultFailed)
-            showInfo("CHALLENGE FAILED!");
-        else if (mResult == ResultSuccess)
-            createResults();
-    }
+        announceOutcome();
 }
 
 void cComponentGMTimeTrial::updateGUI(float)
@@ -177,8 +168,8 @@ void cComponentGMTimeTrial::handleZombieDied(cActorZombie* zombie, bool runOver,
     cGameWorldFreeRoam* world = mWorld.get();
     if (!world || !zombie)
         return;
-    world->handleZombieEchoes(zombie,
-                              kEchoMinSeconds + fraction() * (zombie->getRespawnTime() - kEchoMinSeconds));
+    world->handleZombieEchoes(zombie, kEchoMinSeconds + Tovk::randomFraction() *
+                                                            (zombie->getRespawnTime() - kEchoMinSeconds));
     world->handleZombieDied(zombie, runOver, noRagdoll, true);
     if (zombie->getZombieType() == mZombieKind)
         ++mKills;

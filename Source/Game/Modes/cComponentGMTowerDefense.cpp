@@ -194,10 +194,7 @@ void cComponentGMTowerDefense::update(float dt)
     if (mState == StateFinishing && before != StateFinishing)
     {
         world->changeGMCameraMode(mSavedCameraMode);
-        if (mResult == ResultFailed)
-            showInfo(kFailedText);
-        else if (mResult == ResultSuccess)
-            createResults();
+        announceOutcome();
     }
     mFrameEndState = mState;
 }

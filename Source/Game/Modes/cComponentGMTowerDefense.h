@@ -38,7 +38,6 @@ public:
     static constexpr int kParkedArmour = 99999; ///< The parked car takes no harm.
     static constexpr const char* kTurretModel = "vehicles/Convoy_gunner/gunner_machinegun.r3d";
     static constexpr const char* kCrosshairImage = "images/crosshair.png";
-    static constexpr const char* kFailedText = "CHALLENGE FAILED!";
 
     /// For the class registry: the turret's damage 200 and no change to the zombies' sight.
     cComponentGMTowerDefense();

@@ -210,6 +210,14 @@ void cComponentGameMode::gameOver(float delay)
     finish(delay);
 }
 
+void cComponentGameMode::announceOutcome()
+{
+    if (mResult == ResultFailed)
+        showInfo(kFailedText);
+    else if (mResult == ResultSuccess)
+        createResults();
+}
+
 void cComponentGameMode::completed()
 {
     cGameWorldFreeRoam* world = mWorld.get();
@@ -251,6 +259,12 @@ std::string cComponentGameMode::getDescription()
 bool cComponentGameMode::isPlayableMode(int mode)
 {
     return mode >= eMapGameMode::Survival && mode <= eMapGameMode::RingJump && mode != eMapGameMode::NoMode;
+}
+
+bool cComponentGameMode::isCountingDown(const cGameWorldFreeRoam* world)
+{
+    const cComponentGameMode* mode = world ? world->getRunningChallenge() : nullptr;
+    return mode && mode->getState() == StateCountdown;
 }
 
 int cComponentGameMode::getNextObjectID()

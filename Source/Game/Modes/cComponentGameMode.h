@@ -71,6 +71,7 @@ public:
     static constexpr int kTagClaimButton = 31;
     static constexpr int kTagRewardLabel = 32;
 
+    static constexpr const char* kFailedText = "CHALLENGE FAILED!";
     static constexpr const char* kBigFont = "fonts/font_luckiest_big.fnt";
     static constexpr const char* kArrowModel = "models/gameobjects/Arrow.r3d";
 
@@ -148,6 +149,8 @@ public:
 
     /// Whether the mode has a class of its own (all but 4 of the ids 1 to 9).
     static bool isPlayableMode(int mode);
+    /// Whether the world runs a challenge that still counts down; its zombies and spawners wait for it.
+    static bool isCountingDown(const cGameWorldFreeRoam* world);
     /// Set by the world when it ends the challenge; the world deletes the mode on its next frame.
     void setFinished() { mFinished = true; }
     bool isFinished() const { return mFinished; }
@@ -178,6 +181,8 @@ public:
     static inline int mShown321Value = -100;
 
 protected:
+    /// On the frame play ends: the failure note, or the results after a success.
+    void announceOutcome();
     /// The world's HUD dock; null when the world or its HUD is gone.
     Tovk::cWidget* hudDock() const;
     void setElement(int kind, Tovk::cWidget* widget);

@@ -4,6 +4,7 @@
 
 #include "Game/World/cGameWorldApocalypse.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassInfo.h"
 #include "Core/object/cClassManager.h"
 #include "Core/object/cProperty.h"
@@ -91,11 +92,6 @@ constexpr sBulletKind kBulletKinds[eBulletTypes::Count] = {
     {kRocketModel, kHomingPhysics, eImpactKind::Rocket, true, true, false, 0.0f, false},
     {kBombModel, kBallPhysics, eImpactKind::Grenade, false, false, true, kHeavyGrenadeGravity, true},
 };
-
-float uniform()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 Tovk::vec3 bodyPosition(const Tovk::BulletRigidBody& body)
 {
@@ -188,8 +184,8 @@ void splashVomit(cMeshParticleSystem* particles, const Tovk::vec3& impact)
         return;
     for (int i = 0; i < kSplashParticles; ++i)
     {
-        const float u = uniform();
-        const float v = uniform();
+        const float u = Tovk::randomFraction();
+        const float v = Tovk::randomFraction();
         const float r = kSplashRadius * std::sqrt(u);
         const float angle = 2.0f * kPi * v;
         const Tovk::vec3 n = Tovk::vec3(r * std::cos(angle), std::sqrt(kSplashRadius * kSplashRadius - r * r),
@@ -204,7 +200,7 @@ void splashVomit(cMeshParticleSystem* particles, const Tovk::vec3& impact)
 /// A corrosive boss's ball that lands may hatch a zombie there.
 void hatchFromVomit(cGameWorldApocalypse& world, cActorDestroyable* owner, const Tovk::vec3& impact)
 {
-    if (uniform() >= kSpawnChance || !isKindOfClass(owner, kCorrosiveBossClass))
+    if (Tovk::randomFraction() >= kSpawnChance || !isKindOfClass(owner, kCorrosiveBossClass))
         return;
     Tovk::cActor* spawned = world.spawnActorByTemplate(kHatchedTemplate, impact);
     if (!spawned)
@@ -265,7 +261,7 @@ void cGameWorldApocalypse::createBullet(eBulletTypes::Enum type, cActorDestroyab
     if (kind.mImpact == eImpactKind::Grenade)
         projectile->mFuse = kGrenadeLife;
     else if (kind.mImpact == eImpactKind::SurvivalGrenade)
-        projectile->mFuse = kSurvivalFuse + uniform() * kSurvivalFuseSpread;
+        projectile->mFuse = kSurvivalFuse + Tovk::randomFraction() * kSurvivalFuseSpread;
     projectile->mKind = kind.mImpact;
     projectile->mDamage = ints[0];
     projectile->mExtraValue = type == eBulletTypes::Slow ? 0 : ints[1];

@@ -4,6 +4,7 @@
 
 #include "Game/World/cGameWorldApocalypse.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
@@ -80,11 +81,6 @@ constexpr sShakeLevel kShakeLevels[] = {{2, 1.5f, 9.0f}, {3, 2.5f, 12.0f}, {4, 3
 constexpr float kDefaultShakeStrength = 1.0f;
 constexpr float kDefaultShakeDecay = 6.0f;
 
-float uniform()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
-
 Tovk::vec3 toVec3(const btVector3& v)
 {
     return Tovk::vec3(v.x(), v.y(), v.z());
@@ -107,9 +103,9 @@ Tovk::vec3 chassisVelocity(cActorVehicle* vehicle)
 /// A random point of the box around `centre`.
 Tovk::vec3 pointInBox(const Tovk::vec3& centre, const Tovk::vec3& size)
 {
-    const float x = uniform() * size.x;
-    const float y = uniform() * size.y;
-    const float z = uniform() * size.z;
+    const float x = Tovk::randomFraction() * size.x;
+    const float y = Tovk::randomFraction() * size.y;
+    const float z = Tovk::randomFraction() * size.z;
     return Tovk::vec3(centre.x - size.x * 0.5f + x, centre.y - size.y * 0.5f + y,
                       centre.z - size.z * 0.5f + z);
 }
@@ -362,7 +358,7 @@ void cGameWorldApocalypse::zombieDied(cActorZombie* zombie, bool byVehicle, bool
         for (int i = 0; i < kGoreParticles; ++i)
         {
             const Tovk::vec3 at = pointInBox(centre, size);
-            const float k = 0.95f + uniform() * 0.1f;
+            const float k = 0.95f + Tovk::randomFraction() * 0.1f;
             mMeshParticles->emitParticleColor(at, Tovk::vec3(0.3f * v.x, 4.0f + 0.3f * v.y, 0.3f * v.z), v,
                                               Tovk::vec3(0.7f * k, 0.0f, 0.25f * k),
                                               eGameWorldMeshParticles::Voxel, kGoreLife, false, true, 0.0f);
@@ -412,25 +408,26 @@ cActorRagdoll* cGameWorldApocalypse::createZombieDoll(cActorZombie* zombie, bool
                                 blast->mCentre.z);
         applyForceFieldToBody(body, ground, 0.0f, blast->mForce);
         if (blast->mFlag)
-            body->addTorque(
-                btVector3(0.0f, uniform() * 2.0f * kRagdollSpinTorque - kRagdollSpinTorque, 0.0f));
+            body->addTorque(btVector3(
+                0.0f, Tovk::randomFraction() * 2.0f * kRagdollSpinTorque - kRagdollSpinTorque, 0.0f));
         if (blast->mForce > kRagdollSpinBlast)
         {
             const btVector3 spin = body->getAngularVelocity();
-            body->setAngularVelocity(btVector3(uniform() * 2.0f * kRagdollTumble - kRagdollTumble, spin.y(),
-                                               uniform() * 2.0f * kRagdollTumble - kRagdollTumble));
+            body->setAngularVelocity(
+                btVector3(Tovk::randomFraction() * 2.0f * kRagdollTumble - kRagdollTumble, spin.y(),
+                          Tovk::randomFraction() * 2.0f * kRagdollTumble - kRagdollTumble));
         }
     }
     else if (!byVehicle)
     {
         const Tovk::vec3 at = zombie->getPosition();
-        const float dx = uniform() * 2.0f * kRagdollNudge - kRagdollNudge;
-        const float dz = uniform() * 2.0f * kRagdollNudge - kRagdollNudge;
+        const float dx = Tovk::randomFraction() * 2.0f * kRagdollNudge - kRagdollNudge;
+        const float dz = Tovk::randomFraction() * 2.0f * kRagdollNudge - kRagdollNudge;
         applyForceFieldToBody(body, Tovk::vec3(at.x + dx, at.y, at.z + dz), 0.0f, kRagdollNudgeStrength);
     }
     if (byVehicle)
     {
-        const float r = uniform();
+        const float r = Tovk::randomFraction();
         Tovk::vec3 velocity = chassisVelocity(getPlayerVehicle(0));
         if (r > kRagdollHopChance)
             velocity.y += kRagdollHop;
@@ -491,8 +488,8 @@ void cGameWorldApocalypse::meshParticleSpark(int count, Tovk::vec3 colour, Tovk:
         return;
     for (int i = 0; i < count; ++i)
     {
-        const float k = uniform() * 8.0f;
-        const float m = 1.0f + uniform() * 2.0f;
+        const float k = Tovk::randomFraction() * 8.0f;
+        const float m = 1.0f + Tovk::randomFraction() * 2.0f;
         const Tovk::vec3 velocity(k * direction.x, m * std::max(k * direction.y, 0.0f), k * direction.z);
         mMeshParticles->emitParticleColor(position, velocity, velocity, colour,
                                           eGameWorldMeshParticles::Voxel, kSparkLife, false, spread, 0.0f);
@@ -506,13 +503,14 @@ void cGameWorldApocalypse::meshParticleBulletDust(int count, Tovk::vec3 position
     position.y = std::max(position.y, getGroundHeight(position.x, position.z) + 0.1f);
     for (int i = 0; i < count; ++i)
     {
-        const float angle = 2.0f * kPi * uniform();
-        const float radius = 4.0f * std::sqrt(uniform());
+        const float angle = 2.0f * kPi * Tovk::randomFraction();
+        const float radius = 4.0f * std::sqrt(Tovk::randomFraction());
         const Tovk::vec3 n =
             Tovk::vec3(radius * std::cos(angle), std::sqrt(16.0f - radius * radius), radius * std::sin(angle))
                 .normalized();
-        const Tovk::vec3 velocity((uniform() * 6.0f - 3.0f) * n.x, (5.0f + uniform() * 4.0f) * n.y,
-                                  (uniform() * 6.0f - 3.0f) * n.z);
+        const Tovk::vec3 velocity((Tovk::randomFraction() * 6.0f - 3.0f) * n.x,
+                                  (5.0f + Tovk::randomFraction() * 4.0f) * n.y,
+                                  (Tovk::randomFraction() * 6.0f - 3.0f) * n.z);
         mMeshParticles->emitParticleColor(position, velocity, velocity, colour,
                                           eGameWorldMeshParticles::Voxel, kDustLife, false, false, 0.0f);
     }
@@ -524,8 +522,8 @@ void cGameWorldApocalypse::meshParticleShellCasing(Tovk::vec3 baseVelocity, Tovk
 {
     if (!mMeshParticles)
         return;
-    const float k = 2.0f + uniform() * 6.0f;
-    const float m = 1.0f + uniform() * 2.0f;
+    const float k = 2.0f + Tovk::randomFraction() * 6.0f;
+    const float m = 1.0f + Tovk::randomFraction() * 2.0f;
     const Tovk::vec3 eject(k * ejectDirection.x, m * std::max(k * ejectDirection.y, 0.0f),
                            k * ejectDirection.z);
     const Tovk::vec3 velocity(baseVelocity.x + eject.x, baseVelocity.y + eject.y, baseVelocity.z + eject.z);

@@ -14,6 +14,7 @@
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cSprite.h"
 #include "Core/gui/widgets/cWidget.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/math/geometry.h"
 #include "Core/math/matrix4.h"
 #include "Core/physics/BulletRigidBody.h"
@@ -130,11 +131,6 @@ float distance(const sGuiVec2& a, const sGuiVec2& b)
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     return std::sqrt(dx * dx + dy * dy);
-}
-
-float lrandFraction()
-{
-    return float(lrand48()) * (1.0f / 2147483648.0f);
 }
 
 cGuiFiniteTimeAction* fadeTo(float seconds, float opacity)
@@ -909,8 +905,8 @@ void cGameWorldApocalypse::updateCameraVehicle(float dt)
     vec3 shake;
     if (mShakeStrength > 0.0f)
     {
-        vec3 direction{2.0f * lrandFraction() - 1.0f, 2.0f * lrandFraction() - 1.0f,
-                       2.0f * lrandFraction() - 1.0f};
+        vec3 direction{2.0f * Tovk::randomFraction() - 1.0f, 2.0f * Tovk::randomFraction() - 1.0f,
+                       2.0f * Tovk::randomFraction() - 1.0f};
         if (direction.lengthSquared() > 0.0f)
             direction.normalize();
         shake = direction * mShakeStrength;

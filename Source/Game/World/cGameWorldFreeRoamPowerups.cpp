@@ -15,6 +15,7 @@
 #include "Core/gui/widgets/cSprite.h"
 #include "Core/gui/widgets/cSprite9Patch.h"
 #include "Core/gui/widgets/cViewport3D.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/object/dyn_cast.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/BulletShapePlane.h"
@@ -130,11 +131,6 @@ std::string formatText(const char* pattern, const char* value)
     char text[128];
     std::snprintf(text, sizeof(text), pattern, value);
     return text;
-}
-
-float fraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
 }
 
 // The running DEFENSE challenge, whose mode takes the power-up button and touches; null otherwise.
@@ -343,8 +339,8 @@ void cGameWorldFreeRoam::activatePowerup(ePowerups::Enum powerup, vec3 position)
         for (int i = 0; i < count; ++i)
         {
             const char* name = lrand48() % 2 == 0 ? "commando_v2" : "commando";
-            const vec3 at(position.x + 0.5f + 0.5f * fraction(), position.y,
-                          position.z + 0.5f + 0.5f * fraction());
+            const vec3 at(position.x + 0.5f + 0.5f * Tovk::randomFraction(), position.y,
+                          position.z + 0.5f + 0.5f * Tovk::randomFraction());
             if (auto* commando = Tovk::dyn_cast<cActorCommando>(spawnActorByTemplate(name, at)))
                 commando->setPowerupLevel(level);
         }
@@ -482,12 +478,12 @@ void cGameWorldFreeRoam::YetiDisappear(cActorZombieYeti* yeti)
     // A burst of snow where it stood.
     for (int i = 0; i < kSnowParticles; ++i)
     {
-        const float u = fraction();
-        const float v = fraction();
-        const float w = fraction();
+        const float u = Tovk::randomFraction();
+        const float v = Tovk::randomFraction();
+        const float w = Tovk::randomFraction();
         const vec3 at(low.x + u * (high.x - low.x), low.y + v * (high.y - low.y),
                       low.z + w * (high.z - low.z));
-        const float c = 0.95f + 0.1f * fraction();
+        const float c = 0.95f + 0.1f * Tovk::randomFraction();
         mMeshParticles->emitParticleColor(at, vec3(0.0f, kSnowRise, 0.0f), vec3(0.0f, 0.0f, 0.0f),
                                           vec3(0.8f * c, 0.8f * c, 0.9f * c), eGameWorldMeshParticles::Voxel,
                                           kSnowLife, false, true, 0.0f);

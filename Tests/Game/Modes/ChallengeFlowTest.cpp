@@ -15,6 +15,7 @@
 #include "Game/Data/cUserData.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/World/cGameWorldFreeRoamGui.h"
+#include "Game/World/ePlayState.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,23 @@ TEST_F(ChallengeFlow, AWonChallengeEndsFourSecondsLaterAndTheWorldIsBackToNormal
     expectBackToNormal(world);
     // The results panel stays until it is claimed.
     EXPECT_NE(rig->hud()->getChildByTagRec(cComponentGameMode::kTagClaimButton), nullptr);
+}
+
+TEST_F(ChallengeFlow, TheChallengesZombiesStayPassiveThroughTheCountdownAndWakeWhenItRuns)
+{
+    tWorld& world = makeArena();
+    ASSERT_TRUE(startChallenge(world));
+    auto* walker = dynamic_cast<cActorZombie*>(world.getActorByUID(12));
+    ASSERT_NE(walker, nullptr);
+    // In play, so that only the countdown holds the walker.
+    world.setPlayState(ePlayState::Running);
+    rig->step(kStep);
+    ASSERT_EQ(world.mode()->getState(), cComponentGameMode::StateCountdown);
+    EXPECT_TRUE(walker->isPassive());
+    rig->steps(33, kStep);
+    ASSERT_EQ(world.mode()->getState(), cComponentGameMode::StateRunning);
+    rig->step(kStep);
+    EXPECT_FALSE(walker->isPassive());
 }
 
 TEST_F(ChallengeFlow, ALostChallengeEndsTwoSecondsLaterWithoutResults)

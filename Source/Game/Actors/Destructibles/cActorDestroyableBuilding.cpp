@@ -6,6 +6,7 @@
 #include "Core/files/json_node.h"
 #include "Core/gui/widgets/cSlider.h"
 #include "Core/gui/widgets/cViewport3D.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
@@ -34,11 +35,6 @@ namespace
 {
 constexpr short kRuinGroup = 1;
 constexpr short kRuinMask = -1;
-
-float randomFraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 float floatAttribute(const pugi::xml_node& node, const char* name)
 {
@@ -352,8 +348,9 @@ void cActorDestroyableBuilding::spawnParts()
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         // A part at the building's own origin has no way out: it only spins.
         d = length > 0.0f ? d * (1.0f / length) : Tovk::vec3(0.0f, 0.0f, 0.0f);
-        const Tovk::vec3 spin(randomFraction() * force - force / 2, randomFraction() * force - force / 2,
-                              randomFraction() * force - force / 2);
+        const Tovk::vec3 spin(Tovk::randomFraction() * force - force / 2,
+                              Tovk::randomFraction() * force - force / 2,
+                              Tovk::randomFraction() * force - force / 2);
         mParts->emitParticle(mPosition + offset, rotation, d * force, spin, i, kPartLife);
     }
 }

@@ -1,5 +1,6 @@
 #include "Game/Actors/Npcs/cActorMenuNpc.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
@@ -14,10 +15,6 @@ namespace
 {
 constexpr const char* kWalkClip = "walk";
 
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 void cActorMenuNpc::registerClass()
@@ -56,7 +53,7 @@ void cActorMenuNpc::create(Tovk::cGameWorld* world)
     mAnimQueue.clear();
     mAnimQueue.play(kWalkClip, cAnimationQueue::kForever);
     // Walkers that set out together do not step in unison.
-    mAnimQueue.update(uniformRandom());
+    mAnimQueue.update(Tovk::randomFraction());
     if (mInstanceParam > 0.0f && hasModelNode())
     {
         mNode->setDynamicBatching(true);

@@ -1,5 +1,6 @@
 #include "Game/Actors/Npcs/cActorNpc.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
@@ -13,10 +14,6 @@ constexpr const char* kWalkClip = "walk";
 constexpr const char* kDebugCube = "editor/models/area_cube.r3d";
 constexpr float kDebugCubeHeight = 0.25f;
 
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 void cActorNpc::registerClass()
@@ -70,9 +67,9 @@ void cActorNpc::handleCollision(float dt)
 
 void cActorNpc::findNewTarget()
 {
-    mWalkTarget =
-        Tovk::vec3(mWanderCentre.x - 0.5f * mWanderAreaScale.x + mWanderAreaScale.x * uniformRandom(), 0.0f,
-                   mWanderCentre.z - 0.5f * mWanderAreaScale.z + mWanderAreaScale.z * uniformRandom());
+    mWalkTarget = Tovk::vec3(
+        mWanderCentre.x - 0.5f * mWanderAreaScale.x + mWanderAreaScale.x * Tovk::randomFraction(), 0.0f,
+        mWanderCentre.z - 0.5f * mWanderAreaScale.z + mWanderAreaScale.z * Tovk::randomFraction());
 }
 
 void cActorNpc::updateIdle(float dt)
@@ -80,7 +77,7 @@ void cActorNpc::updateIdle(float dt)
     mIdleTurnTimer -= dt;
     if (mIdleTurnTimer <= 0.0f)
     {
-        mWantedHeading = uniformRandom() * kTwoPi;
+        mWantedHeading = Tovk::randomFraction() * kTwoPi;
         mIdleTurnTimer = kIdleTurnSeconds;
     }
     turn(dt);
@@ -115,7 +112,7 @@ void cActorNpc::updateWander(float dt)
         mState = eZombieState::Idle;
         mForwardRequest = false;
         mAnimQueue.clear();
-        mStateTimer = kIdleMinSeconds + uniformRandom() * kIdleRangeSeconds;
+        mStateTimer = kIdleMinSeconds + Tovk::randomFraction() * kIdleRangeSeconds;
     }
 }
 

@@ -1,7 +1,7 @@
 #include "Game/Actors/Pickups/PickupBob.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/render/cRenderNode.h"
-#include "Game/Actors/Pickups/PickupMemory.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ constexpr float kEditorOffset = -0.3f;
 
 void PickupBob::start()
 {
-    mPhase = PickupMemory::randomFraction() * kPhaseRange;
+    mPhase = Tovk::randomFraction() * kPhaseRange;
 }
 
 void PickupBob::advance(float dt, Tovk::cRenderNode* node, const Tovk::vec3& position, float scale,

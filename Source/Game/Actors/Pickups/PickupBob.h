@@ -19,6 +19,8 @@ public:
     float getBaseHeight() const { return mBaseHeight; }
     /// A random phase, so that pickups placed side by side do not bob in step.
     void start();
+    /// Starts the spin at that angle, in degrees, and the bob at its rest.
+    void startSpin(float degrees) { mSpinAngle = degrees; }
     /// Advances the motion and places the node there (sunk a little and still in the editor).
     void advance(float dt, Tovk::cRenderNode* node, const Tovk::vec3& position, float scale, bool editor);
 

@@ -48,8 +48,4 @@ bool isPlayer(const Tovk::cActor* actor)
            Tovk::dyn_cast<cCharacterController>(any) != nullptr;
 }
 
-float randomFraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace PickupMemory

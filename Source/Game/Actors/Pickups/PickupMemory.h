@@ -20,6 +20,4 @@ bool collectedAtFirstCreate(const Tovk::cActor& actor, bool& createdBefore);
 void remember(const Tovk::cActor& actor);
 /// A touch by the player's vehicle or the player on foot, derived classes included.
 bool isPlayer(const Tovk::cActor* actor);
-/// lrand48 scaled into [0, 1).
-float randomFraction();
 } // namespace PickupMemory

@@ -1,5 +1,6 @@
 #include "Game/Actors/Pickups/cActorGemSpawner.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/GameplayWorld.h"
@@ -49,8 +50,8 @@ void cActorGemSpawner::activate(int, const void*)
         return;
     for (int i = 0; i < mGems; ++i)
     {
-        const float r1 = PickupMemory::randomFraction() * kThrowRange;
-        const float r2 = PickupMemory::randomFraction() * kThrowRange;
+        const float r1 = Tovk::randomFraction() * kThrowRange;
+        const float r2 = Tovk::randomFraction() * kThrowRange;
         freeRoam->spawnGem(mPosition, Tovk::vec3(r1 - 0.5f * kThrowRange, kThrowUp, r2 - 0.5f * kThrowRange),
                            false);
     }

@@ -1,11 +1,11 @@
 #include "Game/Actors/Pickups/cActorNitro.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
-#include "Game/Actors/Pickups/PickupMemory.h"
 
 #include <LinearMath/btTransform.h>
 #include <cmath>
@@ -40,7 +40,7 @@ void cActorNitro::create(Tovk::cGameWorld* world)
         mBody->setCollisionFiltering(kGroup, kMask);
     }
     mBaseHeight = mPosition.y;
-    mHeightOffset = PickupMemory::randomFraction() * kMaxHeightOffset;
+    mHeightOffset = Tovk::randomFraction() * kMaxHeightOffset;
 }
 
 void cActorNitro::handleHit(cCollisionInfo&, Tovk::cActor* other)

@@ -1,5 +1,6 @@
 #include "Game/Actors/Pickups/cActorSurvivalWeapon.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
@@ -19,17 +20,8 @@
 
 namespace
 {
-constexpr float kBobHeight = 0.3f;
-constexpr float kBobRate = 4.5f;
-constexpr float kSpinRate = -100.0f; ///< Degrees per second.
-constexpr float kStartSpin = 3.14f;  ///< The first spin angle is drawn below this, in degrees.
-constexpr float kDegrees = 3.14159265f / 180.0f;
-constexpr int kPickableTypes = 4; ///< Machine gun, shotgun, rocket launcher, electric.
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
+constexpr float kStartSpin = 3.14f; ///< The first spin angle is drawn below this, in degrees.
+constexpr int kPickableTypes = 4;   ///< Machine gun, shotgun, rocket launcher, electric.
 
 // The ghosts live in one folder, whose name is spelled with its capital here for every type: file names
 // match with their letter case, and the data cannot hold a second folder differing only in case.
@@ -82,7 +74,7 @@ cActorSurvivalWeapon::cActorSurvivalWeapon()
     // The model it keeps for a weapon type it does not know; also what its bounding radius is taken from.
     mRenderModelFilename = kDefaultModel;
     setHealth(kHealth);
-    mSpinAngle = uniformRandom() * kStartSpin;
+    mBob.startSpin(Tovk::randomFraction() * kStartSpin);
 }
 
 cActorSurvivalWeapon::~cActorSurvivalWeapon() = default;
@@ -140,7 +132,7 @@ void cActorSurvivalWeapon::create(Tovk::cGameWorld* world)
         }
     }
     mWaiting = true;
-    mBaseHeight = mPosition.y;
+    mBob.setBaseHeight(mPosition.y);
     rebuildModel();
     mRespawnTimer = mFirstSpawnDelay;
     mRespawnDuration = mFirstSpawnDelay;
@@ -194,11 +186,7 @@ void cActorSurvivalWeapon::rebuildModel()
 
 void cActorSurvivalWeapon::animate(float dt)
 {
-    mAnimTime += dt;
-    mSpinAngle += kSpinRate * dt;
-    if (hasModelNode())
-        mNode->setTransform(mPosition.x, mBaseHeight + kBobHeight * std::sin(kBobRate * mAnimTime),
-                            mPosition.z, 0.0f, mSpinAngle * kDegrees, 0.0f, 1.0f, 1.0f, 1.0f);
+    mBob.advance(dt, hasModelNode() ? mNode : nullptr, mPosition, 1.0f, false);
 }
 
 void cActorSurvivalWeapon::handleHit(cCollisionInfo& info, Tovk::cActor* other)

@@ -3,6 +3,7 @@
 #include "Core/render/cRenderResource.h"
 #include "Core/world/cActorEvent.h"
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Pickups/PickupBob.h"
 
 #include <atomic>
 #include <memory>
@@ -79,7 +80,7 @@ public:
     bool isRandom() const { return mIsRandom; }
     float getRespawnTimer() const { return mRespawnTimer; }
     float getRespawnDuration() const { return mRespawnDuration; }
-    float getBaseHeight() const { return mBaseHeight; }
+    float getBaseHeight() const { return mBob.getBaseHeight(); }
     Tovk::cRenderNodeModel* getTimerNode() const { return mTimerNode.get(); }
     const Tovk::cRenderResMaterial& getTimerMaterial() const { return mTimerMaterial; }
 
@@ -98,9 +99,7 @@ private:
     int mPortalID = -1;
     Tovk::cActorEvent mPicked;
 
-    float mBaseHeight = 0.0f; ///< The y it was placed at.
-    float mAnimTime = 0.0f;
-    float mSpinAngle = 0.0f; ///< Degrees.
+    PickupBob mBob; ///< About the y it was placed at.
     std::unique_ptr<Tovk::cRenderNodeModel> mTimerNode;
     Tovk::cRenderResMaterial mTimerMaterial; ///< The ring's own; its "localTime" x is the fill.
     bool mWaiting = true;                    ///< Not available; the ghost shows.

@@ -1,5 +1,6 @@
 #include "Game/Actors/Pickups/cActorWeaponCrate.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
@@ -14,16 +15,8 @@
 
 namespace
 {
-constexpr float kBobHeight = 0.3f;
-constexpr float kBobRate = 4.5f;
-constexpr float kSpinRate = -100.0f; ///< Degrees per second.
-constexpr float kStartSpin = 3.14f;  ///< The first spin angle is drawn below this, in degrees.
-constexpr float kDegrees = 3.14159265f / 180.0f;
+constexpr float kStartSpin = 3.14f; ///< The first spin angle is drawn below this, in degrees.
 
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 void cActorWeaponCrate::registerClass()
@@ -41,7 +34,7 @@ cActorWeaponCrate::cActorWeaponCrate()
     // The model of a type it does not know; also what its bounding radius is taken from.
     mRenderModelFilename = kDefaultModel;
     setHealth(kHealth);
-    mSpinAngle = uniformRandom() * kStartSpin;
+    mBob.startSpin(Tovk::randomFraction() * kStartSpin);
 }
 
 const char* cActorWeaponCrate::modelFor(int type)
@@ -81,7 +74,7 @@ void cActorWeaponCrate::create(Tovk::cGameWorld* world)
     if (mBody)
         mBody->setTrigger();
     mVirtualization.setRadius(mScale * mRadius);
-    mBaseHeight = mPosition.y;
+    mBob.setBaseHeight(mPosition.y);
     rebuildModel();
 }
 
@@ -102,11 +95,7 @@ void cActorWeaponCrate::rebuildModel()
 
 void cActorWeaponCrate::animate(float dt)
 {
-    mAnimTime += dt;
-    mSpinAngle += kSpinRate * dt;
-    if (hasModelNode())
-        mNode->setTransform(mPosition.x, mBaseHeight + kBobHeight * std::sin(kBobRate * mAnimTime),
-                            mPosition.z, 0.0f, mSpinAngle * kDegrees, 0.0f, 1.0f, 1.0f, 1.0f);
+    mBob.advance(dt, hasModelNode() ? mNode : nullptr, mPosition, 1.0f, false);
 }
 
 void cActorWeaponCrate::handleHit(cCollisionInfo& info, Tovk::cActor* other)

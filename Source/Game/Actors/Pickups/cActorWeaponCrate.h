@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Game/Actors/Base/cActorDestroyable.h"
+#include "Game/Actors/Pickups/PickupBob.h"
 
 #include <atomic>
 
@@ -33,16 +34,14 @@ public:
     /// Rebuilds the model at once.
     void setWeaponType(int type);
     bool isMarkerPlaced() const { return mMarkerPlaced; }
-    float getBaseHeight() const { return mBaseHeight; }
+    float getBaseHeight() const { return mBob.getBaseHeight(); }
 
 private:
     void rebuildModel();
     void animate(float dt);
 
     int mWeaponType = 0;
-    float mBaseHeight = 0.0f;
-    float mAnimTime = 0.0f;
-    float mSpinAngle = 0.0f; ///< Degrees.
+    PickupBob mBob; ///< About the y it was placed at.
     bool mMarkerPlaced = false;
     std::atomic<bool> mTouched{false};
 };

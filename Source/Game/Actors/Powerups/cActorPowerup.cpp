@@ -1,11 +1,11 @@
 #include "Game/Actors/Powerups/cActorPowerup.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/object/dyn_cast.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Game/Actors/Base/GameplayWorld.h"
 #include "Game/Actors/Destructibles/cActorNoiseMaker.h"
-#include "Game/Actors/Powerups/PowerupRandom.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Audio/cSoundMgr.h"
@@ -159,8 +159,8 @@ void cActorPowerupBait::activated()
     cGameWorldApocalypse* game = gameplayWorld(mWorld);
     if (!game)
         return;
-    const float a = kBaitOffsetMin + (1.0f - kBaitOffsetMin) * PowerupRandom::fraction();
-    const float b = kBaitOffsetMin + (1.0f - kBaitOffsetMin) * PowerupRandom::fraction();
+    const float a = kBaitOffsetMin + (1.0f - kBaitOffsetMin) * Tovk::randomFraction();
+    const float b = kBaitOffsetMin + (1.0f - kBaitOffsetMin) * Tovk::randomFraction();
     const Tovk::vec3 at(mPosition.x + a, game->getGroundHeight(mPosition.x, mPosition.z), mPosition.z + b);
     // The bait bomb looks like a mine.
     Tovk::cActor* spawned = game->spawnActorByTemplate(kBaitTemplate, at);
@@ -209,8 +209,8 @@ void cActorPowerupGrenadeBox::activated()
     for (int i = 0; i < grenades.count; ++i)
     {
         // A point on the upper half of a sphere, spread evenly over its ground plane.
-        const float theta = PowerupRandom::fraction() * 2.0f * static_cast<float>(M_PI);
-        const float h = kGrenadeSpread * std::sqrt(PowerupRandom::fraction());
+        const float theta = Tovk::randomFraction() * 2.0f * static_cast<float>(M_PI);
+        const float h = kGrenadeSpread * std::sqrt(Tovk::randomFraction());
         const Tovk::vec3 d =
             Tovk::vec3(h * std::cos(theta), std::sqrt(kGrenadeSpread * kGrenadeSpread - h * h),
                        h * std::sin(theta))

@@ -1,5 +1,6 @@
 #include "Game/Actors/Props/cActorMovingMesh.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/math/vec2.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
@@ -16,10 +17,6 @@ namespace
 {
 constexpr float kInsideSquared = 0.0001f;
 
-float randomFraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 bool resolveCollision(Tovk::vec2& p, float r, const sRect& rect)
@@ -217,8 +214,8 @@ void cActorBaseGate::update(float dt)
     cActorMovingMesh::update(dt);
     if (mShakeAmplitude <= 0.0f)
         return;
-    Tovk::vec3 v(2.0f * randomFraction() - 1.0f, 2.0f * randomFraction() - 1.0f,
-                 2.0f * randomFraction() - 1.0f);
+    Tovk::vec3 v(2.0f * Tovk::randomFraction() - 1.0f, 2.0f * Tovk::randomFraction() - 1.0f,
+                 2.0f * Tovk::randomFraction() - 1.0f);
     const float length = v.length();
     // A zero draw leaves the model where the body is.
     mShakeOffset = length > 0.0f ? v * (mShakeAmplitude / length) : Tovk::vec3(0.0f, 0.0f, 0.0f);

@@ -1,5 +1,6 @@
 #include "Game/Actors/Turrets/cActorConvoyTurret.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
@@ -22,11 +23,6 @@ constexpr float kPi = 3.1415925f;
 constexpr int kDustParticles = 4;
 constexpr float kCasingSpread = 0.265f;
 const Tovk::vec3 kTrailColour(1.0f, 0.74f, 0.0f);
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 Tovk::vec3 toVec3(const btVector3& v)
 {
@@ -247,8 +243,8 @@ void cActorConvoyTurret::shoot(cActorDestroyable* target)
         mMuzzleFlashTimer = mMuzzleFlashTime;
         mNode->setMeshFlags(mMuzzleFlashMesh, 1, true, true);
     }
-    Tovk::vec3 eject(-mTurretDir.z + uniformRandom() - 0.5f, uniformRandom() * kCasingSpread,
-                     mTurretDir.x + uniformRandom() - 0.5f);
+    Tovk::vec3 eject(-mTurretDir.z + Tovk::randomFraction() - 0.5f, Tovk::randomFraction() * kCasingSpread,
+                     mTurretDir.x + Tovk::randomFraction() - 0.5f);
     if (eject.lengthSquared() > 0.0f)
         eject.normalize();
     game->meshParticleShellCasing(Tovk::vec3(0.0f, 0.0f, 0.0f), muzzle, eject,

@@ -1,5 +1,6 @@
 #include "Game/Actors/Turrets/cActorProtectorTurret.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Game/Actors/Base/GameplayWorld.h"
 #include "Game/World/cGameWorldApocalypse.h"
@@ -7,14 +8,6 @@
 
 #include <cstdlib>
 #include <vector>
-
-namespace
-{
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
-} // namespace
 
 void cActorProtectorTurret::registerClass()
 {
@@ -64,6 +57,6 @@ void cActorProtectorTurret::updateIdleState(float dt)
 
 float cActorProtectorTurret::idleYaw() const
 {
-    const float yaw = uniformRandom() * 3.14f;
-    return uniformRandom() < 0.5f ? -yaw : yaw;
+    const float yaw = Tovk::randomFraction() * 3.14f;
+    return Tovk::randomFraction() < 0.5f ? -yaw : yaw;
 }

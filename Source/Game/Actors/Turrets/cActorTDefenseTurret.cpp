@@ -1,5 +1,6 @@
 #include "Game/Actors/Turrets/cActorTDefenseTurret.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
@@ -34,11 +35,6 @@ constexpr float kGrenadeHandsBack = 0.35f;
 constexpr float kGrenadeDrop = -0.5f; ///< The direction's y; the projectile gives it its own lift.
 constexpr float kGrenadeFuse = 20.0f;
 constexpr int kGrenadeSpread = 200;
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 Tovk::vec3 toVec3(const btVector3& v)
 {
@@ -241,8 +237,9 @@ void cActorTDefenseTurret::updateTurret(float dt)
     for (int i = 0; i < shots; ++i)
     {
         shoot(targets.empty() ? nullptr : targets[static_cast<size_t>(i)]);
-        Tovk::vec3 eject(-mTurretDir.z + uniformRandom() - 0.5f, uniformRandom() * kCasingSpread,
-                         mTurretDir.x + uniformRandom() - 0.5f);
+        Tovk::vec3 eject(-mTurretDir.z + Tovk::randomFraction() - 0.5f,
+                         Tovk::randomFraction() * kCasingSpread,
+                         mTurretDir.x + Tovk::randomFraction() - 0.5f);
         if (eject.lengthSquared() > 0.0f)
             eject.normalize();
         game->meshParticleShellCasing(Tovk::vec3(0.0f, 0.0f, 0.0f),
@@ -293,8 +290,8 @@ void cActorTDefenseTurret::shoot(cActorDestroyable* target)
     if (target)
     {
         const Tovk::vec3 side = toVec3(mBaseTransform.getBasis().getColumn(0));
-        const float u1 = kScatterLow + kScatterSpan * uniformRandom();
-        const float u2 = kScatterLow + kScatterSpan * uniformRandom();
+        const float u1 = kScatterLow + kScatterSpan * Tovk::randomFraction();
+        const float u2 = kScatterLow + kScatterSpan * Tovk::randomFraction();
         end = target->getPosition() + side * u1 + Tovk::vec3(0.0f, u2, 0.0f);
         const float flight = game->addBulletTrail(muzzle, end, 0.0f, kTrailColour);
         if (target->getSideCode() == eSideCode::Zombie)

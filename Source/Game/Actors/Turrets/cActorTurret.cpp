@@ -1,5 +1,6 @@
 #include "Game/Actors/Turrets/cActorTurret.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/object/dyn_cast.h"
 #include "Core/physics/BulletRigidBody.h"
@@ -39,11 +40,6 @@ constexpr float kShockSeconds = 3.0f;
 constexpr int kShockChain = 99;
 constexpr float kCasingSpread = 0.265f;
 const Tovk::vec3 kTrailColour(1.0f, 0.74f, 0.0f);
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 Tovk::vec3 toVec3(const btVector3& v)
 {
@@ -102,7 +98,7 @@ void cActorTurret::registerClass()
 
 cActorTurret::cActorTurret()
 {
-    mBlinkPhase = uniformRandom() * 2.0f;
+    mBlinkPhase = Tovk::randomFraction() * 2.0f;
 }
 
 cActorTurret::~cActorTurret()
@@ -414,8 +410,9 @@ void cActorTurret::fireVolley(const std::vector<cActorDestroyable*>& candidates)
         playAt(eSoundTypes::ShotgunShot, mPosition);
     if (cGameWorldApocalypse* game = gameplayWorld(mWorld))
     {
-        Tovk::vec3 eject(-mTurretDir.z + uniformRandom() - 0.5f, uniformRandom() * kCasingSpread,
-                         mTurretDir.x + uniformRandom() - 0.5f);
+        Tovk::vec3 eject(-mTurretDir.z + Tovk::randomFraction() - 0.5f,
+                         Tovk::randomFraction() * kCasingSpread,
+                         mTurretDir.x + Tovk::randomFraction() - 0.5f);
         if (eject.lengthSquared() > 0.0f)
             eject.normalize();
         game->meshParticleShellCasing(
@@ -448,8 +445,8 @@ void cActorTurret::updateIdleState(float dt)
 float cActorTurret::idleYaw() const
 {
     // Within about a radian of the rest direction, to either side.
-    const float yaw = 2.14f + uniformRandom();
-    return uniformRandom() < 0.5f ? -yaw : yaw;
+    const float yaw = 2.14f + Tovk::randomFraction();
+    return Tovk::randomFraction() < 0.5f ? -yaw : yaw;
 }
 
 void cActorTurret::showMuzzleFlash(float seconds)
@@ -478,8 +475,8 @@ void cActorTurret::shoot(cActorDestroyable* target)
         Tovk::vec3 F;
         Tovk::vec3 S;
         bodyFrame(P, F, S);
-        const Tovk::vec3 aim =
-            where + S * (uniformRandom() - 0.5f) + Tovk::vec3(0.0f, uniformRandom() * 1.5f - 0.5f, 0.0f);
+        const Tovk::vec3 aim = where + S * (Tovk::randomFraction() - 0.5f) +
+                               Tovk::vec3(0.0f, Tovk::randomFraction() * 1.5f - 0.5f, 0.0f);
         const float flight = game->addBulletTrail(muzzle, aim, 0.0f, kTrailColour);
         if (zombie)
             game->addDelayedDamage(target, this, mWeaponDamage, mPosition, flight, true, false);

@@ -1,5 +1,6 @@
 #include "Game/Actors/Units/cActorAiVehicle.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/object/dyn_cast.h"
 #include "Core/render/cRenderNode.h"
@@ -16,11 +17,6 @@ namespace
 {
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 float wrapTwoPi(float angle)
 {
@@ -375,8 +371,8 @@ void cActorAiVehicle::updateTurret(float dt)
     }
     else if (!mEnemySeen && mTurretLookTimer < 0.001f)
     {
-        mTurretYawWanted = uniformRandom() * kTwoPi;
-        mTurretLookTimer = 1.0f + uniformRandom() * 2.0f;
+        mTurretYawWanted = Tovk::randomFraction() * kTwoPi;
+        mTurretLookTimer = 1.0f + Tovk::randomFraction() * 2.0f;
     }
 
     const float step = kTurretTurnSpeed * dt;

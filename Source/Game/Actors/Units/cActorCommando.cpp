@@ -1,5 +1,6 @@
 #include "Game/Actors/Units/cActorCommando.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
@@ -38,11 +39,6 @@ constexpr const char* kWalkClip = "walk";
 constexpr const char* kThrowClip = "throw";
 constexpr const char* kDisappearClip = "disappear";
 const Tovk::vec3 kTrailColour(1.0f, 0.74f, 0.0f);
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 float distance(const Tovk::vec3& a, const Tovk::vec3& b)
 {
@@ -309,8 +305,8 @@ void cActorCommando::shoot()
         if (mWeaponType == kMachineGun)
         {
             const Tovk::vec3 side = toVec3(mPhysicsTransform.getBasis().getColumn(0));
-            aim += side * (uniformRandom() - 0.5f);
-            aim.y += uniformRandom() * 1.5f - 0.5f;
+            aim += side * (Tovk::randomFraction() - 0.5f);
+            aim.y += Tovk::randomFraction() * 1.5f - 0.5f;
             if (cSoundMgr::mSingleton)
                 cSoundMgr::mSingleton->playSound(eSoundTypes::MachineGunShot, mPosition, 1.0f);
         }

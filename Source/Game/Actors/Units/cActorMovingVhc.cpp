@@ -1,5 +1,6 @@
 #include "Game/Actors/Units/cActorMovingVhc.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/math/vec2.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
@@ -28,11 +29,6 @@ constexpr float kCasterOpacity = 1.0f;
 constexpr const char* kSunShadowUniform = "sunShadowFactor";
 constexpr const char* kSmokeMaterial = "particle.material";
 constexpr float kMinPushApart = 0.001f;
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 btVector3 toBt(const Tovk::vec3& v)
 {
@@ -73,7 +69,7 @@ cActorMovingVhc::cActorMovingVhc()
 {
     mHealth = 100;
     mNonWalkableArea = true;
-    mRiseSpeed = kMinRiseSpeed + uniformRandom() * kRiseSpeedRange;
+    mRiseSpeed = kMinRiseSpeed + Tovk::randomFraction() * kRiseSpeedRange;
 }
 
 cActorMovingVhc::~cActorMovingVhc() = default;

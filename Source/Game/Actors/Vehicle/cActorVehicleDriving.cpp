@@ -2,6 +2,7 @@
 
 #include "Core/audio/cAudioEngine.h"
 #include "Core/audio/cSoundSource.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/render/cRenderNode.h"
@@ -97,11 +98,6 @@ const btMatrix3x3 kMudguardTurn(-1.0f, -3.821371e-15f, -8.742278e-08f, -8.742278
 /// Half a turn about the vertical axis, for the wheels whose outside faces the other way.
 const btMatrix3x3 kWheelTurn(-0.9999987f, 0.0f, 0.001592548f, 0.0f, 1.0f, 0.0f, -0.001592548f, 0.0f,
                              -0.9999987f);
-
-float random01()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 void toMatrix(const btTransform& transform, float scale, float (&matrix)[16])
 {
@@ -477,7 +473,7 @@ void cActorVehicle::updateNitroFlame()
     btTransform flame(chassis.getBasis(),
                       chassis.getOrigin() - back * forwardAxis(chassis) + up * upAxis(chassis));
     float matrix[16];
-    toMatrix(flame, kFlameScale + kFlameFlicker * random01(), matrix);
+    toMatrix(flame, kFlameScale + kFlameFlicker * Tovk::randomFraction(), matrix);
     mNitroFlameNode->setTransformMatrix(matrix);
     mNitroFlameNode->setFlags(kShown, true);
 }

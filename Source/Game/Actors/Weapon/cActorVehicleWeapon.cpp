@@ -2,6 +2,7 @@
 // volleys and the drop of the empty weapon.
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/dyn_cast.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
@@ -60,11 +61,6 @@ constexpr auto kShotgunSound = static_cast<eSoundTypes::Enum>(12);
 constexpr auto kRocketSound = static_cast<eSoundTypes::Enum>(17);
 constexpr auto kTankSound = static_cast<eSoundTypes::Enum>(37);
 constexpr auto kElectricSound = static_cast<eSoundTypes::Enum>(38);
-
-float randomFraction()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 const cWeaponData* weaponById(int id)
 {
@@ -252,7 +248,7 @@ void cActorVehicle::updateTurret(float dt)
             cMeshParticleEntry* dropped = game->addUserMeshParticle(
                 weaponModel(*weapon, mWeaponLevel), kDropPhysics, toVec3(placed.getOrigin()),
                 Tovk::quat(rotation.x(), rotation.y(), rotation.z(), rotation.w()), velocity + kDropKick,
-                Tovk::vec3(0.0f, randomFraction() * kDropSpinRange, 0.0f), kDropLife);
+                Tovk::vec3(0.0f, Tovk::randomFraction() * kDropSpinRange, 0.0f), kDropLife);
             if (dropped && dropped->mNode)
                 hideMeshes(*dropped->mNode, "muzzle_flash");
             showMeshes(meshOwner(false), "weapon_holder", false);
@@ -434,8 +430,8 @@ void cActorVehicle::shoot(cActorDestroyable* target, cGameWorldApocalypse* world
         const btTransform frame = getBone() ? getBone()->getMatrix() : btTransform::getIdentity();
         Tovk::vec3 side = toVec3(frame.getBasis().getColumn(0));
         side.normalize();
-        const float u1 = randomFraction();
-        const float u2 = 1.5f * randomFraction();
+        const float u1 = Tovk::randomFraction();
+        const float u2 = 1.5f * Tovk::randomFraction();
         const Tovk::vec3 aim = aimAt + side * (u1 - 0.5f) + Tovk::vec3(0.0f, u2 - 0.5f, 0.0f);
         playAt(kMachineGunSound, own);
         const float flight = world->addBulletTrail(muzzle, aim, 0.0f, mTrailColour);
@@ -448,8 +444,8 @@ void cActorVehicle::shoot(cActorDestroyable* target, cGameWorldApocalypse* world
     }
     case eWeaponTypes::Shotgun:
     {
-        const Tovk::vec3 aim =
-            aimAt + Tovk::vec3(randomFraction() - 0.5f, randomFraction(), randomFraction() - 0.5f);
+        const Tovk::vec3 aim = aimAt + Tovk::vec3(Tovk::randomFraction() - 0.5f, Tovk::randomFraction(),
+                                                  Tovk::randomFraction() - 0.5f);
         const float flight = world->addBulletTrail(muzzle, aim, 0.0f, mTrailColour);
         if (zombie)
             world->addDelayedDamage(target, this, damage, own, flight, true, true);

@@ -1,17 +1,20 @@
 #include "Game/Actors/Zombies/cActorZombie.h"
 
 #include "Core/engine/cLogger.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/GameplayWorld.h"
+#include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Audio/cSoundMgr.h"
 #include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Data/cWeaponData.h"
 #include "Game/Lightmap/cLightmapper.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/Terrain/eGroundType.h"
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cComponentZombieSpecAB.h"
@@ -41,6 +44,7 @@ constexpr float kCollisionRadiusBase = 0.8f;
 constexpr float kCollisionRadiusRange = 0.3f;
 constexpr float kCloseContactRadius = 0.1f;
 constexpr float kPhysicsReachExtra = 0.1f;
+constexpr float kOnFootTouchExtra = 0.1f; ///< Beyond both bounding radii.
 constexpr float kTauntVolume = 1.0f;
 constexpr const char* kWalkClip = "walk";
 constexpr const char* kAttackClip = "attack";
@@ -50,11 +54,6 @@ constexpr unsigned kChampionColour = 16777215u; // white
 constexpr unsigned kWarningColour = 4278190335u;
 constexpr const char* kChampionDecal = "decal_champion";
 constexpr const char* kWarningDecal = "decal_warning";
-
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 /// Into [0, 2 pi).
 float wrapAngle(float angle)
@@ -79,14 +78,6 @@ bool isTextureVarianceKnown(int variants)
     default:
         return false;
     }
-}
-
-/// Whether a running challenge is still counting down. Game modes are a later piece of work, so no
-/// challenge runs yet; once they exist, the running challenge's state (0 while it counts down) is read
-/// here.
-bool challengeCountingDown(cGameWorldFreeRoam*)
-{
-    return false;
 }
 
 /// The horizontal squared distance.
@@ -142,12 +133,12 @@ void cActorZombie::registerClass()
 cActorZombie::cActorZombie()
 {
     mSideCode = eSideCode::Zombie;
-    mHeading = uniformRandom() * kTwoPi;
+    mHeading = Tovk::randomFraction() * kTwoPi;
     mWantedHeading = mHeading;
-    mMaxVelocity = kMaxVelocityBase + uniformRandom() * kMaxVelocityRange;
-    mTurnSpeed = kTurnSpeedBase + uniformRandom() * kTurnSpeedRange;
+    mMaxVelocity = kMaxVelocityBase + Tovk::randomFraction() * kMaxVelocityRange;
+    mTurnSpeed = kTurnSpeedBase + Tovk::randomFraction() * kTurnSpeedRange;
     mContactRadius = kCloseContactRadius;
-    mCollisionRadius = kCollisionRadiusBase + uniformRandom() * kCollisionRadiusRange;
+    mCollisionRadius = kCollisionRadiusBase + Tovk::randomFraction() * kCollisionRadiusRange;
 }
 
 cActorZombie::~cActorZombie()
@@ -277,7 +268,7 @@ void cActorZombie::update(float dt)
 
     if (auto* freeRoam = dynamic_cast<cGameWorldFreeRoam*>(mWorld); freeRoam && !freeRoam->isEditorMode())
     {
-        const bool countdown = challengeCountingDown(freeRoam);
+        const bool countdown = cComponentGameMode::isCountingDown(freeRoam);
         const int playState = freeRoam->getPlayState();
         const bool stopped = playState == ePlayState::PreStart || playState == ePlayState::MissionComplete ||
                              playState == ePlayState::Wrecked || playState == ePlayState::MissionFailed ||
@@ -345,8 +336,13 @@ void cActorZombie::update(float dt)
     }
 
     mTouchingTarget = false;
-    // The player on foot is a later piece of work: once it exists, touching it is measured here from
-    // both bounding radii (plus 0.1) when it is the target.
+    // The player on foot counts as touched within both bounding radii, whatever the physics reported.
+    if (auto* game = dynamic_cast<cGameWorldApocalypse*>(mWorld))
+        if (const cCharacterController* onFoot = game->getPlayerOnFoot(); onFoot && mTarget.get() == onFoot)
+        {
+            const float reach = mRadius + onFoot->getRadius() + kOnFootTouchExtra;
+            mTouchingTarget = distanceSquared(onFoot->getPosition(), mPosition) < reach * reach;
+        }
 
     updateZipZap(sdt);
     updateSpecAbility(sdt);
@@ -388,7 +384,7 @@ void cActorZombie::updateIdle(float dt)
     mIdleTurnTimer -= dt;
     if (mIdleTurnTimer <= 0.0f)
     {
-        mWantedHeading = uniformRandom() * kTwoPi;
+        mWantedHeading = Tovk::randomFraction() * kTwoPi;
         mIdleTurnTimer = kIdleTurnSeconds;
     }
     turn(dt);
@@ -396,7 +392,7 @@ void cActorZombie::updateIdle(float dt)
     if (mStateTimer <= 0.0f && !mTarget.get())
     {
         mState = eZombieState::Wander;
-        mStateTimer = kWanderMinSeconds + uniformRandom() * kWanderRangeSeconds;
+        mStateTimer = kWanderMinSeconds + Tovk::randomFraction() * kWanderRangeSeconds;
         idleWalk();
     }
 }
@@ -416,7 +412,7 @@ void cActorZombie::updateWander(float dt)
     {
         mState = eZombieState::Idle;
         mForwardRequest = false;
-        mStateTimer = kIdleMinSeconds + uniformRandom() * kIdleRangeSeconds;
+        mStateTimer = kIdleMinSeconds + Tovk::randomFraction() * kIdleRangeSeconds;
         mAnimQueue.clear();
     }
     checkForEnemy(dt);
@@ -482,7 +478,7 @@ void cActorZombie::walkToPlayer()
         return;
     mAnimQueue.clear();
     mAnimQueue.play(kWalkClip, cAnimationQueue::kForever);
-    mAnimQueue.update(uniformRandom());
+    mAnimQueue.update(Tovk::randomFraction());
 }
 
 bool cActorZombie::updateAttack(float dt)
@@ -565,7 +561,7 @@ void cActorZombie::attack()
 
 void cActorZombie::taunt()
 {
-    if (uniformRandom() < kTauntChance && cSoundMgr::mSingleton)
+    if (Tovk::randomFraction() < kTauntChance && cSoundMgr::mSingleton)
         cSoundMgr::mSingleton->playSound(eSoundTypes::ZombieGrowl, mPosition, kTauntVolume);
 }
 
@@ -610,7 +606,7 @@ void cActorZombie::updateHiking(float dt)
         mRestartWalk = false;
         mAnimQueue.clear();
         mAnimQueue.play(kWalkClip, cAnimationQueue::kForever);
-        mAnimQueue.update(uniformRandom());
+        mAnimQueue.update(Tovk::randomFraction());
     }
     checkForEnemy(dt);
     const btVector3 origin = mPhysicsTransform.getOrigin();
@@ -663,7 +659,7 @@ void cActorZombie::updateRetreating(float dt)
         mRestartWalk = false;
         mAnimQueue.clear();
         mAnimQueue.play(kWalkClip, cAnimationQueue::kForever);
-        mAnimQueue.update(uniformRandom());
+        mAnimQueue.update(Tovk::randomFraction());
     }
     const btVector3 origin = mPhysicsTransform.getOrigin();
     mWantedHeading = std::atan2(mGoalPoint.x - origin.x(), mGoalPoint.z - origin.z());

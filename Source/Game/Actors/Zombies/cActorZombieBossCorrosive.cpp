@@ -1,5 +1,6 @@
 #include "Game/Actors/Zombies/cActorZombieBossCorrosive.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/world/cGameWorld.h"
@@ -16,10 +17,6 @@ constexpr float kVolume = 1.0f;
 constexpr float kTurnSpeedBase = 1.2f;
 constexpr float kTurnSpeedRange = 1.0f;
 
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 void cActorZombieBossCorrosive::registerClass()
@@ -36,7 +33,7 @@ cActorZombieBossCorrosive::cActorZombieBossCorrosive()
     mMuzzleForward = 2.0f;
     mSpitRange = 35.0f;
     mAttackDamage = 50;
-    mTurnSpeed = kTurnSpeedBase + uniformRandom() * kTurnSpeedRange;
+    mTurnSpeed = kTurnSpeedBase + Tovk::randomFraction() * kTurnSpeedRange;
 }
 
 void cActorZombieBossCorrosive::create(Tovk::cGameWorld* world)
@@ -96,8 +93,8 @@ void cActorZombieBossCorrosive::attack()
     const Tovk::vec3 p = target->getPosition();
     for (int i = 0; i < mNumProjectiles; ++i)
     {
-        float a = kFanSide * uniformRandom() - 0.5f * kFanSide;
-        float b = kFanRise * uniformRandom() - 0.5f * kFanRise;
+        float a = kFanSide * Tovk::randomFraction() - 0.5f * kFanSide;
+        float b = kFanRise * Tovk::randomFraction() - 0.5f * kFanRise;
         if (i == 0)
         {
             a = 0.0f;
@@ -108,7 +105,7 @@ void cActorZombieBossCorrosive::attack()
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (length > 0.0f)
             d = Tovk::vec3(d.x / length, d.y / length, d.z / length);
-        const float speed = kMinSpeed + kSpeedRange * uniformRandom();
+        const float speed = kMinSpeed + kSpeedRange * Tovk::randomFraction();
         if (game)
         {
             int ints[2] = {mAttackDamage, 0};

@@ -1,5 +1,6 @@
 #include "Game/Actors/Zombies/cActorZombieBossMother.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Zombies/SpawnedUnits.h"
@@ -17,10 +18,6 @@ constexpr const char* kSpawnClip = "spawn";
 constexpr const char* kWalkClip = "walk";
 constexpr float kVolume = 1.0f;
 
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 void cActorZombieBossMother::registerClass()
@@ -85,9 +82,9 @@ void cActorZombieBossMother::attack()
     auto* hmap = dynamic_cast<cGameWorldHmap*>(mWorld);
     for (int i = 0; i < mChildLimit; ++i)
     {
-        const float a = 2.0f * kPi * uniformRandom();
-        const float x = mPosition.x + kSpawnCircle * std::sqrt(uniformRandom()) * std::cos(a);
-        const float z = mPosition.z - kSpawnCircle * std::sqrt(uniformRandom()) * std::sin(a);
+        const float a = 2.0f * kPi * Tovk::randomFraction();
+        const float x = mPosition.x + kSpawnCircle * std::sqrt(Tovk::randomFraction()) * std::cos(a);
+        const float z = mPosition.z - kSpawnCircle * std::sqrt(Tovk::randomFraction()) * std::sin(a);
         const float y = hmap ? hmap->getGroundHeight(x, z) : mPosition.y;
         spawnUnit(Tovk::vec3(x, y, z));
     }

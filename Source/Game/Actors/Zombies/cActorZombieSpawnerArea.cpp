@@ -1,15 +1,14 @@
 #include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
 
-#include "Core/object/cClassManager.h"
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
-#include "Core/object/cProperty.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Zombies/SpawnedUnits.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Audio/cSoundMgr.h"
 #include "Game/Level/cNodeTemplate.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cGameWorldFreeRoam.h"
-#include "Game/World/cLevelResourceHelper.h"
 #include "Game/World/ePlayState.h"
 
 #include <cmath>
@@ -23,24 +22,11 @@ constexpr float kSpawnVolume = 1.0f;
 constexpr int kSurvivalSpread = 16; ///< Offsets from -8 to 7 on each axis.
 constexpr float kCloseToCentre = 1e-6f;
 
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
-
 /// The free-roam world outside editor mode, or null.
 cGameWorldFreeRoam* playWorld(Tovk::cGameWorld* world)
 {
     auto* freeRoam = dynamic_cast<cGameWorldFreeRoam*>(world);
     return freeRoam && !freeRoam->isEditorMode() ? freeRoam : nullptr;
-}
-
-/// Whether a running challenge is still counting down. Game modes are a later piece of work, so no
-/// challenge runs yet; once they exist, the running challenge's state (0 while it counts down) is read
-/// here.
-bool challengeCountingDown(cGameWorldFreeRoam*)
-{
-    return false;
 }
 
 void playSpawnSound(const Tovk::vec3& position)
@@ -50,70 +36,6 @@ void playSpawnSound(const Tovk::vec3& position)
 }
 
 } // namespace
-
-namespace spawnedunits
-{
-const cNodeTemplate_Actor* actorTemplate(const cNodeTemplate* found)
-{
-    return found && found->getType() == eNodeTemplateType::Actor
-               ? static_cast<const cNodeTemplate_Actor*>(found)
-               : nullptr;
-}
-
-/// A new actor of the template's class with the template's values, standing half its radius above
-/// the point; null when the class cannot be made or is no actor.
-Tovk::cActor* makeFromTemplate(const cNodeTemplate_Actor& nodeTemplate, const Tovk::vec3& point,
-                               const Tovk::quat& orientation, float& radius)
-{
-    Tovk::cObject* object = Tovk::cClassManager::create(nodeTemplate.mClassName.c_str());
-    if (!object)
-        return nullptr;
-    auto* actor = Tovk::dyn_cast<Tovk::cActor>(object);
-    if (!actor)
-    {
-        // Templates are data: a registered class that is no actor is not added as one.
-        delete object;
-        return nullptr;
-    }
-    const cLevelResourceHelper* helper = cLevelResourceHelper::mSingleton;
-    radius = helper ? helper->getTemplateRadius(nodeTemplate.getFullName().c_str())
-                    : cLevelResourceHelper::kUnknownTemplateRadius;
-    actor->setPosition(Tovk::vec3(point.x, point.y + 0.5f * radius, point.z));
-    actor->setOrientation(orientation);
-    actor->setScale(1.0f);
-    for (const cNode_Actor_Property& value : nodeTemplate.mProperties)
-        if (Tovk::cProperty* property = actor->getProperty(value.name.c_str()))
-            property->fromString(object, value.value.c_str());
-    return actor;
-}
-
-/// The last step of every spawn: a virtual record for a free-map zombie while virtualization is on,
-/// else a live actor tuned for the difficulty.
-void addSpawned(cGameWorldFreeRoam& world, Tovk::cActor* actor, int portalId, float radius)
-{
-    auto* zombie = Tovk::dyn_cast<cActorZombie>(actor);
-    if (world.isVirtualizationOn() && portalId == -1 && zombie && zombie->getVirtualizationEnabled())
-    {
-        world.addActorAsVirtual(actor, radius);
-        return;
-    }
-    world.addActor(actor);
-    world.tuneActorForDifficulty(actor);
-}
-
-/// Hands a challenge's unit to the running challenge.
-void joinChallenge(cGameWorldFreeRoam& world, Tovk::cActor* actor, int portalId)
-{
-    if (portalId == -1)
-        return;
-    if (auto* zombie = Tovk::dyn_cast<cActorZombie>(actor))
-    {
-        zombie->setVirtualizationEnabled(false);
-        zombie->setPortalID(portalId);
-    }
-    world.addGMNode(actor, false);
-}
-} // namespace spawnedunits
 
 using namespace spawnedunits;
 
@@ -189,7 +111,7 @@ void cActorZombieSpawnerArea::update(float dt)
     cGameWorldFreeRoam* world = playWorld(mWorld);
     if (!world)
         return;
-    if (mPortalID != -1 && challengeCountingDown(world))
+    if (mPortalID != -1 && cComponentGameMode::isCountingDown(world))
         return;
 
     if (mDelayTimer <= mFirstSpawnDelay &&
@@ -266,8 +188,8 @@ void cActorZombieSpawnerArea::spawnUnit(const Tovk::vec3& position)
             Tovk::vec3 min;
             Tovk::vec3 max;
             trigger->getArea(min, max);
-            const float u = uniformRandom();
-            const float v = uniformRandom();
+            const float u = Tovk::randomFraction();
+            const float v = Tovk::randomFraction();
             zombie->startHiking(Tovk::vec3(min.x + u * (max.x - min.x), 0.0f, min.z + v * (max.z - min.z)));
         }
     }

@@ -1,5 +1,6 @@
 #include "Game/Actors/Zombies/cActorZombieYeti.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/object/cClassRegistration.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Data/cAchievementData.h"
@@ -16,10 +17,6 @@ constexpr float kGemLift = 1.0f;
 constexpr float kGemSpread = 20.0f; ///< Sideways speed, centred on 0.
 constexpr float kGemRise = 5.0f;
 
-float uniformRandom()
-{
-    return static_cast<float>(lrand48()) * (1.0f / 2147483648.0f);
-}
 } // namespace
 
 void cActorZombieYeti::registerClass()
@@ -87,9 +84,9 @@ bool cActorZombieYeti::updateAttack(float dt)
     {
         mGemTimer = kGemInterval;
         if (freeRoam)
-            freeRoam->spawnGem(Tovk::vec3(mPosition.x, mPosition.y + kGemLift, mPosition.z),
-                               Tovk::vec3(kGemSpread * uniformRandom() - 0.5f * kGemSpread, kGemRise, 0.0f),
-                               false);
+            freeRoam->spawnGem(
+                Tovk::vec3(mPosition.x, mPosition.y + kGemLift, mPosition.z),
+                Tovk::vec3(kGemSpread * Tovk::randomFraction() - 0.5f * kGemSpread, kGemRise, 0.0f), false);
     }
     if (mFleeTime <= 0.0f && freeRoam)
     {

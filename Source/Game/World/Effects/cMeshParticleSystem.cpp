@@ -1,5 +1,6 @@
 #include "Game/World/Effects/cMeshParticleSystem.h"
 
+#include "Core/math/RandomFraction.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/physics/cPhysicsMeshEntry.h"
@@ -28,11 +29,6 @@ constexpr float kMotionThreshold = 0.1f;
 constexpr float kColourFriction = 1.0f;
 constexpr float kSpinEpsilon = 0.0001f;
 constexpr float kSinkSpread = 14.1352f; ///< Spreads the sinking speeds of neighbouring particles.
-
-float randomFraction()
-{
-    return float(lrand48()) * (1.0f / 2147483648.0f);
-}
 
 btVector3 toBt(const Tovk::vec3& v)
 {
@@ -86,8 +82,8 @@ cMeshParticleEntry::cMeshParticleEntry(float life, Tovk::vec3 position, Tovk::qu
         mNode->getLocalAABB(&minX, &minY, &minZ, &maxX, &maxY, &maxZ);
         mHeight = maxY - minY;
     }
-    mTiltX = (randomFraction() * 2.0f - 1.0f) * kMaxTilt;
-    mTiltZ = (randomFraction() * 2.0f - 1.0f) * kMaxTilt;
+    mTiltX = (Tovk::randomFraction() * 2.0f - 1.0f) * kMaxTilt;
+    mTiltZ = (Tovk::randomFraction() * 2.0f - 1.0f) * kMaxTilt;
 }
 
 cMeshParticleEntry::~cMeshParticleEntry()

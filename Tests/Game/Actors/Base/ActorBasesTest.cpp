@@ -13,6 +13,7 @@
 #include "Game/Actors/Base/cActorVirtualObject.h"
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldHmap.h"
+#include "Support/ActionCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,11 @@
 #include <thread>
 #include <vector>
 
+using testsupport::ActionCounter;
 using Tovk::vec3;
 
 namespace
 {
-
-/// A level-link target that counts the calls of its action "count".
-class tCounter : public Tovk::cActor
-{
-    TOVK_OBJECT(tCounter, Tovk::cActor)
-public:
-    static void registerClass()
-    {
-        Reflect::begin();
-        Reflect::action("count", &tCounter::count);
-    }
-    void count(int, const void*) { ++calls; }
-    int calls = 0;
-};
 
 class ActorBases : public testing::Test
 {
@@ -49,8 +37,8 @@ protected:
     void SetUp() override
     {
         rig = std::make_unique<actortest::tActorRig>("actors");
-        if (!tCounter::mClassInfo)
-            tCounter::registerClass();
+        if (!ActionCounter::mClassInfo)
+            ActionCounter::registerClass();
     }
     void TearDown() override { rig.reset(); }
 
@@ -61,12 +49,13 @@ protected:
     }
 
     /// A counter with uid 77 linked to the destroyable's event.
-    tCounter* linkCounter(cActorDestroyable& source, const char* event)
+    ActionCounter* linkCounter(cActorDestroyable& source, const char* event)
     {
-        tCounter* counter = add(new tCounter());
+        ActionCounter* counter = add(new ActionCounter());
         counter->setUID(77);
         Tovk::sActorLink link(77);
-        link.action = static_cast<Tovk::cPropertyActorAction*>(tCounter::mClassInfo->getProperty("count"));
+        link.action =
+            static_cast<Tovk::cPropertyActorAction*>(ActionCounter::mClassInfo->getProperty("count"));
         source.getProperty(event)->set(static_cast<Tovk::cObject*>(&source), &link);
         return counter;
     }
@@ -105,7 +94,7 @@ TEST_F(ActorBases, DamageTakesArmourAndBonusAndNeverLessThanOne)
 TEST_F(ActorBases, LethalHitDiesOnceInTheNextUpdate)
 {
     cActorDestroyable* actor = add(new cActorDestroyable());
-    tCounter* destroyed = linkCounter(*actor, "Destroyed");
+    ActionCounter* destroyed = linkCounter(*actor, "Destroyed");
     actor->getProperty("Health")->fromString(static_cast<Tovk::cObject*>(actor), "3");
     EXPECT_EQ(actor->getMaxHealth(), 3);
     int bonus = 0;
@@ -123,7 +112,7 @@ TEST_F(ActorBases, LethalHitDiesOnceInTheNextUpdate)
 TEST_F(ActorBases, RemoveActionKillsAtTheNextUpdate)
 {
     cActorDestroyable* actor = add(new cActorDestroyable());
-    tCounter* destroyed = linkCounter(*actor, "Destroyed");
+    ActionCounter* destroyed = linkCounter(*actor, "Destroyed");
     auto* remove =
         static_cast<Tovk::cPropertyActorAction*>(cActorDestroyable::mClassInfo->getProperty("remove"));
     ASSERT_NE(remove, nullptr);
@@ -136,8 +125,8 @@ TEST_F(ActorBases, RemoveActionKillsAtTheNextUpdate)
 TEST_F(ActorBases, OnlyAHardContactWithAnActorRaisesHit)
 {
     cActorDestroyable* actor = add(new cActorDestroyable());
-    tCounter* hit = linkCounter(*actor, "Hit");
-    tCounter other;
+    ActionCounter* hit = linkCounter(*actor, "Hit");
+    ActionCounter other;
     struct
     {
         float force;
@@ -160,8 +149,8 @@ TEST_F(ActorBases, OnlyAHardContactWithAnActorRaisesHit)
 TEST_F(ActorBases, ContactFromThePhysicsWorkerIsRaisedOnTheMainThread)
 {
     cActorDestroyable* actor = add(new cActorDestroyable());
-    tCounter* hit = linkCounter(*actor, "Hit");
-    tCounter other;
+    ActionCounter* hit = linkCounter(*actor, "Hit");
+    ActionCounter other;
     std::thread worker(
         [&]
         {

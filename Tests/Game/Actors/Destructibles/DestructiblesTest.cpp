@@ -25,6 +25,7 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Support/ActionCounter.h"
 #include "Support/GameplayWorldRig.h"
 #include "Support/GlContext.h"
 #include "Support/GuiLook.h"
@@ -32,6 +33,7 @@
 #include "Support/ScreenSurface.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,6 +41,7 @@
 #include <memory>
 #include <string>
 
+using testsupport::ActionCounter;
 using testsupport::GameplayWorldRig;
 using Tovk::vec3;
 
@@ -51,20 +54,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCounterUid = 2000000001;
 constexpr int kCinderPit = 6;
 constexpr int kCreditFrames = 100; ///< A reward's experience is credited 1.5 s after it flies off.
-
-/// A level-link target that counts the calls of its action "count".
-class tCounter : public Tovk::cActor
-{
-    TOVK_OBJECT(tCounter, Tovk::cActor)
-public:
-    static void registerClass()
-    {
-        Reflect::begin();
-        Reflect::action("count", &tCounter::count);
-    }
-    void count(int, const void*) { ++calls; }
-    int calls = 0;
-};
 
 /// The touch of a contact with that applied impulse, as the world's contact pass hands it on.
 struct sContact
@@ -99,8 +88,8 @@ class Destructibles : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!tCounter::mClassInfo)
-            tCounter::registerClass();
+        if (!ActionCounter::mClassInfo)
+            ActionCounter::registerClass();
     }
     void TearDown() override
     {
@@ -160,13 +149,14 @@ protected:
         return actor;
     }
 
-    tCounter* linkCounter(Tovk::cActor& source, const char* event)
+    ActionCounter* linkCounter(Tovk::cActor& source, const char* event)
     {
-        auto* counter = new tCounter();
+        auto* counter = new ActionCounter();
         counter->setUID(kCounterUid);
         rig->addActor(counter);
         Tovk::sActorLink link(kCounterUid);
-        link.action = static_cast<Tovk::cPropertyActorAction*>(tCounter::mClassInfo->getProperty("count"));
+        link.action =
+            static_cast<Tovk::cPropertyActorAction*>(ActionCounter::mClassInfo->getProperty("count"));
         source.getProperty(event)->set(static_cast<Tovk::cObject*>(&source), &link);
         return counter;
     }
@@ -275,7 +265,7 @@ TEST_F(Destructibles, ABarrelShotOrSetOffByItsActionBlastsInTheNextUpdateAndIsDe
         SCOPED_TRACE(byAction ? "explode action" : "shot");
         auto* barrel = spawn<cActorExplodingObject>("Barrel", nearCar(byAction ? -3.0f : 3.0f, 6.0f));
         ASSERT_NE(barrel, nullptr);
-        tCounter* destroyed = linkCounter(*barrel, "Destroyed");
+        ActionCounter* destroyed = linkCounter(*barrel, "Destroyed");
         const Tovk::weak_ptr<Tovk::cActor> alive(barrel);
         rig->step();
         int bonus = 0;
@@ -365,7 +355,7 @@ TEST_F(Destructibles, ATreeHitAt9000FallsRaisesFallingOnceAndLiesAsWalkableGroun
     start("tree-fall");
     auto* tree = spawn<cActorTree>("FallingPine", nearCar(4.0f, 10.0f));
     ASSERT_NE(tree, nullptr);
-    tCounter* falling = linkCounter(*tree, "Falling");
+    ActionCounter* falling = linkCounter(*tree, "Falling");
     rig->step();
     sContact hit(9000.0f);
     tree->handleHit(hit.info, car);
@@ -455,7 +445,7 @@ TEST_F(Destructibles, ACrateBreaksOnceAndDestroymeOnABrokenOneOnlySetsItsSize)
     auto* crate = spawn<cActorDestroyableContainer>("CrateBox", nearCar(3.0f, 3.0f));
     ASSERT_NE(crate, nullptr);
     const Tovk::weak_ptr<Tovk::cActor> alive(crate);
-    tCounter* destroyed = linkCounter(*crate, "Destroyed");
+    ActionCounter* destroyed = linkCounter(*crate, "Destroyed");
     const int experience = rig->userData->getCurrency(eCurrencyType::Experience);
     crate->inExplosionArea(crate->getPosition(), 10.0f, 2.0f, 300.0f, 1, false); // Any blast breaks it.
     EXPECT_EQ(crate->getHealth(), 0);
@@ -514,7 +504,7 @@ TEST_F(Destructibles, AShackCavesInAfterItsDelayAndIsStillARuinWhenItsMapIsLoade
         if (entry.mActive && entry.mActor && entry.mActor->getUID() == uid)
             again = Tovk::dyn_cast<cActorDestroyableBuilding>(entry.mActor.get());
     ASSERT_NE(again, nullptr);
-    tCounter* destroyed = linkCounter(*again, "Destroyed");
+    ActionCounter* destroyed = linkCounter(*again, "Destroyed");
     rig->steps(10);
     ASSERT_EQ(again->getWorldState(), Tovk::eActorWorldState::InWorld);
     EXPECT_EQ(again->getRenderModelFilename(), again->getDestroyedRenderModelFilename());
@@ -550,7 +540,7 @@ TEST_F(Destructibles, ASirenRammedHardStartsNextFrameDrawsTheZombiesNearForFiveS
     auto* near = spawn<cActorZombie>("ZombieWalker", nearCar(6.0f, 16.0f));
     auto* far = spawn<cActorZombie>("ZombieWalker", nearCar(6.0f, 40.0f));
     ASSERT_TRUE(siren && near && far);
-    tCounter* activated = linkCounter(*siren, "Activated");
+    ActionCounter* activated = linkCounter(*siren, "Activated");
     rig->step();
 
     sContact soft(1000.0f); // Not above 1000.

@@ -19,6 +19,7 @@
 #include "Game/Data/cUserData.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
+#include "Support/ActionCounter.h"
 #include "Support/GameplayWorldRig.h"
 #include "r3d-bgfx/r3d.h"
 
@@ -29,24 +30,11 @@
 #include <vector>
 
 using paneltest::findText;
+using testsupport::ActionCounter;
 using Tovk::vec3;
 
 namespace
 {
-
-/// A level-link target that counts the calls of its action "count".
-class tCounter : public Tovk::cActor
-{
-    TOVK_OBJECT(tCounter, Tovk::cActor)
-public:
-    static void registerClass()
-    {
-        Reflect::begin();
-        Reflect::action("count", &tCounter::count);
-    }
-    void count(int, const void*) { ++calls; }
-    int calls = 0;
-};
 
 /// The open world with the title its end screen shows.
 class tWorld : public cGameWorldFreeRoam
@@ -73,8 +61,8 @@ protected:
         missions = cMissionManager::mSingleton;
         ASSERT_NE(missions, nullptr);
         missions->setupMissions(); // As the splash does at start-up.
-        if (!tCounter::mClassInfo)
-            tCounter::registerClass();
+        if (!ActionCounter::mClassInfo)
+            ActionCounter::registerClass();
     }
     void TearDown() override { rig.reset(); }
 
@@ -251,11 +239,11 @@ TEST_F(Missions, AScriptedMissionRaisesActivatedOnlyWhenSwitchedOnAndReportsItsR
     mission->setPosition(vec3(20.0f, 0.0f, -30.0f));
     rig->addActor(mission);
 
-    auto* counter = new tCounter();
+    auto* counter = new ActionCounter();
     counter->setUID(8102);
     rig->addActor(counter);
     Tovk::sActorLink link(counter->getUID());
-    link.action = static_cast<Tovk::cPropertyActorAction*>(tCounter::mClassInfo->getProperty("count"));
+    link.action = static_cast<Tovk::cPropertyActorAction*>(ActionCounter::mClassInfo->getProperty("count"));
     mission->getProperty("Activated")->set(mission, &link);
 
     mission->setActive(true); // Already on: nothing.

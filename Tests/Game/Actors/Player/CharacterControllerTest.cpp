@@ -15,6 +15,7 @@
 #include "Game/Actors/Destructibles/cActorExplodingObject.h"
 #include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Audio/cSoundMgr.h"
 #include "Game/Data/cUserData.h"
 #include "Game/Level/cLevel.h"
@@ -542,6 +543,39 @@ TEST(PlayerOnFoot, AKickedZombieTakesTheKicksBlow)
     walker->startKick();
     rig.steps(kFramesToLand);
     EXPECT_EQ(zombie->getHealth(), before - 250);
+}
+
+TEST(PlayerOnFoot, AZombieTouchesTheWalkerWithinBothRadiiAndATenthMore)
+{
+    GameplayWorldRig rig("on-foot-zombie-touch");
+    cGameWorldFreeRoam& world = drivingWorld(rig);
+    press(world, rig, cGameWorldApocalypse::kTagWalkButton);
+    cCharacterController* walker = world.getPlayerOnFoot();
+    ASSERT_NE(walker, nullptr);
+    rig.steps(20);
+
+    struct Case
+    {
+        const char* name;
+        float beyondReach; ///< Units past the sum of both radii and 0.1; negative is within.
+        bool touching;
+    };
+    for (const Case& c : {Case{"within", -0.4f, true}, Case{"beyond", 1.0f, false}})
+    {
+        SCOPED_TRACE(c.name);
+        const vec3 side = walker->getLookVect() * -1.0f;
+        const vec3 from = walker->getPosition();
+        auto* zombie = Tovk::dyn_cast<cActorZombie>(world.spawnActorByTemplate("ZombieWalker", from));
+        ASSERT_NE(zombie, nullptr);
+        const float distance = zombie->getRadius() + walker->getRadius() + 0.1f + c.beyondReach;
+        zombie->setPosition(from + side * distance);
+        zombie->setTargetBrain(walker);
+        rig.steps(1);
+        ASSERT_EQ(zombie->getTarget(), walker);
+        EXPECT_EQ(zombie->isTouchingTarget(), c.touching);
+        world.releaseActor(zombie);
+        rig.steps(1);
+    }
 }
 
 TEST(PlayerOnFoot, ADragTurnsTheViewAndThePitchStopsAtOne)

@@ -20,6 +20,7 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/eGameCameraMode.h"
 #include "Game/World/ePlayState.h"
+#include "Support/ActionCounter.h"
 #include "Support/GameplayWorldRig.h"
 
 #include <gtest/gtest.h>
@@ -27,31 +28,11 @@
 #include <memory>
 #include <string>
 
+using testsupport::ActionCounter;
 using Tovk::vec3;
 
 namespace
 {
-
-/// A level-link target that counts the calls of its action "count" and keeps the last parameter.
-class tCounter : public Tovk::cActor
-{
-    TOVK_OBJECT(tCounter, Tovk::cActor)
-public:
-    static void registerClass()
-    {
-        Reflect::begin();
-        Reflect::action("count", &tCounter::count);
-    }
-    void count(int type, const void* parameter)
-    {
-        ++calls;
-        lastType = type;
-        lastParameter = parameter;
-    }
-    int calls = 0;
-    int lastType = -1;
-    const void* lastParameter = nullptr;
-};
 
 /// A vehicle-class look-alike: derived from the vehicle, so not the vehicle's exact class.
 class tDerivedVehicle : public cActorVehicle
@@ -70,21 +51,22 @@ protected:
         world = &rig->makeWorld();
         world->setPlayState(ePlayState::Running);
         vehicle = world->getPlayerVehicle(0);
-        if (!tCounter::mClassInfo)
-            tCounter::registerClass();
+        if (!ActionCounter::mClassInfo)
+            ActionCounter::registerClass();
         if (!tDerivedVehicle::mClassInfo)
             tDerivedVehicle::registerClass();
     }
     void TearDown() override { rig.reset(); }
 
     /// A counter with its own uid linked to the event of the source.
-    tCounter* link(Tovk::cObject& source, const char* event)
+    ActionCounter* link(Tovk::cObject& source, const char* event)
     {
-        auto* counter = new tCounter();
+        auto* counter = new ActionCounter();
         counter->setUID(nextUid++);
         rig->addActor(counter);
         Tovk::sActorLink link(counter->getUID());
-        link.action = static_cast<Tovk::cPropertyActorAction*>(tCounter::mClassInfo->getProperty("count"));
+        link.action =
+            static_cast<Tovk::cPropertyActorAction*>(ActionCounter::mClassInfo->getProperty("count"));
         source.getProperty(event)->set(&source, &link);
         return counter;
     }
@@ -122,8 +104,8 @@ TEST_F(Triggers, TheVehicleDrivingInRaisesEnterOnceAndLeaveOnce)
 {
     ASSERT_NE(vehicle, nullptr);
     auto* trigger = addTrigger(new cActorTrigger());
-    tCounter* enter = link(*trigger, "Enter");
-    tCounter* leave = link(*trigger, "Leave");
+    ActionCounter* enter = link(*trigger, "Enter");
+    ActionCounter* leave = link(*trigger, "Leave");
 
     for (int frame = 0; frame < 5; ++frame)
     {
@@ -143,7 +125,7 @@ TEST_F(Triggers, TheVehicleStandingInsideThePhysicsBoxIsFoundByTheContactPass)
     auto* trigger = new cActorTrigger();
     trigger->setScaleMod(vec3(12.0f, 12.0f, 12.0f));
     addTrigger(trigger, vehicle->getPhysicsPosition());
-    tCounter* enter = link(*trigger, "Enter");
+    ActionCounter* enter = link(*trigger, "Enter");
     rig->steps(10);
     EXPECT_EQ(enter->calls, 1);
 }
@@ -179,8 +161,8 @@ TEST_F(Triggers, OnlyTheExactVehicleClassAndAnActivePlayingTriggerCount)
         trigger->setActive(c.active);
         trigger->setOneHit(c.oneHit);
         addTrigger(trigger);
-        tCounter* enter = link(*trigger, "Enter");
-        tCounter* leave = link(*trigger, "Leave");
+        ActionCounter* enter = link(*trigger, "Enter");
+        ActionCounter* leave = link(*trigger, "Leave");
         tDerivedVehicle derived;
         for (int frame = 0; frame < 3; ++frame)
         {
@@ -201,7 +183,7 @@ TEST_F(Triggers, ActivateRearmsAOneHitTriggerAndDeactivateSilencesIt)
     ASSERT_NE(vehicle, nullptr);
     auto* trigger = addTrigger(new cActorTrigger());
     trigger->setOneHit(true);
-    tCounter* enter = link(*trigger, "Enter");
+    ActionCounter* enter = link(*trigger, "Enter");
     touch(*trigger, vehicle);
     rig->step();
     ASSERT_EQ(enter->calls, 1);
@@ -238,8 +220,8 @@ TEST_F(Triggers, AnActivityTriggerRaisesProgressAndFinishesOnAccumulatedPresence
     activity->setProgressEventPercent(50);
     activity->setActivityName("SEARCHING");
     addTrigger(activity);
-    tCounter* progress = link(*activity, "Progress");
-    tCounter* finished = link(*activity, "StayTimerFinished");
+    ActionCounter* progress = link(*activity, "Progress");
+    ActionCounter* finished = link(*activity, "StayTimerFinished");
 
     // Frames of 1/16 s (exact in binary): 2 s inside, then away, then back for 2 s more.
     const float dt = 0.0625f;
@@ -304,7 +286,7 @@ TEST_F(Triggers, AReloadTriggerThatStaysStartsItsTimeAgain)
     activity->setRemoveWhenFinished(false);
     activity->setStayTimerEventDelay(0.5f);
     addTrigger(activity);
-    tCounter* finished = link(*activity, "StayTimerFinished");
+    ActionCounter* finished = link(*activity, "StayTimerFinished");
     for (int frame = 0; frame < 16; ++frame) // 1 s inside in frames of 1/16 s
     {
         touch(*activity, vehicle);
@@ -351,7 +333,7 @@ TEST_F(Triggers, ATimerFiresOncePerActivationAndOnlyInPlay)
         auto* timer = new cActorTimer();
         timer->setTimer(c.timer);
         rig->addActor(timer);
-        tCounter* done = link(*timer, "TimerFinished");
+        ActionCounter* done = link(*timer, "TimerFinished");
         rig->steps(c.framesOf01, 0.1f);
         EXPECT_EQ(done->calls, c.fired);
         world->releaseActor(timer);
@@ -360,7 +342,7 @@ TEST_F(Triggers, ATimerFiresOncePerActivationAndOnlyInPlay)
     auto* timer = new cActorTimer();
     timer->setTimer(0.3f);
     rig->addActor(timer);
-    tCounter* done = link(*timer, "TimerFinished");
+    ActionCounter* done = link(*timer, "TimerFinished");
     rig->steps(5, 0.1f);
     callAction(*timer, "activate");
     rig->steps(5, 0.1f);
@@ -371,7 +353,7 @@ TEST_F(Triggers, TheRelayPassesItsParameterOn)
 {
     auto* relay = new cActorTransmitter();
     rig->addActor(relay);
-    tCounter* target = link(*relay, "Event0");
+    ActionCounter* target = link(*relay, "Event0");
     static const int payload = 5;
     relay->action0(2, &payload);
     EXPECT_EQ(target->calls, 1);
