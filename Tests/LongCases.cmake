@@ -5,3 +5,5 @@ set_tests_properties(RoundsLeaveNoTrace.FiftyRoundsOfMenuDriveMenuLeaveEverythin
 # loaded machine: a thousand frames took 90 s here alone and over 300 s beside a full ctest -j8.
 set_tests_properties(Monkey.ShortRunOnSeedOne Monkey.ShortRunOnSeedTwo PROPERTIES TIMEOUT 900 COST 10000)
 set_tests_properties(CareerRun.FromTheFirstStartToTheNextMapAndBack PROPERTIES TIMEOUT 1200 COST 10000)
+# Ten kills and starts of the launcher, each to its menu and into play, took 260 s to 590 s on a loaded machine.
+set_tests_properties(KilledAnywhere.EveryStartAfterAKillHasTheLastSavedProgress PROPERTIES TIMEOUT 1200 COST 10000)
