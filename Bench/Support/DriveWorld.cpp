@@ -9,6 +9,7 @@
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/Context.h"
 #include "Platform/bgfx/bgfx.h"
+#include "Support/GlContext.h"
 #include "Support/ScreenSurface.h"
 
 #include <GLES2/gl2.h>
@@ -43,6 +44,9 @@ double threadSeconds()
 
 testsupport::GameplayWorldRig& driveRig()
 {
+    // The surface takes over the current context, so that context must stand before it; made after
+    // it, the context would draw into its own small window instead of a screen-sized back buffer.
+    testsupport::GlContext::get();
     static testsupport::ScreenSurface screen;
     static testsupport::GameplayWorldRig rig("bench-drive");
     static const bool sized = []

@@ -31,6 +31,13 @@ BatchTable& batchTable()
     static BatchTable table;
     return table;
 }
+/// Counts the render function's calls, so that a model's tally knows whether it is of this one.
+uint32_t& drawPass()
+{
+    static uint32_t pass = 0;
+    return pass;
+}
+
 Matrix4f* batchMatrices()
 {
     static Matrix4f matrices[DynamicBatch::kMaxCopies];
@@ -112,6 +119,7 @@ void MeshRenderer::rendererDraw(const Vec3f& cameraPosition, const RenderableCom
     std::fill(std::begin(table.counts), std::end(table.counts), 0u);
     Renderer& renderer = Modules::renderer();
     StatManager& stats = Modules::stats();
+    tallyWholeModels(commands, count);
 
     for (const VisibleRenderableItem& item : Modules::visScene().getVisibleRenderables())
     {
@@ -139,7 +147,19 @@ void MeshRenderer::rendererDraw(const Vec3f& cameraPosition, const RenderableCom
                 continue;
             if (batched)
             {
-                gatherIntoBatch(*mesh, *model, int(j), commands, count);
+                if (drawnWhole(*model, j))
+                {
+                    WholeBatchTally& tally = model->wholeBatchTally();
+                    if ((tally.gathered & (1u << j)) == 0)
+                    {
+                        tally.gathered |= 1u << j;
+                        gatherIntoBatch(*mesh, *model, model->getWholeBatchStart(),
+                                        model->getWholeBatchCount(), int(j), commands, count);
+                    }
+                    continue;
+                }
+                gatherIntoBatch(*mesh, *model, mesh->getBatchStart(), mesh->getBatchCount(), int(j), commands,
+                                count);
                 continue;
             }
 
@@ -241,16 +261,60 @@ void MeshRenderer::rendererDraw(const Vec3f& cameraPosition, const RenderableCom
         }
 }
 
-void MeshRenderer::gatherIntoBatch(MeshNode& mesh, ModelNode& model, int commandIndex,
-                                   const RenderableCommand* commands, unsigned count)
+void MeshRenderer::tallyWholeModels(const RenderableCommand* commands, unsigned count)
+{
+    ++drawPass();
+    for (const VisibleRenderableItem& item : Modules::visScene().getVisibleRenderables())
+    {
+        if (item.type != SceneNodeTypes::Mesh)
+            continue;
+        auto* mesh = static_cast<MeshNode*>(item.node);
+        ModelNode* model = mesh->getModel();
+        if (!model || !model->isDynamicBatching() || model->getWholeBatchCount() == 0)
+            continue;
+        WholeBatchTally& tally = model->wholeBatchTally();
+        if (tally.pass != drawPass())
+            tally = WholeBatchTally{drawPass(), 0, -1, {}};
+        for (unsigned j = 0; j < count && j < WholeBatchTally::kCommands; ++j)
+            if ((commands[j].frustumMask & item.frustumBits) != 0 && tally.seen[j] < UINT8_MAX)
+                ++tally.seen[j];
+    }
+}
+
+bool MeshRenderer::drawnWhole(ModelNode& model, unsigned commandIndex)
+{
+    if (model.getWholeBatchCount() == 0 || commandIndex >= WholeBatchTally::kCommands)
+        return false;
+    WholeBatchTally& tally = model.wholeBatchTally();
+    if (tally.pass != drawPass())
+        return false;
+    std::vector<MeshNode>& meshes = model.getMeshes();
+    if (tally.eligible < 0)
+    {
+        const GeometryResource* geometry = model.getGeometry();
+        bool alike =
+            geometry && meshes.size() <= UINT8_MAX &&
+            geometry->getDynamicBatchStart(model.getWholeBatchStart(), model.getWholeBatchCount()) >= 0;
+        const MeshNode& first = meshes.front();
+        for (const MeshNode& mesh : meshes)
+            alike = alike && mesh.isBatchable() && mesh.getBatchCount() > 0 &&
+                    mesh.getMaterial() == first.getMaterial() &&
+                    mesh.getRenderState() == first.getRenderState() &&
+                    std::memcmp(mesh.getTransform().x, first.getTransform().x,
+                                sizeof(first.getTransform().x)) == 0;
+        tally.eligible = alike ? 1 : 0;
+    }
+    return tally.eligible == 1 && tally.seen[commandIndex] == meshes.size();
+}
+
+void MeshRenderer::gatherIntoBatch(MeshNode& mesh, ModelNode& model, uint32_t start, uint32_t indexCount,
+                                   int commandIndex, const RenderableCommand* commands, unsigned count)
 {
     BatchTable& table = batchTable();
     const GeometryResource* geometry = model.getGeometry();
     MaterialResource* material = mesh.getMaterial();
     const MaterialResource* override = model.getMaterialOverride();
     const uint64_t overrideFlags = override ? override->getShaderFlags() : 0;
-    const uint32_t start = mesh.getBatchStart();
-    const uint32_t indexCount = mesh.getBatchCount();
     const float* shaderParams = model.getShaderParams();
     const Vec4f params(shaderParams[0], shaderParams[1], shaderParams[2], shaderParams[3]);
 

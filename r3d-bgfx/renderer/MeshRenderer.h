@@ -67,8 +67,16 @@ public:
     static bool hasBlending(uint64_t state);
 
 private:
-    static void gatherIntoBatch(MeshNode& mesh, ModelNode& model, int commandIndex,
-                                const RenderableCommand* commands, unsigned count);
+    /// Gathers one copy of the index range [start, start + indexCount) of the mesh's model, drawn with
+    /// the mesh's material, state and transform.
+    static void gatherIntoBatch(MeshNode& mesh, ModelNode& model, uint32_t start, uint32_t indexCount,
+                                int commandIndex, const RenderableCommand* commands, unsigned count);
+    /// Counts, per command, the visible meshes of each model that may be drawn whole.
+    static void tallyWholeModels(const RenderableCommand* commands, unsigned count);
+    /// Whether the model's meshes are drawn as one copy for the command: every one of them visible in
+    /// it and all alike in material, state and transform. The first of its meshes met gathers the
+    /// copy; the others are then skipped.
+    static bool drawnWhole(ModelNode& model, unsigned commandIndex);
 
     static bgfx::UniformHandle _uniInstanceParam;
 };

@@ -516,9 +516,25 @@ void ModelNode::setDynamicBatching(bool on)
     if (_meshes.empty())
         return;
     std::vector<MeshInfo> infos;
-    infos.reserve(_meshes.size());
+    infos.reserve(_meshes.size() + 1);
     for (const MeshNode& mesh : _meshes)
         infos.push_back({static_cast<int>(mesh._batchStart), static_cast<int>(mesh._batchCount), 0});
+    // Meshes that lie one after another in the indices are also prepared as one range, so that a
+    // model whose meshes all stand where the model does is drawn as one copy instead of one per mesh.
+    std::vector<MeshInfo> sorted = infos;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const MeshInfo& a, const MeshInfo& b) { return a.firstIndex < b.firstIndex; });
+    bool adjoining = sorted.size() >= 2;
+    for (size_t m = 1; m < sorted.size() && adjoining; ++m)
+        adjoining = sorted[m].firstIndex == sorted[m - 1].firstIndex + sorted[m - 1].indexCount;
+    _wholeBatchStart = 0;
+    _wholeBatchCount = 0;
+    if (adjoining)
+    {
+        _wholeBatchStart = uint32_t(sorted.front().firstIndex);
+        _wholeBatchCount = uint32_t(sorted.back().firstIndex + sorted.back().indexCount) - _wholeBatchStart;
+        infos.push_back({int(_wholeBatchStart), int(_wholeBatchCount), 0});
+    }
     if (!_geometry ||
         !_geometry->enableDynamicBatching(kDynamicBatchCopies, infos.data(), static_cast<int>(infos.size())))
         _dynamicBatching = false;

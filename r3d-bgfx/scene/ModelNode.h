@@ -52,6 +52,18 @@ struct Morpher
 /// The instance of a model resource: its geometry, an optional material override, the mesh and
 /// joint sub-nodes made from the model's template, skinning matrices, morph weights, the
 /// animation controller and per-instance shader and instancing data.
+/// The renderer's count, for one draw pass, of how many of a model's meshes each render command sees;
+/// a model whose every mesh is seen is drawn as one batched copy for that command.
+struct WholeBatchTally
+{
+    static constexpr unsigned kCommands = 32; ///< one bit of a renderable's frustum mask each
+
+    uint32_t pass = 0;            ///< the draw pass the counts are of; 0 before the first
+    uint32_t gathered = 0;        ///< bit j: the whole model is gathered for command j
+    int8_t eligible = -1;         ///< -1 until checked in this pass
+    uint8_t seen[kCommands] = {}; ///< visible meshes per command
+};
+
 class ModelNode : public SceneNode
 {
 public:
@@ -116,6 +128,11 @@ public:
     bool isJointsMoved() const { return _jointsMoved; }
     bool isMorphActive() const { return _morphActive; }
     bool isDynamicBatching() const { return _dynamicBatching; }
+    /// The index range that holds every mesh, prepared for dynamic batching when the meshes lie one
+    /// after another; a count of 0 otherwise.
+    uint32_t getWholeBatchStart() const { return _wholeBatchStart; }
+    uint32_t getWholeBatchCount() const { return _wholeBatchCount; }
+    WholeBatchTally& wholeBatchTally() { return _wholeBatchTally; }
     const float* getShaderParams() const { return _shaderParams; }
     float getSortDepthOffset() const { return _sortDepthOffset; }
     int getInstanceCount() const { return _instanceCount; }
@@ -152,6 +169,9 @@ private:
     bool _nodeListDirty = false;
     bool _morphActive = false;
     bool _dynamicBatching = false;
+    uint32_t _wholeBatchStart = 0;
+    uint32_t _wholeBatchCount = 0;
+    WholeBatchTally _wholeBatchTally;
     /// Every sub-node has been made dirty and transformed since the last transform update, so
     /// marking the model again needs no walk over them.
     bool _subNodesMarked = false;

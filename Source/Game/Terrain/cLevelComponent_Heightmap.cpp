@@ -332,6 +332,8 @@ void cLevelComponent_Heightmap::destroy(bool full)
 
 void cLevelComponent_Heightmap::destroyGroundModels()
 {
+    mGroundBlocks.clear();
+    mChunkSlots.clear();
     for (sGroundModel& chunk : mGroundModels)
     {
         if (chunk.shadowGroup >= 0 && cLightmapper::mSingleton)
@@ -464,16 +466,22 @@ void cLevelComponent_Heightmap::setTerrainLODMode(int mode)
 void cLevelComponent_Heightmap::applyMeshVisibility(const char* meshName, bool visible)
 {
     for (sGroundModel& chunk : mGroundModels)
+        if (chunk.node)
+            applyMeshVisibility(*chunk.node, meshName, visible);
+    for (sGroundBlock& block : mGroundBlocks)
+        if (block.node)
+            applyMeshVisibility(*block.node, meshName, visible);
+}
+
+void cLevelComponent_Heightmap::applyMeshVisibility(Tovk::cRenderNode& node, const char* meshName,
+                                                    bool visible)
+{
+    auto& model = static_cast<Tovk::cRenderNodeModel&>(node);
+    for (int mesh : Tovk::cRenderNodeModel::getSubMeshIDs(model.getHandle(), true))
     {
-        auto* model = static_cast<Tovk::cRenderNodeModel*>(chunk.node.get());
-        if (!model)
-            continue;
-        for (int mesh : Tovk::cRenderNodeModel::getSubMeshIDs(model->getHandle(), true))
-        {
-            const char* name = model->getMeshName(mesh);
-            if (name && std::strcmp(name, meshName) == 0)
-                model->setMeshFlags(mesh, kMeshVisibleFlag, visible, false);
-        }
+        const char* name = model.getMeshName(mesh);
+        if (name && std::strcmp(name, meshName) == 0)
+            model.setMeshFlags(mesh, kMeshVisibleFlag, visible, false);
     }
 }
 

@@ -60,6 +60,16 @@ struct sGroundModel
     float originX = 0.0f, originZ = 0.0f; ///< World position of the chunk's first sample.
     bool inRange = true;                  ///< Shown as a detail chunk (LOD mode 2).
     float lodY = 0.0f;                    ///< The node's height as last set; 0 as built.
+    bool drawn = true;                    ///< The node's visible flag as last set.
+};
+
+/// Neighbouring chunks merged into one model (LOD mode 2): shown in their place while every one of
+/// them is in range and settled at its height, so that they cost one draw per material together.
+struct sGroundBlock
+{
+    std::unique_ptr<Tovk::cRenderNode> node; ///< At the origin of its first chunk.
+    std::vector<int> chunks;                 ///< Indices of its chunks.
+    bool shown = false;                      ///< The node's visible flag as last set.
 };
 
 /// The level's heightmap terrain: reads it from the level file with its side files (two terrain
@@ -141,6 +151,7 @@ public:
     const std::vector<float>& getSunIntensityMap() const { return mSunIntensity; }
     const std::vector<float>& getSunShadowMap() const { return mSunShadow; }
     const std::vector<sGroundModel>& getGroundModels() const { return mGroundModels; }
+    const std::vector<sGroundBlock>& getGroundBlocks() const { return mGroundBlocks; }
     /// The coarse model's node; null unless the LOD mode builds it.
     Tovk::cRenderNode* getCoarseNode() const { return mCoarseNode.get(); }
     Tovk::BulletRigidBody* getPhysicsBody() const { return mBody.get(); }
@@ -162,8 +173,15 @@ private:
     void loadSunFile();
     void bindMaterials();
     void destroyGroundModels();
+    /// Merges the chunks into blocks in LOD mode 2; drops the blocks there were.
+    void createGroundBlocks();
+    /// Shows each block whose chunks are all settled in range, in their place.
+    void showSettledBlocks();
     void destroyPhysics();
     void applyMeshVisibility(const char* meshName, bool visible);
+    void applyMeshVisibility(Tovk::cRenderNode& node, const char* meshName, bool visible);
+    /// Sets the node's visible flag; a node shown again gets the terrain, water and vegetation switches.
+    void showGroundNode(Tovk::cRenderNode& node, bool shown);
     float sampleSunMap(const std::vector<float>& map, float x, float z) const;
 
     std::string mTexture0File; ///< "<level>_tex0.tga"
@@ -175,6 +193,9 @@ private:
     std::vector<float> mSunShadow;    ///< Same layout; empty when absent.
     std::unique_ptr<cHeightmap> mHeightmap;
     std::vector<sGroundModel> mGroundModels;
+    std::vector<sGroundBlock> mGroundBlocks;
+    std::vector<int> mChunkSlots;     ///< Place in mGroundModels of each chunk index; −1 when absent.
+    std::vector<char> mCoveredChunks; ///< Per chunk index, whether a shown block draws it; reused.
     std::vector<Tovk::vec3> mCoarseVertices; ///< Grid-local positions of the GLOD mesh.
     std::vector<int> mCoarseIndices;         ///< Triangles, each index below mCoarseVertices.size().
     std::unique_ptr<Tovk::cRenderNode> mCoarseNode;

@@ -12,6 +12,7 @@
 #include "Game/Terrain/cHeightmap.h"
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/Terrain/cLevelResources.h"
+#include "Game/Terrain/cTerrainBlock.h"
 #include "Game/Terrain/cTerrainChunk.h"
 
 #include <algorithm>
@@ -70,6 +71,28 @@ cRenderWorld* renderWorldOf(const cLevel* level)
     return level && level->getWorld() ? level->getWorld()->getRenderWorld() : nullptr;
 }
 
+sTerrainLook lookOf(const sEnvironmentParams& environment, const cLevelComponent_Heightmap& terrain)
+{
+    sTerrainLook look;
+    look.midAmbient = vec3(0.5f * (environment.mAmbientBottomColor.r + environment.mAmbientTopColor.r),
+                           0.5f * (environment.mAmbientBottomColor.g + environment.mAmbientTopColor.g),
+                           0.5f * (environment.mAmbientBottomColor.b + environment.mAmbientTopColor.b));
+    const float intensity = environment.mSunColorIntensity;
+    look.sun = vec3(environment.mSunColor.r * intensity, environment.mSunColor.g * intensity,
+                    environment.mSunColor.b * intensity);
+    look.sunIntensity = [&terrain](float x, float z) { return terrain.getSunIntensity(x, z); };
+    look.sunShadow = [&terrain](float x, float z) { return terrain.getSunShadowFactor(x, z); };
+    return look;
+}
+
+/// Water is a flat sheet over the ground: picking it would hide the ground beneath.
+void keepWaterOutOfRayQueries(cRenderNodeModel& node)
+{
+    for (int id : cRenderNodeModel::getSubMeshIDs(node.getHandle(), false))
+        if (std::string(node.getMeshName(id) ? node.getMeshName(id) : "") == kTerrainMesh::kWater)
+            node.setMeshFlags(id, kMeshPickable, false, false);
+}
+
 /// A resource of that name emptied of what a previous build loaded into it.
 template <class T> T freshResource(const char* name)
 {
@@ -94,15 +117,7 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
     unsigned char groundTypes[kTileTypes];
     groundTypeTable(groundTypes);
 
-    sTerrainLook look;
-    look.midAmbient = vec3(0.5f * (environment->mAmbientBottomColor.r + environment->mAmbientTopColor.r),
-                           0.5f * (environment->mAmbientBottomColor.g + environment->mAmbientTopColor.g),
-                           0.5f * (environment->mAmbientBottomColor.b + environment->mAmbientTopColor.b));
-    const float intensity = environment->mSunColorIntensity;
-    look.sun = vec3(environment->mSunColor.r * intensity, environment->mSunColor.g * intensity,
-                    environment->mSunColor.b * intensity);
-    look.sunIntensity = [this](float x, float z) { return getSunIntensity(x, z); };
-    look.sunShadow = [this](float x, float z) { return getSunShadowFactor(x, z); };
+    const sTerrainLook look = lookOf(*environment, *this);
 
     // One geometry blob for the whole call: every chunk is written into it and loaded from it.
     sTerrainStreams streams;
@@ -143,11 +158,7 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
             auto* node = new cRenderNodeModel(world, model);
             record.node.reset(node);
             node->setTransform(record.originX, 0.0f, record.originZ, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
-            // Water is a flat sheet over the ground: picking it would hide the ground beneath.
-            const std::vector<int> meshIds = cRenderNodeModel::getSubMeshIDs(node->getHandle(), false);
-            for (int id : meshIds)
-                if (std::string(node->getMeshName(id) ? node->getMeshName(id) : "") == kTerrainMesh::kWater)
-                    node->setMeshFlags(id, kMeshPickable, false, false);
+            keepWaterOutOfRayQueries(*node);
 
             float minY, maxY;
             node->getWorldAABB(&record.minX, &minY, &record.minZ, &record.maxX, &maxY, &record.maxZ);
@@ -164,8 +175,96 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
             mGroundModels.push_back(std::move(record));
         }
 
+    if (all)
+        createGroundBlocks();
     applyMeshVisibility(kTerrainMesh::kVegetation, mVegetationVisible);
     applyMeshVisibility(kTerrainMesh::kWater, mWaterVisible);
+}
+
+void cLevelComponent_Heightmap::createGroundBlocks()
+{
+    mGroundBlocks.clear();
+    mChunkSlots.clear();
+    if (!mHeightmap || mTerrainLODMode != eTerrainLODMode::Both || mGroundModels.empty())
+        return;
+    const sEnvironmentParams* environment = environmentOf(mLevel);
+    cRenderWorld* world = renderWorldOf(mLevel);
+    if (!environment || !world)
+        return;
+
+    const sTerrainGrid grid = gridOf(*mHeightmap);
+    const int columns = cTerrainChunkBuilder::chunkColumns(grid);
+    const int rows = cTerrainChunkBuilder::chunkRows(grid);
+    mChunkSlots.assign(size_t(columns) * size_t(rows), -1);
+    for (size_t i = 0; i < mGroundModels.size(); ++i)
+        if (mGroundModels[i].index >= 0 && size_t(mGroundModels[i].index) < mChunkSlots.size())
+            mChunkSlots[size_t(mGroundModels[i].index)] = int(i);
+
+    unsigned char groundTypes[kTileTypes];
+    groundTypeTable(groundTypes);
+    const sTerrainLook look = lookOf(*environment, *this);
+    sTerrainStreams chunk;
+    cRenderResGeometryData chunkData(kVertices, kIndices, &chunk.positions, &chunk.indices, &chunk.normals,
+                                     nullptr, nullptr, &chunk.texCoords, nullptr, &chunk.colours);
+    if (!chunkData.getData())
+        return;
+
+    // The chunks are built again rather than kept from their own build: one chunk's streams at a
+    // time is all the memory this needs beside the blocks.
+    constexpr int kSide = kTerrainBlock::kChunks;
+    const int blockColumns = (columns + kSide - 1) / kSide;
+    cTerrainChunkBuilder& builder = chunkBuilder();
+    cTerrainBlockBuilder block;
+    for (int br = 0; br < rows; br += kSide)
+        for (int bc = 0; bc < columns; bc += kSide)
+        {
+            block.clear();
+            sGroundBlock record;
+            const float originX = cTerrainChunkBuilder::chunkOriginX(grid, bc);
+            const float originZ = cTerrainChunkBuilder::chunkOriginZ(grid, br);
+            for (int r = br; r < std::min(br + kSide, rows); ++r)
+                for (int c = bc; c < std::min(bc + kSide, columns); ++c)
+                {
+                    // A chunk that could not be loaded is drawn by nothing, so its block leaves it out too.
+                    const int index = r * columns + c;
+                    if (mChunkSlots[size_t(index)] < 0)
+                        continue;
+                    const sTerrainChunkCounts counts =
+                        builder.build(grid, groundTypes, look, mWaterLevel, mPreBakedMode, c, r, chunk);
+                    block.add(chunk, counts, cTerrainChunkBuilder::chunkOriginX(grid, c) - originX,
+                              cTerrainChunkBuilder::chunkOriginZ(grid, r) - originZ);
+                    record.chunks.push_back(index);
+                }
+            // A block of one chunk would save nothing.
+            if (record.chunks.size() < 2)
+                continue;
+
+            sTerrainStreams out;
+            cRenderResGeometryData data(block.vertexCount(), block.indexCount(), &out.positions, &out.indices,
+                                        &out.normals, nullptr, nullptr, &out.texCoords, nullptr,
+                                        &out.colours);
+            if (!data.getData())
+                continue;
+            block.write(out);
+            const int blockIndex = (br / kSide) * blockColumns + bc / kSide;
+            char geometryName[64], modelName[64];
+            std::snprintf(geometryName, sizeof(geometryName), "heightmap_block_geom_%d", blockIndex);
+            std::snprintf(modelName, sizeof(modelName), "heightmap_block_model_%d", blockIndex);
+            cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
+            if (!geometry.load(data))
+                continue;
+            std::vector<sRenderResModelMeshDesc> meshes = terrainBlockMeshes(
+                block.counts(), mPreBakedMode, environment->mWaterMaterialFilename.c_str());
+            cRenderResModel model = freshResource<cRenderResModel>(modelName);
+            model.load(geometryName, meshes.data(), int(meshes.size()));
+
+            auto* node = new cRenderNodeModel(world, model);
+            record.node.reset(node);
+            node->setTransform(originX, 0.0f, originZ, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+            node->setFlags(kNodeVisible, false);
+            keepWaterOutOfRayQueries(*node);
+            mGroundBlocks.push_back(std::move(record));
+        }
 }
 
 void cLevelComponent_Heightmap::createGroundRenderLOD()
@@ -224,11 +323,7 @@ void cLevelComponent_Heightmap::updateForCamera(const vec3& camera, float radius
             terrainChunkLod(camera.x, camera.z, chunk.minX, chunk.minZ, chunk.maxX, chunk.maxZ, radius);
         if (!chunk.node)
             continue;
-        if (lod.inside != chunk.inRange)
-        {
-            chunk.node->setFlags(kNodeVisible, lod.inside);
-            chunk.inRange = lod.inside;
-        }
+        chunk.inRange = lod.inside;
         // Most chunks in range sit still from frame to frame; setting a transform dirties the node's
         // subtree, so only a chunk whose height changed is moved.
         if (lod.inside && lod.y != chunk.lodY)
@@ -237,6 +332,56 @@ void cLevelComponent_Heightmap::updateForCamera(const vec3& camera, float radius
             chunk.lodY = lod.y;
         }
     }
+    showSettledBlocks();
+}
+
+void cLevelComponent_Heightmap::showSettledBlocks()
+{
+    mCoveredChunks.assign(mChunkSlots.size(), 0);
+    for (sGroundBlock& block : mGroundBlocks)
+    {
+        // A chunk still rising into place stands lower than the block would draw it.
+        bool settled = block.node != nullptr;
+        for (int index : block.chunks)
+        {
+            const int slot = mChunkSlots[size_t(index)];
+            settled = settled && slot >= 0 && mGroundModels[size_t(slot)].inRange &&
+                      mGroundModels[size_t(slot)].lodY == 0.0f;
+        }
+        if (settled != block.shown)
+        {
+            showGroundNode(*block.node, settled);
+            block.shown = settled;
+        }
+        if (settled)
+            for (int index : block.chunks)
+                mCoveredChunks[size_t(index)] = 1;
+    }
+    for (sGroundModel& chunk : mGroundModels)
+    {
+        const bool covered =
+            size_t(chunk.index) < mCoveredChunks.size() && mCoveredChunks[size_t(chunk.index)];
+        const bool drawn = chunk.inRange && !covered;
+        if (chunk.node && drawn != chunk.drawn)
+        {
+            showGroundNode(*chunk.node, drawn);
+            chunk.drawn = drawn;
+        }
+    }
+}
+
+void cLevelComponent_Heightmap::showGroundNode(cRenderNode& node, bool shown)
+{
+    // The flag reaches every mesh of the node, so a node shown again hides anew what is switched off.
+    node.setFlags(kNodeVisible, shown);
+    if (!shown)
+        return;
+    if (!mTerrainVisible)
+        applyMeshVisibility(node, kTerrainMesh::kTerrain, false);
+    if (!mWaterVisible)
+        applyMeshVisibility(node, kTerrainMesh::kWater, false);
+    if (!mVegetationVisible)
+        applyMeshVisibility(node, kTerrainMesh::kVegetation, false);
 }
 
 void cLevelComponent_Heightmap::refresh(float x0, float z0, float x1, float z1)
@@ -284,4 +429,6 @@ void cLevelComponent_Heightmap::refresh(float x0, float z0, float x1, float z1)
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             createGroundRender(c, r);
+    // The blocks hold copies of the chunks' quads, so they follow the rebuilt chunks.
+    createGroundBlocks();
 }

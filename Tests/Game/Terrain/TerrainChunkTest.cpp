@@ -1,9 +1,10 @@
 // The terrain's detail chunks and coarse model as vertex streams: layout, layers, water, grass
-// sprites, and the LOD distance rule.
+// sprites, the LOD distance rule, and blocks of chunks merged into one model.
 
 #include "DrawnTerrain.h"
 
 #include "Game/Terrain/cHeightmap.h"
+#include "Game/Terrain/cTerrainBlock.h"
 #include "Game/Terrain/cTerrainChunk.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +459,119 @@ TEST(TerrainChunk, LodRadiusAndRise)
     const sTerrainChunkLod diagonal = terrainChunkLod(-60, 76, 0, 0, 16, 16, 86.0f);
     EXPECT_TRUE(diagonal.inside);
     EXPECT_NEAR(diagonal.y, -2.0f - 0.5f * (std::sqrt(7200.0f) - 86.0f), 1e-4f);
+}
+
+TEST(TerrainChunk, BlockHoldsEachChunksQuadsWhereTheChunkDrawsThem)
+{
+    // 2 x 2 chunks of cell 2: a slope into the water along x, a road of asphalt along row 20 and grass
+    // on two cells of chunk (1, 0), pre-baked so that both layers have cells.
+    TerrainFixture t(33, 33, 2.0f);
+    t.types[1] = eGroundType::Grass;
+    t.types[4] = eGroundType::Asphalt;
+    for (int r = 0; r < 33; ++r)
+        for (int c = 0; c < 33; ++c)
+            t.h(c, r) = -2.0f + 0.2f * float(c) + 0.05f * float(r);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            t.tile(c, r) = r == 20 ? 4 : 1;
+    t.tile(20, 3) |= 0x80;
+    t.tile(30, 10) |= 0x80;
+    const float water = -0.5f;
+
+    struct Built
+    {
+        Streams streams;
+        sTerrainChunkCounts counts;
+        float dx, dz; ///< origin relative to the block's
+    };
+    std::vector<Built> chunks(4);
+    cTerrainBlockBuilder block;
+    for (int i = 0; i < 4; ++i)
+    {
+        Built& b = chunks[size_t(i)];
+        b.counts = build(t, b.streams, i % 2, i / 2, true, water);
+        b.dx = 32.0f * float(i % 2);
+        b.dz = 32.0f * float(i / 2);
+        block.add(b.streams.out(), b.counts, b.dx, b.dz);
+    }
+    ASSERT_GT(chunks[0].counts.water, 0);
+    ASSERT_GT(chunks[2].counts.secondLayer, 0);
+    ASSERT_EQ(chunks[1].counts.sprites, 2);
+
+    const sTerrainChunkCounts& total = block.counts();
+    EXPECT_EQ(total.firstLayer + total.secondLayer, 4 * 256);
+    EXPECT_EQ(total.secondLayer, 2 * 16); // the road's row crosses chunks 2 and 3
+    EXPECT_EQ(total.water, chunks[0].counts.water + chunks[2].counts.water);
+    EXPECT_EQ(total.sprites, 2);
+    ASSERT_EQ(block.vertexCount(), 4 * (1024 + total.water + total.sprites));
+    ASSERT_EQ(block.indexCount(), 6 * (1024 + total.water + total.sprites));
+
+    std::vector<float> positions(size_t(block.vertexCount()) * 3), texCoords(size_t(block.vertexCount()) * 2);
+    std::vector<short> normals(size_t(block.vertexCount()) * 3);
+    std::vector<unsigned> colours(size_t(block.vertexCount())), indices(size_t(block.indexCount()));
+    block.write({positions.data(), normals.data(), texCoords.data(), colours.data(), indices.data()});
+
+    // Part by part, chunk after chunk: each quad keeps its vertices, moved by its chunk's offset.
+    int quad = 0;
+    const auto expectPart = [&](auto firstVertex, auto quads, const char* part)
+    {
+        for (const Built& b : chunks)
+            for (int q = 0; q < quads(b.counts); ++q, ++quad)
+                for (int k = 0; k < 4; ++k)
+                {
+                    const size_t from = size_t(firstVertex(b.counts) + 4 * q + k);
+                    const size_t to = size_t(4 * quad + k);
+                    ASSERT_FLOAT_EQ(positions[to * 3 + 0], b.streams.positions[from * 3 + 0] + b.dx) << part;
+                    ASSERT_FLOAT_EQ(positions[to * 3 + 1], b.streams.positions[from * 3 + 1]) << part;
+                    ASSERT_FLOAT_EQ(positions[to * 3 + 2], b.streams.positions[from * 3 + 2] + b.dz) << part;
+                    for (size_t a = 0; a < 3; ++a)
+                        ASSERT_EQ(normals[to * 3 + a], b.streams.normals[from * 3 + a]) << part;
+                    ASSERT_EQ(texCoords[to * 2], b.streams.texCoords[from * 2]) << part;
+                    ASSERT_EQ(texCoords[to * 2 + 1], b.streams.texCoords[from * 2 + 1]) << part;
+                    ASSERT_EQ(colours[to], b.streams.colours[from]) << part;
+                }
+    };
+    expectPart([](const sTerrainChunkCounts&) { return 0; },
+               [](const sTerrainChunkCounts& c) { return c.firstLayer; }, "baked");
+    expectPart([](const sTerrainChunkCounts& c) { return 4 * c.firstLayer; },
+               [](const sTerrainChunkCounts& c) { return c.secondLayer; }, "asphalt");
+    expectPart([](const sTerrainChunkCounts&) { return kWaterFirstVertex; },
+               [](const sTerrainChunkCounts& c) { return c.water; }, "water");
+    expectPart([](const sTerrainChunkCounts&) { return kSpriteFirstVertex; },
+               [](const sTerrainChunkCounts& c) { return c.sprites; }, "sprites");
+    // Indices split every quad on the chunks' diagonal.
+    for (int q = 0; q < quad; ++q)
+    {
+        const unsigned b = unsigned(4 * q);
+        const std::vector<unsigned> six(indices.begin() + 6 * q, indices.begin() + 6 * q + 6);
+        ASSERT_EQ(six, (std::vector<unsigned>{b, b + 2, b + 1, b + 1, b + 2, b + 3})) << q;
+    }
+
+    // One mesh per material, in the chunks' order and each over its own run.
+    const std::vector<Tovk::sRenderResModelMeshDesc> meshes =
+        terrainBlockMeshes(total, true, "water.material");
+    ASSERT_EQ(meshes.size(), 4u);
+    const int runs[4] = {total.firstLayer, total.secondLayer, total.water, total.sprites};
+    const char* materials[4] = {kTerrainMaterial::kBaked, kTerrainMaterial::kAsphalt, "water.material",
+                                kTerrainMaterial::kGrass};
+    const char* names[4] = {kTerrainMesh::kTerrain, kTerrainMesh::kTerrain, kTerrainMesh::kWater,
+                            kTerrainMesh::kVegetation};
+    int first = 0;
+    for (size_t m = 0; m < 4; ++m)
+    {
+        EXPECT_EQ(meshes[m].name, names[m]) << m;
+        EXPECT_EQ(meshes[m].material, materials[m]) << m;
+        EXPECT_EQ(meshes[m].batchStart, 6 * first) << m;
+        EXPECT_EQ(meshes[m].batchCount, 6 * runs[m]) << m;
+        EXPECT_EQ(meshes[m].vertRStart, 4 * first) << m;
+        EXPECT_EQ(meshes[m].vertREnd, 4 * (first + runs[m]) - 1) << m;
+        first += runs[m];
+    }
+    // A part without quads has no mesh.
+    sTerrainChunkCounts dry = total;
+    dry.water = 0;
+    EXPECT_EQ(terrainBlockMeshes(dry, false, "w").size(), 3u);
+    EXPECT_EQ(terrainBlockMeshes(dry, false, "w")[1].material, kTerrainMaterial::kEditMode);
 }
 
 } // namespace

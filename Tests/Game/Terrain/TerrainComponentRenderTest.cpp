@@ -188,6 +188,68 @@ TEST_F(TerrainComponent, MixedModeShowsAndLowersChunksNearTheCamera)
     EXPECT_FALSE(chunks[5].inRange); // d = hypot(32, 32) = 45.3
 }
 
+TEST_F(TerrainComponent, SettledChunksAreDrawnByTheirBlock)
+{
+    cLevelComponent_Heightmap* ground = terrain(65, eTerrainLODMode::Both);
+    ground->createGround();
+    const std::vector<sGroundModel>& chunks = ground->getGroundModels();
+    const std::vector<sGroundBlock>& blocks = ground->getGroundBlocks();
+    ASSERT_EQ(chunks.size(), 16u);
+    ASSERT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0].chunks, (std::vector<int>{0, 1, 4, 5}));
+    EXPECT_EQ(blocks[3].chunks, (std::vector<int>{10, 11, 14, 15}));
+    // Chunk 0's side of the slope lies in the water.
+    EXPECT_EQ(meshNames(blocks[0].node.get()), (std::vector<std::string>{"terrain", "water"}));
+    const auto drawn = [](const std::unique_ptr<Tovk::cRenderNode>& node)
+    { return (r3dGetNodeFlags(node->getHandle()) & 1) != 0; };
+    const auto expectDrawn = [&](std::vector<int> drawnChunks, std::vector<int> drawnBlocks, const char* when)
+    {
+        for (const sGroundModel& chunk : chunks)
+            EXPECT_EQ(drawn(chunk.node), std::count(drawnChunks.begin(), drawnChunks.end(), chunk.index) == 1)
+                << when << " chunk " << chunk.index;
+        for (size_t b = 0; b < blocks.size(); ++b)
+            EXPECT_EQ(drawn(blocks[b].node), std::count(drawnBlocks.begin(), drawnBlocks.end(), int(b)) == 1)
+                << when << " block " << b;
+    };
+    expectDrawn({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, {}, "as built");
+
+    // Camera over chunk 0's corner (-64, -64): with radius 40 chunks 0, 1 and 4 are in range and 5
+    // (d 45.25) is not, so block 0 stays hidden.
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 40.0f);
+    expectDrawn({0, 1, 4}, {}, "radius 40");
+    // Radius 47: chunk 5 is in range but still rising (y -1.125), so the chunks stand alone.
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 47.0f);
+    expectDrawn({0, 1, 4, 5}, {}, "radius 47");
+    // Radius 50: all four settled at 0, and the block draws them.
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 50.0f);
+    expectDrawn({}, {0}, "radius 50");
+    // Everything settled, then the camera moves away again.
+    ground->updateForCamera(Tovk::vec3(0.0f, 5.0f, 0.0f), 1000.0f);
+    expectDrawn({}, {0, 1, 2, 3}, "radius 1000");
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 40.0f);
+    expectDrawn({0, 1, 4}, {}, "back to radius 40");
+
+    // The mesh switches reach the blocks as they reach the chunks, and hold when either is shown again.
+    ground->setWaterVisible(false);
+    const auto expectWaterHidden = [](const std::unique_ptr<Tovk::cRenderNode>& node, const char* when)
+    {
+        auto* model = static_cast<Tovk::cRenderNodeModel*>(node.get());
+        for (int id : Tovk::cRenderNodeModel::getSubMeshIDs(model->getHandle(), false))
+            EXPECT_EQ((r3dGetNodeFlags(id) & 1) != 0, std::string(model->getMeshName(id)) != "water")
+                << when << " " << model->getMeshName(id);
+    };
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 50.0f);
+    expectDrawn({}, {0}, "radius 50 again");
+    expectWaterHidden(blocks[0].node, "block 0 shown");
+    ground->updateForCamera(Tovk::vec3(-64.0f, 5.0f, -64.0f), 40.0f);
+    expectWaterHidden(chunks[0].node, "chunk 0 shown");
+
+    // Detail-only terrains have no blocks.
+    ground->setTerrainLODMode(eTerrainLODMode::DetailOnly);
+    EXPECT_TRUE(ground->getGroundBlocks().empty());
+    EXPECT_EQ(ground->getGroundModels().size(), 16u);
+}
+
 TEST_F(TerrainComponent, RefreshRebuildsTheChunksOfTheRectangle)
 {
     cLevelComponent_Heightmap* ground = terrain(65, eTerrainLODMode::DetailOnly);

@@ -151,6 +151,8 @@ void cActorGameModePortal::create(cGameWorld* world)
     mCompletedBefore = hasResult();
     mMarkerNode =
         new cRenderNodeModel(world->getRenderWorld(), mCompletedBefore ? kDoneMarkerModel : kMarkerModel, 0);
+    // The same two cups spin over every portal, so the copies in view share their draws.
+    mMarkerNode->setDynamicBatching(true);
 
     if (!mRewardChosen)
     {
@@ -313,6 +315,7 @@ void cActorGameModePortal::replaceMarker(const char* model)
         return;
     delete mMarkerNode;
     mMarkerNode = new cRenderNodeModel(mWorld->getRenderWorld(), model, 0);
+    mMarkerNode->setDynamicBatching(true);
     // A finished challenge stores its result while the world still hides the portals.
     if (!mPortalShown)
         mMarkerNode->setFlags(1, false);

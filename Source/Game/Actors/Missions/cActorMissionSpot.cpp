@@ -46,6 +46,8 @@ void cActorMissionSpot::create(cGameWorld* world)
     if (!world || !mEnabled)
         return;
     mMarkerNode = new cRenderNodeModel(world->getRenderWorld(), kMarkerModel, 0);
+    // The same marker spins over every mission spot, so the copies in view share their draws.
+    mMarkerNode->setDynamicBatching(true);
     mBeamNode = new cRenderNodeModel(world->getRenderWorld(), cRenderPrimitives::prism());
     mBeamMaterial = cRenderResMaterial("", 0);
     mBeamMaterial.loadDefault();
