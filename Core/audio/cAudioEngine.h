@@ -108,6 +108,10 @@ private:
     void loadExtensions();
     void startMusicThread();
     void stopMusicThread();
+    /// Registered with atexit: a process that ends with the engine still alive (the shell ends it
+    /// from outside) must not leave the music thread streaming while the sound library tears
+    /// itself down, which its own exit handler does after this one.
+    static void stopMusicAtExit();
     void closeDevice();
     void queueMusic(const MusicCommand& command);
     void forEachCurrentSource(void (*apply)(cSoundSource&, cAudioEngine&));

@@ -3,6 +3,7 @@
 #include "Core/audio/cMusicStream.h"
 #include "Core/engine/cLogger.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace Tovk
@@ -28,6 +29,8 @@ void cAudioEngine::startMusicThread()
         return;
     }
     mMusicQueue.setRunning(true);
+    static const bool registered = std::atexit(&cAudioEngine::stopMusicAtExit) == 0;
+    (void)registered;
     const sEfxFunctions efx = mEfx;
     mMusicThread = std::thread(
         [this, efx]()
@@ -44,6 +47,12 @@ void cAudioEngine::stopMusicThread()
     stopMusic();
     mMusicQueue.setRunning(false);
     mMusicThread.join();
+}
+
+void cAudioEngine::stopMusicAtExit()
+{
+    if (cAudioEngine* audio = mSingleton)
+        audio->stopMusicThread();
 }
 
 void cAudioEngine::queueMusic(const MusicCommand& command)
