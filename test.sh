@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the tests. No display or sound card is needed.
 #   ./test.sh                  plain build in build/, all tests
-#   ./test.sh --asan           AddressSanitizer and UBSan build in build-asan/, all tests
+#   ./test.sh --asan           AddressSanitizer and UBSan build in build-asan/, all tests but two whole-game replays
 #   ./test.sh --tsan           ThreadSanitizer build in build-tsan/, the threaded tests
 #   ./test.sh --fuzz SECONDS   clang libFuzzer build in build-fuzz/, each target for SECONDS
 set -euo pipefail
@@ -21,7 +21,10 @@ case "$mode" in
     scripts/build.sh build-asan -DDT_SANITIZE=address,undefined -DDT_BENCH=OFF
     export ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
+    # The career and the killed-anywhere runs replay whole games whose cost is the software
+    # rasteriser's; the plain run plays them, and the monkey and the fifty rounds take the library
+    # through the sanitizers.
+    ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600 -E '^(CareerRun|KilledAnywhere)\.'
     ;;
 --tsan)
     scripts/build.sh build-tsan -DDT_SANITIZE=thread -DDT_BENCH=OFF
