@@ -18,35 +18,30 @@
 // at (x s, 180 - y s) with s = 320 / 1500.
 
 #include "LauncherProcess.h"
+#include "SavedProgress.h"
+#include "ShotPicture.h"
 
-#include "Core/files/cChunkWriter.h"
 #include "Core/files/cConfig.h"
-#include "Core/files/cConfigFile.h"
 #include "Game/Data/cUserData.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace
 {
 
 namespace fs = std::filesystem;
+using launchertest::Box;
+using launchertest::kStoreName;
 using launchertest::RunResult;
+using Picture = launchertest::ShotPicture;
 
 constexpr const char* kSize = "320x180";
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
-constexpr const char* kStoreName = "config.dat";
 
 // Where the game's screens put their buttons in a 320x180 window.
 constexpr const char* kWelcomeClose = "217.25 61";
@@ -93,82 +88,14 @@ constexpr int kWelcomeShown = 0x80; ///< Tutorial flag bits.
 constexpr int kChallengeTutorial = 0x40;
 constexpr int kGemsGiven = 200;
 constexpr int kMaxChallengeAttempts = 3;
-constexpr int kHighestVehicleId = 32;
 constexpr unsigned kHighestUid = 4096;
 
-/// A picture of the game has far more colours than a cleared or half-drawn frame.
-constexpr size_t kMinDistinctColours = 500;
 /// Two stages of the game differ in at least this share of their pixels.
 constexpr double kOtherStage = 0.3;
 constexpr int kPixelTolerance = 24; ///< Per channel, for "the same pixel".
 
-struct Box
-{
-    int x0, y0, x1, y1;
-};
-constexpr Box kWholeScreen{0, 0, kWidth, kHeight};
 constexpr Box kWelcomeBox{108, 63, 212, 117};   ///< The welcome window's text, below its title.
 constexpr Box kTopOfTheDrive{0, 0, kWidth, 60}; ///< Sky and HUD, above any panel of the drive.
-
-class Picture
-{
-public:
-    explicit Picture(const fs::path& path)
-    {
-        stbi_uc* data = stbi_load(path.c_str(), &mWidth, &mHeight, &mChannels, 3);
-        if (!data)
-            return;
-        mPixels.assign(data, data + size_t(mWidth) * size_t(mHeight) * 3);
-        stbi_image_free(data);
-    }
-
-    bool loaded() const { return mWidth == kWidth && mHeight == kHeight && !mPixels.empty(); }
-
-    size_t distinctColours() const
-    {
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i < mPixels.size(); i += 3)
-            colours.insert(uint32_t(mPixels[i]) << 16 | uint32_t(mPixels[i + 1]) << 8 | mPixels[i + 2]);
-        return colours.size();
-    }
-
-    /// Mean of the three channels over the box, 0 to 255.
-    double brightness(const Box& box = kWholeScreen) const
-    {
-        double sum = 0.0;
-        for (int y = box.y0; y < box.y1; ++y)
-            for (int x = box.x0; x < box.x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    sum += at(x, y, c);
-        return sum / (3.0 * (box.x1 - box.x0) * (box.y1 - box.y0));
-    }
-
-    /// The share of the box's pixels that differ from the other picture's.
-    double differenceFrom(const Picture& other, const Box& box = kWholeScreen) const
-    {
-        size_t differing = 0;
-        for (int y = box.y0; y < box.y1; ++y)
-            for (int x = box.x0; x < box.x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    if (std::abs(int(at(x, y, c)) - int(other.at(x, y, c))) > kPixelTolerance)
-                    {
-                        ++differing;
-                        break;
-                    }
-        return double(differing) / double((box.x1 - box.x0) * (box.y1 - box.y0));
-    }
-
-private:
-    uint8_t at(int x, int y, int c) const
-    {
-        return mPixels[(size_t(y) * size_t(mWidth) + size_t(x)) * 3 + c];
-    }
-
-    int mWidth = 0;
-    int mHeight = 0;
-    int mChannels = 0;
-    std::vector<uint8_t> mPixels;
-};
 
 /// What the tests read of a saved career.
 struct Career
@@ -221,30 +148,13 @@ protected:
     {
         EXPECT_EQ(result.status, 0) << result.err;
         expectCleanJni(result);
-        for (const std::string* text : {&result.out, &result.err})
-        {
-            std::istringstream lines(*text);
-            for (std::string line; std::getline(lines, line);)
-            {
-                EXPECT_NE(line.rfind("E/", 0), 0u) << line;
-                EXPECT_NE(line.rfind("F/", 0), 0u) << line;
-                EXPECT_EQ(line.find("GL error"), std::string::npos) << line;
-                EXPECT_EQ(line.find("Java exception"), std::string::npos) << line;
-                EXPECT_EQ(line.find("Exception in thread"), std::string::npos) << line;
-            }
-        }
+        expectNoLine(result, {"E/", "F/"}, {"GL error", "Java exception", "Exception in thread"});
     }
 
     /// The stage's screenshot exists and shows a whole picture, not a cleared or blank frame.
-    Picture stage(const std::string& name)
+    Picture stage(const std::string& name) const
     {
-        Picture picture(shotPath(name));
-        EXPECT_TRUE(picture.loaded()) << name;
-        if (picture.loaded())
-        {
-            EXPECT_GE(picture.distinctColours(), kMinDistinctColours) << name;
-        }
-        return picture;
+        return launchertest::expectStage(shotPath(name), kWidth, kHeight, name);
     }
 
     /// Keeps the run's pictures under the build's Tests/pictures for a look.
@@ -258,49 +168,11 @@ protected:
                               fs::copy_options::overwrite_existing);
     }
 
-    /// The newest valid copy of the store among its three files, loaded into `store`; its counter.
-    uint32_t readStore(Tovk::cConfig& store) const
-    {
-        uint32_t newest = 0;
-        std::vector<uint8_t> best;
-        for (const char* suffix : {"", "B", "C"})
-        {
-            std::ifstream in(save() / (std::string(kStoreName) + suffix), std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-            uint32_t counter = 0;
-            if (!bytes.empty() &&
-                Tovk::cConfigFile::check(Tovk::cConfig::getBuildKey(), bytes.data(), bytes.size(),
-                                         &counter) &&
-                counter >= newest)
-            {
-                newest = counter;
-                best = bytes;
-            }
-        }
-        EXPECT_FALSE(best.empty()) << "no valid copy of the store";
-        store.clear();
-        if (!best.empty())
-            Tovk::cConfigFile::readRecords(best.data(), best.size(), store);
-        return newest;
-    }
-
-    static std::unique_ptr<cUserData> progressIn(const Tovk::cConfig& store)
-    {
-        auto progress = std::make_unique<cUserData>();
-        void* data = nullptr;
-        unsigned size = 0;
-        EXPECT_TRUE(store.getBlob(cUserData::kBlobName, &data, &size));
-        if (data)
-            progress->readBlob(data, size);
-        return progress;
-    }
-
     Career career() const
     {
         Tovk::cConfig store(kStoreName, Tovk::cConfig::getBuildKey());
-        readStore(store);
-        const std::unique_ptr<cUserData> progress = progressIn(store);
+        launchertest::readStore(save(), store);
+        const std::unique_ptr<cUserData> progress = launchertest::progressIn(store);
         Career saved;
         saved.level = progress->getLevel();
         saved.gems = progress->getCurrency(eCurrencyType::Gems);
@@ -310,8 +182,7 @@ protected:
         saved.machineGunLevel = progress->getWeaponLevel(kMachineGun);
         saved.chests = progress->getChestCount(true);
         saved.nextMapUnlocked = progress->isFreeroamMapUnlocked(kNextMap) ? 1 : 0;
-        for (int id = 0; id <= kHighestVehicleId; ++id)
-            saved.parts += progress->getVehiclePartCount(id);
+        saved.parts = launchertest::partsHeld(*progress);
         for (unsigned uid = 1; uid <= kHighestUid; ++uid)
         {
             const int left = progress->getChallengeAttemptCount(kHomeMap, int(uid));
@@ -329,18 +200,12 @@ protected:
     void gatherBetweenRuns(int experience, int gems)
     {
         Tovk::cConfig store(kStoreName, Tovk::cConfig::getBuildKey());
-        const uint32_t counter = readStore(store);
-        std::unique_ptr<cUserData> progress = progressIn(store);
+        const uint32_t counter = launchertest::readStore(save(), store);
+        std::unique_ptr<cUserData> progress = launchertest::progressIn(store);
         progress->setCurrency(eCurrencyType::Experience, experience);
         progress->setCurrency(eCurrencyType::Gems, gems);
-        Tovk::cChunkWriter blob;
-        progress->writeBlob(blob);
-        store.setBlob(cUserData::kBlobName, blob.getData(), blob.getDataSize());
-        const std::vector<uint8_t> bytes =
-            Tovk::cConfigFile::write(store, counter + 10, Tovk::cConfig::getBuildKey());
-        for (const char* suffix : {"", "B", "C"})
-            std::ofstream(save() / (std::string(kStoreName) + suffix), std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        launchertest::storeProgress(store, *progress);
+        launchertest::writeStore(save(), store, counter + 10);
     }
 
     std::string toBase() const
@@ -386,8 +251,8 @@ TEST_F(CareerRun, FromTheFirstStartToTheNextMapAndBack)
     for (const char* name : {"countdown", "run-up", "landed", "exit"})
         stage(name);
     ASSERT_TRUE(welcome.loaded() && menu.loaded() && drive.loaded() && tutorial.loaded());
-    EXPECT_GT(welcome.differenceFrom(menu, kWelcomeBox), kOtherStage);
-    EXPECT_GT(drive.differenceFrom(menu), kOtherStage);
+    EXPECT_GT(welcome.differenceFrom(menu, kWelcomeBox, kPixelTolerance), kOtherStage);
+    EXPECT_GT(drive.differenceFrom(menu, kPixelTolerance), kOtherStage);
     // The tutorial dims the drive around the portal's panel.
     EXPECT_LT(tutorial.brightness(kTopOfTheDrive), drive.brightness(kTopOfTheDrive));
 
@@ -468,7 +333,7 @@ TEST_F(CareerRun, FromTheFirstStartToTheNextMapAndBack)
     Picture restart = stage("restart");
     if (restart.loaded())
     {
-        EXPECT_GT(restart.differenceFrom(welcome, kWelcomeBox), kOtherStage);
+        EXPECT_GT(restart.differenceFrom(welcome, kWelcomeBox, kPixelTolerance), kOtherStage);
     }
     const Career afterRestart = career();
     EXPECT_EQ(afterRestart.level, 2);

@@ -4,10 +4,9 @@
 // settings store's own file format, as a player's progress would stand.
 
 #include "LauncherProcess.h"
+#include "SavedProgress.h"
 
-#include "Core/files/cChunkWriter.h"
 #include "Core/files/cConfig.h"
-#include "Core/files/cConfigFile.h"
 #include "Game/App/cApplication.h"
 #include "Game/Data/cUserData.h"
 
@@ -16,8 +15,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -27,14 +24,16 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using launchertest::kStoreName;
+using launchertest::partsHeld;
+using launchertest::progressIn;
+using launchertest::storeProgress;
 
 // At 640 x 360 the 1500 x 1000 design is 0.36 to the unit, 50 pixels in from the left.
 constexpr const char* kSize = "640x360";
 constexpr const char* kWelcomeClose = "434.5 122";
 constexpr const char* kFirstSlotButton = "219.2 214.2"; ///< (470, 405) of the CHESTS dialog.
 constexpr const char* kRewardClaim = "320 228.6";       ///< (750, 365): the reward's CLAIM.
-constexpr const char* kStoreName = "config.dat";
-constexpr int kHighestVehicleId = 32;
 
 class ChestSave : public launchertest::LauncherProcess
 {
@@ -47,60 +46,10 @@ protected:
                 "--seed",     "5",      "--script", script.string()};
     }
 
-    /// The newest valid copy of the store among its three files, loaded into `store`; its counter.
-    uint32_t readStore(Tovk::cConfig& store)
+    uint32_t readStore(Tovk::cConfig& store) const { return launchertest::readStore(save(), store); }
+    void writeStore(const Tovk::cConfig& store, uint32_t counter) const
     {
-        uint32_t newest = 0;
-        std::vector<uint8_t> best;
-        for (const char* suffix : {"", "B", "C"})
-        {
-            std::ifstream in(save() / (std::string(kStoreName) + suffix), std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-            uint32_t counter = 0;
-            if (!bytes.empty() &&
-                Tovk::cConfigFile::check(Tovk::cConfig::getBuildKey(), bytes.data(), bytes.size(),
-                                         &counter) &&
-                counter >= newest)
-            {
-                newest = counter;
-                best = bytes;
-            }
-        }
-        EXPECT_FALSE(best.empty()) << "no valid copy of the store";
-        store.clear();
-        if (!best.empty())
-            Tovk::cConfigFile::readRecords(best.data(), best.size(), store);
-        return newest;
-    }
-
-    /// The progress in the store.
-    static std::unique_ptr<cUserData> progressIn(const Tovk::cConfig& store)
-    {
-        auto progress = std::make_unique<cUserData>();
-        void* data = nullptr;
-        unsigned size = 0;
-        EXPECT_TRUE(store.getBlob(cUserData::kBlobName, &data, &size));
-        if (data)
-            progress->readBlob(data, size);
-        return progress;
-    }
-
-    /// Writes the store as the newest copy in each of its three files.
-    void writeStore(const Tovk::cConfig& store, uint32_t counter)
-    {
-        const std::vector<uint8_t> bytes =
-            Tovk::cConfigFile::write(store, counter, Tovk::cConfig::getBuildKey());
-        for (const char* suffix : {"", "B", "C"})
-            std::ofstream(save() / (std::string(kStoreName) + suffix), std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-
-    static void storeProgress(Tovk::cConfig& store, const cUserData& progress)
-    {
-        Tovk::cChunkWriter blob;
-        progress.writeBlob(blob);
-        store.setBlob(cUserData::kBlobName, blob.getData(), blob.getDataSize());
+        launchertest::writeStore(save(), store, counter);
     }
 
     static constexpr std::chrono::seconds kMarkerWait{200};
@@ -139,14 +88,6 @@ protected:
         const launchertest::RunResult first =
             run(args(writeScript(std::string("frames 40\ntap ") + kWelcomeClose + "\nframes 20\nquit\n")));
         ASSERT_EQ(first.status, 0) << first.err;
-    }
-
-    static int partsHeld(const cUserData& progress)
-    {
-        int parts = 0;
-        for (int id = 0; id <= kHighestVehicleId; ++id)
-            parts += progress.getVehiclePartCount(id);
-        return parts;
     }
 };
 

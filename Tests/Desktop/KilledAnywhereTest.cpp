@@ -20,13 +20,13 @@
 // The window is 320x180, as in the monkey's runs, so that the software rasteriser keeps up.
 
 #include "LauncherProcess.h"
+#include "ShotPicture.h"
 
 #include "Core/files/cConfig.h"
 #include "Core/files/cConfigFile.h"
 #include "Game/Data/cUserData.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -41,7 +41,6 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -51,6 +50,7 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using launchertest::fromEnvironment;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
@@ -108,39 +108,10 @@ constexpr milliseconds kPollInterval{2};
 constexpr long kShortRunKills = 10;
 constexpr long kLongRunKills = 200;
 
-/// A picture of the game has far more colours than a cleared or half-drawn frame.
-constexpr size_t kMinDistinctColours = 500;
-
-long fromEnvironment(const char* name, long fallback)
-{
-    const char* text = std::getenv(name);
-    if (!text || !*text)
-        return fallback;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    return (end && *end == '\0' && value > 0) ? value : fallback;
-}
-
 std::vector<uint8_t> bytesOf(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-/// Whether the picture exists and shows a whole picture of the game.
-bool showsTheGame(const fs::path& path)
-{
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    if (!data)
-        return false;
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i < size_t(width) * size_t(height) * 3; i += 3)
-        colours.insert(uint32_t(data[i]) << 16 | uint32_t(data[i + 1]) << 8 | data[i + 2]);
-    stbi_image_free(data);
-    return width == kWidth && height == kHeight && colours.size() >= kMinDistinctColours;
 }
 
 /// What a save holds that play only ever raises before the player spends it.
@@ -496,7 +467,8 @@ protected:
         }
         if (reachedMenu)
         {
-            EXPECT_TRUE(showsTheGame(script.menuShot())) << "the menu's picture is blank";
+            EXPECT_TRUE(launchertest::ShotPicture(script.menuShot(), kWidth, kHeight).showsWholePicture())
+                << "the menu's picture is blank";
         }
 
         const std::vector<Copy> after = copies();

@@ -25,6 +25,16 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
+long fromEnvironment(const char* name, long fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    return (end && *end == '\0' && value > 0) ? value : fallback;
+}
+
 void LauncherProcess::SetUp()
 {
     std::string pattern = (fs::temp_directory_path() / "launcher-test-XXXXXX").string();
@@ -106,6 +116,22 @@ void LauncherProcess::expectCleanJni(const RunResult& result)
     {
         EXPECT_EQ(text->find("WARNING in native method"), std::string::npos) << *text;
         EXPECT_EQ(text->find("FATAL ERROR"), std::string::npos) << *text;
+    }
+}
+
+void LauncherProcess::expectNoLine(const RunResult& result, const std::vector<const char*>& prefixes,
+                                   const std::vector<const char*>& texts)
+{
+    for (const std::string* text : {&result.out, &result.err})
+    {
+        std::istringstream lines(*text);
+        for (std::string line; std::getline(lines, line);)
+        {
+            for (const char* prefix : prefixes)
+                EXPECT_NE(line.rfind(prefix, 0), 0u) << line;
+            for (const char* found : texts)
+                EXPECT_EQ(line.find(found), std::string::npos) << line;
+        }
     }
 }
 

@@ -21,6 +21,8 @@ struct RunResult
 };
 
 std::string readFile(const std::filesystem::path& path);
+/// The environment variable as a positive whole number; the fallback when it is unset or not one.
+long fromEnvironment(const char* name, long fallback);
 
 class LauncherProcess : public ::testing::Test
 {
@@ -42,6 +44,9 @@ protected:
 
     /// No JNI warning and no fatal error of the Java VM.
     static void expectCleanJni(const RunResult& result);
+    /// No line the run wrote starts with one of the prefixes or holds one of the texts.
+    static void expectNoLine(const RunResult& result, const std::vector<const char*>& prefixes,
+                             const std::vector<const char*>& texts);
 
     std::filesystem::path mFolder;
 };

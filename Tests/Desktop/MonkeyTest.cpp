@@ -14,9 +14,9 @@
 // 1280x720.
 
 #include "LauncherProcess.h"
+#include "ShotPicture.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +32,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using launchertest::fromEnvironment;
 using launchertest::RunResult;
+using launchertest::ShotPicture;
 
 constexpr const char* kSize = "320x180";
 constexpr int kWidth = 320;
@@ -92,40 +94,10 @@ constexpr long kLongRunFrames = 100000;
 /// A game that ends itself (its quit dialog reached after all) starts again this often at most.
 constexpr int kMaxRestarts = 20;
 
-class Picture
+ShotPicture picture(const fs::path& path)
 {
-public:
-    explicit Picture(const fs::path& path)
-    {
-        int channels = 0;
-        stbi_uc* data = stbi_load(path.c_str(), &mWidth, &mHeight, &channels, 3);
-        if (!data)
-            return;
-        mPixels.assign(data, data + size_t(mWidth) * size_t(mHeight) * 3);
-        stbi_image_free(data);
-    }
-
-    bool loaded() const { return mWidth == kWidth && mHeight == kHeight && !mPixels.empty(); }
-
-    /// The share of pixels that differ from the other picture's.
-    double differenceFrom(const Picture& other) const
-    {
-        size_t differing = 0;
-        for (size_t i = 0; i < mPixels.size(); i += 3)
-            for (size_t c = 0; c < 3; ++c)
-                if (std::abs(int(mPixels[i + c]) - int(other.mPixels[i + c])) > kPixelTolerance)
-                {
-                    ++differing;
-                    break;
-                }
-        return double(differing) / double(size_t(mWidth) * size_t(mHeight));
-    }
-
-private:
-    int mWidth = 0;
-    int mHeight = 0;
-    std::vector<uint8_t> mPixels;
-};
+    return {path, kWidth, kHeight};
+}
 
 /// One seed's script, cut into legs that each end in a screenshot, so that a run that ends early
 /// shows where.
@@ -258,18 +230,8 @@ private:
     std::vector<std::string> mLegs;
 };
 
-long fromEnvironment(const char* name, long fallback)
-{
-    const char* text = std::getenv(name);
-    if (!text || !*text)
-        return fallback;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    return (end && *end == '\0' && value > 0) ? value : fallback;
-}
-
 /// What a sanitizer or the game writes when something went wrong that did not stop the process.
-constexpr const char* kReports[] = {
+const std::vector<const char*> kReports = {
     "ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",      "WARNING: ThreadSanitizer",
     "non-finite position",     "Java exception",       "Exception in thread",
 };
@@ -289,16 +251,7 @@ protected:
     static void expectNoReport(const RunResult& result)
     {
         expectCleanJni(result);
-        for (const std::string* text : {&result.out, &result.err})
-        {
-            std::istringstream lines(*text);
-            for (std::string line; std::getline(lines, line);)
-            {
-                for (const char* report : kReports)
-                    EXPECT_EQ(line.find(report), std::string::npos) << line;
-                EXPECT_NE(line.rfind("F/", 0), 0u) << line;
-            }
-        }
+        expectNoLine(result, {"F/"}, kReports);
     }
 
     /// Plays one seed to its end: when the game ends itself, as its quit dialog lets a player do,
@@ -343,17 +296,17 @@ protected:
     static void expectMovingScreen(const MonkeyScript& monkey)
     {
         int same = 1;
-        Picture previous(monkey.shotPath(0));
+        ShotPicture previous = picture(monkey.shotPath(0));
         for (size_t leg = 1; leg < monkey.legCount(); ++leg)
         {
-            Picture shot(monkey.shotPath(leg));
+            ShotPicture shot = picture(monkey.shotPath(leg));
             if (!shot.loaded() || !previous.loaded())
             {
                 previous = shot;
                 same = 1;
                 continue;
             }
-            same = shot.differenceFrom(previous) <= kSamePicture ? same + 1 : 1;
+            same = shot.differenceFrom(previous, kPixelTolerance) <= kSamePicture ? same + 1 : 1;
             EXPECT_LT(same, kStuckShots) << "the screen stood still up to leg " << leg;
             previous = shot;
         }
@@ -361,11 +314,11 @@ protected:
 
     static void expectAnswerToBack(const MonkeyScript& monkey)
     {
-        Picture before(monkey.beforeBack());
-        Picture after(monkey.afterBack());
+        const ShotPicture before = picture(monkey.beforeBack());
+        const ShotPicture after = picture(monkey.afterBack());
         ASSERT_TRUE(before.loaded());
         ASSERT_TRUE(after.loaded());
-        EXPECT_GT(after.differenceFrom(before), kAnswered);
+        EXPECT_GT(after.differenceFrom(before, kPixelTolerance), kAnswered);
     }
 };
 

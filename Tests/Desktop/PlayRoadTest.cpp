@@ -8,22 +8,20 @@
 // point (x, y) lies at (x s, 180 - y s) with s = 320 / 1500.
 
 #include "LauncherProcess.h"
+#include "ShotPicture.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace
 {
 
 namespace fs = std::filesystem;
+using launchertest::Box;
 using launchertest::RunResult;
+using Picture = launchertest::ShotPicture;
 
 constexpr const char* kSize = "320x180";
 constexpr int kWidth = 320;
@@ -43,8 +41,6 @@ constexpr const char* kConfirmToBase = "193 107";
 constexpr int kLoadingFrames = 80;
 constexpr int kBackToBaseFrames = 120;
 
-/// A picture of the game has far more colours than a cleared or half-drawn frame.
-constexpr size_t kMinDistinctColours = 500;
 /// Two stages of the game differ in at least this share of their pixels.
 constexpr double kOtherStage = 0.3;
 /// The same stage seen twice differs in at most this share (the animated parts of the screen).
@@ -52,73 +48,8 @@ constexpr double kSameStage = 0.15;
 constexpr int kPixelTolerance = 24;     ///< Per channel, for "the same pixel".
 constexpr double kSameBrightness = 4.0; ///< Mean levels (0 to 255) a box of the same stage keeps.
 
-struct Box
-{
-    int x0, y0, x1, y1;
-};
-constexpr Box kWholeScreen{0, 0, kWidth, kHeight};
 constexpr Box kWelcomeBox{108, 63, 212, 117}; ///< The welcome window's text, below its title.
 constexpr Box kGemCount{223, 3, 237, 13};     ///< The menu's gem balance, right of the gem.
-
-class Picture
-{
-public:
-    explicit Picture(const fs::path& path)
-    {
-        stbi_uc* data = stbi_load(path.c_str(), &mWidth, &mHeight, &mChannels, 3);
-        if (!data)
-            return;
-        mPixels.assign(data, data + size_t(mWidth) * size_t(mHeight) * 3);
-        stbi_image_free(data);
-    }
-
-    bool loaded() const { return mWidth == kWidth && mHeight == kHeight && !mPixels.empty(); }
-
-    size_t distinctColours() const
-    {
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i < mPixels.size(); i += 3)
-            colours.insert(uint32_t(mPixels[i]) << 16 | uint32_t(mPixels[i + 1]) << 8 | mPixels[i + 2]);
-        return colours.size();
-    }
-
-    /// Mean of the three channels over the box, 0 to 255.
-    double brightness(const Box& box = kWholeScreen) const
-    {
-        double sum = 0.0;
-        for (int y = box.y0; y < box.y1; ++y)
-            for (int x = box.x0; x < box.x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    sum += at(x, y, c);
-        return sum / (3.0 * (box.x1 - box.x0) * (box.y1 - box.y0));
-    }
-
-    /// The share of the box's pixels that differ from the other picture's.
-    double differenceFrom(const Picture& other, const Box& box = kWholeScreen) const
-    {
-        size_t differing = 0;
-        for (int y = box.y0; y < box.y1; ++y)
-            for (int x = box.x0; x < box.x1; ++x)
-                for (int c = 0; c < 3; ++c)
-                    if (std::abs(int(at(x, y, c)) - int(other.at(x, y, c))) > kPixelTolerance)
-                    {
-                        ++differing;
-                        break;
-                    }
-        return double(differing) / double((box.x1 - box.x0) * (box.y1 - box.y0));
-    }
-
-private:
-    uint8_t at(int x, int y, int c) const
-    {
-        return mPixels[(size_t(y) * size_t(mWidth) + size_t(x)) * 3 + c];
-    }
-
-    int mWidth = 0;
-    int mHeight = 0;
-    int mChannels = 0;
-    std::vector<uint8_t> mPixels;
-};
 
 class PlayRoad : public launchertest::LauncherProcess
 {
@@ -141,29 +72,13 @@ protected:
     {
         EXPECT_EQ(result.status, 0) << result.err;
         expectCleanJni(result);
-        for (const std::string* text : {&result.out, &result.err})
-        {
-            std::istringstream lines(*text);
-            for (std::string line; std::getline(lines, line);)
-            {
-                EXPECT_NE(line.rfind("E/", 0), 0u) << line;
-                EXPECT_NE(line.rfind("F/", 0), 0u) << line;
-                EXPECT_EQ(line.find("Java exception"), std::string::npos) << line;
-                EXPECT_EQ(line.find("Exception in thread"), std::string::npos) << line;
-            }
-        }
+        expectNoLine(result, {"E/", "F/"}, {"Java exception", "Exception in thread"});
     }
 
     /// The stage's screenshot exists and shows a whole picture, not a cleared or blank frame.
-    Picture stage(const std::string& name)
+    Picture stage(const std::string& name) const
     {
-        Picture picture(shotPath(name));
-        EXPECT_TRUE(picture.loaded()) << name;
-        if (picture.loaded())
-        {
-            EXPECT_GE(picture.distinctColours(), kMinDistinctColours) << name;
-        }
-        return picture;
+        return launchertest::expectStage(shotPath(name), kWidth, kHeight, name);
     }
 
     std::string closeWelcomeAndPlay() const
@@ -191,16 +106,16 @@ protected:
         Picture back = stage("back");
         if (!menu.loaded() || !drive.loaded() || !driving.loaded() || !paused.loaded() || !back.loaded())
             return;
-        EXPECT_GT(drive.differenceFrom(menu), kOtherStage);
-        EXPECT_GT(driving.differenceFrom(menu), kOtherStage);
+        EXPECT_GT(drive.differenceFrom(menu, kPixelTolerance), kOtherStage);
+        EXPECT_GT(driving.differenceFrom(menu, kPixelTolerance), kOtherStage);
         // The pause menu dims the drive behind it.
         EXPECT_LT(paused.brightness(), driving.brightness());
-        EXPECT_GT(back.differenceFrom(driving), kOtherStage);
+        EXPECT_GT(back.differenceFrom(driving, kPixelTolerance), kOtherStage);
         // PLAY shines only while the map is new, so the row is compared right of it.
         Picture open = stage("menu-open");
         if (open.loaded())
         {
-            EXPECT_LT(back.differenceFrom(open, {110, 125, kWidth, kHeight}), kSameStage);
+            EXPECT_LT(back.differenceFrom(open, {110, 125, kWidth, kHeight}, kPixelTolerance), kSameStage);
         }
     }
 };
@@ -224,8 +139,8 @@ TEST_F(PlayRoad, ByTouchAndTheProgressIsThereAtTheNextStart)
     if (!menu.loaded() || !nextMenu.loaded())
         return;
     // The welcome was seen and stays closed; the gems the drive picked are in the balance.
-    EXPECT_GT(nextMenu.differenceFrom(menu, kWelcomeBox), kOtherStage);
-    EXPECT_GT(nextMenu.differenceFrom(menu, kGemCount), 0.05);
+    EXPECT_GT(nextMenu.differenceFrom(menu, kWelcomeBox, kPixelTolerance), kOtherStage);
+    EXPECT_GT(nextMenu.differenceFrom(menu, kGemCount, kPixelTolerance), 0.05);
 }
 
 TEST_F(PlayRoad, ByKeyboard)
@@ -275,8 +190,8 @@ TEST_F(PlayRoad, ByController)
     Picture driving = stage("driving");
     if (menu.loaded() && drive.loaded() && driving.loaded())
     {
-        EXPECT_GT(drive.differenceFrom(menu), kOtherStage);
-        EXPECT_GT(driving.differenceFrom(menu), kOtherStage);
+        EXPECT_GT(drive.differenceFrom(menu, kPixelTolerance), kOtherStage);
+        EXPECT_GT(driving.differenceFrom(menu, kPixelTolerance), kOtherStage);
     }
 }
 
@@ -305,11 +220,11 @@ TEST_F(PlayRoad, PauseResumeAndLostContextInTheMenuWhileLoadingAndWhileDrivingGo
     if (!menu.loaded() || !menuAgain.loaded() || !drive.loaded() || !driving.loaded() || !paused.loaded() ||
         !drivingOn.loaded())
         return;
-    EXPECT_LT(menuAgain.differenceFrom(menu), kSameStage);
-    EXPECT_GT(drive.differenceFrom(menu), kOtherStage);
+    EXPECT_LT(menuAgain.differenceFrom(menu, kPixelTolerance), kSameStage);
+    EXPECT_GT(drive.differenceFrom(menu, kPixelTolerance), kOtherStage);
     EXPECT_LT(paused.brightness(), driving.brightness());
     EXPECT_GT(drivingOn.brightness(), paused.brightness());
-    EXPECT_GT(drivingOn.differenceFrom(menu), kOtherStage);
+    EXPECT_GT(drivingOn.differenceFrom(menu, kPixelTolerance), kOtherStage);
 }
 
 // After a lost context the car and the trees of the drive keep their colours, as the terrain, the
@@ -330,7 +245,7 @@ TEST_F(PlayRoad, TheDriveKeepsItsColoursAfterALostContext)
     // drawn black takes a quarter of it away.
     const Box car{140, 90, 180, 125};
     EXPECT_NEAR(after.brightness(car), before.brightness(car), kSameBrightness);
-    EXPECT_LT(after.differenceFrom(before), kSameStage);
+    EXPECT_LT(after.differenceFrom(before, kPixelTolerance), kSameStage);
 }
 
 } // namespace

@@ -15,9 +15,9 @@
 // holds it to the budgets.
 
 #include "LauncherProcess.h"
+#include "ShotPicture.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -37,7 +37,9 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using launchertest::Box;
 using launchertest::RunResult;
+using launchertest::ShotPicture;
 
 constexpr const char* kSize = "320x180";
 constexpr int kWidth = 320;
@@ -51,11 +53,6 @@ constexpr int kSettleFrames = 60; ///< Further frames before the settled drive's
 
 constexpr double kSameStage = 0.15; ///< Share of pixels the same stage may change (grass, indicator).
 
-struct Box
-{
-    int x0, y0, x1, y1;
-};
-constexpr Box kWholeScreen{0, 0, kWidth, kHeight};
 /// Around PLAY: the menu's buttons slide in after its picture, and the menu is there once PLAY is.
 constexpr Box kPlayBox{55, 158, 87, 178};
 /// Around the steering control's two arrows on the drive's HUD.
@@ -73,39 +70,6 @@ struct Measured
     double wallSeconds = 0.0;
     double peakMegabytes = 0.0; ///< Peak resident set of the launcher.
 };
-
-std::vector<uint8_t> loadPixels(const fs::path& path)
-{
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    std::vector<uint8_t> pixels;
-    if (data && width == kWidth && height == kHeight)
-        pixels.assign(data, data + size_t(width) * size_t(height) * 3);
-    stbi_image_free(data);
-    return pixels;
-}
-
-/// The share of the box's pixels in which two pictures differ; 1 when either is missing.
-double difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, const Box& box = kWholeScreen)
-{
-    if (a.empty() || a.size() != b.size())
-        return 1.0;
-    size_t differing = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x)
-        {
-            const size_t i = (size_t(y) * kWidth + size_t(x)) * 3;
-            for (size_t c = 0; c < 3; ++c)
-                if (std::abs(int(a[i + c]) - int(b[i + c])) > kPixelTolerance)
-                {
-                    ++differing;
-                    break;
-                }
-        }
-    return double(differing) / double((box.x1 - box.x0) * (box.y1 - box.y0));
-}
 
 std::string loadAverage()
 {
@@ -170,12 +134,13 @@ protected:
     /// a whole and in the box.
     int firstFrameLike(const char* stage, int frames, const std::string& settled, const Box& box) const
     {
-        const std::vector<uint8_t> reference = loadPixels(shotPath(settled));
-        EXPECT_FALSE(reference.empty()) << settled;
+        const ShotPicture reference(shotPath(settled), kWidth, kHeight);
+        EXPECT_TRUE(reference.loaded()) << settled;
         for (int frame = 0; frame < frames; ++frame)
         {
-            const std::vector<uint8_t> pixels = loadPixels(shotPath(frameName(stage, frame)));
-            if (difference(pixels, reference) < kSameStage && difference(pixels, reference, box) < kSameStage)
+            const ShotPicture picture(shotPath(frameName(stage, frame)), kWidth, kHeight);
+            if (picture.differenceFrom(reference, kPixelTolerance) < kSameStage &&
+                picture.differenceFrom(reference, box, kPixelTolerance) < kSameStage)
                 return frame;
         }
         return -1;

@@ -1,6 +1,7 @@
 #include "Support/GameplayWorldRig.h"
 
 #include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/manager/sGuiEvent.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/object/cObject.h"
 #include "Core/world/cGameWorld.h"
@@ -148,6 +149,14 @@ void GameplayWorldRig::engineFrame(float dt)
     engine->beginFrame();
     engine->updateAndRender(dt);
     engine->joinBackgroundTasks();
+}
+
+void GameplayWorldRig::key(int type, int code)
+{
+    Tovk::sGuiEvent event;
+    event.type = type;
+    event.setInt(0, code);
+    mWorld->eventHandler(nullptr, event);
 }
 
 void GameplayWorldRig::addActor(Tovk::cActor* actor)

@@ -81,6 +81,8 @@ public:
 
     /// Hands the actor to the world, which owns and creates it.
     void addActor(Tovk::cActor* actor);
+    /// Hands the world a key event of the type (down or up) and key code, as the GUI does.
+    void key(int type, int code);
 
     /// Writes a file into the data folder.
     void writeData(const std::string& name, const std::string& bytes);

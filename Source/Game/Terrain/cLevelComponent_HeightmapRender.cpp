@@ -85,6 +85,27 @@ sTerrainLook lookOf(const sEnvironmentParams& environment, const cLevelComponent
     return look;
 }
 
+/// What every chunk build reads and writes: the ground types, the environment's look, and one
+/// chunk's streams, which point into the geometry blob that loads them.
+struct sChunkWorkspace
+{
+    sChunkWorkspace(const sEnvironmentParams& environment, const cLevelComponent_Heightmap& terrain)
+        : look(lookOf(environment, terrain)),
+          data(kVertices, kIndices, &streams.positions, &streams.indices, &streams.normals, nullptr, nullptr,
+               &streams.texCoords, nullptr, &streams.colours)
+    {
+        groundTypeTable(groundTypes);
+    }
+
+    /// False when the blob could not be had; nothing can be built then.
+    bool ready() const { return data.getData() != nullptr; }
+
+    unsigned char groundTypes[kTileTypes] = {};
+    sTerrainLook look;
+    sTerrainStreams streams; ///< Before the blob, which fills it in.
+    cRenderResGeometryData data;
+};
+
 /// Water is a flat sheet over the ground: picking it would hide the ground beneath.
 void keepWaterOutOfRayQueries(cRenderNodeModel& node)
 {
@@ -114,16 +135,9 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
         return;
 
     const sTerrainGrid grid = gridOf(*mHeightmap);
-    unsigned char groundTypes[kTileTypes];
-    groundTypeTable(groundTypes);
-
-    const sTerrainLook look = lookOf(*environment, *this);
-
     // One geometry blob for the whole call: every chunk is written into it and loaded from it.
-    sTerrainStreams streams;
-    cRenderResGeometryData data(kVertices, kIndices, &streams.positions, &streams.indices, &streams.normals,
-                                nullptr, nullptr, &streams.texCoords, nullptr, &streams.colours);
-    if (!data.getData())
+    sChunkWorkspace workspace(*environment, *this);
+    if (!workspace.ready())
         return;
 
     const int columns = cTerrainChunkBuilder::chunkColumns(grid);
@@ -136,14 +150,15 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
         for (int c = c0; c <= c1 && c < columns; ++c)
         {
             const sTerrainChunkCounts counts =
-                builder.build(grid, groundTypes, look, mWaterLevel, mPreBakedMode, c, r, streams);
+                builder.build(grid, workspace.groundTypes, workspace.look, mWaterLevel, mPreBakedMode, c, r,
+                              workspace.streams);
             const int index = r * columns + c;
 
             char geometryName[64], modelName[64];
             std::snprintf(geometryName, sizeof(geometryName), "heightmap_geom_%d", index);
             std::snprintf(modelName, sizeof(modelName), "heightmap_model_%d", index);
             cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
-            if (!geometry.load(data))
+            if (!geometry.load(workspace.data))
                 continue;
 
             std::vector<sRenderResModelMeshDesc> meshes =
@@ -200,13 +215,8 @@ void cLevelComponent_Heightmap::createGroundBlocks()
         if (mGroundModels[i].index >= 0 && size_t(mGroundModels[i].index) < mChunkSlots.size())
             mChunkSlots[size_t(mGroundModels[i].index)] = int(i);
 
-    unsigned char groundTypes[kTileTypes];
-    groundTypeTable(groundTypes);
-    const sTerrainLook look = lookOf(*environment, *this);
-    sTerrainStreams chunk;
-    cRenderResGeometryData chunkData(kVertices, kIndices, &chunk.positions, &chunk.indices, &chunk.normals,
-                                     nullptr, nullptr, &chunk.texCoords, nullptr, &chunk.colours);
-    if (!chunkData.getData())
+    const sChunkWorkspace workspace(*environment, *this);
+    if (!workspace.ready())
         return;
 
     // The chunks are built again rather than kept from their own build: one chunk's streams at a
@@ -230,8 +240,10 @@ void cLevelComponent_Heightmap::createGroundBlocks()
                     if (mChunkSlots[size_t(index)] < 0)
                         continue;
                     const sTerrainChunkCounts counts =
-                        builder.build(grid, groundTypes, look, mWaterLevel, mPreBakedMode, c, r, chunk);
-                    block.add(chunk, counts, cTerrainChunkBuilder::chunkOriginX(grid, c) - originX,
+                        builder.build(grid, workspace.groundTypes, workspace.look, mWaterLevel, mPreBakedMode,
+                                      c, r, workspace.streams);
+                    block.add(workspace.streams, counts,
+                              cTerrainChunkBuilder::chunkOriginX(grid, c) - originX,
                               cTerrainChunkBuilder::chunkOriginZ(grid, r) - originZ);
                     record.chunks.push_back(index);
                 }

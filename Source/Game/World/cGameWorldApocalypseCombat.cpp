@@ -7,7 +7,6 @@
 #include "Core/math/RandomFraction.h"
 #include "Core/object/cClassInfo.h"
 #include "Core/object/cClassManager.h"
-#include "Core/object/cProperty.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderResource.h"
@@ -18,6 +17,7 @@
 #include "Game/Actors/Props/cActorMeshExplosionParticleSystem.h"
 #include "Game/Actors/Units/cActorMovingVhc.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
+#include "Game/Actors/Zombies/SpawnedUnits.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Audio/cSoundMgr.h"
 #include "Game/Data/cMissionManager.h"
@@ -498,26 +498,16 @@ void cGameWorldApocalypse::tmpImplosionDebug()
 
 Tovk::cActor* cGameWorldApocalypse::spawnActorByTemplate(const char* templateName, Tovk::vec3 position)
 {
-    cNodeTemplate* found = cNodeTemplate::get(templateName);
-    if (!found || found->getType() != eNodeTemplateType::Actor)
+    const cNodeTemplate_Actor* found = spawnedunits::actorTemplate(cNodeTemplate::get(templateName));
+    if (!found)
         return nullptr;
-    const auto& actorTemplate = *static_cast<const cNodeTemplate_Actor*>(found);
-    Tovk::cObject* object = Tovk::cClassManager::create(actorTemplate.mClassName.c_str());
-    if (!object)
-        return nullptr;
-    // Templates are data: a registered class that is no actor must not be added as one.
-    auto* actor = Tovk::dyn_cast<Tovk::cActor>(object);
+    const cNodeTemplate_Actor& actorTemplate = *found;
+    Tovk::cActor* actor = spawnedunits::newActorOf(actorTemplate);
     if (!actor)
-    {
-        delete object;
         return nullptr;
-    }
 
     actor->setPosition(position);
-    actor->setScale(1.0f);
-    for (const cNode_Actor_Property& value : actorTemplate.mProperties)
-        if (Tovk::cProperty* property = actor->getProperty(value.name.c_str()))
-            property->fromString(object, value.value.c_str());
+    spawnedunits::applyTemplateValues(*actor, actorTemplate);
     if (auto* cubic = Tovk::dyn_cast<cActorCubicMesh>(actor))
         cubic->setShadowCasterTemplate(templateName);
     if (auto* unit = Tovk::dyn_cast<cActorMovingVhc>(actor))

@@ -53,30 +53,9 @@ constexpr int kFigureJoints = 15;
 constexpr int kTargetFlags = 0x20 | 0x200;
 
 /// The geometry file of the mesh, with jointCount identity inverse bind matrices.
-std::string geometryFile(const Mesh& mesh, int jointCount)
+std::string geometryText(const Mesh& mesh, int jointCount)
 {
-    geotest::GeometryFile file;
-    for (int j = 0; j < jointCount; ++j)
-        file.joints.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-    file.vertexCount = uint32_t(mesh.vertices.size());
-    geotest::Stream positions{0, 12, {}}, normals{1, 6, {}}, uvs{6, 8, {}}, joints{4, 4, {}},
-        weights{5, 4, {}};
-    for (const Vertex& v : mesh.vertices)
-    {
-        positions.elements.f32(v.position.x).f32(v.position.y).f32(v.position.z);
-        normals.elements.i16(int16_t(v.normal.x * 32767.0f))
-            .i16(int16_t(v.normal.y * 32767.0f))
-            .i16(int16_t(v.normal.z * 32767.0f));
-        uvs.elements.f32(v.u).f32(v.v);
-        for (size_t k = 0; k < 4; ++k)
-        {
-            joints.elements.u8(v.joints[k]);
-            weights.elements.u8(v.weights[k]);
-        }
-    }
-    file.streams = {positions, normals, uvs, joints, weights};
-    file.indices = mesh.indices;
-    const geotest::Bytes bytes = file.write();
+    const geotest::Bytes bytes = rendertest::geometryFile(mesh, jointCount);
     return std::string(bytes.data.begin(), bytes.data.end());
 }
 
@@ -154,17 +133,17 @@ protected:
 
         Mesh ground;
         ground.quad({-30, 0, 30}, {30, 0, 30}, {30, 0, -30}, {-30, 0, -30}, {0, 1, 0}, 8.0f);
-        writeData("ground.geo", geometryFile(ground, 0));
+        writeData("ground.geo", geometryText(ground, 0));
         writeData("ground.r3d", modelText("ground.geo", ground, "ground.material"));
         Mesh box;
         box.box({-1.5f, 4.0f, -1.5f}, {1.5f, 6.0f, 1.5f});
-        writeData("box.geo", geometryFile(box, 0));
+        writeData("box.geo", geometryText(box, 0));
         writeData("box.r3d", modelText("box.geo", box, "box.material"));
         const Mesh figure = column();
         std::string joints;
         for (int k = 0; k < kFigureJoints; ++k)
             joints += " Joint j" + std::to_string(k) + " { jointIndex = " + std::to_string(k) + " }";
-        writeData("figure.geo", geometryFile(figure, kFigureJoints));
+        writeData("figure.geo", geometryText(figure, kFigureJoints));
         writeData("figure.r3d", modelText("figure.geo", figure, "skinned.material", joints));
 
         // Halfway through, joint k stands 2.5 t² to the side and is turned by -0.22 t, t = k / 14.

@@ -30,14 +30,6 @@ constexpr const char* kSoundList = "sounds/Sounds.json";
 constexpr int kDriveFrames = 300;     ///< 5 s.
 constexpr float kLeastTravel = 10.0f; ///< Units a car at full throttle covers in that time, at the least.
 
-void key(cGameWorldFreeRoam& world, int type, int code)
-{
-    Tovk::sGuiEvent event;
-    event.type = type;
-    event.setInt(0, code);
-    world.eventHandler(nullptr, event);
-}
-
 } // namespace
 
 TEST(DriveThreaded, MusicStreamsAndPhysicsStepsOnTheirThreadsWhileTheCarDrives)
@@ -59,7 +51,7 @@ TEST(DriveThreaded, MusicStreamsAndPhysicsStepsOnTheirThreadsWhileTheCarDrives)
     rig.steps(30);
     const Tovk::vec3 start = car->getPhysicsPosition();
 
-    key(world, Tovk::eGuiEventType::KeyDown, cCursor::kKeyUp);
+    rig.key(Tovk::eGuiEventType::KeyDown, cCursor::kKeyUp);
     for (int frame = 0; frame < kDriveFrames; ++frame)
     {
         rig.step();
@@ -67,7 +59,7 @@ TEST(DriveThreaded, MusicStreamsAndPhysicsStepsOnTheirThreadsWhileTheCarDrives)
         if (frame == kDriveFrames / 2)
             EXPECT_EQ(Tovk::cAudioEngine::mSingleton->getMusicPlayState(), Tovk::eMusicPlayState::Playing);
     }
-    key(world, Tovk::eGuiEventType::KeyUp, cCursor::kKeyUp);
+    rig.key(Tovk::eGuiEventType::KeyUp, cCursor::kKeyUp);
 
     const Tovk::vec3 travel = car->getPhysicsPosition() - start;
     EXPECT_GT(travel.x * travel.x + travel.z * travel.z, kLeastTravel * kLeastTravel);

@@ -28,14 +28,6 @@ namespace
 
 using testsupport::GameplayWorldRig;
 
-void key(cGameWorldFreeRoam& world, int type, int code)
-{
-    Tovk::sGuiEvent event;
-    event.type = type;
-    event.setInt(0, code);
-    world.eventHandler(nullptr, event);
-}
-
 } // namespace
 
 TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWorld)
@@ -51,9 +43,9 @@ TEST(GameplayHudPicture, TheHudStandsOverTheDriveAndThePauseMenuOverThePausedWor
     cGameWorldFreeRoam& world = rig.makeWorld();
     world.onLoadingFinished();
     rig.steps(5);
-    key(world, Tovk::eGuiEventType::KeyDown, 293); // Up: the car drives off.
+    rig.key(Tovk::eGuiEventType::KeyDown, 293); // Up: the car drives off.
     rig.steps(240);
-    key(world, Tovk::eGuiEventType::KeyUp, 293);
+    rig.key(Tovk::eGuiEventType::KeyUp, 293);
     EXPECT_EQ(world.getPlayState(), ePlayState::Running);
 
     Tovk::cDockLayout* hud = rig.hud();

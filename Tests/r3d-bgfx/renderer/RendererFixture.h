@@ -71,6 +71,33 @@ struct Mesh
     }
 };
 
+/// A geometry file of the mesh with jointCount identity inverse bind matrices.
+inline geotest::Bytes geometryFile(const Mesh& mesh, int jointCount = 0)
+{
+    geotest::GeometryFile file;
+    for (int j = 0; j < jointCount; ++j)
+        file.joints.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    file.vertexCount = uint32_t(mesh.vertices.size());
+    geotest::Stream positions{0, 12, {}}, normals{1, 6, {}}, uvs{6, 8, {}}, joints{4, 4, {}},
+        weights{5, 4, {}};
+    for (const Vertex& v : mesh.vertices)
+    {
+        positions.elements.f32(v.position.x).f32(v.position.y).f32(v.position.z);
+        normals.elements.i16(int16_t(v.normal.x * 32767.0f))
+            .i16(int16_t(v.normal.y * 32767.0f))
+            .i16(int16_t(v.normal.z * 32767.0f));
+        uvs.elements.f32(v.u).f32(v.v);
+        for (int k = 0; k < 4; ++k)
+        {
+            joints.elements.u8(v.joints[size_t(k)]);
+            weights.elements.u8(v.weights[size_t(k)]);
+        }
+    }
+    file.streams = {positions, normals, uvs, joints, weights};
+    file.indices = mesh.indices;
+    return file.write();
+}
+
 /// A picture read back from the camera's target.
 struct Picture
 {
@@ -158,31 +185,10 @@ protected:
         return handle;
     }
 
-    /// A geometry file of the mesh with jointCount identity inverse bind matrices.
+    /// A geometry of the mesh with jointCount identity inverse bind matrices.
     static int geometry(const std::string& name, const Mesh& mesh, int jointCount = 0)
     {
-        geotest::GeometryFile file;
-        for (int j = 0; j < jointCount; ++j)
-            file.joints.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-        file.vertexCount = uint32_t(mesh.vertices.size());
-        geotest::Stream positions{0, 12, {}}, normals{1, 6, {}}, uvs{6, 8, {}}, joints{4, 4, {}},
-            weights{5, 4, {}};
-        for (const Vertex& v : mesh.vertices)
-        {
-            positions.elements.f32(v.position.x).f32(v.position.y).f32(v.position.z);
-            normals.elements.i16(int16_t(v.normal.x * 32767.0f))
-                .i16(int16_t(v.normal.y * 32767.0f))
-                .i16(int16_t(v.normal.z * 32767.0f));
-            uvs.elements.f32(v.u).f32(v.v);
-            for (int k = 0; k < 4; ++k)
-            {
-                joints.elements.u8(v.joints[size_t(k)]);
-                weights.elements.u8(v.weights[size_t(k)]);
-            }
-        }
-        file.streams = {positions, normals, uvs, joints, weights};
-        file.indices = mesh.indices;
-        const geotest::Bytes bytes = file.write();
+        const geotest::Bytes bytes = geometryFile(mesh, jointCount);
         const int handle = r3dAddResource(r3dBgfx::ResourceTypes::Geometry, name.c_str(), 0);
         if (handle == 0 || !r3dLoadResource(handle, bytes.chars(), bytes.size()))
             return 0;

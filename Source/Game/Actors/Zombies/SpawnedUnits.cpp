@@ -19,8 +19,7 @@ const cNodeTemplate_Actor* actorTemplate(const cNodeTemplate* found)
                : nullptr;
 }
 
-Tovk::cActor* makeFromTemplate(const cNodeTemplate_Actor& nodeTemplate, const Tovk::vec3& point,
-                               const Tovk::quat& orientation, float& radius)
+Tovk::cActor* newActorOf(const cNodeTemplate_Actor& nodeTemplate)
 {
     Tovk::cObject* object = Tovk::cClassManager::create(nodeTemplate.mClassName.c_str());
     if (!object)
@@ -32,15 +31,29 @@ Tovk::cActor* makeFromTemplate(const cNodeTemplate_Actor& nodeTemplate, const To
         delete object;
         return nullptr;
     }
+    return actor;
+}
+
+void applyTemplateValues(Tovk::cActor& actor, const cNodeTemplate_Actor& nodeTemplate)
+{
+    actor.setScale(1.0f);
+    for (const cNode_Actor_Property& value : nodeTemplate.mProperties)
+        if (Tovk::cProperty* property = actor.getProperty(value.name.c_str()))
+            property->fromString(static_cast<Tovk::cObject*>(&actor), value.value.c_str());
+}
+
+Tovk::cActor* makeFromTemplate(const cNodeTemplate_Actor& nodeTemplate, const Tovk::vec3& point,
+                               const Tovk::quat& orientation, float& radius)
+{
+    Tovk::cActor* actor = newActorOf(nodeTemplate);
+    if (!actor)
+        return nullptr;
     const cLevelResourceHelper* helper = cLevelResourceHelper::mSingleton;
     radius = helper ? helper->getTemplateRadius(nodeTemplate.getFullName().c_str())
                     : cLevelResourceHelper::kUnknownTemplateRadius;
     actor->setPosition(Tovk::vec3(point.x, point.y + 0.5f * radius, point.z));
     actor->setOrientation(orientation);
-    actor->setScale(1.0f);
-    for (const cNode_Actor_Property& value : nodeTemplate.mProperties)
-        if (Tovk::cProperty* property = actor->getProperty(value.name.c_str()))
-            property->fromString(object, value.value.c_str());
+    applyTemplateValues(*actor, nodeTemplate);
     return actor;
 }
 

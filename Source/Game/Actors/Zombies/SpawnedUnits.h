@@ -16,6 +16,12 @@ namespace spawnedunits
 {
 /// The template as an actor template, or null.
 const cNodeTemplate_Actor* actorTemplate(const cNodeTemplate* found);
+/// A new actor of the template's class, not yet placed; null when the class cannot be made or is no
+/// actor.
+Tovk::cActor* newActorOf(const cNodeTemplate_Actor& nodeTemplate);
+/// The template's values on a new actor of its class, after it is placed: a unit scale and the
+/// template's properties.
+void applyTemplateValues(Tovk::cActor& actor, const cNodeTemplate_Actor& nodeTemplate);
 /// A new actor of the template's class with the template's values, standing half its radius above
 /// the point; null when the class cannot be made or is no actor.
 Tovk::cActor* makeFromTemplate(const cNodeTemplate_Actor& nodeTemplate, const Tovk::vec3& point,

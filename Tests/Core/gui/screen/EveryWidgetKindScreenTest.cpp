@@ -33,6 +33,7 @@
 #include "Core/shell/Event.h"
 #include "Core/shell/ShellExports.h"
 #include "ScreenSizes.h"
+#include "Support/CrateScene.h"
 #include "Support/GameFolders.h"
 #include "Support/GlContext.h"
 #include "Support/JavaVm.h"
@@ -178,9 +179,9 @@ protected:
             gui->setRootWidget(nullptr);
         cWidget::deleteUnreferencedWidgets();
         root = nullptr;
-        world = nullptr; // deletes its camera, light and box
-        crate = cRenderResModel();
-        pipeline = cRenderResPipeline();
+        scene.world = nullptr; // deletes its camera, light and box
+        scene.crate = cRenderResModel();
+        scene.pipeline = cRenderResPipeline();
         application.reset();
         engine.reset();
         folders.reset();
@@ -286,65 +287,15 @@ protected:
     /// A box lit by the sun, seen from the front above by a camera whose picture fills the box.
     void makeScene(const sScreenSize& size)
     {
-        pipeline = cRenderResPipeline("forward.pipeline", 0);
-        // 24 corners: each face has its own normal.
-        const float faces[6][3] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-        std::vector<float> positions;
-        std::vector<short> normals;
-        std::vector<float> uvs;
-        std::vector<unsigned> indices;
-        for (const auto& n : faces)
-        {
-            // Two axes across the face, so that (a x b) points along n.
-            const float a[3] = {n[1] + n[2] != 0 ? 1.0f : 0.0f, 0.0f, n[0] != 0 ? 1.0f : 0.0f};
-            const float b[3] = {n[1] * a[2] - n[2] * a[1], n[2] * a[0] - n[0] * a[2],
-                                n[0] * a[1] - n[1] * a[0]};
-            const unsigned base = unsigned(positions.size() / 3);
-            const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (const auto& c : corners)
-            {
-                for (int k = 0; k < 3; ++k)
-                {
-                    positions.push_back(n[k] + c[0] * a[k] + c[1] * b[k]);
-                    normals.push_back(short(n[k] * 32767.0f));
-                }
-                uvs.push_back(0.5f + 0.5f * c[0]);
-                uvs.push_back(0.5f + 0.5f * c[1]);
-            }
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
-        cRenderResGeometry geometry("crate.geo", 0);
-        geometry.load(24, 36, positions.data(), indices.data(), normals.data(), nullptr, nullptr, uvs.data(),
-                      nullptr);
-        sRenderResModelMeshDesc mesh("crate", "crate.material", 0, 36, 0, 23,
-                                     eRenderPrimitiveType::Triangles);
-        crate = cRenderResModel("crate.r3d", 0);
-        crate.load("crate.geo", &mesh, 1);
-        cRenderRoot::mSingleton->loadResources(-1.0f);
-        ASSERT_TRUE(crate.isLoaded());
-        ASSERT_TRUE(pipeline.isLoaded());
-
-        world = new cRenderWorld();
-        auto* box = new cRenderNodeModel(world.get(), crate);
-        box->setTransform(0.0f, 0.0f, 0.0f, 0.0f, 0.6f, 0.0f, 1.0f, 1.0f, 1.0f);
-        auto* sun = new cRenderNodeLight(world.get(), cRenderResMaterial());
-        r3dSetNodeParamI(sun->getHandle(), r3dBgfx::LightNodeParams::KindI, r3dBgfx::LightKinds::Directional);
-        r3dSetNodeParamF(sun->getHandle(), r3dBgfx::LightNodeParams::RadiusF, 0, 1000.0f);
-        sun->setColor(0.9f, 0.9f, 0.85f);
-        sun->setTransform(0.0f, 20.0f, 0.0f, -1.0f, -0.5f, 0.0f, 1.0f, 1.0f, 1.0f);
-        camera = new cRenderNodeCamera(world.get(), pipeline,
-                                       cRenderNodeCamera::RelativeViewport |
-                                           cRenderNodeCamera::AspectFollowsViewport);
-        matrix4 eye;
-        matrix4SetLookAtTransform(eye, 0.0f, 2.5f, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f);
-        camera->setTransformMatrix(eye.m);
-        camera->setAov(45.0f);
+        scene.build();
+        ASSERT_TRUE(scene.crate.isLoaded());
+        ASSERT_TRUE(scene.pipeline.isLoaded());
         // Camera viewports are fractions of the window, counted from its top.
         const float left = size.x0 + (kViewportBox.x - kViewportBox.width / 2) * size.scale;
         const float top = size.y0 + (kViewportBox.y + kViewportBox.height / 2) * size.scale;
-        camera->setViewport(left / float(size.width), 1.0f - top / float(size.height),
-                            kViewportBox.width * size.scale / float(size.width),
-                            kViewportBox.height * size.scale / float(size.height));
+        scene.camera->setViewport(left / float(size.width), 1.0f - top / float(size.height),
+                                  kViewportBox.width * size.scale / float(size.width),
+                                  kViewportBox.height * size.scale / float(size.height));
     }
 
     /// The screen: a 1500 x 1000 design centred in the safe area, one widget of each kind on it.
@@ -355,7 +306,7 @@ protected:
         layout = new cDockLayout(eDockLayout::FitCenter, {1500, 1000}, true);
         root->addChild(layout, 0);
         // The 3D picture first: everything after it lies over it.
-        layout->addChild(new cViewport3D(camera), 0);
+        layout->addChild(new cViewport3D(scene.camera), 0);
         const std::array<uint8_t, 4> red = {255, 0, 0, 255}, green = {0, 255, 0, 255},
                                      blue = {0, 0, 255, 255}, white = {255, 255, 255, 255},
                                      yellow = {255, 220, 0, 255}, grey = {120, 120, 120, 255},
@@ -516,10 +467,7 @@ protected:
     cButton* button = nullptr;
     cParticle2D* sparks = nullptr;
     cCheckbox* checkbox = nullptr;
-    cRenderResPipeline pipeline;
-    cRenderResModel crate;
-    shared_ptr<cRenderWorld> world;
-    cRenderNodeCamera* camera = nullptr; ///< The world's.
+    testsupport::CrateScene scene;
     int presses = 0;
 };
 
