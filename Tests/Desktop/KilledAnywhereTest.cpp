@@ -12,10 +12,8 @@
 // pause (inside the pause's save), at a random wall-clock delay after the menu, and now and then
 // during the start itself.
 //
-// CI kills ten times. By hand, with the options
-//   --gtest_also_run_disabled_tests --gtest_filter='KilledAnywhere.DISABLED_LongRun'
-// and DT_KILL_COUNT=200 in the environment (also its default), build/Tests/test-desktop kills that
-// often; DT_KILL_SEED (1 by default) picks the moments.
+// It kills ten times, as CI does; DT_KILL_COUNT in the environment gives another number (the long
+// run: DT_KILL_COUNT=200), and DT_KILL_SEED (1 by default) picks the moments.
 //
 // The window is 320x180, as in the monkey's runs, so that the software rasteriser keeps up.
 
@@ -105,8 +103,7 @@ constexpr std::chrono::seconds kMenuWait{300};
 constexpr std::chrono::seconds kMarkerWait{120};
 constexpr milliseconds kPollInterval{2};
 
-constexpr long kShortRunKills = 10;
-constexpr long kLongRunKills = 200;
+constexpr long kDefaultKills = 10;
 
 std::vector<uint8_t> bytesOf(const fs::path& path)
 {
@@ -553,14 +550,7 @@ protected:
 
 TEST_F(KilledAnywhere, EveryStartAfterAKillHasTheLastSavedProgress)
 {
-    killRepeatedly(fromEnvironment("DT_KILL_COUNT", kShortRunKills),
-                   uint32_t(fromEnvironment("DT_KILL_SEED", 1)));
-}
-
-// The long run, by hand: --gtest_also_run_disabled_tests --gtest_filter='KilledAnywhere.DISABLED_LongRun'.
-TEST_F(KilledAnywhere, DISABLED_LongRun)
-{
-    killRepeatedly(fromEnvironment("DT_KILL_COUNT", kLongRunKills),
+    killRepeatedly(fromEnvironment("DT_KILL_COUNT", kDefaultKills),
                    uint32_t(fromEnvironment("DT_KILL_SEED", 1)));
 }
 

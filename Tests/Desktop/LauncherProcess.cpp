@@ -1,39 +1,14 @@
 #include "LauncherProcess.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
-
-extern char** environ;
 
 namespace launchertest
 {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-long fromEnvironment(const char* name, long fallback)
-{
-    const char* text = std::getenv(name);
-    if (!text || !*text)
-        return fallback;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    return (end && *end == '\0' && value > 0) ? value : fallback;
-}
 
 void LauncherProcess::SetUp()
 {
@@ -56,58 +31,20 @@ void LauncherProcess::TearDown()
 
 fs::path LauncherProcess::writeScript(const std::string& text, const std::string& name)
 {
-    fs::path path = mFolder / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return LauncherChild(mFolder).writeScript(text, name);
 }
 
 pid_t LauncherProcess::start(const std::vector<std::string>& args)
 {
-    std::string program = DT_BINARY_DIR "/Desktop/dusktrail-run";
-    std::vector<char*> argv{program.data()};
-    std::vector<std::string> copies(args);
-    for (std::string& arg : copies)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-    {
-        if (std::string(*variable).rfind("JAVA_TOOL_OPTIONS=", 0) != 0)
-            environment.emplace_back(*variable);
-    }
-    environment.emplace_back("JAVA_TOOL_OPTIONS=-Xcheck:jni");
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-    {
-        ADD_FAILURE() << "cannot start " << program;
-        return -1;
-    }
+    const pid_t pid = LauncherChild(mFolder).start(args);
+    if (pid < 0)
+        ADD_FAILURE() << "cannot start " DT_BINARY_DIR "/Desktop/dusktrail-run";
     return pid;
 }
 
 RunResult LauncherProcess::finish(pid_t pid)
 {
-    RunResult result;
-    int wstatus = 0;
-    if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus))
-        result.status = WEXITSTATUS(wstatus);
-    result.out = readFile(outPath());
-    result.err = readFile(errPath());
-    return result;
+    return LauncherChild(mFolder).finish(pid);
 }
 
 void LauncherProcess::expectCleanJni(const RunResult& result)

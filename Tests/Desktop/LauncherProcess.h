@@ -1,6 +1,8 @@
 #pragma once
-// Runs the real launcher as a child process, its output caught in files of the test's own folder,
-// with the Java VM's JNI checks on.
+// The fixture of the tests that run the real launcher: a folder of the test's own for its output,
+// scripts and saves, kept when the test fails.
+
+#include "LauncherChild.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +14,6 @@
 
 namespace launchertest
 {
-
-struct RunResult
-{
-    int status = -1; ///< The exit status; -1 when the launcher did not end by itself.
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::filesystem::path& path);
-/// The environment variable as a positive whole number; the fallback when it is unset or not one.
-long fromEnvironment(const char* name, long fallback);
 
 class LauncherProcess : public ::testing::Test
 {
@@ -39,8 +30,8 @@ protected:
     RunResult finish(pid_t pid);
     RunResult run(const std::vector<std::string>& args) { return finish(start(args)); }
 
-    std::filesystem::path outPath() const { return mFolder / "stdout.txt"; }
-    std::filesystem::path errPath() const { return mFolder / "stderr.txt"; }
+    std::filesystem::path outPath() const { return LauncherChild(mFolder).outPath(); }
+    std::filesystem::path errPath() const { return LauncherChild(mFolder).errPath(); }
 
     /// No JNI warning and no fatal error of the Java VM.
     static void expectCleanJni(const RunResult& result);

@@ -4,11 +4,11 @@
 // must end by the script's own quit, with no sanitizer report, no actor at a non-finite position
 // and no screen that stops changing, and the game must still answer the back key at the end.
 //
-// CI plays two short runs. By hand, with the options
-//   --gtest_also_run_disabled_tests --gtest_filter='Monkey.DISABLED_LongRun'
-// and DT_MONKEY_SEEDS=10 DT_MONKEY_FRAMES=100000 in the environment, build/Tests/test-desktop plays seeds 1
-// to 10 (DT_MONKEY_FIRST_SEED moves the first) for that many frames each; those two numbers are also its
-// defaults.
+// The two cases share the seeds, the odd and the even ones. By default each plays one seed for a
+// thousand frames, as CI does; DT_MONKEY_SEEDS and DT_MONKEY_FRAMES in the environment give the
+// number of seeds between them and the frames of each, so that the long run,
+//   DT_MONKEY_SEEDS=10 DT_MONKEY_FRAMES=100000 ctest -R '^Monkey\.'
+// on the sanitizer build, plays seeds 1 to 10 for 100,000 frames each, five seeds to a case.
 //
 // The window is 320x180, as in the road test, so the known buttons are a quarter of their place at
 // 1280x720.
@@ -88,9 +88,8 @@ constexpr double kAnswered = 0.01;
 constexpr int kPixelTolerance = 8; ///< Per channel, for "the same pixel".
 /// Frames the game takes from its start to its menu, when a run starts again.
 constexpr long kStartFrames = 60;
-constexpr long kShortRunFrames = 1000;
-constexpr long kLongRunSeeds = 10;
-constexpr long kLongRunFrames = 100000;
+constexpr long kDefaultFrames = 1000;
+constexpr long kDefaultSeeds = 2;
 /// A game that ends itself (its quit dialog reached after all) starts again this often at most.
 constexpr int kMaxRestarts = 20;
 
@@ -256,6 +255,15 @@ protected:
 
     /// Plays one seed to its end: when the game ends itself, as its quit dialog lets a player do,
     /// it starts again on the same save and plays on from the leg it stopped in.
+    /// Every other seed from the first, up to the number of seeds the environment gives.
+    void playSeeds(uint32_t first)
+    {
+        const long seeds = fromEnvironment("DT_MONKEY_SEEDS", kDefaultSeeds);
+        const long frames = fromEnvironment("DT_MONKEY_FRAMES", kDefaultFrames);
+        for (long seed = first; seed <= seeds && !HasFailure(); seed += 2)
+            playSeed(uint32_t(seed), frames);
+    }
+
     void playSeed(uint32_t seed, long frames)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -322,25 +330,15 @@ protected:
     }
 };
 
-// CI's short runs, a case for each seed so that each has the time of a case.
-TEST_F(Monkey, ShortRunOnSeedOne)
+// A case for the odd seeds and one for the even ones, so that each half has the time of a case.
+TEST_F(Monkey, PlaysTheOddSeeds)
 {
-    playSeed(1, fromEnvironment("DT_MONKEY_FRAMES", kShortRunFrames));
+    playSeeds(1);
 }
 
-TEST_F(Monkey, ShortRunOnSeedTwo)
+TEST_F(Monkey, PlaysTheEvenSeeds)
 {
-    playSeed(2, fromEnvironment("DT_MONKEY_FRAMES", kShortRunFrames));
-}
-
-// The long run, by hand: --gtest_also_run_disabled_tests --gtest_filter='Monkey.DISABLED_LongRun'.
-TEST_F(Monkey, DISABLED_LongRun)
-{
-    const long firstSeed = fromEnvironment("DT_MONKEY_FIRST_SEED", 1);
-    const long seeds = fromEnvironment("DT_MONKEY_SEEDS", kLongRunSeeds);
-    const long frames = fromEnvironment("DT_MONKEY_FRAMES", kLongRunFrames);
-    for (long seed = firstSeed; seed < firstSeed + seeds && !HasFailure(); ++seed)
-        playSeed(uint32_t(seed), frames);
+    playSeeds(2);
 }
 
 } // namespace

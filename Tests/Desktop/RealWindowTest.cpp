@@ -3,6 +3,7 @@
 // it. The pictures of the window go to <build>/Tests/pictures/.
 
 #include "LauncherProcess.h"
+#include "RealWindowLayout.h"
 #include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -30,37 +31,14 @@ namespace
 {
 
 namespace fs = std::filesystem;
-using launchertest::LauncherProcess;
-using launchertest::RunResult;
-using launchertest::VirtualDisplay;
+using namespace launchertest; // the fixture, the display, and the window's layout and colours
 using Clock = std::chrono::steady_clock;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr const char* kTitle = "Dusktrail Run";
-// Where the game puts its buttons on a 1280 x 720 screen.
-constexpr int kWelcomeCloseX = 869;
-constexpr int kWelcomeCloseY = 244;
-constexpr int kWelcomeCloseRingY = 234; ///< Above the cross's centre: its red ring.
-constexpr int kPlayX = 282;
-constexpr int kPlayY = 675;
-constexpr int kSteerLeftX = 55; ///< On the blue face of the drive's steer-left button.
-constexpr int kSteerLeftY = 600;
-constexpr int kSteerRightX = 230; ///< On the blue face of the steer-right button.
-constexpr int kSteerRightY = 610;
 
 constexpr auto kStartLimit = std::chrono::seconds(90);
 constexpr auto kScreenLimit = std::chrono::seconds(60);
 constexpr auto kExitLimit = std::chrono::seconds(30);
 constexpr auto kPollInterval = std::chrono::milliseconds(250);
 constexpr auto kDriveTime = std::chrono::seconds(3);
-
-struct Rgb
-{
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
 
 struct Picture
 {
@@ -88,16 +66,6 @@ struct Picture
         return count ? sum / count : 0.0;
     }
 };
-
-bool isRed(const Rgb& p)
-{
-    return p.r > p.g + 60 && p.r > p.b + 60;
-}
-
-bool isBlue(const Rgb& p)
-{
-    return p.b > p.r + 60 && p.b > p.g + 30;
-}
 
 /// A drawn screen: many colours, none of which covers nearly all of it.
 void expectNotBlank(const Picture& picture, const char* name)
@@ -176,26 +144,9 @@ protected:
     }
 
     /// Whether the launcher has ended; it stays waitable for finish().
-    bool hasEnded()
-    {
-        siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(mLauncher), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-               info.si_pid == mLauncher;
-    }
+    bool hasEnded() const { return launchertest::hasEnded(mLauncher); }
 
-    unsigned long findWindow()
-    {
-        const Clock::time_point limit = Clock::now() + kStartLimit;
-        while (Clock::now() < limit && !hasEnded())
-        {
-            launchertest::ToolResult found =
-                mDisplay->run({"xdotool", "search", "--name", "^" + std::string(kTitle) + "$"});
-            if (found.status == 0 && !found.out.empty())
-                return std::stoul(found.out);
-            std::this_thread::sleep_for(kPollInterval);
-        }
-        return 0;
-    }
+    unsigned long findWindow() const { return mDisplay->findWindow(kWindowTitle, mLauncher, kStartLimit); }
 
     Picture grab(const std::string& name)
     {
@@ -209,7 +160,7 @@ protected:
             return picture;
         picture.rgb.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 3);
         stbi_image_free(pixels);
-        if (picture.width != kWidth || picture.height != kHeight)
+        if (picture.width != kWindowWidth || picture.height != kWindowHeight)
             picture.rgb.clear();
         return picture;
     }
@@ -298,15 +249,15 @@ TEST_F(RealWindow, PlaysThroughTheMenuIntoTheDriveAndClosesCleanly)
     for (const char* tool : {"Xvfb", "xdotool", "import"})
         ASSERT_TRUE(VirtualDisplay::onPath(tool))
             << tool << " is missing: scripts/install-deps.sh installs it";
-    mDisplay = std::make_unique<VirtualDisplay>(mFolder, kWidth, kHeight);
+    mDisplay = std::make_unique<VirtualDisplay>(mFolder, kWindowWidth, kWindowHeight);
     ASSERT_TRUE(mDisplay->valid()) << mDisplay->error();
     useDisplay();
 
-    mLauncher = start({"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--save-dir",
-                       (mFolder / "save").string()});
+    mLauncher = start({"--size", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight),
+                       "--save-dir", (mFolder / "save").string()});
     ASSERT_GT(mLauncher, 0);
     mWindow = findWindow();
-    ASSERT_NE(mWindow, 0u) << "no window named " << kTitle << "\n" << launchertest::readFile(errPath());
+    ASSERT_NE(mWindow, 0u) << "no window named " << kWindowTitle << "\n" << launchertest::readFile(errPath());
 
     // The first start welcomes the player over the menu; its close button is red around a white cross.
     const std::optional<Picture> welcome =
@@ -346,143 +297,6 @@ TEST_F(RealWindow, PlaysThroughTheMenuIntoTheDriveAndClosesCleanly)
     EXPECT_EQ(result.status, 0) << result.err;
     expectCleanJni(result);
     expectNoErrorLogged(result);
-}
-
-bool isGreen(const Rgb& p)
-{
-    return p.g > p.r + 40 && p.g > p.b + 40;
-}
-
-/// CPU seconds the launcher's threads have used so far: its main thread's, or those of the software
-/// rasteriser's worker threads (named llvmpipe-N), which a real GPU would not need.
-double cpuSeconds(pid_t launcher, bool rasteriser)
-{
-    double ticks = 0.0;
-    std::error_code failure;
-    for (const fs::directory_entry& task :
-         fs::directory_iterator("/proc/" + std::to_string(launcher) + "/task", failure))
-    {
-        const std::string stat = launchertest::readFile(task.path() / "stat");
-        const size_t open = stat.find('(');
-        const size_t close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        const std::string name = stat.substr(open + 1, close - open - 1);
-        const bool isMain = task.path().filename() == std::to_string(launcher);
-        if (rasteriser ? name.rfind("llvmpipe", 0) != 0 : !isMain)
-            continue;
-        // The fields after the name start at the third, the state; user and system time, in ticks,
-        // are the fourteenth and the fifteenth.
-        constexpr int kFirstAfterName = 3;
-        constexpr int kUserTime = 14;
-        std::istringstream fields(stat.substr(close + 2));
-        std::string skipped;
-        for (int field = kFirstAfterName; field < kUserTime; ++field)
-            fields >> skipped;
-        double user = 0.0;
-        double system = 0.0;
-        fields >> user >> system;
-        ticks += user + system;
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-/// The launcher's peak resident set so far, in megabytes (VmHWM); 0 when it cannot be read.
-double peakMegabytes(pid_t launcher)
-{
-    std::istringstream status(launchertest::readFile("/proc/" + std::to_string(launcher) + "/status"));
-    for (std::string line; std::getline(status, line);)
-    {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtod(line.c_str() + std::strlen("VmHWM:"), nullptr) * 1024.0 / 1e6;
-    }
-    return 0.0;
-}
-
-// By hand, on a Release build (wall times on a shared machine say little in CI):
-//   test-desktop --gtest_also_run_disabled_tests --gtest_filter='RealWindow.DISABLED_*'
-// The interactive launcher runs on the real clock, so the game's own waits (the menu's buttons
-// sliding in, the loading window's pause and fades) last their seconds rather than a script's
-// frames. The stages are told by single pixels read from the server every few milliseconds.
-TEST_F(RealWindow, DISABLED_SecondStartReachesTheMenuAndPlayReachesTheWheelInTime)
-{
-    constexpr double kMenuBudgetSeconds = 2.0;
-    constexpr double kWheelBudgetSeconds = 3.0;
-    constexpr auto kPixelPoll = std::chrono::milliseconds(5);
-    constexpr int kPlayFaceX = 230; ///< On the green face of PLAY, left of its white arrow.
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-        ASSERT_TRUE(VirtualDisplay::onPath(tool)) << tool << " is missing";
-    mDisplay = std::make_unique<VirtualDisplay>(mFolder, kWidth, kHeight);
-    ASSERT_TRUE(mDisplay->valid()) << mDisplay->error();
-    useDisplay();
-    const std::vector<std::string> args{"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                        "--save-dir", (mFolder / "save").string()};
-    const auto pixel = [this](int x, int y)
-    {
-        Rgb p{};
-        mDisplay->pixel(mWindow, x, y, p.r, p.g, p.b);
-        return p;
-    };
-    const auto menuShown = [&]
-    { return isGreen(pixel(kPlayFaceX, kPlayY)) && !isRed(pixel(kWelcomeCloseX, kWelcomeCloseRingY)); };
-    const auto wheelShown = [&]
-    { return isBlue(pixel(kSteerLeftX, kSteerLeftY)) && isBlue(pixel(kSteerRightX, kSteerRightY)); };
-    // Seconds from `from` until the stage shows; negative when it does not in time.
-    const auto secondsUntil = [&](const std::function<bool()>& shows, Clock::time_point from)
-    {
-        const Clock::time_point limit = Clock::now() + kScreenLimit;
-        while (Clock::now() < limit && !hasEnded())
-        {
-            if (shows())
-                return std::chrono::duration<double>(Clock::now() - from).count();
-            std::this_thread::sleep_for(kPixelPoll);
-        }
-        return -1.0;
-    };
-
-    // The first start measures the detail, compiles and stores the shader programs and shows the
-    // welcome, which it closes.
-    mLauncher = start(args);
-    ASSERT_GT(mLauncher, 0);
-    mWindow = findWindow();
-    ASSERT_NE(mWindow, 0u) << launchertest::readFile(errPath());
-    ASSERT_GE(secondsUntil([&] { return isRed(pixel(kWelcomeCloseX, kWelcomeCloseRingY)); }, Clock::now()),
-              0.0);
-    click(kWelcomeCloseX, kWelcomeCloseY);
-    ASSERT_GE(secondsUntil(menuShown, Clock::now()), 0.0);
-    ASSERT_TRUE(mDisplay->requestClose(mWindow));
-    EXPECT_EQ(finishWithin(kExitLimit).status, 0);
-
-    const Clock::time_point started = Clock::now();
-    mLauncher = start(args);
-    ASSERT_GT(mLauncher, 0);
-    mWindow = findWindow();
-    ASSERT_NE(mWindow, 0u) << launchertest::readFile(errPath());
-    const double toMenu = secondsUntil(menuShown, started);
-    ASSERT_GE(toMenu, 0.0) << "no menu on the second start";
-    const double mainAtMenu = cpuSeconds(mLauncher, false);
-    const double rasterAtMenu = cpuSeconds(mLauncher, true);
-    const Clock::time_point played = Clock::now();
-    click(kPlayX, kPlayY);
-    const double toWheel = secondsUntil(wheelShown, played);
-    ASSERT_GE(toWheel, 0.0) << "no drive after PLAY";
-    const double mainAtWheel = cpuSeconds(mLauncher, false);
-    const double rasterAtWheel = cpuSeconds(mLauncher, true);
-    const double peakAtWheel = peakMegabytes(mLauncher);
-    grab("wheel");
-    keep("wheel");
-    double loads[3] = {};
-    getloadavg(loads, 3);
-    std::printf("%dx%d, load %.1f\n", kWidth, kHeight, loads[0]);
-    std::printf("second start to the menu: %.2f s; CPU: main thread %.2f s, rasteriser threads %.2f s\n",
-                toMenu, mainAtMenu, rasterAtMenu);
-    std::printf("PLAY to the wheel: %.2f s; CPU: main thread %.2f s, rasteriser threads %.2f s\n", toWheel,
-                mainAtWheel - mainAtMenu, rasterAtWheel - rasterAtMenu);
-    std::printf("peak memory by the wheel: %.0f MB\n", peakAtWheel);
-    ASSERT_TRUE(mDisplay->requestClose(mWindow));
-    EXPECT_EQ(finishWithin(kExitLimit).status, 0);
-    EXPECT_LE(toMenu, kMenuBudgetSeconds);
-    EXPECT_LE(toWheel, kWheelBudgetSeconds);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "VirtualDisplay.h"
 
-#include "LauncherProcess.h"
+#include "LauncherChild.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 // Last: Xlib's macros (None, Bool, Status...) would clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -147,6 +148,21 @@ ToolResult VirtualDisplay::run(const std::vector<std::string>& args) const
         result.status = WEXITSTATUS(status);
     result.out = readFile(out);
     return result;
+}
+
+unsigned long VirtualDisplay::findWindow(const std::string& title, pid_t owner,
+                                         std::chrono::seconds limit) const
+{
+    constexpr auto kPollInterval = std::chrono::milliseconds(250);
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until && !hasEnded(owner))
+    {
+        const ToolResult found = run({"xdotool", "search", "--name", "^" + title + "$"});
+        if (found.status == 0 && !found.out.empty())
+            return std::stoul(found.out);
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return 0;
 }
 
 bool VirtualDisplay::requestClose(unsigned long window) const

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ public:
 
     /// Runs a program found on the PATH with this display, and waits for it.
     ToolResult run(const std::vector<std::string>& args) const;
+
+    /// Waits for a window named exactly `title` while the process `owner` runs; 0 when none came
+    /// within the limit.
+    unsigned long findWindow(const std::string& title, pid_t owner, std::chrono::seconds limit) const;
 
     /// Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
     bool requestClose(unsigned long window) const;
