@@ -311,7 +311,7 @@ void BulletVehicleSim::applyTyreForce(BulletWheelSim& wheel, float dt)
     // Only the share of the tyre torque that the wheel's spin change took up reaches the chassis:
     // a tyre whose wheel follows the road freely pushes nothing along it.
     float scale = 1.0f;
-    if (dt > kMinStep && wheel.mNewSpin != 0.0f)
+    if (dt > kMinStep)
     {
         const float brakeReaction = -signOf(wheel.mSpin) * wheel.mBrakeTorque;
         const float taken =

@@ -195,10 +195,10 @@ void cGearBoxSim::changeGear(eGearChangeMode::Enum mode, int gear)
             return;
         break;
     case eGearChangeMode::Down:
-        if (mCurrentGear == kReverse)
-            return;
         mUpShiftBlock = kUpShiftBlock;
         mDownShiftBlock = kDownShiftBlock;
+        if (mCurrentGear == kReverse)
+            return;
         if (mCurrentGear == kNeutral)
             target = kReverse;
         break;

@@ -170,6 +170,11 @@ void cGuiManager::reloadGraphicsResources()
         mParticleDevice->ForgetDeviceObjects();
         mParticleDevice->CreateDeviceObjects();
     }
+    // The white image is made through the renderer and kept outside the table: its texture is
+    // rebuilt from its pixel copy here (as a sub-image of an atlas it is registered again when the
+    // atlas reloads). Left alone, it would draw, and later destroy, whatever texture now has its handle.
+    if (mWhiteImage && findResource(eGuiResourceType::Image, kWhiteImageName) != mWhiteImage.get())
+        mWhiteImage->reuploadDeviceResources();
     std::vector<shared_ptr<cGuiResource>> all;
     for (const auto& entry : mResources)
         all.push_back(entry.second);

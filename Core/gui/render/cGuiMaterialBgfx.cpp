@@ -77,9 +77,7 @@ bool cGuiMaterialBgfx::load(void* data, unsigned size)
     json_node root = doc.parse_buffer_inplace(text.data(), unsigned(text.size() - 1));
     if (!root)
     {
-        cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
-                             "error parsing gui material %s: %s (line %d)", getName(),
-                             doc.error_desc() ? doc.error_desc() : "", doc.error_line());
+        cLogger::logInternal(eLogSeverity::CodeError, kLogCategory, "error parsing gui material sjson file");
         return false;
     }
     mBlendState = 0;

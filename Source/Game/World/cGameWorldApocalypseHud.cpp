@@ -75,6 +75,7 @@ constexpr int kWeaponShownAsFirst = 5; ///< Shown in the garage as weapon 0.
 constexpr float kCoverScale = 1000.0f;
 constexpr const char* kEditorState = "editor";
 constexpr const char* kBackFromPlay = "back_from_play";
+constexpr const char* kGaragePanel = "garage";
 constexpr int kTagFirstHudButton = 200;
 constexpr int kTagLastHudButton = 220;
 
@@ -879,6 +880,8 @@ void cGameWorldApocalypse::createMinimapInfo()
     auto* caption =
         new cMultiLabel(cLocalizedString(finishedShown ? "SHOW UNFINISHED" : "SHOW ALL", FromFLOC), 230.0f,
                         static_cast<cFont*>(nullptr));
+    caption->setAlignment(eMultiLabelAlign::Center);
+    caption->setMaxWidthIsContentWidth(true);
     caption->setScale(0.8f);
     caption->setPosition({120.0f, 60.0f});
     showAll->addChild(caption, 1, kTagShowAllLabel);
@@ -1041,7 +1044,9 @@ void cGameWorldApocalypse::changePanel(const char* name)
         mGarageWeaponDisplay = 0;
         mPlayState = ePlayState::Garage;
         mCameraMode = eGameCameraMode::GarageView;
-        panel = makePanel(shown.c_str());
+        // Over a drive the main menu is the garage: the garage's way back leads to it, and the drive
+        // has no main menu of its own.
+        panel = makePanel(kGaragePanel);
         if (auto* window = dynamic_cast<cDockLayout*>(panel))
         {
             cButtonNormal* weaponsButton =

@@ -25,6 +25,7 @@
 #include "Core/vehicle/BulletVehicle.h"
 #include "Game/Actors/Cameras/cCarCamera2.h"
 #include "Game/Actors/Pickups/cActorLootChest.h"
+#include "Game/Actors/Pickups/cActorSurvivalWeapon.h"
 #include "Game/Actors/Player/cCharacterController.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/App/cApplication.h"
@@ -829,7 +830,10 @@ void cGameWorldFreeRoam::checkLevelUp()
         return;
     mKnownPlayerLevel = progress->getLevel();
     levelupEvent();
-    // Every survival weapon stand refreshes its weapon here once that actor exists.
+    // A stand shows the weapon at the player's level, which may just have grown.
+    for (const shared_ptr<cActor>& actor : getActors())
+        if (auto* stand = dyn_cast<cActorSurvivalWeapon>(actor.get()))
+            stand->refreshWeapon();
 }
 
 void cGameWorldFreeRoam::updateAdOffer(float dt)

@@ -1,12 +1,15 @@
 #include "Game/World/cLevelResourceHelper.h"
 
 #include "Core/engine/cLogger.h"
+#include "Core/object/dyn_cast.h"
 #include "Core/render/cRenderRoot.h"
 #include "Core/render/eRenderResourceType.h"
+#include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Level/cLevel.h"
 #include "Game/Level/cNode.h"
 #include "Game/Level/cNodeTemplate.h"
 #include "Game/Level/cNodeTemplatePackage.h"
+#include "Game/Level/cNode_Actor.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/LevelResourceHelperData.h"
 #include "Platform/bgfx/bgfx.h"
@@ -57,11 +60,14 @@ float cornerRadius(const Tovk::vec3& centre, const Tovk::vec3& size)
     return largest;
 }
 
-/// How much further than its model a node's actor reaches while it is virtual. Destroyable actors
-/// reach further by their own extra radius; they are not part of the game yet, so no actor does.
-float virtualRadiusExtra(const cNode&)
+/// How much further than its model a node's actor reaches while it is virtual: a destroyable's own
+/// extra radius, nothing for any other node.
+float virtualRadiusExtra(const cNode& node)
 {
-    return 0.0f;
+    if (node.getType() != eNodeType::Actor)
+        return 0.0f;
+    auto* destroyable = Tovk::dyn_cast<cActorDestroyable>(static_cast<const cNode_Actor&>(node).getActor());
+    return destroyable ? destroyable->getVirtualRadiusExtra() : 0.0f;
 }
 
 /// Makes a node of the template in the level, measures it and takes it away again; 0 for a template

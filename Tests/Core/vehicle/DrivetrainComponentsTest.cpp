@@ -346,8 +346,12 @@ TEST_F(DrivetrainDefinition, GearboxShiftRules)
     box.changeGear(eGearChangeMode::Down, 1); // out of neutral, down goes to reverse
     EXPECT_EQ(box.getNextGear(), cGearBoxSim::kReverse);
     box.mCurrentGear = cGearBoxSim::kReverse;
-    box.changeGear(eGearChangeMode::Down, 1); // nothing in reverse
+    box.mUpShiftBlock = 0.0f;
+    box.mDownShiftBlock = 0.0f;
+    box.changeGear(eGearChangeMode::Down, 1); // in reverse it only starts the block timers
     EXPECT_EQ(box.getNextGear(), cGearBoxSim::kReverse);
+    EXPECT_FLOAT_EQ(box.mUpShiftBlock, 0.5f);
+    EXPECT_FLOAT_EQ(box.mDownShiftBlock, 0.75f);
     box.changeGear(eGearChangeMode::Up, 1); // out of reverse, up goes to neutral
     EXPECT_EQ(box.getNextGear(), 0);
     box.mCurrentGear = 8;

@@ -4,6 +4,7 @@
 #include "Core/audio/cAudioEngine.h"
 #include "Core/audio/cSoundBuffer.h"
 #include "Core/audio/cSoundSource.h"
+#include "Core/engine/cLogger.h"
 #include "Support/GameFolders.h"
 
 #include <gtest/gtest.h>
@@ -149,13 +150,39 @@ TEST_F(SoundMgr, TwoVariantsAlternateAndThreeNeverRepeat)
     }
 }
 
-TEST(SoundMgrFile, AMissingFileLeavesEveryEffectSilent)
+TEST(SoundMgrFile, AMissingOrBrokenFileLeavesEveryEffectSilentAndOnlyAMissingOneIsLogged)
 {
-    testsupport::GameFolders folders("soundmgr-missing");
-    cSoundMgr sounds;
-    sounds.loadTypes("sounds/Sounds.json");
-    for (int id = 0; id < eSoundTypes::Count; ++id)
-        EXPECT_FALSE(sounds.playSound2D(static_cast<eSoundTypes::Enum>(id), 1.0f)) << id;
+    struct Case
+    {
+        const char* what;
+        const char* text;   ///< Null: no file.
+        const char* logged; ///< Null: nothing.
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "I/ravlo: File not found:sounds/Sounds.json\n"},
+        {"broken", R"({"snd": {"id": 7,, "sourcevariant": {"name": "sounds/a.wav"}})", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        testsupport::GameFolders folders("soundmgr-bad");
+        if (c.text)
+        {
+            const std::filesystem::path path = folders.data() / "sounds/Sounds.json";
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << c.text;
+        }
+        Tovk::cLogger logger;
+        cSoundMgr sounds;
+        testing::internal::CaptureStderr();
+        sounds.loadTypes("sounds/Sounds.json");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        if (c.logged)
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << c.what << ": " << logged;
+        else
+            EXPECT_EQ(logged, "") << c.what;
+        for (int id = 0; id < eSoundTypes::Count; ++id)
+            EXPECT_FALSE(sounds.playSound2D(static_cast<eSoundTypes::Enum>(id), 1.0f)) << c.what << " " << id;
+    }
 }
 
 TEST(GameMusic, NextWrapsAfterTheLastTrackAndRandomNeverRepeats)

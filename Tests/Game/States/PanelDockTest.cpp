@@ -129,6 +129,26 @@ TEST(PanelDock, NamesAreKeptWhetherOrNotAPanelIsMade)
     EXPECT_STREQ(base.getCurrentPanelName(), "shop_chests");
 }
 
+TEST(PanelDock, AVehicleChosenOverTheSceneOpensTheGarageOnceWhenItResumes)
+{
+    sTestPanels panels;
+    cGSBase base;
+    base.onResume("openbox"); // nothing asked for: the dock stays as it was
+    EXPECT_STREQ(base.getCurrentPanelName(), "mainmenu");
+    EXPECT_EQ(base.getPanel(), nullptr);
+
+    cGSBase::mGoToGarage = 3;
+    base.onResume("openbox");
+    EXPECT_STREQ(base.getCurrentPanelName(), "garage");
+    EXPECT_NE(base.getPanel(), nullptr);
+    EXPECT_EQ(base.getSelectedVehicle(), 3);
+    EXPECT_EQ(cGSBase::mGoToGarage, cGSBase::kNoVehicle);
+    base.onResume("openbox"); // the request was used up
+    base.onExit("game");
+    const std::vector<std::string> expected = {"make garage", "remove garage"};
+    EXPECT_EQ(gPanelLog, expected);
+}
+
 TEST(PanelDock, ANullNameIsTheEmptyName)
 {
     // A panel may give null as its back panel; the switch then stores "" and shows no panel.

@@ -253,6 +253,21 @@ TEST(GameplayPanels, BackFollowsTheBackPanelAndAnUnknownNameLeavesNoPanel)
     EXPECT_EQ(w.getPlayState(), ePlayState::Garage);
 }
 
+TEST(GameplayPanels, TheMainMenuOverADriveIsTheGarage)
+{
+    tTestPanels panels;
+    tGameplayRig rig("hud-mainmenu");
+    tGameplayWorld& w = *rig.world;
+    w.mPlayState = ePlayState::Running;
+    w.changePanel("mainmenu"); // Where the garage's way back leads.
+    EXPECT_EQ(gPanelLog, (std::vector<std::string>{"made garage"}));
+    EXPECT_EQ(w.getPlayState(), ePlayState::Garage);
+    auto* garage = dynamic_cast<Tovk::cWidget*>(w.mCurrentPanel);
+    ASSERT_NE(garage, nullptr);
+    for (long long tag : {0, 2, 3}) // Weapons, play and shop.
+        EXPECT_NE(garage->getChildByTag(tag), nullptr) << tag;
+}
+
 TEST(GameplayPanels, ALockedVehicleKeepsThePlayerInTheGarage)
 {
     tTestPanels panels;

@@ -3,7 +3,9 @@
 
 #include "WorldTestClasses.h"
 
+#include "Core/object/cClassRegistration.h"
 #include "Core/world/cGameWorld.h"
+#include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Level/cNodeTemplate.h"
 #include "Game/Level/cResourceProject.h"
 #include "Game/World/cLevelResourceHelper.h"
@@ -26,7 +28,7 @@ namespace
 {
 
 // Templates of every kind the helper meets: a mesh and an actor with models, an actor of a class
-// nobody registered, a mesh without a model.
+// nobody registered, a mesh without a model, a destroyable that reaches further while virtual.
 const char* const kNodes = R"({
   "name_prefix": "t/",
   "props": {
@@ -34,9 +36,19 @@ const char* const kNodes = R"({
     "post": {"class": "cActorMesh", "RenderModelFilename": "tall.r3d"},
     "barrel": {"class": "cActorMesh", "RenderModelFilename": "barrel.r3d"},
     "ghost": {"class": "tNoSuchClass"},
-    "bare": {"type": "mesh"}
+    "bare": {"type": "mesh"},
+    "reaching": {"class": "tReachingCrate", "RenderModelFilename": "box.r3d"}
   }
 })";
+
+/// A destroyable whose virtual radius is its model's and 5 units more.
+class tReachingCrate : public cActorDestroyable
+{
+    TOVK_OBJECT(tReachingCrate, cActorDestroyable)
+public:
+    static void registerClass() { Reflect::begin(); }
+    float getVirtualRadiusExtra() override { return 5.0f; }
+};
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -72,6 +84,8 @@ protected:
     {
         rig = std::make_unique<worldtest::tEngineRig>("level-resources");
         ASSERT_NE(rig->gl, nullptr);
+        if (!tReachingCrate::mClassInfo)
+            tReachingCrate::registerClass();
         rig->writeData("levels/nodes.json", kNodes);
         project = std::make_unique<cResourceProject>("levels/");
         world = std::make_unique<Tovk::cGameWorld>(false, false, false);
@@ -169,10 +183,12 @@ TEST_F(LevelResources, TheGeneratorWritesEveryTemplatesRadiusInPackageOrder)
 
     // Radii are the farthest corner of each local box from the origin: the box's (1, 0.5, 2) is
     // sqrt(5.25); the post's (1, 3, 1) is sqrt(11); an actor of no known class stands in a unit box,
-    // sqrt(0.75); a mesh actor whose model is missing and a mesh without a model measure nothing.
+    // sqrt(0.75); a mesh actor whose model is missing and a mesh without a model measure nothing; a
+    // destroyable in the box adds its extra 5 to sqrt(5.25).
     const std::string expected = std::string(kTableHead) + tableLine("t/crate", "2.291") +
                                  tableLine("t/post", "3.317") + tableLine("t/barrel", "0.000") +
-                                 tableLine("t/ghost", "0.866") + tableLine("t/bare", "0.000") + kTableTail;
+                                 tableLine("t/ghost", "0.866") + tableLine("t/bare", "0.000") +
+                                 tableLine("t/reaching", "7.291") + kTableTail;
     EXPECT_EQ(readFile(folder / "LevelResourceHelperData.h"), expected);
     EXPECT_FALSE(std::filesystem::exists(folder / "LevelResourceHelperData.h.temp"));
     EXPECT_EQ(level.getNodeCount(), 0) << "every measured node is taken away again";

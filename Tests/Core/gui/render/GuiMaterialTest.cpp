@@ -1,5 +1,7 @@
 #include "GuiRig.h"
 
+#include "Core/engine/cLogger.h"
+
 #include <cstring>
 
 namespace
@@ -109,7 +111,11 @@ TEST_F(GuiMaterial, LoadFailuresAndReloads)
 {
     cGuiMaterialBgfx material("bad.gmt");
     std::string broken = "{\"AlphaBlend\": ";
+    Tovk::cLogger logger;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(material.load(broken.data(), unsigned(broken.size())));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("error parsing gui material sjson file"),
+              std::string::npos);
     EXPECT_FALSE(material.isLoaded());
 
     // A file without shaders loads, but has nothing to draw with.

@@ -220,4 +220,28 @@ TEST_F(WidgetPixels, ScrollAreaScissorClipsItsChildren)
     EXPECT_EQ(drawTree(), 0) << "a window under a pixel wide draws nothing";
 }
 
+TEST_F(WidgetPixels, TheWhiteImageComesBackAfterALostDevice)
+{
+    // Solid fills draw the manager's white image, which lives outside the resource table.
+    Tovk::cSprite* fill = new Tovk::cSprite(manager->getWhiteImage());
+    fill->setPosition({16, 16});
+    fill->setScale(4.0f);
+    root->addChild(fill, 0);
+    drawTree();
+    EXPECT_PIXEL_NEAR(pixel(16, 16), kFull, kFull, kFull);
+
+    bgfx::shutdown();
+    ASSERT_TRUE(gl->recreate());
+    ASSERT_TRUE(bgfx::init(nullptr, bgfx::RendererType::Count, 0, 0, &cache));
+    bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+    manager->reloadGraphicsResources();
+    // A texture made on the new device may take the handle the white image had on the old one.
+    Tovk::cSprite* red = new Tovk::cSprite(solidImage("red.png", 4, 4, kRed));
+    red->setPosition({48, 16});
+    root->addChild(red, 0);
+    drawTree();
+    EXPECT_PIXEL_NEAR(pixel(16, 16), kFull, kFull, kFull);
+    EXPECT_PIXEL_NEAR(pixel(48, 16), kFull, 0, 0);
+}
+
 } // namespace

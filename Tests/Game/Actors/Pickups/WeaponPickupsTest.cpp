@@ -10,7 +10,9 @@
 #include "Game/Actors/Pickups/cActorWeaponCrate.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Data/cGameData.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Data/cWeaponData.h"
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
@@ -18,6 +20,7 @@
 #include "Support/GuiLook.h"
 #include "Support/RigPicture.h"
 #include "Support/ScreenSurface.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -188,6 +191,39 @@ TEST_F(WeaponPickup, ARandomStandDrawsOnlyOwnedWeapons)
         ASSERT_TRUE(s->isWaiting());
     }
     EXPECT_EQ(seen, (std::set<int>{0, 3}));
+}
+
+// The stand's model follows the player's weapon level only when the world sees the player level rise:
+// a machine gun upgraded to a second model shows it after the next level-up, not before.
+TEST_F(WeaponPickup, AStandTakesUpTheWeaponsNewModelWhenThePlayerLevelRises)
+{
+    cWeaponData* gun = cGameData::mSingleton->getWeaponByType(ePickupWeaponType::MachineGun);
+    ASSERT_NE(gun, nullptr);
+    ASSERT_EQ(gun->mMks.size(), 1u);
+    gun->mMks.push_back({"models/weapons/shotgun.r3d", 1, 1});
+    auto geometryOf = [](const cActorSurvivalWeapon& stand) -> std::string
+    {
+        constexpr int kModelGeometry = 200;
+        const Tovk::cRenderNodeModel* node = stand.getNode();
+        const char* name =
+            node ? r3dGetResName(r3dGetNodeParamI(node->getHandle(), kModelGeometry)) : nullptr;
+        return name ? name : "";
+    };
+
+    cActorSurvivalWeapon* s = stand(ePickupWeaponType::MachineGun, 0.1f);
+    play(0.2f);
+    ASSERT_FALSE(s->isWaiting());
+    const std::string first = geometryOf(*s);
+    ASSERT_FALSE(first.empty());
+
+    cUserData::mSingleton->purchaseNextWeaponLevel(0);
+    play(kStep);
+    EXPECT_EQ(geometryOf(*s), first) << "the weapon's level alone does not rebuild the stand";
+    cUserData::mSingleton->levelUp();
+    play(kStep);
+    EXPECT_NE(geometryOf(*s), first);
+    EXPECT_EQ(modelOf(*s), "models/weapons/shotgun.r3d");
+    gun->mMks.pop_back();
 }
 
 // A crate is taken once and leaves its marker; an unknown type shows the machine gun.
