@@ -1,6 +1,7 @@
 #include "Game/Actors/Triggers/cActorActionCamera.h"
 
 #include "Core/object/cClassRegistration.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 
 void cActorActionCamera::registerClass()
@@ -23,9 +24,9 @@ void cActorActionCamera::activate(int, const void*)
         return;
     if (auto* freeRoam = dynamic_cast<cGameWorldFreeRoam*>(mWorld))
     {
-        // A running challenge owns the camera; the shot waits for a later call. The game modes are
-        // not part of the game yet, so no challenge runs; their state test (1, running) goes here.
-        if (freeRoam->getRunningChallenge())
+        // A challenge in play owns the camera; the shot waits for a later call.
+        const cComponentGameMode* mode = freeRoam->getRunningChallenge();
+        if (mode && mode->getState() == cComponentGameMode::StateRunning)
             return;
         freeRoam->activateActionCam(mPosition, mTime);
     }

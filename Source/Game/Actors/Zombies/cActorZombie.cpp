@@ -964,8 +964,8 @@ void cActorZombie::updateDecals()
         auto* hmap = dynamic_cast<cGameWorldHmap*>(mWorld);
         const float ground = hmap ? hmap->getGroundHeight(mPosition.x, mPosition.z) : mPosition.y;
         lightmapper->updateDecal(mGroundDecalId, Tovk::vec3(mPosition.x, ground, mPosition.z), along, 1.0f);
-        // The world's per-type ground-marker table, which can switch the marker off for ordinary zombies,
-        // comes with the game modes; until then every marker stays.
+        // A per-kind table could take the marker off ordinary zombies nobody listens to, but the world
+        // keeps none: only a challenge's boss wears a marker, and a boss always keeps it.
     }
     if (mBuffDecalId != -1 && lightmapper)
     {

@@ -232,10 +232,10 @@ void cActorZombieTrigger::update(float)
             continue;
         mEnter.raise(mWorld);
         auto* freeRoam = dynamic_cast<cGameWorldFreeRoam*>(world);
-        if (freeRoam && freeRoam->getRunningChallenge())
+        if (cComponentGameMode* mode = freeRoam ? freeRoam->getRunningChallenge() : nullptr)
         {
-            // The running challenge hears of it here once game modes exist (onZombieTriggerEnter); with
-            // a challenge the trigger stays armed and fires again next frame.
+            // With a game mode the trigger stays armed and tells the mode again next frame.
+            mode->onZombieTriggerEnter();
             return;
         }
         mArmed = false;

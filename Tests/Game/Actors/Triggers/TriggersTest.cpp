@@ -16,6 +16,7 @@
 #include "Core/object/weak_ptr.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Data/cUserData.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/eGameCameraMode.h"
@@ -373,6 +374,45 @@ TEST_F(Triggers, TheActionCameraWorksOnce)
     EXPECT_NE(world->getCameraMode(), eGameCameraMode::Action);
     camera->activate(0, nullptr);
     EXPECT_NE(world->getCameraMode(), eGameCameraMode::Action);
+}
+
+/// A challenge whose state the test sets, in a drive that can run one.
+class tStateMode : public cComponentGameMode
+{
+public:
+    using cComponentGameMode::cComponentGameMode;
+    void setStateTo(int state) { mState = state; }
+};
+
+class tChallengeWorld : public cGameWorldFreeRoam
+{
+public:
+    using cGameWorldFreeRoam::cGameWorldFreeRoam;
+    void setRunning(cComponentGameMode* mode)
+    {
+        delete mRunningChallenge;
+        mRunningChallenge = mode;
+    }
+};
+
+TEST(ActionCamera, WaitsArmedOnlyWhileAChallengeIsInPlay)
+{
+    testsupport::GameplayWorldRig rig("actioncamchallenge");
+    tChallengeWorld& world = rig.makeWorldOf<tChallengeWorld>();
+    world.setPlayState(ePlayState::Running);
+    auto* mode = new tStateMode(&world, sChallengeData{});
+    world.setRunning(mode);
+    auto* camera = new cActorActionCamera();
+    camera->setPosition(vec3(5.0f, 2.0f, 5.0f));
+    rig.addActor(camera);
+
+    mode->setStateTo(cComponentGameMode::StateRunning);
+    camera->activate(0, nullptr);
+    EXPECT_NE(world.getCameraMode(), eGameCameraMode::Action) << "a challenge in play owns the camera";
+    mode->setStateTo(cComponentGameMode::StateCountdown);
+    camera->activate(0, nullptr);
+    EXPECT_EQ(world.getCameraMode(), eGameCameraMode::Action)
+        << "it stayed armed, and a countdown does not hold it";
 }
 
 TEST(TriggerProperties, DefaultsAsTheLevelsExpect)

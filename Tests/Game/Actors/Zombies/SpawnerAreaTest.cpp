@@ -3,6 +3,7 @@
 
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Actors/Zombies/cActorZombieSpawnerArea.h"
+#include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
 #include "Support/GameplayWorldRig.h"
@@ -231,6 +232,47 @@ TEST_F(SpawnerArea, ATriggerFiresOnceForAZombieStrictlyInside)
     rig.addActor(inside);
     stepIn(ePlayState::Running);
     EXPECT_FALSE(trigger->isArmed()) << "without a game mode it fires once";
+}
+
+/// A running mode that counts what its zombie triggers tell it.
+class tTriggerMode : public cComponentGameMode
+{
+public:
+    using cComponentGameMode::cComponentGameMode;
+    void onZombieTriggerEnter() override { ++entered; }
+    int entered = 0;
+};
+
+class tModeWorld : public cGameWorldFreeRoam
+{
+public:
+    using cGameWorldFreeRoam::cGameWorldFreeRoam;
+    void setRunning(cComponentGameMode* mode)
+    {
+        delete mRunningChallenge;
+        mRunningChallenge = mode;
+    }
+};
+
+TEST(ZombieTrigger, WithAGameModeTellsTheModeEveryFrameAndStaysArmed)
+{
+    testsupport::GameplayWorldRig rig{"zombietrigger"};
+    tModeWorld& world = rig.makeWorldOf<tModeWorld>();
+    world.setVirtualizationOn(false);
+    auto* mode = new tTriggerMode(&world, sChallengeData{});
+    world.setRunning(mode);
+    auto* trigger = new cActorZombieTrigger();
+    trigger->setPosition(Tovk::vec3(0.0f, world.getGroundHeight(0.0f, 50.0f), 50.0f));
+    trigger->setScaleMod(Tovk::vec3(4.0f, 1.0f, 4.0f));
+    rig.addActor(trigger);
+    auto* inside = new cActorZombie();
+    inside->setMaxVelocity(0.0f);
+    inside->setPosition(Tovk::vec3(1.0f, world.getGroundHeight(1.0f, 51.0f), 51.0f));
+    rig.addActor(inside);
+
+    rig.steps(3);
+    EXPECT_EQ(mode->entered, 3);
+    EXPECT_TRUE(trigger->isArmed());
 }
 
 TEST_F(SpawnerArea, SurvivalQueueKeepsClearOfThePlayerAndSpawnsOneAFrame)

@@ -118,6 +118,23 @@ TEST_F(ZombieEffects, AHitFlashesAndFadesAtFourPerSecond)
     EXPECT_EQ(zombie->getHitFlash(), 0.0f);
 }
 
+TEST_F(ZombieEffects, TheChampionRingAndTheWarningSignComeFromTheSpriteSheet)
+{
+    // The lightmapper gives no decal for a name its templates lack, and the zombie then shows nothing.
+    auto* champion = new cActorZombie();
+    champion->setImBoss(true);
+    champion->setPortalID(1);
+    champion->setPosition(Tovk::vec3(8.0f, world->getGroundHeight(8.0f, 30.0f), 30.0f));
+    rig.addActor(champion);
+    EXPECT_GE(champion->getGroundDecalId(), 0);
+    cActorZombie* walker = zombieAt(12.0f, 30.0f);
+    EXPECT_EQ(walker->getGroundDecalId(), -1) << "only a challenge's boss wears the ring";
+    walker->addBuff(eZombieBuff::BloodLust, 0.5f);
+    EXPECT_GE(walker->getBuffDecalId(), 0);
+    play(0.6f);
+    EXPECT_EQ(walker->getBuffDecalId(), -1) << "the sign goes with the blood lust";
+}
+
 TEST_F(ZombieEffects, AShockDealsItsDamageInWholePointsAndJumpsOnOnce)
 {
     cActorZombie* first = zombieAt(-20.0f, 30.0f);
