@@ -77,7 +77,10 @@ bool cGuiMaterialBgfx::load(void* data, unsigned size)
     json_node root = doc.parse_buffer_inplace(text.data(), unsigned(text.size() - 1));
     if (!root)
     {
-        cLogger::logInternal(eLogSeverity::CodeError, kLogCategory, "error parsing gui material sjson file");
+        // The line names the file, so that a broken material can be found among the data.
+        cLogger::logInternal(eLogSeverity::CodeError, kLogCategory,
+                             "error parsing gui material sjson file %s: %s (line %d)", getName(),
+                             doc.error_desc() ? doc.error_desc() : "", doc.error_line());
         return false;
     }
     mBlendState = 0;

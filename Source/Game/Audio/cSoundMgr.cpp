@@ -28,9 +28,15 @@ void cSoundMgr::loadTypes(const char* file)
     text.push_back('\0');
     json_doc doc;
     const json_node root(doc.parse_buffer_inplace(text.data(), loaded->getSize()));
-    // Unlike a missing file, one that does not parse is not reported; every effect stays silent.
+    // A file that does not parse leaves every effect silent, as a missing one does, and is named in
+    // the log like it, so that broken data can be told from absent data.
     if (!root)
+    {
+        Tovk::cLogger::logInternal(Tovk::eLogSeverity::AssetError, kLogCategory,
+                                   "cannot parse %s: %s (line %d)", file,
+                                   doc.error_desc() ? doc.error_desc() : "", doc.error_line());
         return;
+    }
     for (json_node sound = root.child("snd"); sound; sound = sound.next_sibling("snd"))
     {
         cSoundType* type = getType(sound.child("id").value_int(0));

@@ -150,17 +150,18 @@ TEST_F(SoundMgr, TwoVariantsAlternateAndThreeNeverRepeat)
     }
 }
 
-TEST(SoundMgrFile, AMissingOrBrokenFileLeavesEveryEffectSilentAndOnlyAMissingOneIsLogged)
+TEST(SoundMgrFile, AMissingOrBrokenFileLeavesEveryEffectSilentAndIsNamedInTheLog)
 {
     struct Case
     {
         const char* what;
-        const char* text;   ///< Null: no file.
-        const char* logged; ///< Null: nothing.
+        const char* text; ///< Null: no file.
+        const char* logged;
     };
     const Case cases[] = {
         {"missing", nullptr, "I/ravlo: File not found:sounds/Sounds.json\n"},
-        {"broken", R"({"snd": {"id": 7,, "sourcevariant": {"name": "sounds/a.wav"}})", nullptr},
+        {"broken", R"({"snd": {"id": 7,, "sourcevariant": {"name": "sounds/a.wav"}})",
+         "cannot parse sounds/Sounds.json"},
     };
     for (const Case& c : cases)
     {
@@ -176,10 +177,7 @@ TEST(SoundMgrFile, AMissingOrBrokenFileLeavesEveryEffectSilentAndOnlyAMissingOne
         testing::internal::CaptureStderr();
         sounds.loadTypes("sounds/Sounds.json");
         const std::string logged = testing::internal::GetCapturedStderr();
-        if (c.logged)
-            EXPECT_NE(logged.find(c.logged), std::string::npos) << c.what << ": " << logged;
-        else
-            EXPECT_EQ(logged, "") << c.what;
+        EXPECT_NE(logged.find(c.logged), std::string::npos) << c.what << ": " << logged;
         for (int id = 0; id < eSoundTypes::Count; ++id)
             EXPECT_FALSE(sounds.playSound2D(static_cast<eSoundTypes::Enum>(id), 1.0f)) << c.what << " " << id;
     }
