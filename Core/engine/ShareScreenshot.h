@@ -7,8 +7,9 @@ namespace Tovk
 
 struct sScreenshotData;
 
-/// Receives a shared screenshot: tightly packed RGBA rows from the top, width, height in pixels. The
-/// pixels are valid only during the call.
+/// Receives a shared screenshot: tightly packed rows from the top, 4 bytes a pixel in the order the
+/// graphics layer reads them back (blue, green, red, alpha), width, height in pixels. The pixels are
+/// valid only during the call.
 using tShareScreenshotDelegate = fastdelegate::FastDelegate3<const void*, unsigned, unsigned>;
 
 /// The name the share screenshot travels under through the graphics layer and the engine's event.

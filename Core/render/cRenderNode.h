@@ -147,6 +147,11 @@ public:
     void setTransparentZOrderOffset(float offset);
     bool checkIntersection(float ox, float oy, float oz, float dx, float dy, float dz) const;
 
+    /// The model's meshes in model order; with sub-meshes, each mesh's own meshes follow it.
+    std::vector<int> getMeshIDs(bool withSubMeshes) const
+    {
+        return getSubMeshIDs(getHandle(), withSubMeshes);
+    }
     /// Mesh children of the node, depth-first pre-order with recursive.
     static std::vector<int> getSubMeshIDs(int node, bool recursive);
     void removeMesh(int mesh);

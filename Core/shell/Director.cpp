@@ -213,18 +213,21 @@ void Director::setPauseGLThreadOnActivityPaused(bool pause)
 
 void Director::setDisplayStats(bool on)
 {
-    if (on == mDisplayStats)
-        return;
-    mDisplayStats = on;
     if (!on)
     {
-        if (mStatsDock)
-            mStatsDock->removeFromParent();
-        mStatsDock = nullptr;
-        mStatsLabel = nullptr;
-        mStatistics.restart();
+        if (mDisplayStats)
+        {
+            if (mStatsDock)
+                mStatsDock->removeFromParent();
+            mStatsDock = nullptr;
+            mStatsLabel = nullptr;
+            mStatistics.restart();
+        }
+        mDisplayStats = false;
         return;
     }
+    mDisplayStats = true;
+    // Before the GUI has a root there is nowhere to put the label; a later call makes it.
     Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
     Tovk::cWidget* root = gui ? gui->getRootWidget() : nullptr;
     if (mStatsDock || !root)

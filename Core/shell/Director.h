@@ -57,7 +57,7 @@ public:
     void activityStart();
     void activityStop();
     int getActivityState() const { return mActivityState; }
-    /// Logs the application's going to the background and ends the process.
+    /// Sends the application to the background (so that it saves) and ends the process.
     void end();
 
     /// Takes ownership; a previous view is deleted.

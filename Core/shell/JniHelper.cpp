@@ -170,3 +170,13 @@ bool JniHelper::clearException(JNIEnv* env, const char* context)
 }
 
 } // namespace shell
+
+namespace Tovk
+{
+
+JNIEnv* getJNIEnv()
+{
+    return shell::JniHelper::getJNIEnv();
+}
+
+} // namespace Tovk

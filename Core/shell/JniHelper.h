@@ -54,3 +54,11 @@ public:
 };
 
 } // namespace shell
+
+namespace Tovk
+{
+
+/// The calling thread's Java environment, for engine and game code (see shell::JniHelper::getJNIEnv).
+JNIEnv* getJNIEnv();
+
+} // namespace Tovk

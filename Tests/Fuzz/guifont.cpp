@@ -19,7 +19,7 @@ namespace
 class cFuzzLoader : public Tovk::cGuiResourceLoader
 {
 public:
-    Tovk::shared_ptr<Tovk::cFile> loadResource(Tovk::eGuiResourceType, const char* name) override
+    Tovk::shared_ptr<Tovk::cFile> loadResource(Tovk::eGuiResourceType::Enum, const char* name) override
     {
         if (std::strcmp(name, "fonts/fuzz.fntx") != 0 || extra.empty())
             return nullptr;

@@ -39,10 +39,10 @@ public:
     void reset() override {}
     void end() override {}
     void clearScreen(float, float, float, float) override {}
-    void setTransform(Tovk::eGuiTransform, const Tovk::sGuiTransform&) override {}
-    void mulTransform(Tovk::eGuiTransform, const Tovk::sGuiTransform&) override {}
-    void pushTransform(Tovk::eGuiTransform) override {}
-    void popTransform(Tovk::eGuiTransform) override {}
+    void setTransform(Tovk::eGuiTransform::Enum, const Tovk::sGuiTransform&) override {}
+    void mulTransform(Tovk::eGuiTransform::Enum, const Tovk::sGuiTransform&) override {}
+    void pushTransform(Tovk::eGuiTransform::Enum) override {}
+    void popTransform(Tovk::eGuiTransform::Enum) override {}
     void set3DTransform(const float*, unsigned) override {}
     void set3DDepthTexture(unsigned) override {}
     void setView(unsigned char) override {}
@@ -56,14 +56,14 @@ public:
     void invalidateMaterial() override {}
     void setLayerImage(int, Tovk::cImage*) override {}
     void setColor(float, float, float, float) override {}
-    void draw(Tovk::eGuiPrimitive, void* vertices, unsigned count, unsigned) override
+    void draw(Tovk::eGuiPrimitive::Enum, void* vertices, unsigned count, unsigned) override
     {
         // Read what the label hands over, as the real renderer copies it.
         const auto* words = static_cast<const volatile uint32_t*>(vertices);
         for (unsigned i = 0; i < count * 5; ++i)
             sink += words[i];
     }
-    void draw(Tovk::eGuiPrimitive, void*, unsigned, unsigned, unsigned short*, unsigned) override {}
+    void draw(Tovk::eGuiPrimitive::Enum, void*, unsigned, unsigned, unsigned short*, unsigned) override {}
     void draw(Tovk::sGuiRenderQuad* quads, unsigned count, Tovk::cImage*, Tovk::sGuiColor3f, float,
               Tovk::cGuiMaterial*, float) override
     {

@@ -3,6 +3,7 @@
 #include "Core/math/matrix4.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderRoot.h"
+#include "Support/LightmapCommands.h"
 #include "r3d-bgfx/r3d.h"
 #include "r3d-bgfx/scene/LightNode.h"
 
@@ -15,6 +16,7 @@ using namespace Tovk;
 
 void CrateScene::build()
 {
+    registerLightmapCommands();
     pipeline = cRenderResPipeline("forward.pipeline", 0);
     // 24 corners: each face has its own normal.
     const float faces[6][3] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};

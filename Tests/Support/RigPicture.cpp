@@ -39,11 +39,13 @@ ScreenPixels shootRig(GameplayWorldRig& rig, const char* name)
     // The share screenshot passes on the graphics layer's BGRA order; the picture file wants RGBA.
     for (std::size_t i = 0; i + 3 < pixels.rgba.size(); i += 4)
         std::swap(pixels.rgba[i], pixels.rgba[i + 2]);
-    const std::filesystem::path dir = std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures";
-    std::filesystem::create_directories(dir);
+    // A name may hold folders of its own ("modes/rampage"): they are made with the file.
+    const std::filesystem::path file =
+        std::filesystem::path(DT_BINARY_DIR) / "Tests" / "pictures" / (std::string(name) + ".png");
+    std::filesystem::create_directories(file.parent_path());
     if (!pixels.rgba.empty())
-        stbi_write_png((dir / (std::string(name) + ".png")).string().c_str(), int(pixels.width),
-                       int(pixels.height), 4, pixels.rgba.data(), int(pixels.width) * 4);
+        stbi_write_png(file.string().c_str(), int(pixels.width), int(pixels.height), 4, pixels.rgba.data(),
+                       int(pixels.width) * 4);
     return pixels;
 }
 

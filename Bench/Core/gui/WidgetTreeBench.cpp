@@ -30,10 +30,10 @@ public:
     }
     void end() override {}
     void clearScreen(float, float, float, float) override {}
-    void setTransform(eGuiTransform, const sGuiTransform& t) override { mModel.back() = t; }
-    void mulTransform(eGuiTransform, const sGuiTransform& t) override { mModel.back() *= t; }
-    void pushTransform(eGuiTransform) override { mModel.push_back(mModel.back()); }
-    void popTransform(eGuiTransform) override { mModel.pop_back(); }
+    void setTransform(eGuiTransform::Enum, const sGuiTransform& t) override { mModel.back() = t; }
+    void mulTransform(eGuiTransform::Enum, const sGuiTransform& t) override { mModel.back() *= t; }
+    void pushTransform(eGuiTransform::Enum) override { mModel.push_back(mModel.back()); }
+    void popTransform(eGuiTransform::Enum) override { mModel.pop_back(); }
     void set3DTransform(const float*, unsigned) override {}
     void set3DDepthTexture(unsigned) override {}
     void setView(unsigned char) override {}
@@ -47,8 +47,8 @@ public:
     void invalidateMaterial() override {}
     void setLayerImage(int, cImage*) override {}
     void setColor(float, float, float, float) override {}
-    void draw(eGuiPrimitive, void*, unsigned, unsigned) override {}
-    void draw(eGuiPrimitive, void*, unsigned, unsigned, unsigned short*, unsigned) override {}
+    void draw(eGuiPrimitive::Enum, void*, unsigned, unsigned) override {}
+    void draw(eGuiPrimitive::Enum, void*, unsigned, unsigned, unsigned short*, unsigned) override {}
     void draw(sGuiRenderQuad*, unsigned, cImage*, sGuiColor3f, float, cGuiMaterial*, float) override {}
     void uploadMaterialData() override {}
     void applyMaterial() override {}

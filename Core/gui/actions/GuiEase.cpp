@@ -7,7 +7,7 @@
 namespace Tovk
 {
 
-float easeFunction(eGuiEaseFunction type, float t, float k)
+float easeFunction(eGuiEaseFunction::Enum type, float t, float k)
 {
     switch (type)
     {

@@ -13,7 +13,8 @@ template <class P> class cGuiLinearTo : public cGuiFiniteTimeAction
 public:
     using tValue = typename sGuiTweenValue<P>::tValue;
 
-    cGuiLinearTo(float duration, P* property, const tValue& target, eGuiEaseFunction ease, float parameter)
+    cGuiLinearTo(float duration, P* property, const tValue& target, eGuiEaseFunction::Enum ease,
+                 float parameter)
         : cGuiFiniteTimeAction(duration), mProperty(property), mTarget(target), mEase(ease),
           mParameter(parameter)
     {
@@ -39,7 +40,7 @@ private:
     P* mProperty;
     tValue mTarget;
     tValue mStart{};
-    eGuiEaseFunction mEase;
+    eGuiEaseFunction::Enum mEase;
     float mParameter;
 };
 
@@ -49,7 +50,8 @@ template <class P> class cGuiLinearBy : public cGuiFiniteTimeAction
 public:
     using tValue = typename sGuiTweenValue<P>::tValue;
 
-    cGuiLinearBy(float duration, P* property, const tValue& change, eGuiEaseFunction ease, float parameter)
+    cGuiLinearBy(float duration, P* property, const tValue& change, eGuiEaseFunction::Enum ease,
+                 float parameter)
         : cGuiFiniteTimeAction(duration), mProperty(property), mChange(change), mEase(ease),
           mParameter(parameter)
     {
@@ -76,7 +78,7 @@ private:
     P* mProperty;
     tValue mChange;
     float mLastEased = 0.0f;
-    eGuiEaseFunction mEase;
+    eGuiEaseFunction::Enum mEase;
     float mParameter;
 };
 
@@ -87,7 +89,7 @@ public:
     using tValue = typename sGuiTweenValue<P>::tValue;
 
     cGuiLinearFromTo(float duration, P* property, const tValue& first, const tValue& last,
-                     eGuiEaseFunction ease, float parameter)
+                     eGuiEaseFunction::Enum ease, float parameter)
         : cGuiFiniteTimeAction(duration), mProperty(property), mFirst(first), mLast(last), mEase(ease),
           mParameter(parameter)
     {
@@ -106,7 +108,7 @@ private:
     P* mProperty;
     tValue mFirst;
     tValue mLast;
-    eGuiEaseFunction mEase;
+    eGuiEaseFunction::Enum mEase;
     float mParameter;
 };
 
@@ -131,14 +133,14 @@ private:
 
 template <class P>
 cGuiLinearTo<P>* GuiLinearTo(float duration, P* property, const typename sGuiTweenValue<P>::tValue& target,
-                             eGuiEaseFunction ease, float parameter)
+                             eGuiEaseFunction::Enum ease, float parameter)
 {
     return new cGuiLinearTo<P>(duration, property, target, ease, parameter);
 }
 
 template <class P>
 cGuiLinearBy<P>* GuiLinearBy(float duration, P* property, const typename sGuiTweenValue<P>::tValue& change,
-                             eGuiEaseFunction ease, float parameter)
+                             eGuiEaseFunction::Enum ease, float parameter)
 {
     return new cGuiLinearBy<P>(duration, property, change, ease, parameter);
 }
@@ -146,7 +148,7 @@ cGuiLinearBy<P>* GuiLinearBy(float duration, P* property, const typename sGuiTwe
 template <class P>
 cGuiLinearFromTo<P>*
 GuiLinearFromTo(float duration, P* property, const typename sGuiTweenValue<P>::tValue& first,
-                const typename sGuiTweenValue<P>::tValue& last, eGuiEaseFunction ease, float parameter)
+                const typename sGuiTweenValue<P>::tValue& last, eGuiEaseFunction::Enum ease, float parameter)
 {
     return new cGuiLinearFromTo<P>(duration, property, first, last, ease, parameter);
 }

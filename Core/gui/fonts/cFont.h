@@ -16,7 +16,7 @@ public:
     /// Code point of a byte sequence that is not valid UTF-8.
     static constexpr unsigned kInvalidCodePoint = 0xFFFFFFFF;
 
-    cFont(const char* name, eGuiResourceType type) : cGuiResource(name, type) {}
+    cFont(const char* name, eGuiResourceType::Enum type) : cGuiResource(name, type) {}
 
     /// Width in pixels of the first `count` characters.
     virtual int getWidth(const char* text, unsigned count) = 0;

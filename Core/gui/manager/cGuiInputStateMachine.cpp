@@ -24,7 +24,7 @@ void cGuiInputStateMachine::update(float dt)
     mSinceController += dt;
 }
 
-void cGuiInputStateMachine::setStateEnabled(eGuiInputState state, bool enabled)
+void cGuiInputStateMachine::setStateEnabled(eGuiInputState::Enum state, bool enabled)
 {
     switch (state)
     {

@@ -4,12 +4,15 @@ namespace Tovk
 {
 
 /// The kinds of input the GUI tells apart.
-enum class eGuiInputState : int
+namespace eGuiInputState
+{
+enum Enum : int
 {
     Touch = 0,
     Keys = 1,
     Controller = 2,
 };
+} // namespace eGuiInputState
 
 /// Which kind of input the player uses now: touch before keys before controller, each kept while it
 /// was used within the last few seconds.
@@ -23,9 +26,9 @@ public:
 
     /// Chooses the mode from the clocks, then advances them by `dt`.
     void update(float dt);
-    void setStateEnabled(eGuiInputState state, bool enabled);
+    void setStateEnabled(eGuiInputState::Enum state, bool enabled);
 
-    eGuiInputState getMode() const { return mMode; }
+    eGuiInputState::Enum getMode() const { return mMode; }
     void touchUsed() { mSinceTouch = 0.0f; }
     void keysUsed() { mSinceKeys = 0.0f; }
     void controllerUsed() { mSinceController = 0.0f; }
@@ -34,7 +37,7 @@ public:
     float getSecondsSinceController() const { return mSinceController; }
 
 private:
-    eGuiInputState mMode = eGuiInputState::Touch;
+    eGuiInputState::Enum mMode = eGuiInputState::Touch;
     bool mTouchEnabled = true;
     bool mKeysEnabled = true;
     bool mControllerEnabled = true;

@@ -42,39 +42,42 @@ struct sGuiRendererStat;
 template <class T> struct sGuiResourceKind;
 template <> struct sGuiResourceKind<cImage>
 {
-    static constexpr eGuiResourceType kType = eGuiResourceType::Image;
+    static constexpr eGuiResourceType::Enum kType = eGuiResourceType::Image;
 };
 template <> struct sGuiResourceKind<cImageAtlas>
 {
-    static constexpr eGuiResourceType kType = eGuiResourceType::ImageAtlas;
+    static constexpr eGuiResourceType::Enum kType = eGuiResourceType::ImageAtlas;
 };
 template <> struct sGuiResourceKind<cFont>
 {
-    static constexpr eGuiResourceType kType = eGuiResourceType::Font;
+    static constexpr eGuiResourceType::Enum kType = eGuiResourceType::Font;
 };
 template <> struct sGuiResourceKind<cFixFont>
 {
-    static constexpr eGuiResourceType kType = eGuiResourceType::FixFont;
+    static constexpr eGuiResourceType::Enum kType = eGuiResourceType::FixFont;
 };
 template <> struct sGuiResourceKind<cBMFont>
 {
-    static constexpr eGuiResourceType kType = eGuiResourceType::BMFont;
+    static constexpr eGuiResourceType::Enum kType = eGuiResourceType::BMFont;
 };
 template <> struct sGuiResourceKind<cGuiMaterial>
 {
-    static constexpr eGuiResourceType kType = eGuiResourceType::Material;
+    static constexpr eGuiResourceType::Enum kType = eGuiResourceType::Material;
 };
 template <> struct sGuiResourceKind<cParticle2DFile>
 {
-    static constexpr eGuiResourceType kType = eGuiResourceType::Particle2DFile;
+    static constexpr eGuiResourceType::Enum kType = eGuiResourceType::Particle2DFile;
 };
 
 /// What getStat reports.
-enum class eGuiStat : int
+namespace eGuiStat
+{
+enum Enum : int
 {
     ImageMemory = 0, ///< Megabytes of image pixels.
     DrawCalls = 1,   ///< Draws of the last drawn frame.
 };
+} // namespace eGuiStat
 
 /// The GUI's singleton: the root of the widget tree, the window it covers, the input path from the
 /// shell into the tree, the hovered widget, the queues that step widgets and actions, and the table of
@@ -149,11 +152,11 @@ public:
     cEventQueue& getScheduleQueue() { return mScheduleQueue; }
 
     // Resource table.
-    const std::string& getPathPrefix(eGuiResourceType type) const;
-    void setPathPrefix(eGuiResourceType type, const char* prefix);
-    cGuiResource* loadResource(eGuiResourceType type, const char* name, bool unused);
-    cGuiResource* findResource(eGuiResourceType type, const char* name) const;
-    cGuiResource* addResource(eGuiResourceType type, const char* name);
+    const std::string& getPathPrefix(eGuiResourceType::Enum type) const;
+    void setPathPrefix(eGuiResourceType::Enum type, const char* prefix);
+    cGuiResource* loadResource(eGuiResourceType::Enum type, const char* name, bool unused);
+    cGuiResource* findResource(eGuiResourceType::Enum type, const char* name) const;
+    cGuiResource* addResource(eGuiResourceType::Enum type, const char* name);
     bool loadResource(cGuiResource* resource);
     void releaseUnusedResources();
     void releaseUnusedResourcesWithPrefix(const char* prefix);
@@ -161,7 +164,7 @@ public:
     void reloadGraphicsResources();
     void reloadLocalizedResources();
     void reloadResource(const char* name);
-    float getStat(eGuiStat stat) const;
+    float getStat(eGuiStat::Enum stat) const;
     cImage* getWhiteImage() const;
     std::size_t getResourceCount() const { return mResources.size(); }
 

@@ -27,7 +27,7 @@ constexpr float kBytesPerPixel = 4.0f;
 constexpr float kBytesPerMegabyte = 1024.0f * 1024.0f;
 
 /// A font asked for by name alone is fixed or bitmap by its extension.
-eGuiResourceType resolveFontType(const char* name)
+eGuiResourceType::Enum resolveFontType(const char* name)
 {
     const char* dot = std::strrchr(name, '.');
     const bool fixed = dot && strcasecmp(dot + 1, kFixedFontExtension) == 0;
@@ -40,17 +40,17 @@ bool loadFromFile(cGuiResource* resource, const shared_ptr<cFile>& file)
 }
 } // namespace
 
-const std::string& cGuiManager::getPathPrefix(eGuiResourceType type) const
+const std::string& cGuiManager::getPathPrefix(eGuiResourceType::Enum type) const
 {
     return mPathPrefixes[static_cast<int>(type)];
 }
 
-void cGuiManager::setPathPrefix(eGuiResourceType type, const char* prefix)
+void cGuiManager::setPathPrefix(eGuiResourceType::Enum type, const char* prefix)
 {
     mPathPrefixes[static_cast<int>(type)] = prefix ? prefix : "";
 }
 
-cGuiResource* cGuiManager::loadResource(eGuiResourceType type, const char* name, bool)
+cGuiResource* cGuiManager::loadResource(eGuiResourceType::Enum type, const char* name, bool)
 {
     if (!name || !*name)
         return nullptr;
@@ -68,7 +68,7 @@ cGuiResource* cGuiManager::loadResource(eGuiResourceType type, const char* name,
     return resource;
 }
 
-cGuiResource* cGuiManager::findResource(eGuiResourceType, const char* name) const
+cGuiResource* cGuiManager::findResource(eGuiResourceType::Enum, const char* name) const
 {
     if (!name)
         return nullptr;
@@ -76,7 +76,7 @@ cGuiResource* cGuiManager::findResource(eGuiResourceType, const char* name) cons
     return found == mResources.end() ? nullptr : found->second.get();
 }
 
-cGuiResource* cGuiManager::addResource(eGuiResourceType type, const char* name)
+cGuiResource* cGuiManager::addResource(eGuiResourceType::Enum type, const char* name)
 {
     if (!name)
         return nullptr;
@@ -230,7 +230,7 @@ void cGuiManager::reloadResource(const char* name)
     loadUnloadedResources();
 }
 
-float cGuiManager::getStat(eGuiStat stat) const
+float cGuiManager::getStat(eGuiStat::Enum stat) const
 {
     switch (stat)
     {

@@ -14,7 +14,7 @@ public:
     virtual ~cGuiResourceLoader() = default;
 
     /// The file of the resource, or null when there is none.
-    virtual shared_ptr<cFile> loadResource(eGuiResourceType type, const char* name) = 0;
+    virtual shared_ptr<cFile> loadResource(eGuiResourceType::Enum type, const char* name) = 0;
 };
 
 } // namespace Tovk

@@ -19,7 +19,7 @@ bool hasData(const shared_ptr<cFile>& file)
 }
 } // namespace
 
-shared_ptr<cFile> cGuiResourceLoader_cFile::loadResource(eGuiResourceType type, const char* name)
+shared_ptr<cFile> cGuiResourceLoader_cFile::loadResource(eGuiResourceType::Enum type, const char* name)
 {
     cFileManager* files = cFileManager::mSingleton;
     if (!files || !name)

@@ -10,7 +10,7 @@ namespace Tovk
 class cGuiResourceLoader_cFile : public cGuiResourceLoader
 {
 public:
-    shared_ptr<cFile> loadResource(eGuiResourceType type, const char* name) override;
+    shared_ptr<cFile> loadResource(eGuiResourceType::Enum type, const char* name) override;
 };
 
 } // namespace Tovk

@@ -13,13 +13,18 @@ class cImage;
 class cGuiMaterial;
 
 /// The two transform stacks of the GUI renderer.
-enum class eGuiTransform : int
+namespace eGuiTransform
+{
+enum Enum : int
 {
     Model = 0,      ///< The widgets' transform.
     Projection = 1, ///< GUI units to clip space.
 };
+} // namespace eGuiTransform
 
-enum class eGuiPrimitive : int
+namespace eGuiPrimitive
+{
+enum Enum : int
 {
     Points = 0,
     Lines = 1,
@@ -27,6 +32,7 @@ enum class eGuiPrimitive : int
     Triangles = 3,
     Quads = 4, ///< Four vertices per quad, drawn through the shared quad index buffer.
 };
+} // namespace eGuiPrimitive
 
 /// Bits of a vertex format, stored in this order inside a vertex.
 namespace eGuiVertexFormat
@@ -69,10 +75,10 @@ public:
     virtual void end() = 0;
     virtual void clearScreen(float r, float g, float b, float a) = 0;
 
-    virtual void setTransform(eGuiTransform which, const sGuiTransform& transform) = 0;
-    virtual void mulTransform(eGuiTransform which, const sGuiTransform& transform) = 0;
-    virtual void pushTransform(eGuiTransform which) = 0;
-    virtual void popTransform(eGuiTransform which) = 0;
+    virtual void setTransform(eGuiTransform::Enum which, const sGuiTransform& transform) = 0;
+    virtual void mulTransform(eGuiTransform::Enum which, const sGuiTransform& transform) = 0;
+    virtual void pushTransform(eGuiTransform::Enum which) = 0;
+    virtual void popTransform(eGuiTransform::Enum which) = 0;
     /// A 3D matrix after the GUI transform (column-major 4 x 4), or null to draw flat again.
     virtual void set3DTransform(const float* matrix, unsigned depth) = 0;
     virtual void set3DDepthTexture(unsigned texture) = 0;
@@ -91,8 +97,8 @@ public:
     virtual void setLayerImage(int layer, cImage* image) = 0;
     virtual void setColor(float r, float g, float b, float a) = 0;
 
-    virtual void draw(eGuiPrimitive primitive, void* vertices, unsigned count, unsigned format) = 0;
-    virtual void draw(eGuiPrimitive primitive, void* vertices, unsigned count, unsigned format,
+    virtual void draw(eGuiPrimitive::Enum primitive, void* vertices, unsigned count, unsigned format) = 0;
+    virtual void draw(eGuiPrimitive::Enum primitive, void* vertices, unsigned count, unsigned format,
                       unsigned short* indices, unsigned indexCount) = 0;
     virtual void draw(sGuiRenderQuad* quads, unsigned count, cImage* image, sGuiColor3f color, float opacity,
                       cGuiMaterial* material, float rotation) = 0;

@@ -184,7 +184,7 @@ void cGuiRendererBgfx::clearScreen(float r, float g, float b, float a)
     bgfx::touch(mView);
 }
 
-std::vector<sGuiTransform>* cGuiRendererBgfx::stack(eGuiTransform which)
+std::vector<sGuiTransform>* cGuiRendererBgfx::stack(eGuiTransform::Enum which)
 {
     switch (which)
     {
@@ -196,19 +196,19 @@ std::vector<sGuiTransform>* cGuiRendererBgfx::stack(eGuiTransform which)
     return nullptr;
 }
 
-void cGuiRendererBgfx::setTransform(eGuiTransform which, const sGuiTransform& transform)
+void cGuiRendererBgfx::setTransform(eGuiTransform::Enum which, const sGuiTransform& transform)
 {
     if (std::vector<sGuiTransform>* s = stack(which); s && !s->empty())
         s->back() = transform;
 }
 
-void cGuiRendererBgfx::mulTransform(eGuiTransform which, const sGuiTransform& transform)
+void cGuiRendererBgfx::mulTransform(eGuiTransform::Enum which, const sGuiTransform& transform)
 {
     if (std::vector<sGuiTransform>* s = stack(which); s && !s->empty())
         s->back() *= transform;
 }
 
-void cGuiRendererBgfx::pushTransform(eGuiTransform which)
+void cGuiRendererBgfx::pushTransform(eGuiTransform::Enum which)
 {
     if (std::vector<sGuiTransform>* s = stack(which); s && !s->empty())
     {
@@ -217,7 +217,7 @@ void cGuiRendererBgfx::pushTransform(eGuiTransform which)
     }
 }
 
-void cGuiRendererBgfx::popTransform(eGuiTransform which)
+void cGuiRendererBgfx::popTransform(eGuiTransform::Enum which)
 {
     // The bottom entry stays, so that the top is always there to read.
     if (std::vector<sGuiTransform>* s = stack(which); s && s->size() > 1)
@@ -349,7 +349,7 @@ float cGuiRendererBgfx::getColorAlphaMultiplier()
     return mAlphaStack.empty() ? 1.0f : mAlphaStack.back();
 }
 
-void cGuiRendererBgfx::draw(eGuiPrimitive, void*, unsigned, unsigned, unsigned short*, unsigned)
+void cGuiRendererBgfx::draw(eGuiPrimitive::Enum, void*, unsigned, unsigned, unsigned short*, unsigned)
 {
     cLogger::logInternal(eLogSeverity::CodeError, kLogCategory,
                          "Draw with indices is not supported on bgfx backend. This function is obsolete.");

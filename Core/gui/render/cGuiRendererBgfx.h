@@ -40,10 +40,10 @@ public:
     void end() override;
     void clearScreen(float r, float g, float b, float a) override;
 
-    void setTransform(eGuiTransform which, const sGuiTransform& transform) override;
-    void mulTransform(eGuiTransform which, const sGuiTransform& transform) override;
-    void pushTransform(eGuiTransform which) override;
-    void popTransform(eGuiTransform which) override;
+    void setTransform(eGuiTransform::Enum which, const sGuiTransform& transform) override;
+    void mulTransform(eGuiTransform::Enum which, const sGuiTransform& transform) override;
+    void pushTransform(eGuiTransform::Enum which) override;
+    void popTransform(eGuiTransform::Enum which) override;
     void set3DTransform(const float* matrix, unsigned depth) override;
     void set3DDepthTexture(unsigned texture) override;
     /// The view of the GUI's first batches in each frame (30 unless set otherwise).
@@ -62,8 +62,8 @@ public:
     void setLayerImage(int layer, cImage* image) override;
     void setColor(float r, float g, float b, float a) override;
 
-    void draw(eGuiPrimitive primitive, void* vertices, unsigned count, unsigned format) override;
-    void draw(eGuiPrimitive primitive, void* vertices, unsigned count, unsigned format,
+    void draw(eGuiPrimitive::Enum primitive, void* vertices, unsigned count, unsigned format) override;
+    void draw(eGuiPrimitive::Enum primitive, void* vertices, unsigned count, unsigned format,
               unsigned short* indices, unsigned indexCount) override;
     void draw(sGuiRenderQuad* quads, unsigned count, cImage* image, sGuiColor3f color, float opacity,
               cGuiMaterial* material, float rotation) override;
@@ -108,7 +108,7 @@ private:
     /// The first view id after the 3D views rendered last; the current view when there is none.
     unsigned char viewAfter3D() const;
     void destroyDeviceObjects();
-    std::vector<sGuiTransform>* stack(eGuiTransform which);
+    std::vector<sGuiTransform>* stack(eGuiTransform::Enum which);
     void computeTransform(float* matrix);
     void uploadUniforms();
     void batchFlush();

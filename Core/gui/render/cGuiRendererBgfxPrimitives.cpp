@@ -27,7 +27,7 @@ unsigned vertexBytes(unsigned format)
     return bytes;
 }
 
-uint64_t primitiveState(eGuiPrimitive primitive)
+uint64_t primitiveState(eGuiPrimitive::Enum primitive)
 {
     switch (primitive)
     {
@@ -45,7 +45,7 @@ uint64_t primitiveState(eGuiPrimitive primitive)
 }
 } // namespace
 
-void cGuiRendererBgfx::draw(eGuiPrimitive primitive, void* vertices, unsigned count, unsigned format)
+void cGuiRendererBgfx::draw(eGuiPrimitive::Enum primitive, void* vertices, unsigned count, unsigned format)
 {
     // An empty scissor drops these as it drops the batches: the cached handle is the previous one.
     if ((mFlags & eGuiRendererFlags::DropDraws) || mScissorEmpty || !mPrimitiveMaterial ||

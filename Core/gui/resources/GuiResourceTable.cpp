@@ -16,7 +16,7 @@ cGuiManager* manager()
 class cFileCapture : public cGuiResource
 {
 public:
-    cFileCapture(const char* name, eGuiResourceType type) : cGuiResource(name, type) {}
+    cFileCapture(const char* name, eGuiResourceType::Enum type) : cGuiResource(name, type) {}
     bool load(void* data, unsigned size) override
     {
         if (!data || size == 0 || !mFile->copyData(data, size))
@@ -43,7 +43,7 @@ cGuiResource* find(const char* name)
     return manager() ? manager()->findResource(eGuiResourceType::Image, name) : nullptr;
 }
 
-cGuiResource* add(eGuiResourceType type, const char* name)
+cGuiResource* add(eGuiResourceType::Enum type, const char* name)
 {
     return manager() ? manager()->addResource(type, name) : nullptr;
 }
@@ -53,12 +53,12 @@ bool load(cGuiResource* resource)
     return manager() && manager()->loadResource(resource);
 }
 
-cGuiResource* loadByName(eGuiResourceType type, const char* name)
+cGuiResource* loadByName(eGuiResourceType::Enum type, const char* name)
 {
     return manager() ? manager()->loadResource(type, name, false) : nullptr;
 }
 
-shared_ptr<cFile> loadFile(eGuiResourceType type, const char* name)
+shared_ptr<cFile> loadFile(eGuiResourceType::Enum type, const char* name)
 {
     if (!manager())
         return nullptr;

@@ -20,13 +20,13 @@ bool available();
 /// The resource of that name, whatever its type, or null.
 cGuiResource* find(const char* name);
 /// Creates an unloaded resource and enters it under its name; null when it cannot be made.
-cGuiResource* add(eGuiResourceType type, const char* name);
+cGuiResource* add(eGuiResourceType::Enum type, const char* name);
 /// Loads a resource from its file; its loaded flag.
 bool load(cGuiResource* resource);
 /// The resource of that name, created and loaded when it is new (loaded or not, it is returned).
-cGuiResource* loadByName(eGuiResourceType type, const char* name);
+cGuiResource* loadByName(eGuiResourceType::Enum type, const char* name);
 /// The bytes of a resource's file through the manager's loader; null when there is none.
-shared_ptr<cFile> loadFile(eGuiResourceType type, const char* name);
+shared_ptr<cFile> loadFile(eGuiResourceType::Enum type, const char* name);
 /// The manager's white image, "__white4x4__".
 cImage* whiteImage();
 cGuiRenderer* renderer();

@@ -3,7 +3,10 @@
 namespace Tovk
 {
 
-cGuiResource::cGuiResource(const char* name, eGuiResourceType type) : mType(type), mName(name ? name : "") {}
+cGuiResource::cGuiResource(const char* name, eGuiResourceType::Enum type)
+    : mType(type), mName(name ? name : "")
+{
+}
 
 cGuiResource* cGuiResource::clone(const char*)
 {

@@ -13,7 +13,7 @@ namespace Tovk
 class cGuiResource : public cSmartPtrBase
 {
 public:
-    cGuiResource(const char* name, eGuiResourceType type);
+    cGuiResource(const char* name, eGuiResourceType::Enum type);
     ~cGuiResource() override = default;
     cGuiResource(const cGuiResource&) = delete;
     cGuiResource& operator=(const cGuiResource&) = delete;
@@ -26,7 +26,7 @@ public:
     /// No resource can be copied; kept for the resource interface.
     virtual cGuiResource* clone(const char* name);
 
-    eGuiResourceType getType() const { return mType; }
+    eGuiResourceType::Enum getType() const { return mType; }
     const char* getName() const { return mName.c_str(); }
     const std::string& getNameString() const { return mName; }
     bool isLoaded() const { return mLoaded; }
@@ -35,7 +35,7 @@ protected:
     void setLoaded(bool loaded) { mLoaded = loaded; }
 
 private:
-    eGuiResourceType mType;
+    eGuiResourceType::Enum mType;
     std::string mName; ///< The name it is found and loaded under.
     bool mLoaded = false;
 };

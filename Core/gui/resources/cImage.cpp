@@ -9,7 +9,7 @@ cImage::cImage(const char* name)
 {
 }
 
-void cImage::setFilter(eImageFilter min, eImageFilter mag)
+void cImage::setFilter(eImageFilter::Enum min, eImageFilter::Enum mag)
 {
     mFilterMin = min;
     mFilterMag = mag;
@@ -26,7 +26,7 @@ void cImage::setBuffered(bool buffered)
     mBuffered = buffered;
 }
 
-void cImage::setDefaultFilter(eImageFilter min, eImageFilter mag)
+void cImage::setDefaultFilter(eImageFilter::Enum min, eImageFilter::Enum mag)
 {
     mDefaultFilterMin = min;
     mDefaultFilterMag = mag;

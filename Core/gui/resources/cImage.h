@@ -18,11 +18,12 @@ public:
 
     using cGuiResource::load;
     /// Creates the texture from raw pixels, rows from the top.
-    virtual bool load(void* pixels, unsigned size, unsigned width, unsigned height, eImageFormat format) = 0;
+    virtual bool load(void* pixels, unsigned size, unsigned width, unsigned height,
+                      eImageFormat::Enum format) = 0;
     /// Makes this image the rectangle `rect` (pixels, y from the top row) of `source`'s texture.
     virtual bool load(cImage* source, const sGuiRectanglei& rect) = 0;
 
-    virtual void setFilter(eImageFilter min, eImageFilter mag);
+    virtual void setFilter(eImageFilter::Enum min, eImageFilter::Enum mag);
     /// Applies to textures created afterwards.
     virtual void setWrap(bool u, bool v);
     /// Keeps a copy of the pixels in system memory; switching it off frees the copy.
@@ -32,7 +33,7 @@ public:
     /// Sends the edited system-memory copy to the texture.
     virtual void upload() {}
 
-    static void setDefaultFilter(eImageFilter min, eImageFilter mag);
+    static void setDefaultFilter(eImageFilter::Enum min, eImageFilter::Enum mag);
 
     int getTextureWidth() const { return mTextureWidth; }
     int getTextureHeight() const { return mTextureHeight; }
@@ -44,12 +45,12 @@ public:
     float getUOffset() const { return mUOffset; }
     float getVScale() const { return mVScale; }
     float getVOffset() const { return mVOffset; }
-    eImageFilter getFilterMin() const { return mFilterMin; }
-    eImageFilter getFilterMag() const { return mFilterMag; }
+    eImageFilter::Enum getFilterMin() const { return mFilterMin; }
+    eImageFilter::Enum getFilterMag() const { return mFilterMag; }
     bool getWrapU() const { return mWrapU; }
     bool getWrapV() const { return mWrapV; }
     bool isBuffered() const { return mBuffered; }
-    eImageFormat getFormat() const { return mFormat; }
+    eImageFormat::Enum getFormat() const { return mFormat; }
 
 protected:
     int mTextureWidth = 0; ///< Pixels of the whole texture, also for a sub-image.
@@ -60,15 +61,15 @@ protected:
     float mUOffset = 0.0f;
     float mVScale = 1.0f;
     float mVOffset = 0.0f;
-    eImageFilter mFilterMin;
-    eImageFilter mFilterMag;
+    eImageFilter::Enum mFilterMin;
+    eImageFilter::Enum mFilterMag;
     bool mWrapU = false; ///< false: clamp.
     bool mWrapV = false;
     bool mBuffered = false;
-    eImageFormat mFormat = eImageFormat::None;
+    eImageFormat::Enum mFormat = eImageFormat::None;
 
-    static inline eImageFilter mDefaultFilterMin = eImageFilter::Linear;
-    static inline eImageFilter mDefaultFilterMag = eImageFilter::Linear;
+    static inline eImageFilter::Enum mDefaultFilterMin = eImageFilter::Linear;
+    static inline eImageFilter::Enum mDefaultFilterMag = eImageFilter::Linear;
 };
 
 } // namespace Tovk

@@ -17,7 +17,7 @@ namespace
 {
 constexpr const char* kLogCategory = "Gui";
 
-uint64_t pixelBytes(unsigned width, unsigned height, eImageFormat format)
+uint64_t pixelBytes(unsigned width, unsigned height, eImageFormat::Enum format)
 {
     return uint64_t(width) * height * gTextureFormatInfos[int(format)].bytesPerPixel;
 }
@@ -59,7 +59,7 @@ bool cImageBgfx::load(void* data, unsigned size)
     return result;
 }
 
-bool cImageBgfx::load(void* pixels, unsigned size, unsigned width, unsigned height, eImageFormat format)
+bool cImageBgfx::load(void* pixels, unsigned size, unsigned width, unsigned height, eImageFormat::Enum format)
 {
     if (isLoaded())
         return false;
@@ -176,7 +176,7 @@ uint32_t cImageBgfx::computeFlags() const
     return flags;
 }
 
-void cImageBgfx::setFilter(eImageFilter min, eImageFilter mag)
+void cImageBgfx::setFilter(eImageFilter::Enum min, eImageFilter::Enum mag)
 {
     if (min == mFilterMin && mag == mFilterMag)
         return;

@@ -19,12 +19,13 @@ public:
 
     /// Decodes an image file (PNG, JPEG, ...) into RGBA8.
     bool load(void* data, unsigned size) override;
-    bool load(void* pixels, unsigned size, unsigned width, unsigned height, eImageFormat format) override;
+    bool load(void* pixels, unsigned size, unsigned width, unsigned height,
+              eImageFormat::Enum format) override;
     bool load(cImage* source, const sGuiRectanglei& rect) override;
     bool unload() override;
     bool reuploadDeviceResources() override;
 
-    void setFilter(eImageFilter min, eImageFilter mag) override;
+    void setFilter(eImageFilter::Enum min, eImageFilter::Enum mag) override;
     void setBuffered(bool buffered) override;
     void* getBuffer() override { return mPixels; }
     void upload() override;

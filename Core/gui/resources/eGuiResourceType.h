@@ -4,7 +4,9 @@ namespace Tovk
 {
 
 /// Kinds of GUI resource. The values are fixed: the resource table's path prefixes are indexed by them.
-enum class eGuiResourceType : int
+namespace eGuiResourceType
+{
+enum Enum : int
 {
     Image = 0,
     ImageAtlas = 1,
@@ -14,5 +16,6 @@ enum class eGuiResourceType : int
     Material = 5,
     Particle2DFile = 6,
 };
+} // namespace eGuiResourceType
 
 } // namespace Tovk

@@ -6,12 +6,15 @@ namespace Tovk
 {
 
 /// Pixel formats of GUI images; the values index gTextureFormatInfos.
-enum class eImageFormat : int
+namespace eImageFormat
+{
+enum Enum : int
 {
     None = 0,  ///< No texture: an image that only has a size.
     RGBA8 = 1, ///< 4 bytes per pixel.
     R8 = 2,    ///< 1 byte per pixel.
 };
+} // namespace eImageFormat
 
 struct sTextureFormatInfo
 {
@@ -19,7 +22,7 @@ struct sTextureFormatInfo
     unsigned bytesPerPixel;
 };
 
-/// The graphics layer's format and the bytes per pixel of each eImageFormat.
+/// The graphics layer's format and the bytes per pixel of each eImageFormat::Enum.
 inline constexpr sTextureFormatInfo gTextureFormatInfos[] = {
     {bgfx::TextureFormat::Unknown, 1},
     {bgfx::TextureFormat::RGBA8, 4},
@@ -27,10 +30,13 @@ inline constexpr sTextureFormatInfo gTextureFormatInfos[] = {
 };
 
 /// Texture filters of GUI images.
-enum class eImageFilter : int
+namespace eImageFilter
+{
+enum Enum : int
 {
     Point = 0, ///< Nearest texel.
     Linear = 1,
 };
+} // namespace eImageFilter
 
 } // namespace Tovk

@@ -20,12 +20,14 @@
 #include "Game/Services/cAppRater.h"
 #include "Game/Services/cCloudSave.h"
 #include "Game/Services/cDeviceAndSystem.h"
+#include "Platform/android/system_properties.h"
 #include "r3d-bgfx/modules/EngineConfig.h"
 #include "r3d-bgfx/r3d.h"
 
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -82,7 +84,7 @@ bool cApplication::applicationDidFinishLaunching()
     shell::Director* director = shell::Director::sharedDirector();
     shell::EGLView* view = shell::EGLView::sharedOpenGLView();
     director->setOpenGLView(view);
-    srand48(static_cast<long>(std::time(nullptr)));
+    srand48(randomSeed());
     mWindowWidth = static_cast<int>(view->getFrameSize().width);
     mWindowHeight = static_cast<int>(view->getFrameSize().height);
 
@@ -203,6 +205,18 @@ void cApplication::setupLevelOfDetail(bool keepLevelInSafeMode)
         mEngine->setBgfxResetFlags(mLevelOfDetail != 0 ? flags | kDetailResetFlags
                                                        : flags & ~kDetailResetFlags);
     }
+}
+
+long cApplication::randomSeed()
+{
+    char text[PROP_VALUE_MAX] = {};
+    const int length = __system_property_get(kSeedProperty, text);
+    unsigned long long seed = 0;
+    // from_chars, not strtoull: the Java VM sets the process locale.
+    const auto [end, error] = std::from_chars(text, text + length, seed);
+    if (length > 0 && error == std::errc() && end == text + length)
+        return static_cast<long>(seed); // lrand48 keeps the low 32 bits of any seed
+    return static_cast<long>(std::time(nullptr));
 }
 
 void cApplication::checkSafeMode()

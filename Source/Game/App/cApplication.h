@@ -34,6 +34,9 @@ public:
     static constexpr const char* kLogTag = "game";
     static constexpr const char* kConfigFileName = "config.dat";
     static constexpr const char* kSafeModeFile = "safemode";
+    /// A debug property that, when set to a decimal number, seeds the random source in place of
+    /// the clock, so that a scripted run repeats.
+    static constexpr const char* kSeedProperty = "debug.dusktrail.seed";
     static constexpr int kSafeModeValue = 1;
     /// Each world's physics step runs as a job-system task.
     static constexpr unsigned char kEngineFlags = 1;
@@ -106,6 +109,8 @@ public:
     void setupLevelOfDetail(bool keepLevelInSafeMode);
     /// The shader preamble of a level, with the vendor patch when the vendor and system ask for it.
     static std::string buildDetailPreamble(int level, const char* vendor, const std::string& system);
+    /// The seed of lrand48: the seed property when it holds a decimal number, else the clock.
+    static long randomSeed();
     void checkSafeMode();
     void writeSafeModeFlag();
     bool eraseSafeModeFlag();

@@ -27,7 +27,7 @@ using Tovk::sGuiVec2;
 
 namespace
 {
-constexpr Tovk::eGuiEaseFunction kLinear = Tovk::eGuiEaseFunction::Linear;
+constexpr Tovk::eGuiEaseFunction::Enum kLinear = Tovk::eGuiEaseFunction::Linear;
 constexpr float kSlideDistance = 60.0f;
 constexpr float kFadeInSlideRate = 0.5f; ///< Fast at first, settling at the end.
 constexpr float kFadeOutSlideRate = 2.0f;

@@ -45,8 +45,8 @@ constexpr sGuiColor3f kBlack{0.0f, 0.0f, 0.0f};
 constexpr char kGemGlyph = '\x01';
 constexpr char kXpGlyph = '\x02';
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
-constexpr eGuiEaseFunction kSlideEase = eGuiEaseFunction::InversePower;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kSlideEase = eGuiEaseFunction::InversePower;
 constexpr float kSlideRate = 2.0f;
 
 void playSound(eSoundTypes::Enum sound)

@@ -27,7 +27,7 @@ constexpr float kFadeOutDelay = 0.1f;
 constexpr float kFadeOutSeconds = 0.3f;
 constexpr float kRemoveDelay = 0.5f;
 constexpr long long kFadedTags = 5; ///< Children with tags 0 to this fade out.
-constexpr Tovk::eGuiEaseFunction kLinear = Tovk::eGuiEaseFunction::Linear;
+constexpr Tovk::eGuiEaseFunction::Enum kLinear = Tovk::eGuiEaseFunction::Linear;
 
 void setLoadBudget(float seconds)
 {

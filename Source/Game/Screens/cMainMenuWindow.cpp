@@ -62,7 +62,7 @@ cLocalizedString text(const char* value)
     return cLocalizedString(value, FromFLOC);
 }
 
-cGuiFiniteTimeAction* scaleTo(float seconds, float scale, eGuiEaseFunction ease, float parameter)
+cGuiFiniteTimeAction* scaleTo(float seconds, float scale, eGuiEaseFunction::Enum ease, float parameter)
 {
     return GuiLinearTo(seconds, cWidget::getPropertyScale(), scale, ease, parameter);
 }

@@ -70,7 +70,7 @@ void showTile(cAnimSprite* chest, const sChestTile& row)
     chest->setTileIndexInt(0);
 }
 
-cGuiFiniteTimeAction* moveAfter(float delay, float seconds, const sGuiVec2& to, eGuiEaseFunction ease)
+cGuiFiniteTimeAction* moveAfter(float delay, float seconds, const sGuiVec2& to, eGuiEaseFunction::Enum ease)
 {
     return new cGuiSequence(new cGuiDelay(delay),
                             GuiLinearTo(seconds, cWidget::getPropertyPosition(), to, ease, kEasePower),

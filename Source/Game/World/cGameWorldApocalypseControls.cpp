@@ -46,7 +46,7 @@ using namespace Tovk;
 namespace
 {
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 constexpr const char* kThrottleAnim = "THROTTLE ANIM";
 constexpr int kThrottlePulses = 100000;
 constexpr float kPulseHalf = 0.2f; ///< s of each half of the throttle pedal's pulse.

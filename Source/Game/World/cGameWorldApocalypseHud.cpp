@@ -67,7 +67,7 @@ namespace
 {
 
 constexpr const char* kLogTag = "game";
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 constexpr int kHudZ = 3;
 constexpr int kButtonStateBit = 4; ///< Switched off on the pause and exit buttons.
 constexpr int kVehicleWithoutWeapons = 12;

@@ -102,7 +102,7 @@ constexpr float kMapProgressAchieved = 100.0f;
 /// The achievement of a map completed to 100 %, by map id; -1 none.
 constexpr int kMapCompletedAchievement[] = {20, 18, 21, 19, 17, 22};
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 constexpr int kNodeVisible = 1; ///< Render-node flag: drawn.
 
 void revealHint(cWidget* widget, float progress)
@@ -126,7 +126,7 @@ cGuiFiniteTimeAction* colorTo(float duration, const sGuiColor3f& color)
     return GuiLinearTo(duration, cWidget::getPropertyColor(), color, kLinear, 0.0f);
 }
 
-cGuiFiniteTimeAction* rotateBy(float duration, float change, eGuiEaseFunction ease, float parameter)
+cGuiFiniteTimeAction* rotateBy(float duration, float change, eGuiEaseFunction::Enum ease, float parameter)
 {
     return GuiLinearBy(duration, cWidget::getPropertyRotation(), change, ease, parameter);
 }
@@ -136,7 +136,7 @@ cGuiFiniteTimeAction* scaleBy(float duration, float change)
     return GuiLinearBy(duration, cWidget::getPropertyScale(), change, kLinear, 0.0f);
 }
 
-cGuiFiniteTimeAction* moveBy(float duration, const sGuiVec2& change, eGuiEaseFunction ease)
+cGuiFiniteTimeAction* moveBy(float duration, const sGuiVec2& change, eGuiEaseFunction::Enum ease)
 {
     return GuiLinearBy(duration, cWidget::getPropertyPosition(), change, ease, 2.0f);
 }

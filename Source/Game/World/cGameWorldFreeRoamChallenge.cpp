@@ -66,7 +66,7 @@ constexpr int kClearBlastDamage = 100000;
 // A mode may make further challenge actors while the old ones die; they are cleared in later rounds.
 constexpr int kClearRounds = 4;
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 
 /// The tile of each mode's icon, by mode id 0 to 9.
 constexpr int kModeIconTiles[] = {0, 4, 7, 5, 0, 2, 1, 3, 0, 6};

@@ -37,7 +37,7 @@ constexpr const char* kMissionSound = "sounds/missionprogress.wav";
 constexpr const char* kBigFont = "fonts/font_big.fnt";
 constexpr int kTagNothing = 211;
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 
 struct sRewardWord
 {

@@ -105,7 +105,7 @@ constexpr sGuiColor3f kWhite{1.0f, 1.0f, 1.0f};
 constexpr sGuiColor3f kRed{1.0f, 0.0f, 0.0f};
 constexpr sGuiColor3f kBlack{0.0f, 0.0f, 0.0f};
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 
 float randomOffset(float range)
 {

@@ -106,7 +106,7 @@ constexpr sGuiColor3f kBlack{0.0f, 0.0f, 0.0f};
 constexpr sGuiColor3f kRewardColour{0.894f, 0.961f, 0.063f};
 constexpr sGuiColor3f kUnlockedColour{0.349f, 1.0f, 0.369f};
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 
 void play2D(eSoundTypes::Enum sound)
 {

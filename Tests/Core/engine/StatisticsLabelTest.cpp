@@ -22,9 +22,12 @@ using StatisticsLabel = EngineRig;
 TEST_F(StatisticsLabel, ShowsTheFiguresOfHalfASecondOfFrames)
 {
     start(cGameEngine::kRunTasks);
+    shell::Director* director = shell::Director::sharedDirector();
+    // Switched on before the GUI has a root: the label comes with the next call that finds one.
+    director->setDisplayStats(true);
     cWidget* root = new cWidget();
     cGuiManager::mSingleton->setRootWidget(root);
-    shell::Director* director = shell::Director::sharedDirector();
+    EXPECT_EQ(root->getChildCount(), 0);
     director->setDisplayStats(true);
     ASSERT_EQ(root->getChildCount(), 1);
     auto* dock = dynamic_cast<cDockLayout*>(root->getChildren()[0].widget.get());

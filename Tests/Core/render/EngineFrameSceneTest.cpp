@@ -1,6 +1,6 @@
 // A whole scene drawn by the engine's own frame: the game's forward pipeline, mesh shader and
 // materials copied from the content into the data folder, a textured ground, a box floating in the
-// sun, a figure skinned on the GPU and bent by an animation, a sun with four shadow cascades and two
+// sun, a figure skinned on the GPU and bent by an animation, a sun with four shadow cascades and three
 // coloured lamps. The camera stands in a 3D viewport of the GUI tree and draws into a texture that is
 // read back after the frame; the picture goes beside the build output as a PNG.
 
@@ -277,7 +277,11 @@ TEST_F(EngineFrameScene, SunShadowSkinnedFigureAndLampsThroughTheEnginesFrame)
     cRenderNodeLight& blue = addLight(r3dBgfx::LightKinds::Point, 0.1f, 0.2f, 1.0f);
     blue.setAttenuation(0.0f, 5.0f);
     blue.setTransform(-9.0f, 1.0f, 8.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    cRenderNodeLight& green = addLight(r3dBgfx::LightKinds::Point, 0.1f, 1.0f, 0.1f);
+    green.setAttenuation(0.0f, 5.0f);
+    green.setTransform(6.0f, 1.0f, -9.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
 
+    testsupport::registerLightmapCommands();
     pipeline = cRenderResPipeline("forward.pipeline", 0);
     animation = cRenderResAnimation("bend.anim", 0);
     target = cRenderResTexture("target", kWidth, kHeight, kTargetFlags);
@@ -330,9 +334,11 @@ TEST_F(EngineFrameScene, SunShadowSkinnedFigureAndLampsThroughTheEnginesFrame)
     };
     const std::array<int, 4> underRed = colourAt({9.0f, 0.0f, 6.0f});
     const std::array<int, 4> underBlue = colourAt({-9.0f, 0.0f, 8.0f});
+    const std::array<int, 4> underGreen = colourAt({6.0f, 0.0f, -9.0f});
     const std::array<int, 4> between = colourAt({0.0f, 0.0f, 8.0f});
     EXPECT_GT(underRed[0], between[0] + 40);
     EXPECT_GT(underBlue[2], between[2] + 40);
+    EXPECT_GT(underGreen[1], between[1] + 40);
 
     // The top segment follows the top joint alone: halfway through, it is turned by -0.44 about z
     // (the key's quaternion holds half of -0.88) and moved 2.5 along x. Its middle, built at height

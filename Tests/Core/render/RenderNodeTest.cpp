@@ -68,6 +68,7 @@ TEST_F(RenderTest, WrappersOfAModelsSubNodesDieQuietlyAfterTheModel)
     ASSERT_NE(mesh, nullptr);
     const int meshHandle = mesh->getHandle();
     EXPECT_EQ(r3dGetNodeType(meshHandle), 2);
+    EXPECT_EQ(first->getMeshIDs(true), std::vector<int>{meshHandle});
     EXPECT_EQ(first->getChild(0), mesh) << "the recorded wrapper is found again";
 
     delete first;

@@ -114,11 +114,13 @@ TEST(JniHelperThreaded, OtherThreadsAreAttached)
     JavaVm::env();
     JNIEnv* mainEnv = JniHelper::getJNIEnv();
     JNIEnv* workerEnv = nullptr;
+    JNIEnv* engineEnv = nullptr;
     bool found = false;
     std::thread worker(
         [&]
         {
             workerEnv = JniHelper::getJNIEnv();
+            engineEnv = Tovk::getJNIEnv();
             jclass helper = JniHelper::getClassID("java/lang/String", workerEnv);
             found = helper != nullptr;
             if (helper)
@@ -128,6 +130,8 @@ TEST(JniHelperThreaded, OtherThreadsAreAttached)
     EXPECT_NE(mainEnv, nullptr);
     EXPECT_NE(workerEnv, nullptr);
     EXPECT_NE(workerEnv, mainEnv);
+    // The engine's own entry gives the same thread the same environment.
+    EXPECT_EQ(engineEnv, workerEnv);
     EXPECT_TRUE(found);
 }
 

@@ -14,6 +14,7 @@
 #include "Game/Data/cAchievementData.h"
 #include "Game/Data/cMissionManager.h"
 #include "Game/Data/cUserData.h"
+#include "Platform/android/system_properties.h"
 #include "r3d-bgfx/modules/EngineConfig.h"
 #include "r3d-bgfx/r3d.h"
 
@@ -22,6 +23,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -200,6 +202,32 @@ TEST_F(AppTest, DetailPreambleTable)
     for (const sCase& c : cases)
         EXPECT_EQ(cApplication::buildDetailPreamble(c.level, c.vendor, c.system), c.expected)
             << "level " << c.level << " vendor " << (c.vendor ? c.vendor : "(none)") << " " << c.system;
+}
+
+TEST(AppSeed, TheSeedPropertyReplacesTheClockOnlyWhenItIsANumber)
+{
+    struct sCase
+    {
+        const char* value;
+        bool fromProperty;
+        long expected;
+    };
+    const sCase cases[] = {
+        {"12345", true, 12345}, {"18446744073709551615", true, -1}, // the launcher takes any 64-bit seed
+        {"12a", false, 0},      {"-5", false, 0},
+        {"", false, 0},
+    };
+    for (const sCase& c : cases)
+    {
+        ASSERT_EQ(__system_property_set(cApplication::kSeedProperty, c.value), 0);
+        const long before = static_cast<long>(std::time(nullptr));
+        const long seed = cApplication::randomSeed();
+        const long after = static_cast<long>(std::time(nullptr));
+        if (c.fromProperty)
+            EXPECT_EQ(seed, c.expected) << c.value;
+        else
+            EXPECT_TRUE(seed >= before && seed <= after) << "'" << c.value << "' gave " << seed;
+    }
 }
 
 TEST_F(AppTest, ShadowMapSizeOnlyAtTheTopLevel)

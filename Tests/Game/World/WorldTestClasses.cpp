@@ -4,6 +4,7 @@
 #include "Core/world/cGameWorld.h"
 #include "Game/Level/GameClasses.h"
 #include "Support/BoxModel.h"
+#include "Support/LightmapCommands.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,7 @@ tEngineRig::tEngineRig(const char* prefix)
     gl = testsupport::GlContext::get();
     folders = std::make_unique<testsupport::GameFolders>(prefix);
     engine = std::make_unique<Tovk::cGameEngine>(Tovk::cGameEngine::kRunTasks);
+    testsupport::registerLightmapCommands();
     registerWorldClasses();
     boxModel = testsupport::boxModel("box.r3d", {-1.0f, -0.5f, -2.0f}, {1.0f, 0.5f, 2.0f});
     tallModel = testsupport::boxModel("tall.r3d", {0.0f, 0.0f, 0.0f}, {1.0f, 3.0f, 1.0f});

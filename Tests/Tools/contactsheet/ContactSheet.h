@@ -61,7 +61,7 @@ public:
                     : std::string();
     }
 
-    Tovk::shared_ptr<Tovk::cFile> loadResource(Tovk::eGuiResourceType, const char* name) override
+    Tovk::shared_ptr<Tovk::cFile> loadResource(Tovk::eGuiResourceType::Enum, const char* name) override
     {
         return open(name);
     }

@@ -6,6 +6,7 @@
 #include "../geometry/GeometryFile.h"
 #include "../scene/SceneFixture.h"
 
+#include "Support/LightmapCommands.h"
 #include "r3d-bgfx/r3d.h"
 #include "r3d-bgfx/renderer/MeshRenderer.h"
 #include "r3d-bgfx/scene/CameraNode.h"
@@ -147,6 +148,7 @@ protected:
         r3dSetShaderPreambles(kShadowDefines, kShadowDefines, kShadowDefines);
         r3dSetPipelinePreamble(kShadowDefines);
         shader = loadContent(r3dBgfx::ResourceTypes::Shader, "mesh.shader", "shaders/mesh.shader");
+        testsupport::registerLightmapCommands();
         pipeline =
             loadContent(r3dBgfx::ResourceTypes::Pipeline, "forward.pipeline", "pipelines/forward.pipeline");
         ASSERT_NE(shader, 0);

@@ -19,6 +19,7 @@ namespace
 constexpr float kCasterOpacity = 1.0f;
 constexpr float kSplashVolume = 1.0f;
 constexpr const char* kSunShadowUniform = "sunShadowFactor";
+const Tovk::vec3 kSplashColour(0.41960785f, 0.65098041f, 1.0f); ///< Water blue.
 
 std::string formatBox(const Tovk::vec3& v)
 {
@@ -152,8 +153,9 @@ void cActorCubicMesh::splash()
     if (cSoundMgr::mSingleton)
         cSoundMgr::mSingleton->playSound(eSoundTypes::WaterSplash, mPosition, kSplashVolume);
     mSplashed = true;
-    // The spray of kSplashParticles dust particles at the water line belongs to the gameplay world's
-    // mesh particles, which are reached once that world is built (see GameplayWorld.h).
+    if (cGameWorldApocalypse* game = gameplayWorld(mWorld))
+        game->meshParticleBulletDust(
+            kSplashParticles, Tovk::vec3(mPosition.x, game->getWaterLevel(), mPosition.z), kSplashColour);
 }
 
 void cActorCubicMesh::setRenderNodeTransform()

@@ -10,6 +10,7 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
 #include "Game/Actors/Base/GameplayWorld.h"
+#include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldApocalypse.h"
 
@@ -19,6 +20,9 @@
 namespace
 {
 constexpr float kStillSpeedSquared = 1.0f; ///< A thrown actor below this squared speed has landed.
+constexpr int kDebrisType = 0;
+constexpr const char* kDebrisModel = "particles/voxel.r3d";
+constexpr const char* kDebrisPhysics = "particles/voxel.xml";
 } // namespace
 
 void cActorDestroyable::registerClass()
@@ -101,7 +105,8 @@ void cActorDestroyable::update(float dt)
     mAnimQueue.update(dt);
     if (mHitPending.exchange(false))
         mHitEvent.raise(mWorld);
-    // The debris particles advance with the gameplay world's mesh-particle system (see GameplayWorld.h).
+    if (mMeshParticles)
+        mMeshParticles->update(dt);
     if (mHealth == 0)
     {
         mHealth = kDeathHandled;
@@ -141,8 +146,11 @@ void cActorDestroyable::imDestroyed()
 void cActorDestroyable::remove(int, const void*)
 {
     mHealth = 0;
-    // With ExplodeOnScriptRemove the gameplay world also sets off a blast of kScriptBlastRadius,
-    // kScriptBlastForce and kScriptBlastDamage here, once its explosions are reached (see GameplayWorld.h).
+    if (!mExplodeOnScriptRemove)
+        return;
+    if (cGameWorldApocalypse* game = gameplayWorld(mWorld))
+        game->explosionOccured(getPosition(), kScriptBlastRadius, kScriptBlastForce, kScriptBlastDamage,
+                               eExplosionParticleType::Normal, false);
 }
 
 void cActorDestroyable::removePhysics()
@@ -183,11 +191,15 @@ Tovk::cObject* cActorDestroyable::getComponent_(Tovk::cClassInfo* classInfo)
 
 void cActorDestroyable::createMeshParticles()
 {
-    // The debris system is one of the gameplay world's effect systems (see GameplayWorld.h).
+    destroyMeshParticles();
+    mMeshParticles = new cMeshParticleSystem(mWorld);
+    mMeshParticles->setSinkTime(kDebrisFadeSeconds);
+    mMeshParticles->addType(kDebrisType, kDebrisModel, kDebrisPhysics, mScale);
 }
 
 void cActorDestroyable::destroyMeshParticles()
 {
+    delete mMeshParticles;
     mMeshParticles = nullptr;
 }
 

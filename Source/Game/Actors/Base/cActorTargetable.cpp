@@ -61,8 +61,8 @@ void cActorTargetable::createTargetSprite()
     mFingerSprite = new Tovk::cSprite(kFingerImage);
     mFingerSprite->setScale(kFingerScale);
     game->getViewPort()->addChild(mFingerSprite, 0);
-    // The world's health-bar list then runs updateHpSlider each frame; it joins once the gameplay
-    // world's list is reached (see GameplayWorld.h).
+    // The world's health-bar list runs updateHpSlider each frame, which moves the finger.
+    game->addToHpComponentUpdateList(this);
     mFingerBobRising = false;
     mFingerBob = kBobStart;
 }

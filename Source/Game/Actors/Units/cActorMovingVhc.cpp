@@ -16,6 +16,7 @@
 #include "Game/Lightmap/cLightmapper.h"
 #include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/cGameWorldApocalypse.h"
+#include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/cGameWorldHmap.h"
 
 #include <LinearMath/btMatrix3x3.h>
@@ -97,11 +98,25 @@ void cActorMovingVhc::getVelocityVector(Tovk::vec3& forward)
     forward = Tovk::vec3(axis.x(), axis.y(), axis.z());
 }
 
+const cActorMovingVhc::sWorldCasts& cActorMovingVhc::worldCasts() const
+{
+    if (mWorldCasts.world != mWorld)
+    {
+        mWorldCasts.world = mWorld;
+        mWorldCasts.gameplay = gameplayWorld(mWorld);
+        mWorldCasts.heightmap = dynamic_cast<cGameWorldHmap*>(mWorld);
+        mWorldCasts.freeRoam = dynamic_cast<cGameWorldFreeRoam*>(mWorld);
+    }
+    return mWorldCasts;
+}
+
 void cActorMovingVhc::create(Tovk::cGameWorld* world)
 {
+    // A world made where a freed one stood is another world: its casts are made afresh.
+    mWorldCasts = sWorldCasts{};
     cActorDestroyable::create(world);
     mPhysicsWorld = world ? world->getPhysicsWorld() : nullptr;
-    cGameWorldHmap* hmap = heightmapWorld();
+    cGameWorldHmap* hmap = heightmap();
     if (mSnapToGroundOnCreate)
     {
         const float ground = hmap ? hmap->getGroundHeight(mPosition.x, mPosition.z) : 0.0f;
@@ -137,7 +152,7 @@ void cActorMovingVhc::update(float dt)
         cActorDestroyable::update(dt);
         return;
     }
-    cGameWorldApocalypse* game = gameplayWorld(mWorld);
+    cGameWorldApocalypse* game = gameplay();
     const bool animate = !mAnimateOnlyInView || (game && game->isInsideView(mPosition, getVirtualRadius()));
     if (mSinkOffset < 0.0f)
     {
@@ -208,7 +223,7 @@ void cActorMovingVhc::drive(float dt)
     btVector3 origin = mPhysicsTransform.getOrigin();
     mPreviousPosition = Tovk::vec3(origin.x(), origin.y(), origin.z());
 
-    cGameWorldHmap* hmap = heightmapWorld();
+    cGameWorldHmap* hmap = heightmap();
     const btVector3 forward = headingForward(mHeading);
     mSlopeFactor = 1.0f;
     if (hmap)
@@ -228,7 +243,7 @@ void cActorMovingVhc::drive(float dt)
     if (mFollowGround)
     {
         float target = (hmap ? hmap->getGroundHeight(x, y - mGroundOffset, z) : 0.0f) + mGroundOffset;
-        cGameWorldApocalypse* game = gameplayWorld(mWorld);
+        cGameWorldApocalypse* game = gameplay();
         if (game && mapWaterHoldsUnits() && game->getWaterLevel() > target - mGroundOffset)
             target = game->getWaterLevel() + mGroundOffset;
         if (y > target)
@@ -264,7 +279,7 @@ void cActorMovingVhc::handleImpulseCollision(float dt)
     mPushTimer = 0.0f;
     if (!mWorld)
         return;
-    cGameWorldApocalypse* game = gameplayWorld(mWorld);
+    cGameWorldApocalypse* game = gameplay();
     const Tovk::cActor* playerVehicle = game ? game->getPlayerVehicle(0) : nullptr;
     for (const Tovk::shared_ptr<Tovk::cActor>& entry : mWorld->getActors())
     {
@@ -310,7 +325,7 @@ void cActorMovingVhc::updateRenderNode()
             matrix[column * 4 + row] *= mScale;
     if (mShadowCasterId >= 0 && cLightmapper::mSingleton)
         cLightmapper::mSingleton->updateShadowCaster(mShadowCasterId, matrix, kCasterOpacity);
-    if (cGameWorldApocalypse* game = gameplayWorld(mWorld))
+    if (cGameWorldApocalypse* game = gameplay())
         mSunShadowFactor = game->getSunShadowFactor(matrix[12], matrix[14]);
     if (mDynamicBatching)
         mNode->setInstanceParam(mSunShadowFactor, 0.0f, 0.0f, 0.0f);

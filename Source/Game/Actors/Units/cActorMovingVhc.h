@@ -12,6 +12,9 @@ namespace Tovk
 class PhysicsWorld;
 class cRenderNodeMote;
 } // namespace Tovk
+class cGameWorldApocalypse;
+class cGameWorldFreeRoam;
+class cGameWorldHmap;
 
 /// A unit that steers itself over the heightmap without a vehicle model: zombies, the commando, NPCs
 /// and AI vehicles. The subclass's AI sets four requests each frame (forward, backward, left, right);
@@ -125,6 +128,14 @@ public:
     bool getAnimateOnlyInView() const { return mAnimateOnlyInView; }
 
 protected:
+    /// The world as the gameplay world, or null. Every unit asks several times a frame, so the cast
+    /// is made once for each world the unit is in.
+    cGameWorldApocalypse* gameplay() const { return worldCasts().gameplay; }
+    /// The world as the heightmap world, or null.
+    cGameWorldHmap* heightmap() const { return worldCasts().heightmap; }
+    /// The world as the free-roam world, or null.
+    cGameWorldFreeRoam* freeRoam() const { return worldCasts().freeRoam; }
+
     bool mForwardRequest = false;
     bool mBackwardRequest = false;
     bool mTurnLeftRequest = false;  ///< heading += TurnSpeed x dt.
@@ -163,4 +174,17 @@ protected:
     float mRiseSpeed = 5.0f;   ///< Units per second back to 0; drawn in [5, 7) per unit.
     float mMaxSpeedFactor = 1.0f;
     bool mAnimateOnlyInView = false; ///< The animation runs only while the unit is in view.
+
+private:
+    /// mWorld seen as each world class it may be.
+    struct sWorldCasts
+    {
+        const Tovk::cGameWorld* world = nullptr; ///< The world the casts were made of.
+        cGameWorldApocalypse* gameplay = nullptr;
+        cGameWorldHmap* heightmap = nullptr;
+        cGameWorldFreeRoam* freeRoam = nullptr;
+    };
+    const sWorldCasts& worldCasts() const;
+
+    mutable sWorldCasts mWorldCasts;
 };

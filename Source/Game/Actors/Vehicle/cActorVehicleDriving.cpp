@@ -10,6 +10,7 @@
 #include "Core/render/cRenderWorld.h"
 #include "Core/vehicle/BulletVehicle.h"
 #include "Core/vehicle/BulletWheel.h"
+#include "Core/vehicle/cCarEngine.h"
 #include "Core/world/MeshActorBody.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/GameplayWorld.h"
@@ -217,8 +218,11 @@ void cActorVehicle::resumeSounds()
 
 void cActorVehicle::resetSounds()
 {
-    if (mVehicle)
-        mVehicle->reset();
+    // Only the engine's state: the car keeps its motion.
+    if (!mVehicle || !mVehicle->mEngine)
+        return;
+    mVehicle->mEngine->setCurrentGear(Tovk::cCarEngine::kNeutralGear);
+    mVehicle->mEngine->mRpm = mVehicle->mEngine->mIdleRpm;
 }
 
 float cActorVehicle::getCurrentRpm()
@@ -615,9 +619,9 @@ void cActorVehicle::updateHelpers(float dt)
     const float roll = upAxis(chassis).dot(forward.cross(btVector3(0.0f, 1.0f, 0.0f)));
     Tovk::BulletRigidBody* body = mVehicle->getChassis();
     btVector3 spin = chassis.getBasis().transpose() * body->getAngularVelocity();
-    if (roll > kRollLimit && spin.z() > -kRollSpinLimit)
+    if (roll > kRollLimit)
         spin.setZ(std::max(spin.z() - kRollCorrection * dt, -kRollSpinLimit));
-    else if (roll < -kRollLimit && spin.z() < kRollSpinLimit)
+    else if (roll < -kRollLimit)
         spin.setZ(std::min(spin.z() + kRollCorrection * dt, kRollSpinLimit));
     else
         return;

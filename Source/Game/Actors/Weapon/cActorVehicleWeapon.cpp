@@ -149,7 +149,9 @@ void cActorVehicle::createTurretById(int weaponId)
         mShotDamage = weapon->getDamage(mWeaponLevel);
         mRpm = weapon->getRpm(mWeaponLevel);
         mFireTimer = 0.0f;
-        mFireInterval = 60.0f / static_cast<float>(mRpm);
+        // A record without a rate keeps the interval the weapon had rather than firing never (60 / 0).
+        if (mRpm > 0)
+            mFireInterval = 60.0f / static_cast<float>(mRpm);
     }
 
     mMountMesh = -1;

@@ -148,7 +148,7 @@ cActorZombie::~cActorZombie()
 
 cGameWorldApocalypse* cActorZombie::gameWorld() const
 {
-    return gameplayWorld(mWorld);
+    return gameplay();
 }
 
 cActorDestroyable* cActorZombie::getTarget() const
@@ -266,7 +266,7 @@ void cActorZombie::update(float dt)
     const float sdt = dt * mTimeScale;
     applyRecordedHits();
 
-    if (auto* freeRoam = dynamic_cast<cGameWorldFreeRoam*>(mWorld); freeRoam && !freeRoam->isEditorMode())
+    if (cGameWorldFreeRoam* freeRoam = this->freeRoam(); freeRoam && !freeRoam->isEditorMode())
     {
         const bool countdown = cComponentGameMode::isCountingDown(freeRoam);
         const int playState = freeRoam->getPlayState();
@@ -337,7 +337,7 @@ void cActorZombie::update(float dt)
 
     mTouchingTarget = false;
     // The player on foot counts as touched within both bounding radii, whatever the physics reported.
-    if (auto* game = dynamic_cast<cGameWorldApocalypse*>(mWorld))
+    if (game)
         if (const cCharacterController* onFoot = game->getPlayerOnFoot(); onFoot && mTarget.get() == onFoot)
         {
             const float reach = mRadius + onFoot->getRadius() + kOnFootTouchExtra;
@@ -448,7 +448,7 @@ void cActorZombie::checkForEnemy(float)
 {
     if (mPassive || (mWorld && mWorld->isEditorMode()) || mTarget.get())
         return;
-    auto* hmap = dynamic_cast<cGameWorldHmap*>(mWorld);
+    auto* hmap = heightmap();
     if (!hmap)
         return;
     cGameWorldApocalypse* game = gameWorld();
@@ -810,7 +810,7 @@ void cActorZombie::handleCollision(float dt)
     mBlockedAhead = false;
     btVector3 origin = mPhysicsTransform.getOrigin();
     Tovk::vec3 p(origin.x(), origin.y(), origin.z());
-    auto* hmap = dynamic_cast<cGameWorldHmap*>(mWorld);
+    auto* hmap = heightmap();
     if (!hmap)
         return;
     const cActorDestroyable* target = mTarget.get();
@@ -961,7 +961,7 @@ void cActorZombie::updateDecals()
     const Tovk::vec3 along(1.0f, 0.0f, 0.0f);
     if (mGroundDecalId != -1 && lightmapper)
     {
-        auto* hmap = dynamic_cast<cGameWorldHmap*>(mWorld);
+        auto* hmap = heightmap();
         const float ground = hmap ? hmap->getGroundHeight(mPosition.x, mPosition.z) : mPosition.y;
         lightmapper->updateDecal(mGroundDecalId, Tovk::vec3(mPosition.x, ground, mPosition.z), along, 1.0f);
         // A per-kind table could take the marker off ordinary zombies nobody listens to, but the world

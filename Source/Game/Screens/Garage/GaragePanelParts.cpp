@@ -17,7 +17,7 @@ namespace garagepanel
 {
 namespace
 {
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 constexpr float kBreath = 0.05f;
 constexpr float kBadgeInset = 10.0f;
 constexpr float kInfoBoxMargin = 100.0f;

@@ -19,13 +19,13 @@ namespace
 using Tovk::cGuiDelay;
 using Tovk::cGuiFiniteTimeAction;
 using Tovk::cGuiRemove;
-using Tovk::eGuiEaseFunction;
 using Tovk::GuiLinearBy;
 using Tovk::GuiLinearFromTo;
 using Tovk::GuiLinearTo;
 using Tovk::GuiSet;
+namespace eGuiEaseFunction = Tovk::eGuiEaseFunction;
 
-constexpr eGuiEaseFunction kLinear = eGuiEaseFunction::Linear;
+constexpr eGuiEaseFunction::Enum kLinear = eGuiEaseFunction::Linear;
 
 /// Counts its starts and keeps the last progress it was given.
 class cProbe : public cGuiFiniteTimeAction
@@ -69,7 +69,7 @@ TEST(GuiEase, CurvesByHand)
 {
     struct sRow
     {
-        eGuiEaseFunction type;
+        eGuiEaseFunction::Enum type;
         float t, k, expected;
     };
     const sRow rows[] = {
@@ -78,7 +78,7 @@ TEST(GuiEase, CurvesByHand)
         {eGuiEaseFunction::InversePower, 0.25f, 2.0f, 0.5f},
         {eGuiEaseFunction::InOutPower, 0.25f, 2.0f, 0.125f},
         {eGuiEaseFunction::InOutPower, 0.75f, 2.0f, 0.875f},
-        {static_cast<eGuiEaseFunction>(9), 0.4f, 2.0f, 0.4f},
+        {static_cast<eGuiEaseFunction::Enum>(9), 0.4f, 2.0f, 0.4f},
     };
     for (const sRow& row : rows)
         EXPECT_FLOAT_EQ(Tovk::easeFunction(row.type, row.t, row.k), row.expected)

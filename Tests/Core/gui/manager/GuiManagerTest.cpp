@@ -18,14 +18,14 @@ namespace widgettest
 namespace
 {
 
-using Tovk::eGuiResourceType;
+namespace eGuiResourceType = Tovk::eGuiResourceType;
 namespace eType = Tovk::eGuiEventType;
 
 /// Files from memory; counts what it was asked for.
 class cMemoryLoader : public Tovk::cGuiResourceLoader
 {
 public:
-    Tovk::shared_ptr<Tovk::cFile> loadResource(eGuiResourceType, const char* name) override
+    Tovk::shared_ptr<Tovk::cFile> loadResource(eGuiResourceType::Enum, const char* name) override
     {
         ++requests[name];
         const auto found = files.find(name);
@@ -170,7 +170,7 @@ TEST_F(GuiManager, AnInactiveRootIsActivatedAgainAfterMoreThanTenSeconds)
 
 TEST_F(GuiManager, InputModePrefersRecentTouchOverKeysOverController)
 {
-    using Tovk::eGuiInputState;
+    namespace eGuiInputState = Tovk::eGuiInputState;
     sGuiEvent key = event(eType::KeyDown, 'a');
     manager->pushEvent(key);
     manager->update(0.1f);
@@ -325,7 +325,7 @@ TEST_F(GuiResources, AFontAskedForByNameIsFixedOrBitmapByItsExtension)
     struct sRow
     {
         const char* name;
-        eGuiResourceType expected;
+        eGuiResourceType::Enum expected;
     };
     const sRow rows[] = {
         {"fonts/small.fixfnt", eGuiResourceType::FixFont},
@@ -409,7 +409,7 @@ TEST_F(GuiResources, TheWhiteImageCountsInTheImageMemory)
     cSizeImage* picture = static_cast<cSizeImage*>(manager->addResource<Tovk::cImage>("p.png"));
     picture->load(nullptr, 0, 512, 256, Tovk::eImageFormat::RGBA8);
     EXPECT_FLOAT_EQ(manager->getStat(Tovk::eGuiStat::ImageMemory), 0.5f); // 512 x 256 x 4 bytes
-    EXPECT_FLOAT_EQ(manager->getStat(static_cast<Tovk::eGuiStat>(7)), 0.0f);
+    EXPECT_FLOAT_EQ(manager->getStat(static_cast<Tovk::eGuiStat::Enum>(7)), 0.0f);
 }
 
 TEST_F(GuiResources, AChangedFileReloadsItsResourceAlsoUnderItsPrefix)

@@ -35,7 +35,7 @@ class MemoryLoader : public Tovk::cGuiResourceLoader
 {
 public:
     explicit MemoryLoader(std::map<std::string, std::string>* files) : mFiles(files) {}
-    Tovk::shared_ptr<Tovk::cFile> loadResource(Tovk::eGuiResourceType, const char* name) override
+    Tovk::shared_ptr<Tovk::cFile> loadResource(Tovk::eGuiResourceType::Enum, const char* name) override
     {
         ++requests[name];
         auto it = mFiles->find(name);

@@ -6,8 +6,8 @@ namespace
 using guitest::GuiRig;
 using Tovk::cImage;
 using Tovk::cImageBgfx;
-using Tovk::eImageFilter;
-using Tovk::eImageFormat;
+namespace eImageFilter = Tovk::eImageFilter;
+namespace eImageFormat = Tovk::eImageFormat;
 using GuiImage = GuiRig;
 
 TEST_F(GuiImage, ImageFileDecodesToItsPictureSize)

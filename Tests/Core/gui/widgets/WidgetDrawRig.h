@@ -25,7 +25,7 @@ struct sQuadCall
 /// One primitive call: its raw vertex words.
 struct sPrimitiveCall
 {
-    Tovk::eGuiPrimitive primitive = Tovk::eGuiPrimitive::Points;
+    Tovk::eGuiPrimitive::Enum primitive = Tovk::eGuiPrimitive::Points;
     unsigned count = 0;
     unsigned format = 0;
     std::vector<float> words;
@@ -42,7 +42,7 @@ public:
         quadCalls.push_back(
             {std::vector<Tovk::sGuiRenderQuad>(quads, quads + count), image, color, opacity, model.back()});
     }
-    void draw(Tovk::eGuiPrimitive primitive, void* vertices, unsigned count, unsigned format) override
+    void draw(Tovk::eGuiPrimitive::Enum primitive, void* vertices, unsigned count, unsigned format) override
     {
         unsigned words = 0;
         for (unsigned bit : {2u, 4u, 8u, 16u})

@@ -34,7 +34,7 @@ public:
         setLoaded(false);
         return true;
     }
-    bool load(void*, unsigned, unsigned width, unsigned height, Tovk::eImageFormat format) override
+    bool load(void*, unsigned, unsigned width, unsigned height, Tovk::eImageFormat::Enum format) override
     {
         mRect = {0, 0, static_cast<int>(width), static_cast<int>(height)};
         mFormat = format;
@@ -89,22 +89,22 @@ public:
     }
     void end() override { ++ended; }
     void clearScreen(float, float, float, float a) override { clearedAlpha = a; }
-    void setTransform(Tovk::eGuiTransform which, const sGuiTransform& t) override
+    void setTransform(Tovk::eGuiTransform::Enum which, const sGuiTransform& t) override
     {
         if (which == Tovk::eGuiTransform::Model)
             model.back() = t;
     }
-    void mulTransform(Tovk::eGuiTransform which, const sGuiTransform& t) override
+    void mulTransform(Tovk::eGuiTransform::Enum which, const sGuiTransform& t) override
     {
         if (which == Tovk::eGuiTransform::Model)
             model.back() *= t;
     }
-    void pushTransform(Tovk::eGuiTransform which) override
+    void pushTransform(Tovk::eGuiTransform::Enum which) override
     {
         if (which == Tovk::eGuiTransform::Model)
             model.push_back(model.back());
     }
-    void popTransform(Tovk::eGuiTransform which) override
+    void popTransform(Tovk::eGuiTransform::Enum which) override
     {
         if (which == Tovk::eGuiTransform::Model)
             model.pop_back();
@@ -122,8 +122,8 @@ public:
     void invalidateMaterial() override {}
     void setLayerImage(int, Tovk::cImage*) override {}
     void setColor(float, float, float, float) override {}
-    void draw(Tovk::eGuiPrimitive, void*, unsigned, unsigned) override {}
-    void draw(Tovk::eGuiPrimitive, void*, unsigned, unsigned, unsigned short*, unsigned) override {}
+    void draw(Tovk::eGuiPrimitive::Enum, void*, unsigned, unsigned) override {}
+    void draw(Tovk::eGuiPrimitive::Enum, void*, unsigned, unsigned, unsigned short*, unsigned) override {}
     void draw(Tovk::sGuiRenderQuad*, unsigned, Tovk::cImage*, Tovk::sGuiColor3f, float, Tovk::cGuiMaterial*,
               float) override
     {

@@ -11,6 +11,7 @@
 #include "Game/Actors/Base/cActorDestroyable.h"
 #include "Game/Actors/Base/cActorTargetable.h"
 #include "Game/Actors/Base/cActorVirtualObject.h"
+#include "Game/World/Effects/cMeshParticleSystem.h"
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldHmap.h"
 #include "Support/ActionCounter.h"
@@ -190,6 +191,30 @@ TEST_F(ActorBases, SizesComeFromTheScaledModel)
     EXPECT_EQ(box->getBBS(), "4.00 2.00, 8.00");
     EXPECT_TRUE(box->hasRenderNode(box->getNode()));
     EXPECT_FALSE(box->hasRenderNode(nullptr));
+}
+
+TEST_F(ActorBases, DebrisParticlesAreMadeAtCreateInTheActorsScaleAndGoAtDestroy)
+{
+    auto* actor = new cActorDestroyable();
+    actor->setScale(2.0f);
+    EXPECT_EQ(actor->getMeshParticles(), nullptr);
+    add(actor);
+    cMeshParticleSystem* debris = actor->getMeshParticles();
+    ASSERT_NE(debris, nullptr);
+    EXPECT_FLOAT_EQ(debris->getSinkTime(), 2.0f);
+    const cMeshParticleType* voxel = debris->getTypeByID(0);
+    ASSERT_NE(voxel, nullptr);
+    EXPECT_EQ(voxel->mModel, "particles/voxel.r3d");
+    EXPECT_EQ(voxel->mPhysics, "particles/voxel.xml");
+    EXPECT_FLOAT_EQ(voxel->mScale, 2.0f);
+    debris->emitParticle(vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 0.0f, 0.0f), 0, 10.0f);
+    ASSERT_EQ(debris->getParticles().size(), 1u);
+    // The actor's own update steps its debris.
+    actor->update(0.25f);
+    actor->update(0.25f);
+    EXPECT_FLOAT_EQ(debris->getParticles().front()->mAge, 0.5f);
+    actor->destroy();
+    EXPECT_EQ(actor->getMeshParticles(), nullptr);
 }
 
 TEST_F(ActorBases, ModelCarriesTheSunShadowInItsOwnMaterial)

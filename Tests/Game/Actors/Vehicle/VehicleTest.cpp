@@ -9,6 +9,7 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/vehicle/BulletVehicle.h"
 #include "Core/vehicle/BulletWheel.h"
+#include "Core/vehicle/cCarEngine.h"
 #include "Game/Actors/Vehicle/cWheelBone.h"
 #include "Game/Actors/Vehicle/cWheelParticleSystems.h"
 #include "Game/Data/cGameData.h"
@@ -500,6 +501,56 @@ TEST_F(Vehicle, NitroBurnsBehindTheCarUntilItsTimeIsUp)
     rig->steps(40);
     EXPECT_FALSE(car->isNitroActive()) << "half a second of nitro is spent";
     EXPECT_EQ(r3dGetNodeFlags(flame->getHandle()) & 1, 0);
+}
+
+TEST_F(Vehicle, ResettingTheSoundsIdlesTheEngineAndLeavesTheCarMoving)
+{
+    tVehicle* car = spawn(kPlainId);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    ASSERT_NE(physics->mEngine, nullptr);
+    physics->mEngine->setCurrentGear(2);
+    physics->mEngine->mRpm = 5000.0f;
+    physics->getChassis()->setLinearVelocity(btVector3(0.0f, 0.0f, 10.0f));
+    physics->mWheels[0]->mSpin = 12.0f;
+    car->setSteerAngle(0.3f);
+
+    car->resetSounds();
+    EXPECT_EQ(physics->mEngine->getCurrentGear(), Tovk::cCarEngine::kNeutralGear);
+    EXPECT_FLOAT_EQ(physics->mEngine->mRpm, physics->mEngine->mIdleRpm);
+    EXPECT_FLOAT_EQ(physics->getChassis()->getLinearVelocity().z(), 10.0f);
+    EXPECT_FLOAT_EQ(physics->mWheels[0]->mSpin, 12.0f);
+    EXPECT_FLOAT_EQ(physics->mWheels[0]->mSteerAngle, 0.3f);
+}
+
+TEST_F(Vehicle, ACarRolledOverInTheAirIsTurnedBackAtMostToOneRadianASecond)
+{
+    // Rolled 60 degrees about its forward axis, every wheel off the ground: the roll measure is
+    // sin 60 = 0.87, past 0.45, so the spin about the car's z axis is moved by -5.5 x dt and held at -1.
+    constexpr float kDt = 1.0f / 64.0f;
+    const struct
+    {
+        float spin;
+        float after;
+    } cases[] = {{-0.5f, -0.5f - 5.5f * kDt}, {0.5f, 0.5f - 5.5f * kDt}, {-3.0f, -1.0f}, {-0.95f, -1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.spin);
+        tVehicle* car = spawn(kPlainId);
+        const Tovk::vec3 at = car->getPosition();
+        const Tovk::quat rolled(Tovk::vec3(0.0f, 0.0f, 1.0f), 1.0471976f);
+        car->setMatrix(Tovk::vec3(at.x, at.y + 20.0f, at.z), rolled);
+        rig->step(); // the drawn (interpolated) transform catches up with the move
+        Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+        for (const auto& wheel : physics->mWheels)
+            ASSERT_FALSE(wheel->mRaycastInfo.isInContact);
+        const btMatrix3x3 basis = physics->getMatrix().getBasis();
+        physics->getChassis()->setAngularVelocity(basis * btVector3(0.0f, 0.0f, c.spin));
+        car->update(kDt);
+        const btVector3 local = basis.transpose() * physics->getChassis()->getAngularVelocity();
+        EXPECT_NEAR(local.z(), c.after, 1e-4f);
+        world->releaseActor(car);
+        rig->step();
+    }
 }
 
 TEST_F(Vehicle, ATanksWheelsKeepTheirModelsSize)

@@ -160,6 +160,24 @@ TEST_F(VehicleWeapon, ArmingTakesTheRecordAtThePlayersLevel)
     EXPECT_EQ(vehicle->getAmmo(), 160);
 }
 
+TEST_F(VehicleWeapon, ARecordWithoutARateKeepsTheIntervalAndStillFires)
+{
+    vehicle->createTurretById(kMachineGun);
+    ASSERT_FLOAT_EQ(vehicle->mFireInterval, 0.2f);
+    // The same record with its rate range emptied, as a data file without "rpm" gives it.
+    auto* record = const_cast<cWeaponData*>(cGameData::mSingleton->getWeaponByID(kMachineGun));
+    ASSERT_NE(record, nullptr);
+    record->mUpgrade.mRpm[0] = 0;
+    record->mUpgrade.mRpm[1] = 0;
+    vehicle->createTurretById(kMachineGun);
+    EXPECT_EQ(vehicle->mRpm, 0);
+    EXPECT_FLOAT_EQ(vehicle->mFireInterval, 0.2f);
+    tTarget* target = addTarget(at(12.0f, 0.0f));
+    listTargets();
+    rig->steps(16, kFrame);
+    EXPECT_EQ(target->hits.size(), 4u);
+}
+
 TEST_F(VehicleWeapon, EveryWeaponTypeArmsByTheIdsTheGameNamesItBy)
 {
     // Pickups and the state carried between maps give the type as the id; the tank's cannon is 5 and

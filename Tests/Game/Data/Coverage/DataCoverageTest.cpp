@@ -335,7 +335,7 @@ protected:
     /// Loads the file through the loader the game opens its kind with; what went wrong, or "".
     std::string loadThroughGame(const std::string& name)
     {
-        using T = Tovk::eGuiResourceType;
+        using T = Tovk::eGuiResourceType::Enum;
         Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
         const bool guiPicture = std::any_of(std::begin(kGuiPictureFolders), std::end(kGuiPictureFolders),
                                             [&](const char* folder) { return startsWith(name, folder); });

@@ -7,6 +7,7 @@
 #include "Game/Level/Environment/cEnvironmentCache.h"
 #include "Game/Level/Environment/sEnvironmentParams.h"
 #include "Game/Lightmap/cLightmapper.h"
+#include "Support/LightmapCommands.h"
 
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderNodeCamera.h"
@@ -342,6 +343,7 @@ TEST_F(EnvironmentSetup, PictureOfABoxLitByTheDuskSun)
     sEnvironmentParams* dusk = cache.get("levels/", "environments/", "dusk.env");
     ASSERT_NE(dusk, nullptr);
     nodes.emplace_back(dusk->setup(world.get(), true));
+    testsupport::registerLightmapCommands();
     Tovk::cRenderResPipeline pipeline("forward.pipeline", 0);
     root->loadResource(pipeline);
     ASSERT_TRUE(pipeline.isLoaded());

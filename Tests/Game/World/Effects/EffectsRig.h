@@ -6,6 +6,7 @@
 #include "Core/world/cGameWorld.h"
 #include "Support/GameFolders.h"
 #include "Support/GlContext.h"
+#include "Support/LightmapCommands.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@ public:
         gl = testsupport::GlContext::get();
         folders = std::make_unique<testsupport::GameFolders>(prefix);
         engine = std::make_unique<Tovk::cGameEngine>(Tovk::cGameEngine::kRunTasks);
+        testsupport::registerLightmapCommands();
         world = std::make_unique<Tovk::cGameWorld>(false, false, true);
     }
     ~tEffectsRig()

@@ -5,6 +5,8 @@ Flags:
   _F09_TransparencyMode  blended, without depth writes
   _F16_DiffuseColor      the texture is tinted by matDiffuseCol
   _F19_ReceiveShadow     the sun's cascades (and a spot light's map) darken the mesh; needs _FLAG_SHADOWMAP
+  _F28_TerrainLightmap   ground that takes the terrain's soft blob shadows from terrainLightmap, through
+                         terrainLightmapUVTransform, as the terrain does; white is unshadowed
   _F30_                  hardware instancing: i_data0..3 carry a matrix per instance, after the model's
   _F31_                  dynamic batching: a_indices.x picks the copy's transform and u_inst0 entry
   _F32_                  skinning on the GPU: u_model holds world times skinning matrix per joint
@@ -140,6 +142,10 @@ uniform vec4 lightColor;
 uniform mat4 u_invView;
 uniform vec4 uview_lights[97];
 uniform sampler2D s_lightMaskMap;
+#ifdef _F28_TerrainLightmap
+uniform sampler2D terrainLightmap;
+uniform vec4 terrainLightmapUVTransform[2];
+#endif
 #if defined(_F19_ReceiveShadow) && defined(_FLAG_SHADOWMAP)
 uniform sampler2D shadowMap;
 uniform vec4 shadowMapSize;
@@ -279,6 +285,19 @@ vec3 punctualLights(vec3 n)
     return sum;
 }
 
+float blobShadow()
+{
+#ifdef _F28_TerrainLightmap
+    vec4 p = vec4(v_worldPos.x, v_worldPos.z, 1.0, 1.0);
+    vec2 uv = vec2(dot(terrainLightmapUVTransform[0], p), dot(terrainLightmapUVTransform[1], p));
+    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
+        return 1.0;
+    return texture2D(terrainLightmap, uv).r;
+#else
+    return 1.0;
+#endif
+}
+
 void main()
 {
     vec4 albedo = texture2D(albedoMap, v_texcoord0);
@@ -293,6 +312,7 @@ void main()
     if (sun > 0.0)
         sun *= sunShadow(sun);
 #endif
+    sun *= blobShadow();
     // A level's environment lights meshes as it lights the ground, from the sky above and the ground
     // below; without one the pipeline's flat ambient colour stands in.
     vec3 ambient = mix(uview_lightAmbientBottom.rgb, uview_lightAmbientTop.rgb, 0.5 + 0.5 * n.y);
