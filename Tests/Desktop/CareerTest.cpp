@@ -10,8 +10,8 @@
 // the settings store's own file format: the experience for the next level and the gems the chest,
 // the upgrade and the map cost together. Everything else is played.
 //
-// The ring jump is started and its attempt counted, but no result is awaited: a run straight up its
-// ramp at any speed that clears the ramp flies past the goal, and the mode has no other end.
+// The ring jump is started and its attempt counted, but no result is awaited: the slow motion from
+// the ramp's top stretches the jump, and the car is just at the ring when the run goes back to base.
 //
 // The window is 320x180. A base panel is 1500 x 1000 fitted into it (0.18 to the unit, 25 pixels in
 // from the left); the HUD is 1500 units wide on the bottom left corner, y up: its point (x, y) lies

@@ -1,11 +1,14 @@
 // Each of the six modes entered through its own portal on the test ground, as the player starts it
 // from the portal's panel, with the challenge's objects from the map: the checkpoint hunt, the boss
 // fight, the pusher and the ring jump won, the rampage and the transport quit half-way once and won
-// once, and the world back to normal after each. A picture of each HUD while it runs goes to
-// <build>/Tests/pictures/modes/.
+// once; the checkpoint hunt lost to its clock and the boss fight to its leash; survival, the checkpoint
+// hunt, the boss fight, the pusher and the ring jump quit half-way; and the world back to normal after
+// each. A picture of each HUD while it runs goes to <build>/Tests/pictures/modes/.
 
 #include "ChallengeTestWorld.h"
 
+#include "Core/gui/manager/sGuiEvent.h"
+#include "Core/gui/widgets/cButton.h"
 #include "Core/object/dyn_cast.h"
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/vehicle/BulletVehicle.h"
@@ -16,6 +19,7 @@
 #include "Game/Actors/Markers/cActorCheckPoint.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
+#include "Game/Gui/cCursor.h"
 #include "Game/Modes/cComponentGMBossFight.h"
 #include "Game/Modes/cComponentGMCheckPointHunt.h"
 #include "Game/Modes/cComponentGMJump.h"
@@ -33,6 +37,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +52,14 @@ constexpr int kRampageEntries = 40;
 constexpr int kRampageSeconds = 400;
 /// Zombies within 25 units of the car are in reach of its fire.
 constexpr float kCloseSquared = 625.0f;
+/// The ring jump's countdown at most, and the frames of its run-up, slowed jump and flight at most.
+constexpr int kRingJumpCountdownFrames = 400;
+constexpr int kRingJumpFrames = 600;
+/// The car reaches 24 m/s on the run-up; entering the goal it flies about 2 units over the shore,
+/// within 4 units of the ring's foot.
+constexpr float kLeastApproachSpeed = 20.0f;
+constexpr float kLeastFlightHeight = 1.0f;
+constexpr float kNearTheRingSquared = 16.0f;
 
 class ModesOnTheTestGround : public testing::Test
 {
@@ -371,6 +384,234 @@ TEST_F(ModesOnTheTestGround, RingJump)
     rig->steps(60);
     testsupport::shootRig(*rig, "modes/ring_jump_won");
     winAndCheckTheWorldIsBack(*mode);
+}
+
+TEST_F(ModesOnTheTestGround, RingJumpIsWonByDrivingThroughTheRing)
+{
+    // The drive starts as the player's first throttle starts it, which lets go of the car's hold.
+    world->startPlay();
+    auto* mode = enter<cComponentGMJump>(eMapGameMode::RingJump);
+    ASSERT_NE(mode, nullptr);
+    for (int frame = 0;
+         frame < kRingJumpCountdownFrames && mode->getState() == cComponentGameMode::StateCountdown; ++frame)
+        rig->step();
+    ASSERT_EQ(mode->getState(), cComponentGameMode::StateRunning);
+    cActorVehicle* car = world->getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    ASSERT_NE(physics, nullptr);
+    const cActorChallengeMesh* ring = nullptr;
+    for (const Tovk::weak_ptr<Tovk::cActor>& actor : world->getChallengeActors())
+        if (auto* mesh = Tovk::dyn_cast<cActorChallengeMesh>(actor.get()))
+            ring = mesh;
+    ASSERT_NE(ring, nullptr);
+
+    // Full throttle from the run-up's start, straight up the ramp, with the world's keys only; the
+    // slow-motion camera at the ramp's top stretches the flight.
+    float topSpeed = 0.0f;
+    rig->key(Tovk::eGuiEventType::KeyDown, cCursor::kKeyUp);
+    for (int frame = 0; frame < kRingJumpFrames && mode->getResult() == cComponentGameMode::ResultUndecided;
+         ++frame)
+    {
+        rig->step();
+        topSpeed = std::max(topSpeed, car->getSpeed());
+    }
+    const Tovk::vec3 at = car->getPhysicsPosition();
+    const int wheelsDown = physics->getWheelsOnGround();
+    rig->key(Tovk::eGuiEventType::KeyUp, cCursor::kKeyUp);
+    ASSERT_EQ(mode->getResult(), cComponentGameMode::ResultSuccess)
+        << "the car ended at " << at.x << " " << at.y << " " << at.z;
+    EXPECT_GT(topSpeed, kLeastApproachSpeed);
+    // The goal counts in the air, at the ring, not on the ramp.
+    EXPECT_EQ(wheelsDown, 0);
+    EXPECT_GT(at.y - world->getGroundHeight(at.x, at.z), kLeastFlightHeight);
+    const Tovk::vec3 toRing(ring->getPosition().x - at.x, 0.0f, ring->getPosition().z - at.z);
+    EXPECT_LT(toRing.x * toRing.x + toRing.z * toRing.z, kNearTheRingSquared);
+
+    for (int frame = 0; frame < 900 && challengetest::countText(rig->hud(), "CHALLENGE COMPLETED!") == 0;
+         ++frame)
+        rig->step();
+    ASSERT_EQ(challengetest::countText(rig->hud(), "CHALLENGE COMPLETED!"), 1);
+    winAndCheckTheWorldIsBack(*mode);
+}
+
+TEST_F(ModesOnTheTestGround, CheckpointHuntIsLostWhenTheTimeRunsOutBeforeTheFirstGate)
+{
+    const cUserData& progress = *cUserData::mSingleton;
+    auto* mode = enter<cComponentGMCheckPointHunt>(eMapGameMode::CheckpointHunt);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(count<cActorCheckPoint>(), 5);
+    const float bestBefore = progress.getChallengeBestTime(progress.getCurrentMap(), portalUid);
+    rig->steps(300); // past the countdown
+    ASSERT_EQ(mode->getState(), cComponentGameMode::StateRunning);
+    // The car waits at its place by the portal, short of the first gate, until the gate's time is gone.
+    const float timeLeft = mode->getTimeLeft();
+    EXPECT_GT(timeLeft, 10.0f);
+    int frames = 0;
+    for (; frames < 30 * 60 && mode->getResult() == cComponentGameMode::ResultUndecided; ++frames)
+        rig->step();
+    EXPECT_EQ(mode->getResult(), cComponentGameMode::ResultFailed);
+    EXPECT_NEAR(frames * GameplayWorldRig::kFrame, timeLeft, 2.0f * GameplayWorldRig::kFrame);
+    EXPECT_EQ(mode->getState(), cComponentGameMode::StateFinishing);
+    EXPECT_LE(mode->getFinishingDelay(), cComponentGMCheckPointHunt::kFailFinishDelay);
+    EXPECT_GT(mode->getFinishingDelay(), cComponentGMCheckPointHunt::kFailFinishDelay - 0.1f);
+    int shown = 0;
+    for (const Tovk::weak_ptr<Tovk::cActor>& actor : world->getChallengeActors())
+        if (auto* checkpoint = Tovk::dyn_cast<cActorCheckPoint>(actor.get());
+            checkpoint && checkpoint->isVisible())
+            ++shown;
+    EXPECT_EQ(shown, 0);
+    rig->steps(2);
+    EXPECT_EQ(challengetest::countText(rig->hud(), "CHALLENGE FAILED!"), 1);
+    EXPECT_FALSE(world->challengeAnnounced());
+    rig->steps(180);
+    checkTheWorldIsBack();
+    EXPECT_EQ(progress.getChallengeBestTime(progress.getCurrentMap(), portalUid), bestBefore);
+}
+
+TEST_F(ModesOnTheTestGround, BossFightIsLostByStayingTooFarFromTheBossForMoreThanFiveSeconds)
+{
+    const cUserData& progress = *cUserData::mSingleton;
+    const int cameraBefore = world->getCameraMode();
+    auto* mode = enter<cComponentGMBossFight>(eMapGameMode::BossFight);
+    ASSERT_NE(mode, nullptr);
+    const float bestBefore = progress.getChallengeBestTime(progress.getCurrentMap(), portalUid);
+    rig->steps(300); // past the countdown
+    ASSERT_EQ(mode->getState(), cComponentGameMode::StateRunning);
+    EXPECT_EQ(world->getCameraMode(), cComponentGMBossFight::kFarChaseCamera);
+    cActorZombie* boss = mode->getBoss();
+    ASSERT_NE(boss, nullptr);
+    cActorVehicle* car = world->getPlayerVehicle(0);
+    ASSERT_NE(car, nullptr);
+    Tovk::BulletVehicle* physics = car->getPhysicsVehicle();
+    ASSERT_NE(physics, nullptr);
+    // The car keeps 90 units between itself and the boss, on the side of the map's centre (the boss
+    // stands in the south-east corner), however the boss follows.
+    const auto runAway = [&]
+    {
+        const float x = boss->getPosition().x - 90.0f * 0.7071f;
+        const float z = boss->getPosition().z + 90.0f * 0.7071f;
+        car->setMatrix(Tovk::vec3(x, world->getGroundHeight(x, z) + 1.0f, z), car->getOrientation());
+        physics->getChassis()->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rig->step();
+    };
+    int frames = 0;
+    for (; frames < 8 * 60 && mode->getResult() == cComponentGameMode::ResultUndecided; ++frames)
+    {
+        runAway();
+        if (frames == 60)
+        {
+            EXPECT_GT(mode->getWarningTime(), 0.9f);
+            EXPECT_TRUE(mode->getGUIElement(cComponentGameMode::ElementWarning)->getVisible());
+        }
+    }
+    EXPECT_EQ(mode->getResult(), cComponentGameMode::ResultFailed);
+    // More than five seconds: the frame that passes 5 s fails on the next look.
+    EXPECT_GE(frames, 301);
+    EXPECT_LE(frames, 303);
+    EXPECT_EQ(mode->getState(), cComponentGameMode::StateFinishing);
+    EXPECT_LE(mode->getFinishingDelay(), cComponentGMBossFight::kFailFinishDelay);
+    EXPECT_GT(mode->getFinishingDelay(), cComponentGMBossFight::kFailFinishDelay - 0.1f);
+    EXPECT_EQ(world->getCameraMode(), cameraBefore);
+    rig->steps(2);
+    EXPECT_EQ(challengetest::countText(rig->hud(), "CHALLENGE FAILED!"), 1);
+    EXPECT_FALSE(world->challengeAnnounced());
+    rig->steps(180);
+    checkTheWorldIsBack();
+    EXPECT_EQ(progress.getChallengeBestTime(progress.getCurrentMap(), portalUid), bestBefore);
+}
+
+TEST_F(ModesOnTheTestGround, QuittingHalfWayEndsTheChallengeUnwonAndGivesTheWorldBack)
+{
+    // The player aborts two seconds into the run, with the pause menu's ABORT or the challenge panel's
+    // abort button; the same world takes each entry after the one before.
+    struct Case
+    {
+        const char* name;
+        int gameMode;
+        bool fromThePauseMenu;
+    } cases[] = {
+        {"survival, pause menu", eMapGameMode::Survival, true},
+        {"survival, panel", eMapGameMode::Survival, false},
+        {"checkpoint hunt, pause menu", eMapGameMode::CheckpointHunt, true},
+        {"boss fight, pause menu", eMapGameMode::BossFight, true},
+        {"boss fight, panel", eMapGameMode::BossFight, false},
+        {"pusher, pause menu", eMapGameMode::Pusher, true},
+        {"ring jump, pause menu", eMapGameMode::RingJump, true},
+    };
+    const cUserData& progress = *cUserData::mSingleton;
+    for (const Case& c : cases)
+    {
+        const int cameraBefore = world->getCameraMode();
+        cComponentGameMode* mode = enter<cComponentGameMode>(c.gameMode);
+        ASSERT_NE(mode, nullptr) << c.name;
+        const float bestTimeBefore = progress.getChallengeBestTime(progress.getCurrentMap(), portalUid);
+        const int bestScoreBefore = progress.getChallengeBestScore(progress.getCurrentMap(), portalUid);
+        rig->steps(300 + 120); // past the countdown, then two seconds of the run
+        ASSERT_EQ(mode->getState(), cComponentGameMode::StateRunning) << c.name;
+        ASSERT_EQ(mode->getResult(), cComponentGameMode::ResultUndecided) << c.name;
+        const std::vector<Tovk::weak_ptr<Tovk::cActor>> objects = world->getChallengeActors();
+        ASSERT_FALSE(objects.empty()) << c.name;
+
+        Tovk::cButton* abort = nullptr;
+        if (c.fromThePauseMenu)
+        {
+            auto* pause =
+                rig->guiRoot()->getChildByTagRec<Tovk::cButton>(cGameWorldApocalypse::kTagPauseButton);
+            ASSERT_NE(pause, nullptr) << c.name;
+            world->onButtonPressed(pause);
+            ASSERT_TRUE(world->isPaused()) << c.name;
+            Tovk::cWidget* menu = rig->guiRoot()->getChildByTagRec(cGameWorldFreeRoam::kTagPauseMenu);
+            ASSERT_NE(menu, nullptr) << c.name;
+            abort = menu->getChildByTagRec<Tovk::cButton>(cGameWorldFreeRoam::kTagAbortButton);
+            ASSERT_NE(abort, nullptr) << c.name;
+            EXPECT_EQ(abort->getLocalizedText(), "ABORT") << c.name << ": not the rescue";
+        }
+        else
+        {
+            ASSERT_NE(world->progressPanel(), nullptr) << c.name;
+            abort =
+                world->progressPanel()->getChildByTagRec<Tovk::cButton>(cGameWorldFreeRoam::kTagAbortButton);
+        }
+        ASSERT_NE(abort, nullptr) << c.name;
+        world->onButtonPressed(abort);
+        // The attempt counts as failed, yet a quit is no loss on the screen: the mode finishes with
+        // neither result, no failure text and no results, and the world deletes it on the next frame.
+        ASSERT_EQ(world->getRunningChallenge(), mode) << c.name;
+        EXPECT_TRUE(mode->isFinished()) << c.name;
+        EXPECT_EQ(mode->getState(), cComponentGameMode::StateFinishing) << c.name;
+        EXPECT_EQ(mode->getResult(), cComponentGameMode::ResultUndecided) << c.name;
+        EXPECT_FALSE(world->isPaused()) << c.name;
+        rig->steps(5);
+        EXPECT_EQ(challengetest::countText(rig->hud(), "CHALLENGE FAILED!"), 0) << c.name;
+        EXPECT_EQ(challengetest::countText(rig->hud(), "CHALLENGE COMPLETED!"), 0) << c.name;
+
+        checkTheWorldIsBack();
+        EXPECT_FALSE(world->isChallengeStarting()) << c.name;
+        EXPECT_EQ(world->progressPanel(), nullptr) << c.name;
+        EXPECT_EQ(rig->guiRoot()->getChildByTagRec(cGameWorldFreeRoam::kTagPauseMenu), nullptr) << c.name;
+        EXPECT_FALSE(world->challengeAnnounced()) << c.name;
+        EXPECT_EQ(rig->hud()->getChildByTagRec(cComponentGameMode::kTagClaimButton), nullptr) << c.name;
+        EXPECT_EQ(world->getCameraMode(), cameraBefore) << c.name;
+        EXPECT_FALSE(world->isBulletTime()) << c.name;
+        cActorVehicle* car = world->getPlayerVehicle(0);
+        ASSERT_NE(car, nullptr) << c.name;
+        EXPECT_TRUE(car->getControlsEnabled()) << c.name;
+        ASSERT_NE(car->getPhysicsVehicle(), nullptr) << c.name;
+        EXPECT_FALSE(car->getPhysicsVehicle()->mStopped) << c.name;
+        // The challenge's objects are gone, its zombies among them dead where they stood.
+        for (const Tovk::weak_ptr<Tovk::cActor>& object : objects)
+            if (Tovk::cActor* actor = object.get();
+                actor && actor->getWorldState() == Tovk::eActorWorldState::InWorld)
+            {
+                auto* zombie = Tovk::dyn_cast<cActorZombie>(actor);
+                EXPECT_TRUE(zombie && zombie->getHealth() <= 0) << c.name << ": " << actor->getUID();
+            }
+        EXPECT_EQ(progress.getChallengeBestTime(progress.getCurrentMap(), portalUid), bestTimeBefore)
+            << c.name;
+        EXPECT_EQ(progress.getChallengeBestScore(progress.getCurrentMap(), portalUid), bestScoreBefore)
+            << c.name;
+    }
 }
 
 } // namespace

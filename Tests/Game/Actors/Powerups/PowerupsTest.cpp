@@ -223,6 +223,21 @@ TEST(Powerups, EachKindActsAndEnds)
              p.play(0.5f);
              EXPECT_EQ(nearZombie->getHealth(), 100000 - 250) << n;
          }},
+        {"powerupRadialElectric", 1, [&](tPlaying& p) { nearZombie = p.zombieAt(4.0f, 0.0f); },
+         [&](tPlaying& p, const std::string& n)
+         {
+             // The discharge leaves at once; its shock runs on the zombie for 0.1 s (and the rest of
+             // the frame it ends in), dealing level 1's 250 in whole points over that time.
+             EXPECT_GT(nearZombie->getShockTime(), 0.0f) << n;
+             EXPECT_GT(nearZombie->getHealth(), 100000 - 250) << n << ": not all at once";
+             p.play(0.1f + 2.0f * kFrame);
+             EXPECT_LE(nearZombie->getShockTime(), 0.0f) << n << ": the shock is over";
+             const int dealt = 100000 - nearZombie->getHealth();
+             EXPECT_GE(dealt, 250) << n;
+             EXPECT_LT(dealt, 250 + 2500.0f * kFrame) << n << ": one frame's share at most beyond";
+             p.play(0.2f);
+             EXPECT_EQ(100000 - nearZombie->getHealth(), dealt) << n << ": nothing after the end";
+         }},
     };
     for (const Case& c : cases)
     {
