@@ -16,7 +16,6 @@ namespace
 constexpr unsigned kBytesPerPixel = 4;
 
 tShareScreenshotDelegate gOnPixels;
-bool gHandlerAdded = false;
 
 /// The rows the picture's size and pitch promise lie within its buffer; anything less would be read
 /// past its end.
@@ -54,11 +53,13 @@ void onScreenshot(sScreenshotData* screenshot)
 
 void takeShareScreenshot(const tShareScreenshotDelegate& onPixels)
 {
-    cGameEngine* engine = cGameEngine::mSingleton;
-    if (!gHandlerAdded && engine)
+    // The handler goes on the engine of this moment, once: an engine made after an earlier one has
+    // not got it yet, and one that has keeps a single copy.
+    if (cGameEngine* engine = cGameEngine::mSingleton)
     {
-        engine->mScreenshotEvent.addNonManagedHandler(cEvent<sScreenshotData*>::tDelegate(&onScreenshot));
-        gHandlerAdded = true;
+        const cEvent<sScreenshotData*>::tDelegate handler(&onScreenshot);
+        engine->mScreenshotEvent.removeHandler(handler);
+        engine->mScreenshotEvent.addNonManagedHandler(handler);
     }
     gOnPixels = onPixels;
     bgfx::requestScreenShot(kShareScreenshotName);

@@ -299,4 +299,24 @@ TEST_F(DebugWindowsTest, TheShareScreenshotIsTakenOnceAndOthersAreLeftAlone)
     EXPECT_EQ(back.data[0] + back.data[1] + back.data[2], 0);
 }
 
+TEST_F(DebugWindowsTest, AnEngineMadeAfterAnotherTakesTheShareScreenshotToo)
+{
+    const unsigned char pixel[4] = {9, 8, 7, 6};
+    tShot first;
+    takeShareScreenshot(first.delegate());
+    EXPECT_TRUE(engine->processScreenShot(kShareScreenshotName, 1, 1, 4, pixel, 4, false));
+    EXPECT_EQ(first.calls, 1);
+
+    // The game's engine goes with its activity and a new one is made in the same process.
+    root = nullptr;
+    engine.reset();
+    start(cGameEngine::kRunTasks);
+    tShot second;
+    takeShareScreenshot(second.delegate());
+    takeShareScreenshot(second.delegate());
+    EXPECT_TRUE(engine->processScreenShot(kShareScreenshotName, 1, 1, 4, pixel, 4, false));
+    EXPECT_EQ(second.calls, 1) << "one handler, however often it was asked for";
+    EXPECT_EQ(second.data, std::vector<unsigned char>(pixel, pixel + 4));
+}
+
 } // namespace
