@@ -362,7 +362,7 @@ bool cTerrainBuilder::paintTiles(const sTerrainRecipe& recipe, sBakedTerrain& te
                         h10 = terrain.heights[grid.index(col + 1, row)];
             const float h01 = terrain.heights[grid.index(col, row + 1)],
                         h11 = terrain.heights[grid.index(col + 1, row + 1)];
-            const float lowest = std::min({h00, h10, h01, h11}), highest = std::max({h00, h10, h01, h11});
+            const float lowest = std::min({h00, h10, h01, h11});
             const float centre = 0.25f * (h00 + h10 + h01 + h11);
             const float slope =
                 std::hypot(0.5f * (h10 + h11 - h00 - h01), 0.5f * (h01 + h11 - h00 - h10)) / terrain.cell;

@@ -42,7 +42,7 @@ private:
         std::vector<r3dBgfx::Vec3f> points;
         std::vector<std::array<int, 3>> triangles; ///< Empty: a fan over the convex points.
         r3dBgfx::Vec3f outward;                    ///< Any direction out of the shape, local.
-        std::vector<std::array<float, 2>> uvs;     ///< One per point; empty: the part's palette cell.
+        std::vector<std::array<float, 2>> uvs{};   ///< One per point; empty: the part's palette cell.
     };
 
     static void box(const sPartDescription& part, std::vector<sFace>& faces);

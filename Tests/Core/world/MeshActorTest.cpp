@@ -115,7 +115,9 @@ TEST_F(MeshActor, ReflectedPropertiesOfBothActors)
             EXPECT_EQ(static_cast<int>(property->getType()), c.properties[i].type) << c.properties[i].name;
             EXPECT_EQ(property->getAttributes().flags, c.properties[i].flags) << c.properties[i].name;
             if (c.properties[i].filter)
+            {
                 EXPECT_STREQ(property->getAttributes().fileFilter, c.properties[i].filter);
+            }
         }
         cObject* made = cClassManager::create(c.className);
         ASSERT_NE(made, nullptr);
@@ -176,7 +178,9 @@ TEST_F(MeshActor, PhysicsFileDecidesTheBody)
         else
             EXPECT_EQ(log.find("File not found"), std::string::npos) << log;
         if (!c.body)
+        {
             EXPECT_TRUE(actor->boneSleeping());
+        }
     }
 }
 

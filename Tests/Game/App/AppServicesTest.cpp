@@ -673,7 +673,9 @@ TEST_F(AppTest, ProgressIndicatorIsModalWithADelayedBackButton)
     EXPECT_GT(layer->getZOrder(), 5000);
     for (const Tovk::cWidget::sChild& child : root->getChildren())
         if (child.widget.get() != layer && !dynamic_cast<cCursor*>(child.widget.get()))
+        {
             EXPECT_LT(child.widget->getZOrder(), layer->getZOrder());
+        }
     EXPECT_EQ(layer->getMode(), Tovk::eDockLayout::FitCenter);
     EXPECT_EQ(layer->getBaseVirtualSize().x, 480.0f);
     EXPECT_EQ(layer->getBaseVirtualSize().y, 320.0f);

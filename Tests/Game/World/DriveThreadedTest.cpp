@@ -57,7 +57,9 @@ TEST(DriveThreaded, MusicStreamsAndPhysicsStepsOnTheirThreadsWhileTheCarDrives)
         rig.step();
         bgfx::frame(); // the GL calls of the frame whose scene was submitted beside its physics step
         if (frame == kDriveFrames / 2)
+        {
             EXPECT_EQ(Tovk::cAudioEngine::mSingleton->getMusicPlayState(), Tovk::eMusicPlayState::Playing);
+        }
     }
     rig.key(Tovk::eGuiEventType::KeyUp, cCursor::kKeyUp);
 

@@ -179,7 +179,9 @@ TEST(ContentSound, MusicDecodesWithTheEnginesDecoderAtItsPitchAndLength)
         EXPECT_NEAR(double(frames) / rate, piece.seconds, 0.01) << piece.file;
         EXPECT_GT(loudest(pcm), kFullScale / 4) << piece.file;
         if (piece.crossings)
+        {
             EXPECT_NEAR(zeroCrossings(pcm, rate, 0.2, 0.8), piece.crossings, 4) << piece.file;
+        }
     }
 }
 

@@ -82,7 +82,9 @@ TEST_F(MaterialTest, TextsGiveShaderFlagsSamplersAndUniformsInTextOrder)
         EXPECT_TRUE(messages().empty());
         EXPECT_EQ(mat->getShader() ? mat->getShader()->getName() : "", c.shader);
         if (mat->getShader())
+        {
             EXPECT_EQ(mat->getShader()->getType(), ResourceTypes::Shader);
+        }
         EXPECT_EQ(mat->getShaderFlags(), c.flags);
         EXPECT_EQ(mat->getShaderFlagMask(), ~0ull);
         ASSERT_EQ(mat->getSamplers().size(), c.samplers.size());

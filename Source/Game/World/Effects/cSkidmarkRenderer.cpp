@@ -259,9 +259,8 @@ void cSkidmarkRenderer::writeHead(int wheel, const sWheelInfo& w)
 void cSkidmarkRenderer::closeTail(int wheel, const sWheelInfo& w)
 {
     const int oldest = vertexOf(wheel, w.mSlots[4]);
-    Tovk::vec3 left, right;
-    std::memcpy(&left, mPositions + 3 * oldest, 12);
-    std::memcpy(&right, mPositions + 3 * (oldest + 1), 12);
+    const float* pair = mPositions + 3 * oldest; // the left vertex, then the right one
+    const Tovk::vec3 left(pair[0], pair[1], pair[2]), right(pair[3], pair[4], pair[5]);
     const Tovk::vec3 middle = (left + right) * 0.5f;
     setPair(wheel, w.mSlots[4], middle, middle);
 

@@ -57,7 +57,9 @@ TEST_F(WidgetTree, TopZOrderIsOneAboveTheCountedChildrenAndAtLeast1001)
         const bool allCounted = std::none_of(row.children.begin(), row.children.end(),
                                              [](const std::pair<int, bool>& child) { return child.second; });
         if (allCounted)
+        {
             EXPECT_EQ(parent->getChildren().back().widget.get(), top) << "the new child is drawn last";
+        }
     }
 }
 

@@ -650,8 +650,10 @@ TEST_F(Destructibles, AWalkMapTakesBoxesOfAnyCaseAndSkipsOtherShapes)
         world->releaseActor(shed);
         rig->step(); // the shed is deleted here; the world's walk map must not keep its boxes
         if (good)
+        {
             EXPECT_FLOAT_EQ(world->getWalkMapHeight(at.x, at.z + 1.9f), cGameWorldHmap::kNoWalkMapHeight)
                 << "taken back when it leaves the world";
+        }
     }
 }
 

@@ -163,7 +163,9 @@ TEST_F(Commando, LeavesSoonAfterItsLastShot)
     for (; gone < 2.0f && alive.get(); gone += kFrame)
     {
         if (alive.get())
+        {
             EXPECT_NE(alive.get()->getState(), cActorCommando::kStateLeaving);
+        }
         play(kFrame);
     }
     EXPECT_EQ(alive.get(), nullptr);

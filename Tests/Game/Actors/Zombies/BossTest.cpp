@@ -168,7 +168,9 @@ TEST(BossSpitter, SpitsAFanWhoseFirstShotFliesStraightAndNothingWithNoProjectile
             EXPECT_GE(v.length(), 25.0f - 0.01f);
             EXPECT_LT(v.length(), 30.0f + 0.01f);
             if (i == shots)
+            {
                 EXPECT_GT(v.normalized().dot(straight), 0.9999f);
+            }
         }
     }
 }

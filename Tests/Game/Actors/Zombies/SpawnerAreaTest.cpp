@@ -208,7 +208,9 @@ TEST_F(SpawnerArea, AChallengeSpawnerRaisesItsZombiesAndKeepsThemLive)
     EXPECT_GE(world->getVirtualActors().size(), virtualBefore + 1);
     for (cActorZombie* zombie : liveZombies())
         if (zombie->getPortalID() == -1)
+        {
             EXPECT_TRUE(zombie->getVirtualizationEnabled());
+        }
 }
 
 TEST_F(SpawnerArea, ATriggerFiresOnceForAZombieStrictlyInside)
