@@ -499,7 +499,7 @@ void Renderer::writeFrameUniforms()
 
 void Renderer::bindViewSampler(uint8_t view, bgfx::UniformHandle sampler, TextureResource* texture)
 {
-    if (!texture || !bgfx::isValid(sampler) || view >= kViewSamplerLists)
+    if (!texture || !bgfx::isValid(sampler))
         return;
     for (ViewSampler& entry : _viewSamplers[view])
         if (entry.sampler.idx == sampler.idx)
@@ -513,7 +513,7 @@ void Renderer::bindViewSampler(uint8_t view, bgfx::UniformHandle sampler, Textur
 void Renderer::bindViewSampler(uint8_t view, bgfx::UniformHandle sampler, bgfx::FrameBufferHandle frameBuffer,
                                uint32_t attachment)
 {
-    if (!bgfx::isValid(sampler) || !bgfx::isValid(frameBuffer) || view >= kViewSamplerLists)
+    if (!bgfx::isValid(sampler) || !bgfx::isValid(frameBuffer))
         return;
     for (ViewSampler& entry : _viewSamplers[view])
         if (entry.sampler.idx == sampler.idx)

@@ -121,7 +121,8 @@ struct GeneralUniforms
 class Renderer
 {
 public:
-    static constexpr unsigned kViewSamplerLists = 32;
+    /// Every bgfx view id has its list: a camera drawn inside the GUI starts past the GUI's view.
+    static constexpr unsigned kViewSamplerLists = bgfx::kMaxViews;
     static constexpr int kMaxCascades = 4;
     static constexpr int kCasterPlanes = 12;
     static constexpr unsigned kQuadCount = 2048;
@@ -186,10 +187,7 @@ public:
     void bindViewSampler(uint8_t view, bgfx::UniformHandle sampler, bgfx::FrameBufferHandle frameBuffer,
                          uint32_t attachment);
     void clearViewSamplers();
-    const std::vector<ViewSampler>& getViewSamplers(uint8_t view) const
-    {
-        return _viewSamplers[view % kViewSamplerLists];
-    }
+    const std::vector<ViewSampler>& getViewSamplers(uint8_t view) const { return _viewSamplers[view]; }
 
     /// The first of D16, D24, D32 and D32F the device can render to and sample, else Count (none).
     static bgfx::TextureFormat::Enum getPreferredDepthFormat();

@@ -215,18 +215,17 @@ void Renderer::bindSampler(uint8_t view, const ShaderResource& shader, const Uni
         bindTexture(texture);
         return;
     }
-    if (view < kViewSamplerLists)
-        for (const ViewSampler& entry : _viewSamplers[view])
-        {
-            if (entry.sampler.idx != pair.handle.idx)
-                continue;
-            if (entry.texture)
-                bindTexture(entry.texture);
-            else
-                bgfx::setTexture(stage, pair.handle, entry.frameBuffer,
-                                 static_cast<uint8_t>(entry.attachment), samplerFlags);
-            return;
-        }
+    for (const ViewSampler& entry : _viewSamplers[view])
+    {
+        if (entry.sampler.idx != pair.handle.idx)
+            continue;
+        if (entry.texture)
+            bindTexture(entry.texture);
+        else
+            bgfx::setTexture(stage, pair.handle, entry.frameBuffer, static_cast<uint8_t>(entry.attachment),
+                             samplerFlags);
+        return;
+    }
     if (shaderSampler->defTex)
         bindTexture(shaderSampler->defTex.get());
 }

@@ -89,10 +89,13 @@ TEST_F(RendererCommandsTest, ViewSamplersAreKeptPerSamplerUntilCleared)
     renderer().bindViewSampler(3, s0, texB); // replaces, keeps its place
     renderer().bindViewSampler(3, s1, nullptr);
     renderer().bindViewSampler(3, {bgfx::kInvalidHandle}, texA);
-    renderer().bindViewSampler(40, s0, texA); // no list for this view
+    // A camera drawn inside the GUI starts past the GUI's view; its views keep lists of their own.
+    renderer().bindViewSampler(40, s0, texA);
     ASSERT_EQ(renderer().getViewSamplers(3).size(), 2u);
     EXPECT_EQ(renderer().getViewSamplers(3)[0].texture, texB);
     EXPECT_EQ(renderer().getViewSamplers(3)[1].texture, texA);
+    ASSERT_EQ(renderer().getViewSamplers(40).size(), 1u);
+    EXPECT_EQ(renderer().getViewSamplers(40)[0].texture, texA);
     EXPECT_TRUE(renderer().getViewSamplers(8).empty());
 
     if (bgfx::isValid(frameBuffer))
@@ -106,6 +109,7 @@ TEST_F(RendererCommandsTest, ViewSamplersAreKeptPerSamplerUntilCleared)
 
     renderer().clearViewSamplers();
     EXPECT_TRUE(renderer().getViewSamplers(3).empty());
+    EXPECT_TRUE(renderer().getViewSamplers(40).empty());
     bgfx::destroyUniform(s0);
     bgfx::destroyUniform(s1);
 }
