@@ -119,6 +119,23 @@ protected:
         EXPECT_EQ(picture.width, GameplayWorldRig::kWindowWidth);
     }
 
+    /// A challenge lost by its own rule: it finishes after its failure delay, shows its failure once,
+    /// announces nothing, lets the world go back and leaves the best time as it was.
+    void expectLostByItsRule(const cComponentGameMode& mode, float failDelay, float bestBefore)
+    {
+        EXPECT_EQ(mode.getResult(), cComponentGameMode::ResultFailed);
+        EXPECT_EQ(mode.getState(), cComponentGameMode::StateFinishing);
+        EXPECT_LE(mode.getFinishingDelay(), failDelay);
+        EXPECT_GT(mode.getFinishingDelay(), failDelay - 0.1f);
+        rig->steps(2);
+        EXPECT_EQ(challengetest::countText(rig->hud(), "CHALLENGE FAILED!"), 1);
+        EXPECT_FALSE(world->challengeAnnounced());
+        rig->steps(180);
+        checkTheWorldIsBack();
+        const cUserData& progress = *cUserData::mSingleton;
+        EXPECT_EQ(progress.getChallengeBestTime(progress.getCurrentMap(), portalUid), bestBefore);
+    }
+
     /// The abort button: the challenge fails and the world lets go of it and its objects.
     void abortAndCheckTheWorldIsBack()
     {
@@ -450,23 +467,14 @@ TEST_F(ModesOnTheTestGround, CheckpointHuntIsLostWhenTheTimeRunsOutBeforeTheFirs
     int frames = 0;
     for (; frames < 30 * 60 && mode->getResult() == cComponentGameMode::ResultUndecided; ++frames)
         rig->step();
-    EXPECT_EQ(mode->getResult(), cComponentGameMode::ResultFailed);
     EXPECT_NEAR(frames * GameplayWorldRig::kFrame, timeLeft, 2.0f * GameplayWorldRig::kFrame);
-    EXPECT_EQ(mode->getState(), cComponentGameMode::StateFinishing);
-    EXPECT_LE(mode->getFinishingDelay(), cComponentGMCheckPointHunt::kFailFinishDelay);
-    EXPECT_GT(mode->getFinishingDelay(), cComponentGMCheckPointHunt::kFailFinishDelay - 0.1f);
     int shown = 0;
     for (const Tovk::weak_ptr<Tovk::cActor>& actor : world->getChallengeActors())
         if (auto* checkpoint = Tovk::dyn_cast<cActorCheckPoint>(actor.get());
             checkpoint && checkpoint->isVisible())
             ++shown;
     EXPECT_EQ(shown, 0);
-    rig->steps(2);
-    EXPECT_EQ(challengetest::countText(rig->hud(), "CHALLENGE FAILED!"), 1);
-    EXPECT_FALSE(world->challengeAnnounced());
-    rig->steps(180);
-    checkTheWorldIsBack();
-    EXPECT_EQ(progress.getChallengeBestTime(progress.getCurrentMap(), portalUid), bestBefore);
+    expectLostByItsRule(*mode, cComponentGMCheckPointHunt::kFailFinishDelay, bestBefore);
 }
 
 TEST_F(ModesOnTheTestGround, BossFightIsLostByStayingTooFarFromTheBossForMoreThanFiveSeconds)
@@ -505,20 +513,11 @@ TEST_F(ModesOnTheTestGround, BossFightIsLostByStayingTooFarFromTheBossForMoreTha
             EXPECT_TRUE(mode->getGUIElement(cComponentGameMode::ElementWarning)->getVisible());
         }
     }
-    EXPECT_EQ(mode->getResult(), cComponentGameMode::ResultFailed);
     // More than five seconds: the frame that passes 5 s fails on the next look.
     EXPECT_GE(frames, 301);
     EXPECT_LE(frames, 303);
-    EXPECT_EQ(mode->getState(), cComponentGameMode::StateFinishing);
-    EXPECT_LE(mode->getFinishingDelay(), cComponentGMBossFight::kFailFinishDelay);
-    EXPECT_GT(mode->getFinishingDelay(), cComponentGMBossFight::kFailFinishDelay - 0.1f);
     EXPECT_EQ(world->getCameraMode(), cameraBefore);
-    rig->steps(2);
-    EXPECT_EQ(challengetest::countText(rig->hud(), "CHALLENGE FAILED!"), 1);
-    EXPECT_FALSE(world->challengeAnnounced());
-    rig->steps(180);
-    checkTheWorldIsBack();
-    EXPECT_EQ(progress.getChallengeBestTime(progress.getCurrentMap(), portalUid), bestBefore);
+    expectLostByItsRule(*mode, cComponentGMBossFight::kFailFinishDelay, bestBefore);
 }
 
 TEST_F(ModesOnTheTestGround, QuittingHalfWayEndsTheChallengeUnwonAndGivesTheWorldBack)

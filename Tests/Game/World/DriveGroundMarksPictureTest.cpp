@@ -49,8 +49,8 @@ bool onScreen(cGameWorldFreeRoam& world, const vec3& point, int& x, int& y)
            y < int(GameplayWorldRig::kWindowHeight) - kPatch;
 }
 
-/// The mean of red, green and blue over the patch around (x, y).
-int patchBrightness(const ScreenPixels& picture, int x, int y)
+/// The mean of `value` (of a pixel's red, green and blue) over the patch around (x, y).
+template <class Value> int patchMean(const ScreenPixels& picture, int x, int y, Value value)
 {
     int sum = 0;
     int count = 0;
@@ -59,26 +59,22 @@ int patchBrightness(const ScreenPixels& picture, int x, int y)
         {
             const unsigned char* p =
                 &picture.rgba[(std::size_t(y + dy) * picture.width + std::size_t(x + dx)) * 4];
-            sum += p[0] + p[1] + p[2];
-            count += 3;
+            sum += value(p[0], p[1], p[2]);
+            ++count;
         }
     return sum / count;
+}
+
+/// The mean of red, green and blue over the patch around (x, y).
+int patchBrightness(const ScreenPixels& picture, int x, int y)
+{
+    return patchMean(picture, x, y, [](int r, int g, int b) { return (r + g + b) / 3; });
 }
 
 /// The mean of red less green over the patch around (x, y): below 0 on grass, above on blood.
 int patchRedness(const ScreenPixels& picture, int x, int y)
 {
-    int sum = 0;
-    int count = 0;
-    for (int dy = -kPatch; dy <= kPatch; ++dy)
-        for (int dx = -kPatch; dx <= kPatch; ++dx)
-        {
-            const unsigned char* p =
-                &picture.rgba[(std::size_t(y + dy) * picture.width + std::size_t(x + dx)) * 4];
-            sum += p[0] - p[1];
-            ++count;
-        }
-    return sum / count;
+    return patchMean(picture, x, y, [](int r, int g, int) { return r - g; });
 }
 
 /// A point of the ground `ahead` units in front of the camera and `aside` units to its right.
