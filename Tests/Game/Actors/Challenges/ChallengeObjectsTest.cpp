@@ -14,6 +14,7 @@
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
+#include "Support/ChallengeWorld.h"
 #include "Support/GameplayWorldRig.h"
 
 #include <gtest/gtest.h>
@@ -32,23 +33,12 @@ public:
     int goals = 0;
 };
 
-class tWorld : public cGameWorldFreeRoam
-{
-public:
-    using cGameWorldFreeRoam::cGameWorldFreeRoam;
-    void setRunning(cComponentGameMode* mode)
-    {
-        delete mRunningChallenge;
-        mRunningChallenge = mode;
-    }
-};
-
 class ChallengeObject : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        world = &rig.makeWorldOf<tWorld>();
+        world = &rig.makeWorldOf<testsupport::ChallengeWorld>();
         world->setVirtualizationOn(false);
         const vec3 at = world->getPlayerVehicle(0)->getPosition();
         home = vec3(at.x + 30.0f, world->getGroundHeight(at.x + 30.0f, at.z - 30.0f), at.z - 30.0f);
@@ -80,7 +70,7 @@ protected:
     }
 
     testsupport::GameplayWorldRig rig{"challenge-objects"};
-    tWorld* world = nullptr;
+    testsupport::ChallengeWorld* world = nullptr;
     vec3 home;
 };
 

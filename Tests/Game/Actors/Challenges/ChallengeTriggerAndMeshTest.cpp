@@ -11,6 +11,7 @@
 #include "Game/World/cCollisionInfo.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
+#include "Support/ChallengeWorld.h"
 #include "Support/GameplayWorldRig.h"
 
 #include <gtest/gtest.h>
@@ -32,23 +33,12 @@ public:
     std::vector<std::string> heard;
 };
 
-class tWorld : public cGameWorldFreeRoam
-{
-public:
-    using cGameWorldFreeRoam::cGameWorldFreeRoam;
-    void setRunning(cComponentGameMode* mode)
-    {
-        delete mRunningChallenge;
-        mRunningChallenge = mode;
-    }
-};
-
 class ChallengeTrigger : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        world = &rig.makeWorldOf<tWorld>();
+        world = &rig.makeWorldOf<testsupport::ChallengeWorld>();
         world->setPlayState(ePlayState::Running);
         vehicle = world->getPlayerVehicle(0);
         mode = new tListeningMode(world, sChallengeData{});
@@ -77,7 +67,7 @@ protected:
     }
 
     testsupport::GameplayWorldRig rig{"challengetrigger"};
-    tWorld* world = nullptr;
+    testsupport::ChallengeWorld* world = nullptr;
     cActorVehicle* vehicle = nullptr;
     tListeningMode* mode = nullptr;
 };

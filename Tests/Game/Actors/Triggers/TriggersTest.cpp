@@ -22,6 +22,7 @@
 #include "Game/World/eGameCameraMode.h"
 #include "Game/World/ePlayState.h"
 #include "Support/ActionCounter.h"
+#include "Support/ChallengeWorld.h"
 #include "Support/GameplayWorldRig.h"
 
 #include <gtest/gtest.h>
@@ -384,21 +385,10 @@ public:
     void setStateTo(int state) { mState = state; }
 };
 
-class tChallengeWorld : public cGameWorldFreeRoam
-{
-public:
-    using cGameWorldFreeRoam::cGameWorldFreeRoam;
-    void setRunning(cComponentGameMode* mode)
-    {
-        delete mRunningChallenge;
-        mRunningChallenge = mode;
-    }
-};
-
 TEST(ActionCamera, WaitsArmedOnlyWhileAChallengeIsInPlay)
 {
     testsupport::GameplayWorldRig rig("actioncamchallenge");
-    tChallengeWorld& world = rig.makeWorldOf<tChallengeWorld>();
+    testsupport::ChallengeWorld& world = rig.makeWorldOf<testsupport::ChallengeWorld>();
     world.setPlayState(ePlayState::Running);
     auto* mode = new tStateMode(&world, sChallengeData{});
     world.setRunning(mode);

@@ -6,6 +6,7 @@
 #include "Game/Modes/cComponentGameMode.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/ePlayState.h"
+#include "Support/ChallengeWorld.h"
 #include "Support/GameplayWorldRig.h"
 
 #include <gtest/gtest.h>
@@ -245,21 +246,10 @@ public:
     int entered = 0;
 };
 
-class tModeWorld : public cGameWorldFreeRoam
-{
-public:
-    using cGameWorldFreeRoam::cGameWorldFreeRoam;
-    void setRunning(cComponentGameMode* mode)
-    {
-        delete mRunningChallenge;
-        mRunningChallenge = mode;
-    }
-};
-
 TEST(ZombieTrigger, WithAGameModeTellsTheModeEveryFrameAndStaysArmed)
 {
     testsupport::GameplayWorldRig rig{"zombietrigger"};
-    tModeWorld& world = rig.makeWorldOf<tModeWorld>();
+    testsupport::ChallengeWorld& world = rig.makeWorldOf<testsupport::ChallengeWorld>();
     world.setVirtualizationOn(false);
     auto* mode = new tTriggerMode(&world, sChallengeData{});
     world.setRunning(mode);
