@@ -21,6 +21,12 @@ case "$mode" in
     scripts/build.sh build-asan -DDT_SANITIZE=address,undefined -DDT_BENCH=OFF
     export ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # A test that drives the game's world under AddressSanitizer holds up to 4 GB, so no more run
+    # at once than the free memory holds at 3 GB each: past that the kernel kills one of them.
+    available_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+    memory_jobs=$((available_kb / (3 * 1024 * 1024)))
+    [ "$memory_jobs" -ge 1 ] || memory_jobs=1
+    [ "$memory_jobs" -ge "$jobs" ] || jobs=$memory_jobs
     # The career and the killed-anywhere runs replay whole games whose cost is the software
     # rasteriser's; the plain run plays them, and the monkey and the fifty rounds take the library
     # through the sanitizers.
