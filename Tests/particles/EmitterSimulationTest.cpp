@@ -3,11 +3,13 @@
 #include "EmitterTestFixture.h"
 #include "particles/Engine/CArchive.h"
 #include "particles/Engine/CMemoryFile.h"
+#include "particles/Engine/CRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace MoteTest;
 
@@ -42,6 +44,7 @@ TEST(EmitterSimulation, BurstOnceOnAnOrderedLineAndAgainAfterReset)
     CMoteParticleLayerPrototype& layer = prototype->GetLayer(0);
     layer.m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
     layer.m_nBurstCount = 5;
+    EXPECT_EQ(prototype->GetNumEmitParticles(), 3);
     CMoteParticleEmitter emitter(prototype.get());
     emitter.Prepare(0.0f, 0.02f, 0, 0, 0, 1);
     EXPECT_EQ(emitter.GetNumParticles(), 15);
@@ -59,6 +62,39 @@ TEST(EmitterSimulation, BurstOnceOnAnOrderedLineAndAgainAfterReset)
     EXPECT_FALSE(emitter.HasParticles());
     emitter.Prepare(0.06f, 0.02f, 0, 0, 0, 1);
     EXPECT_EQ(emitter.GetNumParticles(), 15);
+}
+
+namespace
+{
+/// The lives of one burst of six particles from a fixed seed, each varied by half: they show
+/// every draw the step takes from the shared generator before them.
+std::vector<float> BurstLives(bool randomOrbitDirection, float orbit)
+{
+    auto prototype = MakePrototype();
+    CMoteParticleLayerPrototype& layer = prototype->GetLayer(0);
+    layer.m_nFlags |= CMoteParticleLayerPrototype::FLAG_BURST;
+    if (randomOrbitDirection)
+        layer.m_nFlags |= CMoteParticleLayerPrototype::FLAG_RANDOM_ORBIT_DIRECTION;
+    layer.m_nBurstCount = 6;
+    layer.m_LifeVariation.CreateOneKey(0.5f);
+    layer.m_Orbit.CreateOneKey(orbit);
+    CMoteParticleEmitter::GetRandom() = Engine::CRandom(4242u);
+    CMoteParticleEmitter emitter(prototype.get());
+    emitter.Prepare(0.0f, 0.02f, 0, 0, 0, 1);
+    std::vector<float> lives;
+    for (auto* item = emitter.GetLayer(0).GetFirst(); item; item = item->next)
+        lives.push_back(item->particle.life);
+    return lives;
+}
+} // namespace
+
+TEST(EmitterSimulation, RandomOrbitDirectionDrawsASignOnlyForAnOrbit)
+{
+    const std::vector<float> plain = BurstLives(false, 0.0f);
+    ASSERT_EQ(plain.size(), 6u);
+    EXPECT_EQ(BurstLives(true, 0.0f), plain) << "no orbit, no sign drawn";
+    EXPECT_EQ(BurstLives(false, 0.5f), plain);
+    EXPECT_NE(BurstLives(true, 0.5f), plain) << "an orbit takes its sign from the generator first";
 }
 
 TEST(EmitterSimulation, ParticleAgesOverItsLifeAndIsRemovedAfterIt)

@@ -4,7 +4,9 @@
 #include "particles/MoteParticles/CMoteParticleEmitter.h"
 #include "particles/MoteParticles/CMoteParticleLayerPrototype.h"
 #include "particles/MoteParticles/CMoteParticleLibrary.h"
+#include "particles/MoteParticles/IMoteBitmapsFileLoader.h"
 
+#include "EmitterTestFixture.h"
 #include "FileHandLayout.h"
 
 #include <gtest/gtest.h>
@@ -297,4 +299,78 @@ TEST(FileFormat, EmittersAreMadeByExactName)
     EXPECT_EQ(second, 0u);
     file->InvalidateTextures();
     file->DestroyTextures();
+}
+
+namespace
+{
+/// The host's keeper of shape frames outside the effect file: three frames of 128 x 64 pixels.
+class FrameKeeper : public IMoteBitmapsFileLoader, public IMoteExternalBitmaps
+{
+public:
+    class Texture : public MoteGraphics::ITexture
+    {
+    public:
+        void Release() override {}
+        void Invalidate() override {}
+        void GetMemoryUsage(unsigned&, unsigned&) override {}
+    };
+
+    IMoteExternalBitmaps* Open(const char* path, const char* shapeName) override
+    {
+        openedPath = path ? path : "(null)";
+        openedShape = shapeName ? shapeName : "(null)";
+        return this;
+    }
+    void Close(IMoteExternalBitmaps* bitmaps) override { closed.push_back(bitmaps); }
+    int GetFrameCount(const char* shapeName) override
+    {
+        return shapeName && shapeName == openedShape ? 3 : 0;
+    }
+    MoteGraphics::ITexture* GetFrameTexture(const char*, int frame, int& width, int& height, float& leftU,
+                                            float& topV, float& rightU, float& bottomV) override
+    {
+        width = 128, height = 64;
+        leftU = 0.25f * frame, topV = 0.0f, rightU = 0.25f * frame + 0.25f, bottomV = 0.5f;
+        return &textures[frame];
+    }
+
+    std::string openedPath, openedShape;
+    std::vector<IMoteExternalBitmaps*> closed;
+    Texture textures[3];
+};
+} // namespace
+
+TEST(FileFormat, ExternalShapeFramesComeFromTheLoaderGivenToInit)
+{
+    HandFile hand(0x28000);
+    hand.Int(0x45544F4D).Int(hand.v).Int(0).Int(0).Int(0).Int(0);
+    hand.Int(1).ExternalShape(7, "dot", "fx/dots.atlas");
+    hand.Int(1).Emitter().Int(0);
+    for (int i = 0; i < 12; ++i)
+        hand.Int(0);
+
+    FrameKeeper keeper;
+    MoteTest::RecordingDevice device;
+    CMoteParticleLibrary library(0);
+    ASSERT_TRUE(library.Init(&device, &keeper));
+    {
+        const std::unique_ptr<CMoteFile> file = Load(library, hand.bytes);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(keeper.openedPath, "fx/dots.atlas");
+        EXPECT_EQ(keeper.openedShape, "dot");
+        ASSERT_EQ(file->GetShape(0).GetFrameCount(), 3);
+        file->CreateTextures();
+        const CMoteParticleShapeFrame& second = file->GetShape(0).GetFrame(1);
+        EXPECT_EQ(second.GetTexture(), &keeper.textures[1]);
+        // 128 x 64 pixels keep their proportion with the longer side at 64.
+        EXPECT_FLOAT_EQ(second.mWidth, 64.0f);
+        EXPECT_FLOAT_EQ(second.mHeight, 32.0f);
+        EXPECT_FLOAT_EQ(second.mLeftU, 0.25f);
+        EXPECT_FLOAT_EQ(second.mRightU, 0.5f);
+        EXPECT_FLOAT_EQ(second.mBottomV, 0.5f);
+        EXPECT_TRUE(keeper.closed.empty());
+    }
+    ASSERT_EQ(keeper.closed.size(), 1u) << "the shape hands its frames back when the file goes";
+    EXPECT_EQ(keeper.closed[0], &keeper);
+    library.Done();
 }

@@ -65,6 +65,13 @@ public:
         return *this;
     }
 
+    /// A shape of a 0x28000 file whose frames the host's loader keeps under `path`.
+    HandFile& ExternalShape(int id, const std::string& name, const std::string& path)
+    {
+        Text(name).Int(id).Int(1).Text(path);
+        return Int(0).Float(5.0f).Byte(0).Byte(0).Byte(0);
+    }
+
     HandFile& Layer()
     {
         Int(1).Int(7).Text("Glow").Int(0).Int(2).Int(45).Int(1).Int(0).Int(0x21);

@@ -1,11 +1,14 @@
 #include "particles/Engine/CAllocPlex.h"
 #include "particles/Engine/CColor.h"
+#include "particles/Engine/CCryptedInt.h"
+#include "particles/Engine/CCryptedString.h"
 #include "particles/Engine/CException.h"
 #include "particles/Engine/CRandom.h"
 #include "particles/MoteParticles/CMoteException.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -133,4 +136,28 @@ TEST(HelperException, FormatsItsMessage)
     const MoteParticles::CMoteException copy = *original;
     original.reset();
     EXPECT_STREQ(copy.GetExceptionMessage(), "layer Glow: 70000 keys");
+}
+
+TEST(HelperCrypted, ValuesComeBackAndEqualValuesAreStoredUnalike)
+{
+    for (int value : {0, 1, -1, 12345, INT32_MIN, INT32_MAX})
+    {
+        CCryptedInt masked(value);
+        EXPECT_EQ(masked.Get(), value);
+        CCryptedInt again(value);
+        // Each value has a key of its own, so the same value never leaves the same bytes behind.
+        EXPECT_NE(std::memcmp(&masked, &again, sizeof(masked)), 0) << value;
+        masked = 7;
+        EXPECT_EQ(static_cast<int>(masked), 7);
+    }
+    for (const char* text : {"", "a", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "dusk\xFFtrail"})
+    {
+        const CCryptedString masked(text);
+        EXPECT_EQ(masked.Get(), text);
+        EXPECT_EQ(masked.GetLength(), static_cast<int>(std::strlen(text)));
+    }
+    CCryptedString none(nullptr);
+    EXPECT_EQ(none.Get(), "");
+    none = "set later";
+    EXPECT_EQ(none.Get(), "set later");
 }

@@ -107,8 +107,10 @@ bool CMoteFile::ReadShapes(Engine::CArchive& ar)
     ar >> count;
     if (!ar.CheckCount(count, kLeastShapeBytes) || !m_Shapes.CreateNoConstruct(count))
         return false;
+    // Shapes kept outside the file open through the host's loader while they are read.
+    IMoteBitmapsFileLoader* loader = m_pLibrary ? m_pLibrary->GetBitmapsFileLoader() : nullptr;
     for (int i = 0; i < count; ++i)
-        if (!m_Shapes.ConstructAt(i, this).Deserialize(ar, m_nVersion))
+        if (!m_Shapes.ConstructAt(i, this, loader).Deserialize(ar, m_nVersion))
             return false;
     return true;
 }

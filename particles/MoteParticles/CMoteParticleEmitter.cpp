@@ -21,19 +21,6 @@ namespace
 constexpr size_t kFirstCollisionCapacity = 4;
 constexpr float kShortestLookat = 0.0001f;
 
-/// The emission shape as the prototype gives it; whether it is a volume depends on the emitter.
-CMoteEmissionShape::SShape PrototypeShape(const CMoteParticleEmitterPrototype& p)
-{
-    CMoteEmissionShape::SShape shape;
-    shape.kind = p.m_nShapeKind;
-    shape.ordered = p.m_bOrderedPlacement;
-    shape.countAlong = p.m_nCountAlong;
-    shape.countAcross = p.m_nCountAcross;
-    shape.reverseDirection = p.m_bReverseDirection;
-    shape.bothDirections = p.m_bBothDirections;
-    return shape;
-}
-
 } // namespace
 
 CMoteParticleEmitter::CMoteParticleEmitter(CMoteParticleEmitterPrototype* prototype, CMoteQuadBatch* batch,
@@ -169,14 +156,14 @@ const char* CMoteParticleEmitter::GetName()
 
 CMoteEmissionShape::SShape CMoteParticleEmitter::GetEmissionShape()
 {
-    CMoteEmissionShape::SShape shape = PrototypeShape(*m_pPrototype);
+    CMoteEmissionShape::SShape shape = m_pPrototype->GetEmissionShape();
     shape.volume = IsVolumeEmitter();
     return shape;
 }
 
 int CMoteParticleEmitter::GetNumEmitParticles() const
 {
-    return CMoteEmissionShape::GetNumEmitParticles(PrototypeShape(*m_pPrototype));
+    return m_pPrototype->GetNumEmitParticles();
 }
 
 void CMoteParticleEmitter::CreateParticle(float& x, float& y, float& z, float& dx, float& dy, float& dz,

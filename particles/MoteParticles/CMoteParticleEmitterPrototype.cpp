@@ -49,6 +49,18 @@ const CMoteParticleEmitterPrototype& CMoteParticleEmitterPrototype::GetRootProto
     return *prototype;
 }
 
+CMoteEmissionShape::SShape CMoteParticleEmitterPrototype::GetEmissionShape() const
+{
+    CMoteEmissionShape::SShape shape;
+    shape.kind = m_nShapeKind;
+    shape.ordered = m_bOrderedPlacement;
+    shape.countAlong = m_nCountAlong;
+    shape.countAcross = m_nCountAcross;
+    shape.reverseDirection = m_bReverseDirection;
+    shape.bothDirections = m_bBothDirections;
+    return shape;
+}
+
 IMoteParticleEmitter* CMoteParticleEmitterPrototype::CloneEmitter()
 {
     // A clone draws through the same shared buffer as an emitter the file makes.

@@ -4,6 +4,7 @@
 
 #include "particles/Engine/CArchive.h"
 #include "particles/Engine/CStringBase.h"
+#include "particles/MoteParticles/CMoteEmissionShape.h"
 #include "particles/MoteParticles/CMoteObjectArray.h"
 #include "particles/MoteParticles/CMoteParticleParam.h"
 #include "particles/MoteParticles/IMoteParticleEmitterPrototype.h"
@@ -52,6 +53,11 @@ public:
     const Engine::CString& GetNameText() const { return m_Name; }
     /// The file emitter this prototype hangs under (itself for a file emitter).
     const CMoteParticleEmitterPrototype& GetRootPrototype() const;
+    /// The emission shape as this prototype holds it; whether it is a volume is the live emitter's
+    /// question (it follows the root).
+    CMoteEmissionShape::SShape GetEmissionShape() const;
+    /// Particles one emission event makes on this prototype's shape.
+    int GetNumEmitParticles() const { return CMoteEmissionShape::GetNumEmitParticles(GetEmissionShape()); }
 
     // A prototype standing where an emitter is expected: it answers what it is and what the
     // host set on it; everything about running does nothing and answers 0.

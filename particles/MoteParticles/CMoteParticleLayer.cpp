@@ -192,7 +192,8 @@ void CMoteParticleLayer::Prepare(float t, float dt, float rate)
             if (p.HasFlag(CMoteParticleLayerPrototype::FLAG_RANDOM_SPIN_DIRECTION) && values.spin != 0.0f &&
                 random.GetBoolRand())
                 spinSign = -1.0f;
-            if (p.HasFlag(CMoteParticleLayerPrototype::FLAG_RANDOM_ORBIT_DIRECTION) && random.GetBoolRand())
+            if (p.HasFlag(CMoteParticleLayerPrototype::FLAG_RANDOM_ORBIT_DIRECTION) && values.orbit != 0.0f &&
+                random.GetBoolRand())
                 orbitSign = -1.0f;
             const int perEvent = m_pEmitter->GetNumEmitParticles();
             for (int event = 0; event < events; ++event)

@@ -19,6 +19,17 @@ constexpr int kUnlitFlag = 2;          ///< Node flag cleared so the cubes are d
 constexpr float kGlowShare = 5.0f;     ///< A puff cools from glow to base within the first fifth of its life.
 constexpr float kShockwaveFade = 0.8f; ///< The shockwave fades out over the last fifth of its life.
 
+// A kind read from level data may lie outside the template table: such an effect is logged and
+// shown as a normal explosion, the kind a placed effect has when its data names none.
+int knownKind(int kind)
+{
+    if (kind >= 0 && kind < eExplosionParticleType::Count)
+        return kind;
+    Tovk::cLogger::logInternal(Tovk::eLogSeverity::AssetError, kLogCategory, "Invalid explosion type:%d",
+                               kind);
+    return eExplosionParticleType::Normal;
+}
+
 float randomRange(float a, float b)
 {
     return a + (b - a) * (float(lrand48()) * (1.0f / 2147483648.0f));
@@ -198,7 +209,7 @@ void cMeshExplosionParticleSystem::loadTemplates()
 
 cMeshExplosionParticleSystem::cMeshExplosionParticleSystem(Tovk::vec3 position, Tovk::vec3 emitVelocity,
                                                            eExplosionParticleType::Enum kind)
-    : mPosition(position), mEmitVelocity(emitVelocity), mCubeModel(kCubeModel, 0), mKind(kind),
+    : mPosition(position), mEmitVelocity(emitVelocity), mCubeModel(kCubeModel, 0), mKind(knownKind(kind)),
       mShockwaveResource(kShockwaveModel, 0)
 {
     if (!mLoadedTemplates)

@@ -137,6 +137,18 @@ TEST(MeshExplosion, WithoutTheFileANormalExplosionHasTheDefaultCounts)
     EXPECT_FLOAT_EQ(normal.mBaseColorScaled[0], 1.0f);
 }
 
+TEST(MeshExplosion, AKindOutsideTheTableIsShownAsANormalExplosion)
+{
+    tExplosionRig rig("explosion-unknown-kind");
+    for (const int kind : {-1, int(eExplosionParticleType::Count), 99})
+    {
+        cMeshExplosionParticleSystem boom(vec3(), vec3(), static_cast<eExplosionParticleType::Enum>(kind));
+        EXPECT_EQ(boom.getSmoke().size(), 20u) << kind;
+        EXPECT_EQ(boom.getDebris().size(), 30u) << kind;
+        EXPECT_EQ(boom.getSparks().size(), 5u) << kind;
+    }
+}
+
 TEST(MeshExplosion, AMissingFileAndAnUnreadableOneGiveTheSameDefaults)
 {
     float missing[eExplosionParticleType::Count][3];
