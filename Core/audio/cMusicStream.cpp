@@ -193,7 +193,9 @@ bool cMusicStream::openTrack(const char* path)
     }
     if (!mDecoder.open(file->getData(), file->getSize()))
     {
-        cLogger::logInternal(eLogSeverity::AssetError, kLogCategory, "Invalid ogg/vorbis file:%s", path);
+        const bool cut = cVorbisDecoder::isCutShort(file->getData(), file->getSize());
+        cLogger::logInternal(eLogSeverity::AssetError, kLogCategory,
+                             cut ? "Cut short ogg/vorbis file:%s" : "Invalid ogg/vorbis file:%s", path);
         return false;
     }
     // Music of more channels than two cannot be played as stereo, so such a track is refused.

@@ -33,6 +33,8 @@ constexpr size_t kLastLacingValue = 255; ///< A segment this long continues its 
 constexpr int kCommentPacket = 1;        ///< After the identification packet.
 constexpr unsigned char kCommentPacketType = 3;
 constexpr size_t kVorbisTagSize = 7; ///< Packet type and "vorbis".
+constexpr size_t kOggHeaderTypeOffset = 5;
+constexpr unsigned char kOggEndOfStream = 0x04; ///< Header type flag of a stream's last page.
 
 uint32_t readU32(const unsigned char* bytes)
 {
@@ -99,11 +101,42 @@ bool commentsFitTheirPacket(const void* data, unsigned size)
     return true;
 }
 
+/// Whole pages up to one that ends the stream. The decoder stops without an error where the pages
+/// stop, so without this a cut file would play as a shorter one.
+bool reachesItsLastPage(const unsigned char* bytes, size_t size)
+{
+    for (size_t page = 0; page + kOggPageHeaderSize <= size;)
+    {
+        if (std::memcmp(bytes + page, "OggS", 4) != 0)
+            return false;
+        const size_t segments = bytes[page + kOggSegmentCountOffset];
+        const size_t lacing = page + kOggPageHeaderSize;
+        if (lacing + segments > size)
+            return false;
+        size_t end = lacing + segments;
+        for (size_t i = 0; i < segments; ++i)
+            end += bytes[lacing + i];
+        if (end > size)
+            return false;
+        if (bytes[page + kOggHeaderTypeOffset] & kOggEndOfStream)
+            return true;
+        page = end;
+    }
+    return false;
+}
+
 bool acceptable(const void* data, unsigned size)
 {
-    return data && size > 0 && size <= static_cast<unsigned>(INT_MAX) && commentsFitTheirPacket(data, size);
+    return data && size > 0 && size <= static_cast<unsigned>(INT_MAX) && commentsFitTheirPacket(data, size) &&
+           reachesItsLastPage(static_cast<const unsigned char*>(data), size);
 }
 } // namespace
+
+bool cVorbisDecoder::isCutShort(const void* data, unsigned size)
+{
+    return data && size > 0 && commentsFitTheirPacket(data, size) &&
+           !reachesItsLastPage(static_cast<const unsigned char*>(data), size);
+}
 
 cVorbisDecoder::~cVorbisDecoder()
 {

@@ -15,7 +15,8 @@ public:
     cVorbisDecoder(const cVorbisDecoder&) = delete;
     cVorbisDecoder& operator=(const cVorbisDecoder&) = delete;
 
-    /// Opens a stream on the bytes, closing any previous one; false when they are not Ogg Vorbis.
+    /// Opens a stream on the bytes, closing any previous one; false when they are not Ogg Vorbis
+    /// or do not reach the stream's last page.
     bool open(const void* data, unsigned size);
     void close();
     bool isOpen() const { return mStream != nullptr; }
@@ -28,7 +29,12 @@ public:
     /// Goes back to the first sample.
     bool rewind();
 
-    /// Decodes a whole file at once. The samples are allocated with malloc and owned by the caller.
+    /// Whether the stream's headers are whole but its pages stop before the one that ends it: the
+    /// file was cut short.
+    static bool isCutShort(const void* data, unsigned size);
+
+    /// Decodes a whole file at once, refusing what open() refuses. The samples are allocated with
+    /// malloc and owned by the caller.
     static bool decodeAll(const void* data, unsigned size, int& channels, unsigned& sampleRate,
                           short*& samples, int& frames);
 

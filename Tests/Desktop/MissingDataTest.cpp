@@ -2,6 +2,10 @@
 // its bytes, one kind of data file at a time: the game must name the file in its log and play on,
 // neither crashing nor hanging. Without any data the launcher says so and ends at once.
 //
+// A material has no length and no end mark: a cut between two entries leaves a well-formed
+// material, so a reader cannot tell it from a whole one. Half of each material here is its leading
+// comment alone, an empty and well-formed material; those are cut inside their first entry instead.
+//
 // The copy is cheap: its loose files are links to the built ones, and the archive is packed again
 // (stored, not compressed) only when the file under test lives in it.
 
@@ -65,26 +69,27 @@ struct sCase
     const char* kind;
     const char* name; ///< The data name of the file, as the game loads it.
     eStage stage;     ///< How far the game must play to read the file.
-    /// Whether the file's reader tells a cut file from a whole one. The renderer's readers of
-    /// textures, materials, pipelines, effects and the sun map, and the music stream, take what is there
-    /// without a word; for those a cut file is only played through.
-    bool cutNamed = true;
+    /// A cut file keeps its bytes up to and including the first of this text, when given; else half.
+    const char* cutAfter = nullptr;
 };
+
+/// Where a material's first entry is left without its value.
+constexpr const char* kInsideFirstEntry = "Shader =";
 
 // One representative file of each kind the game reads, named by the first stage that reads it. The
 // archive's entries stand in name order, so the drive's levels lie in the half that a cut takes away.
 const sCase kCases[] = {
     {"archive", "data.tpk", eStage::Drive},
-    {"pipeline", "engine/r3d-bgfx/pipelines/forward.pipeline", eStage::Menu, false},
+    {"pipeline", "engine/r3d-bgfx/pipelines/forward.pipeline", eStage::Menu},
     {"shader", "engine/r3d-bgfx/shaders/mesh.shader", eStage::Menu},
-    {"engine material", "engine/r3d-bgfx/materials/skydome.material", eStage::Menu, false},
+    {"engine material", "engine/r3d-bgfx/materials/skydome.material", eStage::Menu, kInsideFirstEntry},
     {"GUI material", "engine/gui-bgfx/default.gmt", eStage::Menu},
     {"font", "fonts/font_big.fnt", eStage::Menu},
     {"font page", "fonts/font_big.png", eStage::Menu},
     {"GUI picture", "images/MainMenu_Play.png", eStage::Menu},
     {"GUI atlas", "images/atlas.json", eStage::Menu},
     {"sound list", "sounds/Sounds.json", eStage::Menu},
-    {"music", "music/main_menu.ogg", eStage::Menu, false},
+    {"music", "music/main_menu.ogg", eStage::Menu},
     {"vehicle table", "vehicles/vehicles.json", eStage::Menu},
     {"weapon table", "vehicles/weapons.json", eStage::Menu},
     {"map table", "levels/maps.json", eStage::Menu},
@@ -94,15 +99,15 @@ const sCase kCases[] = {
     {"vehicle physics", "vehicles/hatchback.xml", eStage::Drive},
     {"templates", "levels/nodes.json", eStage::Drive},
     {"level", "levels/testground.lvl", eStage::Drive},
-    {"heightmap texture", "levels/testground_tex0.tga", eStage::Drive, false},
-    {"sun map", "levels/testground_sun.bin", eStage::Drive, false},
+    {"heightmap texture", "levels/testground_tex0.tga", eStage::Drive},
+    {"sun map", "levels/testground_sun.bin", eStage::Drive},
     {"minimap", "levels/testground_minimap.png", eStage::Drive},
     {"environment", "levels/environments/dusk.env", eStage::Drive},
-    {"terrain material", "levels/materials/terrain_grass.material", eStage::Drive, false},
-    {"texture", "levels/materials/terrain_atlas.tga", eStage::Drive, false},
+    {"terrain material", "levels/materials/terrain_grass.material", eStage::Drive, kInsideFirstEntry},
+    {"texture", "levels/materials/terrain_atlas.tga", eStage::Drive},
     {"animation", "models/Units/bench_sitter.anim", eStage::Menu},
     {"animation clips", "models/Units/bench_sitter.clips.json", eStage::Menu},
-    {"effect", "particles/grass_smoke.mote", eStage::Drive, false},
+    {"effect", "particles/grass_smoke.mote", eStage::Drive},
     {"sound", "sounds/rolling_tarmac.wav", eStage::Drive},
 };
 
@@ -167,15 +172,23 @@ void linkTree(const fs::path& from, const fs::path& to, eLink link)
     }
 }
 
-/// Replaces the link or file at the path by the first half of the built file's bytes, or removes it.
-void damage(const fs::path& path, const fs::path& original, eDamage how)
+/// Replaces the link or file at the path by the start of the built file's bytes (half of them,
+/// unless the case cuts after a text), or removes it.
+void damage(const fs::path& path, const fs::path& original, const sCase& data, eDamage how)
 {
     fs::remove(path);
     if (how == eDamage::Missing)
         return;
     const std::string bytes = launchertest::readFile(original);
     ASSERT_FALSE(bytes.empty()) << original;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
+    size_t kept = bytes.size() / 2;
+    if (data.cutAfter)
+    {
+        const size_t at = bytes.find(data.cutAfter);
+        ASSERT_NE(at, std::string::npos) << original << " holds no '" << data.cutAfter << "'";
+        kept = at + std::string(data.cutAfter).size();
+    }
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(kept));
 }
 
 class MissingData : public launchertest::LauncherProcess, public ::testing::WithParamInterface<sParam>
@@ -189,7 +202,7 @@ protected:
         const std::string name = param.data.name;
         if (fs::is_symlink(data / name) || fs::exists(data / name))
         {
-            damage(data / name, kBuiltData / name, param.damage);
+            damage(data / name, kBuiltData / name, param.data, param.damage);
             return data;
         }
         // The file lives in the archive: pack the archive again from the built files.
@@ -200,7 +213,7 @@ protected:
         const fs::path original = fs::exists(kBuiltLevels.parent_path() / name)
                                       ? kBuiltLevels.parent_path() / name
                                       : kBuiltContent / name;
-        damage(members / name, original, param.damage);
+        damage(members / name, original, param.data, param.damage);
         const std::string command = "'" + kArchivePacker.string() + "' --store '" +
                                     (data / kArchiveName).string() + "' '" + members.string() + "' > '" +
                                     (mFolder / "pack.txt").string() + "' 2>&1";
@@ -263,8 +276,6 @@ TEST_P(MissingData, IsNamedInTheLogAndTheGamePlaysOn)
     ASSERT_FALSE(hung) << "still running after " << kRunLimit.count() << " s\n" << result.err;
     EXPECT_EQ(result.status, 0) << result.err;
     expectCleanJni(result);
-    if (param.damage == eDamage::CutShort && !param.data.cutNamed)
-        return;
     // The log names the file by its name; folders may be written in another case.
     const std::string file = lowerAscii(fs::path(param.data.name).filename().string());
     EXPECT_NE(lowerAscii(result.out + result.err).find(file), std::string::npos)

@@ -90,7 +90,11 @@ bool MoteResource::load(const char* data, int size)
     // The library only reads; the reader's write side is never used on these bytes.
     cParticleFileIO io(const_cast<char*>(data), size);
     mFile = library->LoadMoteFile(&io);
-    if (mFile)
+    // The library reads the file through a checked archive and refuses it whole when a read runs
+    // past the end or bytes are left over; the resource stays loaded, so that it is not asked for again.
+    if (!mFile)
+        raiseError("Invalid particle effect file (cut short or damaged)");
+    else
         mFile->CreateTextures();
     return true;
 }

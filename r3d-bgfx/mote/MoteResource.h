@@ -31,8 +31,8 @@ private:
     long mPosition = 0;
 };
 
-/// A loaded effect file (resource type 101). Data the library rejects leaves the resource loaded
-/// without a file; nodes made from it draw nothing.
+/// A loaded effect file (resource type 101). Data the library rejects is logged and leaves the
+/// resource loaded without a file; nodes made from it draw nothing.
 class MoteResource : public r3dBgfx::Resource
 {
 public:

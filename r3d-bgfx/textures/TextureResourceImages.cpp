@@ -30,6 +30,16 @@ int maxTextureSize()
     return caps ? std::min<int>(caps->maxTextureSize, kMaxSide) : kMaxSide;
 }
 
+/// Why the image guard refused the bytes.
+const char* guardRefusal(const stbi_uc* bytes, size_t size)
+{
+    if (platform::ImageGuard::isPng(bytes, size))
+        return "Invalid image format (PNG chunk outside the file)";
+    if (platform::ImageGuard::isTga(bytes, size))
+        return "Invalid image format (TGA file cut short)";
+    return "Invalid image format (damaged JPEG Huffman table)";
+}
+
 std::string decodeFailure()
 {
     const char* reason = stbi_failure_reason();
@@ -45,9 +55,7 @@ bool TextureResource::loadSTBI(const char* data, int size)
     int channels = 0;
     if (!platform::ImageGuard::admits(bytes, size_t(size)))
     {
-        raiseError(platform::ImageGuard::isPng(bytes, size_t(size))
-                       ? "Invalid image format (PNG chunk outside the file)"
-                       : "Invalid image format (damaged JPEG Huffman table)");
+        raiseError(guardRefusal(bytes, size_t(size)));
         return false;
     }
     if (stbi_is_hdr_from_memory(bytes, size))

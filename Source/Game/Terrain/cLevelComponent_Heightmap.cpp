@@ -435,22 +435,29 @@ void cLevelComponent_Heightmap::loadSunFile()
 {
     Tovk::cFileManager* files = Tovk::cFileManager::mSingleton;
     Tovk::shared_ptr<Tovk::cFile> file = files ? files->load(mSunFile.c_str()) : nullptr;
-    if (file && file->getData())
-        loadSunData(file->getData(), file->getSize());
+    if (file && file->getData() && !loadSunData(file->getData(), file->getSize()))
+        Tovk::cLogger::logInternal(
+            Tovk::eLogSeverity::AssetError, kLogCategory,
+            "sun map %s is cut short: its %u bytes do not hold the terrain's sun and shadow maps",
+            mSunFile.c_str(), file->getSize());
 }
 
-void cLevelComponent_Heightmap::loadSunData(const void* bytes, size_t size)
+bool cLevelComponent_Heightmap::loadSunData(const void* bytes, size_t size)
 {
-    if (!mHeightmap || !bytes || size < kSmallestSunFile)
-        return;
+    if (!mHeightmap || !bytes)
+        return true;
     const unsigned columns = kSunSamplesPerCell * (mHeightmap->getWidth() - 1);
     const unsigned rows = kSunSamplesPerCell * (mHeightmap->getLength() - 1);
     const size_t count = static_cast<size_t>(columns) * rows;
+    const bool whole = size >= 2 * (kSunBlockHeader + count);
+    if (size < kSmallestSunFile)
+        return whole;
     // The shadow block stands where a matching sun block would end, whatever the sun block holds.
     if (!readSunBlock(bytes, size, 0, kSunMagic, columns, rows, mSunIntensity))
         mSunIntensity.clear();
     if (!readSunBlock(bytes, size, kSunBlockHeader + count, kShadowMagic, columns, rows, mSunShadow))
         mSunShadow.clear();
+    return whole;
 }
 
 void cLevelComponent_Heightmap::setTerrainLODMode(int mode)

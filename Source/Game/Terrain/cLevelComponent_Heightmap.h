@@ -158,7 +158,9 @@ public:
     Tovk::BulletShapeHeightField* getPhysicsShape() const { return mShape.get(); }
 
     /// Reads a sun file's bytes into the two maps (each block only when its sizes match the terrain).
-    void loadSunData(const void* bytes, size_t size);
+    /// False when the bytes end before the shadow block that the terrain's size places after the
+    /// sun block: the file was cut short (or was made for a smaller terrain).
+    bool loadSunData(const void* bytes, size_t size);
 
     // Render chunks: built by the terrain renderer's sources.
     void createGroundRender(int col, int row);

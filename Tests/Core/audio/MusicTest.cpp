@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -187,6 +189,12 @@ TEST_F(MusicThreaded, UnplayableTracksAreLoggedAndEndAtOnce)
     AudioRig::TempFolder folder;
     const std::string missing = folder.path("missing.ogg");
     const std::string notOgg = folder.write("noise.ogg", std::vector<unsigned char>(64, 7));
+    std::ifstream toneFile(fixture("tone-mono.ogg"), std::ios::binary);
+    std::vector<unsigned char> tone{std::istreambuf_iterator<char>(toneFile),
+                                    std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(tone.empty());
+    tone.resize(tone.size() / 2);
+    const std::string cut = folder.write("cut.ogg", tone);
     struct Case
     {
         std::string path;
@@ -195,6 +203,7 @@ TEST_F(MusicThreaded, UnplayableTracksAreLoggedAndEndAtOnce)
                  {notOgg, "I/ravlo: Invalid ogg/vorbis file:" + notOgg + "\n"},
                  {fixture("corrupt-comments.ogg"),
                   "I/ravlo: Invalid ogg/vorbis file:" + fixture("corrupt-comments.ogg") + "\n"},
+                 {cut, "I/ravlo: Cut short ogg/vorbis file:" + cut + "\n"},
                  {fixture("tone-3ch.ogg"), "I/ravlo: unsupported format\n"}};
     cAudioEngine& engine = audio.engine();
     for (const Case& c : cases)

@@ -219,29 +219,32 @@ tBytes sunBlock(const char* magic, unsigned columns, unsigned rows, size_t sampl
 TEST(TerrainSunFile, EachBlockIsTakenWhenItsSizesMatch)
 {
     const auto component = read(smallHeightmap(std::vector<unsigned>(9, 0), true), 10);
+    // The file is whole when it holds both blocks of the 3 x 3 grid: 2 x (12 + 64) = 152 bytes.
     struct sCase
     {
         const char* what;
         tBytes file;
-        bool sun, shadow;
+        bool sun, shadow, whole;
     };
     const sCase cases[] = {
-        {"both", tBytes().append(sunBlock("SUNB", 8, 8)).append(sunBlock("SHDB", 8, 8)), true, true},
+        {"both", tBytes().append(sunBlock("SUNB", 8, 8)).append(sunBlock("SHDB", 8, 8)), true, true, true},
         // The shadow block is still found 12 + 64 bytes in when the sun block's sizes are wrong.
         {"sun sizes wrong", tBytes().append(sunBlock("SUNB", 8, 7)).append(sunBlock("SHDB", 8, 8)), false,
-         true},
+         true, true},
         {"shadow sizes wrong", tBytes().append(sunBlock("SUNB", 8, 8)).append(sunBlock("SHDB", 4, 16)), true,
-         false},
+         false, true},
         {"shadow cut short", tBytes().append(sunBlock("SUNB", 8, 8)).append(sunBlock("SHDB", 8, 8, 63)), true,
-         false},
-        {"sun cut short", tBytes().append(sunBlock("SUNB", 8, 8, 20)), false, false},
-        {"other magic", tBytes().append(sunBlock("SUNX", 8, 8)).append(sunBlock("SHDX", 8, 8)), false, false},
-        {"twelve bytes", tBytes().text("SUNB").u32(8).u32(8), false, false},
+         false, false},
+        {"sun block alone", tBytes().append(sunBlock("SUNB", 8, 8)), true, false, false},
+        {"sun cut short", tBytes().append(sunBlock("SUNB", 8, 8, 20)), false, false, false},
+        {"other magic", tBytes().append(sunBlock("SUNX", 8, 8)).append(sunBlock("SHDX", 8, 8)), false, false,
+         true},
+        {"twelve bytes", tBytes().text("SUNB").u32(8).u32(8), false, false, false},
     };
     for (const sCase& c : cases)
     {
         component->destroy(false);
-        component->loadSunData(c.file.data.data(), c.file.data.size());
+        EXPECT_EQ(component->loadSunData(c.file.data.data(), c.file.data.size()), c.whole) << c.what;
         EXPECT_EQ(component->getSunIntensityMap().size(), c.sun ? 64u : 0u) << c.what;
         EXPECT_EQ(component->getSunShadowMap().size(), c.shadow ? 64u : 0u) << c.what;
         // Sample (column 2, row 3) lies at x = (2 − 4) × 0.5, z = (3 − 4) × 0.5.

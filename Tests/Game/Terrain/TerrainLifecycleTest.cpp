@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace fs = std::filesystem;
 using terraintest::heightmapPayload;
@@ -149,6 +150,28 @@ TEST_F(TerrainLevel, CreateLoadsTheSunFileAndBuildsChunksAndBody)
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(terrain->getGroundNodeIndex(terrain->getGroundModels()[i].node.get()), static_cast<int>(i));
     EXPECT_EQ(terrain->getGroundNodeIndex(nullptr), -1);
+}
+
+TEST_F(TerrainLevel, ASunFileCutShortIsNamedInTheLogAndItsWholeBlockKept)
+{
+    // The sun block alone: the file ends where the shadow block should begin.
+    tBytes sun;
+    sun.text("SUNB").u32(kSunSamples).u32(kSunSamples);
+    for (int i = 0; i < kSunSamples * kSunSamples; ++i)
+        sun.u8(51); // 0.2
+    writeData("levels/slope_sun.bin", sun);
+
+    cLevelComponent_Heightmap* terrain = read(slope(), "levels/slope.lvl");
+    testing::internal::CaptureStderr();
+    terrain->create();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_NE(terrain->getSunFile().find("levels/slope_sun.bin"), std::string::npos);
+    EXPECT_NE(logged.find("sun map " + terrain->getSunFile() + " is cut short: its " +
+                          std::to_string(12 + kSunSamples * kSunSamples) + " bytes"),
+              std::string::npos)
+        << logged;
+    EXPECT_NEAR(terrain->getSunIntensity(3.0f, -7.0f), 0.2f, 1e-6f);
+    EXPECT_FLOAT_EQ(terrain->getSunShadowFactor(3.0f, -7.0f), 1.0f);
 }
 
 TEST_F(TerrainLevel, VisibilityFlagsReachTheMeshesOfTheirName)

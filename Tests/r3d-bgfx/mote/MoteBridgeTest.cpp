@@ -139,13 +139,19 @@ TEST_F(MoteTest, RejectedFilesAndMissingEmittersGiveNodesThatDrawNothing)
     const int cam = camera(0.0f, 1.0f, 10.0f, 0.0f);
     for (const Case& c : cases)
     {
+        messages();
         const int res = effect(c.name, c.bytes);
-        // The resource counts as loaded, so it is not asked for again, but holds no file.
+        // The resource counts as loaded, so it is not asked for again, but holds no file; the log
+        // names a file the library refused.
         EXPECT_TRUE(r3dIsResLoaded(res)) << c.name;
         const auto* mote =
             static_cast<r3dMote::MoteResource*>(r3dBgfx::Modules::resMan().resolveResHandle(res));
-        EXPECT_EQ(mote->getFile() == nullptr,
-                  std::string(c.name) != "no-emitter.mote" && std::string(c.name) != "smoke.mote")
+        const bool refused = std::string(c.name) != "no-emitter.mote" && std::string(c.name) != "smoke.mote";
+        EXPECT_EQ(mote->getFile() == nullptr, refused) << c.name;
+        EXPECT_EQ(messages(),
+                  refused ? std::vector<std::string>{std::string("Mote resource '") + c.name +
+                                                     "': Invalid particle effect file (cut short or damaged)"}
+                          : std::vector<std::string>())
             << c.name;
 
         const int fx = place(res, 0.0f, 0.0f, 0.0f, 10, c.emitterName);

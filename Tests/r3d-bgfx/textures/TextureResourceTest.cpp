@@ -667,7 +667,7 @@ TEST_F(TextureTest, WrittenOneChannelLevelRegeneratesItsLevelsOneByteATexel)
     expectAll(sample(texture->getTexObject(), 1, 1), {107, 107, 107, 255});
 }
 
-TEST_F(TextureTest, DamagedPngAndJpegNeverReachTheDecoder)
+TEST_F(TextureTest, DamagedPngAndJpegAndCutTgaNeverReachTheDecoder)
 {
     // An IDAT chunk declaring 0x5D000000 bytes in a file of 75.
     FileBytes png;
@@ -683,6 +683,9 @@ TEST_F(TextureTest, DamagedPngAndJpegNeverReachTheDecoder)
         .bytes(std::vector<uint8_t>(16, 17))
         .bytes(std::vector<uint8_t>(272, 0));
     jpeg.bytes({0xFF, 0xD9});
+    // A 2 x 2 true-colour TGA at 32 bits with its last pixel missing: the decoder would read zeros.
+    FileBytes tga;
+    tga.bytes({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 32, 8}).bytes(std::vector<uint8_t>(12, 200));
     struct Case
     {
         const char* name;
@@ -692,6 +695,7 @@ TEST_F(TextureTest, DamagedPngAndJpegNeverReachTheDecoder)
     const Case cases[] = {
         {"png", png, "Invalid image format (PNG chunk outside the file)"},
         {"jpeg", jpeg, "Invalid image format (damaged JPEG Huffman table)"},
+        {"tga", tga, "Invalid image format (TGA file cut short)"},
     };
     for (const Case& c : cases)
     {
