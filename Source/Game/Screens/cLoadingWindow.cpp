@@ -4,6 +4,7 @@
 #include "Core/gui/actions/cGuiRepeat.h"
 #include "Core/gui/actions/cGuiSequence.h"
 #include "Core/gui/manager/cGuiManager.h"
+#include "Core/gui/render/cGuiRenderer.h"
 #include "Core/gui/text/cLocalizedString.h"
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cSprite.h"
@@ -45,7 +46,10 @@ void fadeIn(Tovk::cWidget* widget)
 
 cLoadingWindow::cLoadingWindow() : cDockLayout(Tovk::eDockLayout::FitWidth, kDesignSize, true) {}
 
-cLoadingWindow::~cLoadingWindow() = default;
+cLoadingWindow::~cLoadingWindow()
+{
+    setCoveringScene(false);
+}
 
 void cLoadingWindow::show(eLoadingWindowMode::Enum)
 {
@@ -55,8 +59,10 @@ void cLoadingWindow::show(eLoadingWindowMode::Enum)
     auto* background = new Tovk::cSprite(kBackgroundImage);
     background->setAnchorPoint({0.0f, 0.0f});
     background->setPosition({0.0f, 0.0f});
-    if (Tovk::cImage* image = background->getImage();
-        image && image->getWidth() > 0 && image->getHeight() > 0)
+    Tovk::cImage* image = background->getImage();
+    // Only a picture hides what lies beneath; without one the scene stays rendered.
+    mOpaque = image && image->getWidth() > 0 && image->getHeight() > 0;
+    if (mOpaque)
         background->setScaleXY(
             {kBackgroundOverscan * (mWindowMax.x - mWindowMin.x) / float(image->getWidth()),
              kBackgroundOverscan * (mWindowMax.y - mWindowMin.y) / float(image->getHeight())});
@@ -82,7 +88,10 @@ void cLoadingWindow::show(eLoadingWindowMode::Enum)
         fadeIn(background);
         fadeIn(title);
         fadeIn(text);
+        schedule(this, &cLoadingWindow::coverScene, kFadeInSeconds, false);
     }
+    else
+        setCoveringScene(mOpaque);
 
     Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
     if (Tovk::cWidget* root = gui ? gui->getRootWidget() : nullptr)
@@ -127,6 +136,8 @@ void cLoadingWindow::finish()
     if (mFinishing || (render && render->hasUnloadedResource()))
         return;
     mFinishing = true;
+    // The next scene renders again from here, so its first frames are drawn while still covered.
+    setCoveringScene(false);
     for (long long tag = 0; tag <= kFadedTags; ++tag)
         if (Tovk::cWidget* child = getChildByTag(tag))
             child->runAction(new Tovk::cGuiSequence(
@@ -135,4 +146,25 @@ void cLoadingWindow::finish()
     runAction(new Tovk::cGuiSequence(new Tovk::cGuiDelay(kRemoveDelay), new Tovk::cGuiRemove(), nullptr));
     setLoadBudget(kNoLoadBudget);
     mOnFinished.raiseNow();
+}
+
+void cLoadingWindow::coverScene(float)
+{
+    unSchedule(this, &cLoadingWindow::coverScene);
+    if (!mFinishing)
+        setCoveringScene(mOpaque);
+}
+
+void cLoadingWindow::setCoveringScene(bool covering)
+{
+    if (covering == mCoveringScene)
+        return;
+    Tovk::cGuiManager* gui = Tovk::cGuiManager::mSingleton;
+    Tovk::cGuiRenderer* renderer = gui ? gui->getRenderer() : nullptr;
+    if (!renderer)
+        return;
+    mCoveringScene = covering;
+    const int flags = renderer->getFlags();
+    renderer->setFlags(covering ? flags | Tovk::eGuiRendererFlags::ClearViewports
+                                : flags & ~Tovk::eGuiRendererFlags::ClearViewports);
 }

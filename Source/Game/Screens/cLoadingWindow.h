@@ -17,7 +17,8 @@ enum Enum : int
 /// Covers a change of scene and paces it: mOnDeinit 0.4 s after show() (drop the old scene), mOnLoad
 /// four frames later (start the next one), and mOnFinished once the renderer has nothing left to load,
 /// when the window fades away. Meanwhile resource loading is held to a budget per frame, so frames
-/// keep coming and the indicator keeps turning.
+/// keep coming and the indicator keeps turning. While the window is wholly opaque the 3D viewports
+/// beneath it clear instead of rendering their scenes, which nobody could see.
 class cLoadingWindow : public Tovk::cDockLayout
 {
 public:
@@ -51,4 +52,10 @@ public:
 private:
     void startLoading();
     void finish();
+    /// Once the fade-in is over: the window hides everything beneath it.
+    void coverScene(float dt);
+    void setCoveringScene(bool covering);
+
+    bool mOpaque = false;        ///< The background picture is there to cover the screen.
+    bool mCoveringScene = false; ///< The renderer's viewports are told to clear.
 };

@@ -86,7 +86,7 @@ sTerrainLook lookOf(const sEnvironmentParams& environment, const cLevelComponent
 }
 
 /// What every chunk build reads and writes: the ground types, the environment's look, and one
-/// chunk's streams, which point into the geometry blob that loads them.
+/// chunk's streams in the build's fixed layout, which point into a geometry blob of that layout.
 struct sChunkWorkspace
 {
     sChunkWorkspace(const sEnvironmentParams& environment, const cLevelComponent_Heightmap& terrain)
@@ -135,7 +135,7 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
         return;
 
     const sTerrainGrid grid = gridOf(*mHeightmap);
-    // One geometry blob for the whole call: every chunk is written into it and loaded from it.
+    // One blob of the build's layout for the whole call: every chunk is built into it.
     sChunkWorkspace workspace(*environment, *this);
     if (!workspace.ready())
         return;
@@ -154,15 +154,28 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
                               workspace.streams);
             const int index = r * columns + c;
 
+            // The build's layout keeps room for the most water and sprites a chunk can hold; the
+            // geometry keeps only the quads the chunk has, packed as a block packs them, since the
+            // room left over would cost its CPU copy and the driver's copy for as long as the level.
+            cTerrainBlockBuilder packed;
+            packed.add(workspace.streams, counts, 0.0f, 0.0f);
+            sTerrainStreams out;
+            cRenderResGeometryData data(packed.vertexCount(), packed.indexCount(), &out.positions,
+                                        &out.indices, &out.normals, nullptr, nullptr, &out.texCoords, nullptr,
+                                        &out.colours);
+            if (!data.getData())
+                continue;
+            packed.write(out);
+
             char geometryName[64], modelName[64];
             std::snprintf(geometryName, sizeof(geometryName), "heightmap_geom_%d", index);
             std::snprintf(modelName, sizeof(modelName), "heightmap_model_%d", index);
             cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
-            if (!geometry.load(workspace.data))
+            if (!geometry.load(data))
                 continue;
 
-            std::vector<sRenderResModelMeshDesc> meshes =
-                terrainChunkMeshes(counts, mPreBakedMode, environment->mWaterMaterialFilename.c_str());
+            std::vector<sRenderResModelMeshDesc> meshes = terrainBlockMeshes(
+                packed.counts(), mPreBakedMode, environment->mWaterMaterialFilename.c_str());
             cRenderResModel model = freshResource<cRenderResModel>(modelName);
             model.load(geometryName, meshes.data(), int(meshes.size()));
 

@@ -1,5 +1,6 @@
 #include "../Gui/GameGuiRig.h"
 
+#include "Core/gui/render/cGuiRenderer.h"
 #include "Core/gui/widgets/WidgetResources.h"
 #include "Core/gui/widgets/cLabel.h"
 #include "Core/gui/widgets/cSprite.h"
@@ -174,6 +175,44 @@ TEST_F(LoadingWindow, TheFirstWindowShowsAtOnceLaterOnesFadeIn)
     frame(0.2f);
     for (long long tag : {1, 3, 5})
         EXPECT_EQ(second->getChildByTag(tag)->getOpacity(), 1.0f) << tag;
+}
+
+TEST_F(LoadingWindow, ScenesBeneathClearOnlyWhileTheWindowIsWhollyOpaque)
+{
+    Tovk::cGuiRenderer* renderer = manager->getRenderer();
+    ASSERT_NE(renderer, nullptr);
+    renderer->setFlags(Tovk::eGuiRendererFlags::DropDraws); // another bit, kept throughout
+    const auto clearing = [&]
+    { return (renderer->getFlags() & Tovk::eGuiRendererFlags::ClearViewports) != 0; };
+
+    // The first window is opaque at once and stays so until its fade-out, which starts at the finish.
+    cLoadingWindow* first = makeWindow();
+    first->show(eLoadingWindowMode::Default);
+    EXPECT_TRUE(clearing());
+    frame(0.45f);
+    for (int i = 0; i < 4; ++i)
+        frame(0.016f);
+    EXPECT_TRUE(clearing());
+    frame(0.016f);
+    ASSERT_TRUE(first->mFinishing);
+    EXPECT_FALSE(clearing());
+    EXPECT_EQ(renderer->getFlags(), Tovk::eGuiRendererFlags::DropDraws);
+
+    // A later window fades in over 0.3 s, through which the scene beneath still shows.
+    cLoadingWindow* second = makeWindow();
+    second->show(eLoadingWindowMode::Default);
+    EXPECT_FALSE(clearing());
+    frame(0.2f);
+    EXPECT_FALSE(clearing());
+    frame(0.15f);
+    EXPECT_TRUE(clearing());
+
+    // A window taken away before it finishes leaves the scenes rendering again.
+    second->removeFromParent();
+    Tovk::cWidget::deleteUnreferencedWidgets();
+    EXPECT_FALSE(clearing());
+    EXPECT_EQ(renderer->getFlags(), Tovk::eGuiRendererFlags::DropDraws);
+    renderer->setFlags(0);
 }
 
 TEST_F(LoadingWindow, CoversTheScreenAndStaysAboveLaterScreens)

@@ -122,6 +122,29 @@ TEST_F(TerrainComponent, DetailChunksAreRecordedInGridOrder)
     EXPECT_FLOAT_EQ(nodeY(chunks[0].node.get()), 0.0f);
 }
 
+TEST_F(TerrainComponent, DetailChunksHoldOnlyTheQuadsTheyDraw)
+{
+    cLevelComponent_Heightmap* ground = terrain(33, eTerrainLODMode::DetailOnly);
+    ground->createGround();
+    ASSERT_EQ(ground->getGroundModels().size(), 4u);
+    // Every chunk has its 16 x 16 ground cells. The slope's samples lie at -3 + 6 c / 32, so a cell of
+    // the first column of chunks is wet (a corner below -0.5 + 0.1) for c = 0..13: 14 x 16 water
+    // quads. Four vertices and six indices a quad, and none for the water or sprites a chunk lacks.
+    struct Case
+    {
+        int chunk;
+        int quads;
+    };
+    const Case cases[] = {{0, 256 + 224}, {1, 256}, {2, 256 + 224}, {3, 256}};
+    for (const Case& c : cases)
+    {
+        const std::string name = "heightmap_geom_" + std::to_string(c.chunk);
+        const Tovk::cRenderResGeometry geometry(name.c_str(), 0);
+        EXPECT_EQ(geometry.getVertexCount(), 4 * c.quads) << name;
+        EXPECT_EQ(geometry.getIndexCount(), 6 * c.quads) << name;
+    }
+}
+
 TEST_F(TerrainComponent, FullSizeTerrainsBuildTheirWholeChunkGrid)
 {
     struct Case
