@@ -598,47 +598,64 @@ void cLightmapper::drawLightmap(uint8_t view)
         ++mLastSubmits;
     }
 
+    drawGroups(view);
+}
+
+void cLightmapper::drawGroups(uint8_t view)
+{
+    // Every group's quads share the material and the vertex layout, and the view draws in order,
+    // so one submit holds the quads of as many groups as the quad index buffer has room for; more
+    // go into further submits instead of indexing past the buffer's end.
+    unsigned total = 0;
+    for (const sShadowCasterGroup& group : mGroups)
+        if (!group.mPoints.empty() &&
+            isInArea(group.mCenterX, group.mCenterZ, group.mBoxHalfX, group.mBoxHalfZ))
+            total += unsigned(group.mPoints.size());
+
     const unsigned groupFloatsPerVertex = mGroupDecl.getStride() / sizeof(float);
+    bgfx::TransientVertexBuffer vertices;
+    unsigned batchQuads = 0;
+    unsigned batchRoom = 0;
     for (const sShadowCasterGroup& group : mGroups)
     {
         if (group.mPoints.empty() ||
             !isInArea(group.mCenterX, group.mCenterZ, group.mBoxHalfX, group.mBoxHalfZ))
             continue;
         const float strength = group.mOpacity * mShadowStrength;
-        // The quad index buffer holds kMaxQuads quads; a larger group is drawn in batches of that
-        // many instead of indexing past the buffer's end.
-        for (size_t first = 0; first < group.mPoints.size(); first += kMaxQuads)
+        for (const Tovk::vec2& point : group.mPoints)
         {
-            const unsigned quads = unsigned(std::min<size_t>(kMaxQuads, group.mPoints.size() - first));
-            if (!bindLightmapMaterial(view))
-                return;
-            const uint32_t vertexCount = quads * kVerticesPerQuad;
-            if (bgfx::getAvailTransientVertexBuffer(vertexCount, mGroupDecl) < vertexCount)
-                return;
-            bgfx::TransientVertexBuffer vertices;
-            bgfx::allocTransientVertexBuffer(&vertices, vertexCount, mGroupDecl);
-            auto* out = reinterpret_cast<float*>(vertices.data);
-            for (unsigned q = 0; q < quads; ++q)
+            if (batchQuads == 0)
             {
-                const Tovk::vec2& point = group.mPoints[first + q];
-                float quad[kVerticesPerQuad * 5];
-                writeCasterQuad(quad, group, point.x, point.y, strength);
-                // Each vertex also carries its tuft's root, for shaders that sway the grass.
-                for (unsigned k = 0; k < kVerticesPerQuad; ++k)
-                {
-                    float* vertex = out + (q * kVerticesPerQuad + k) * groupFloatsPerVertex;
-                    std::memcpy(vertex, quad + k * 5, 5 * sizeof(float));
-                    vertex[5] = point.x;
-                    vertex[6] = point.y;
-                }
+                const unsigned room = std::min(kMaxQuads, total - mLastGroupQuads);
+                const uint32_t vertexCount = room * kVerticesPerQuad;
+                if (!bindLightmapMaterial(view) ||
+                    bgfx::getAvailTransientVertexBuffer(vertexCount, mGroupDecl) < vertexCount)
+                    return;
+                bgfx::allocTransientVertexBuffer(&vertices, vertexCount, mGroupDecl);
+                batchRoom = room;
             }
-            bgfx::setUniform(mUVTransformUniform, mTransform[0], 2);
-            bgfx::setVertexBuffer(&vertices);
-            bgfx::setIndexBuffer(mQuadIndices, 0, quads * kIndicesPerQuad);
-            setLightmapScissor(view);
-            bgfx::submit(view, 0);
-            mLastGroupQuads += quads;
-            ++mLastSubmits;
+            float quad[kVerticesPerQuad * 5];
+            writeCasterQuad(quad, group, point.x, point.y, strength);
+            // Each vertex also carries its tuft's root, for shaders that sway the grass.
+            auto* out = reinterpret_cast<float*>(vertices.data);
+            for (unsigned k = 0; k < kVerticesPerQuad; ++k)
+            {
+                float* vertex = out + (batchQuads * kVerticesPerQuad + k) * groupFloatsPerVertex;
+                std::memcpy(vertex, quad + k * 5, 5 * sizeof(float));
+                vertex[5] = point.x;
+                vertex[6] = point.y;
+            }
+            ++mLastGroupQuads;
+            if (++batchQuads == batchRoom)
+            {
+                bgfx::setUniform(mUVTransformUniform, mTransform[0], 2);
+                bgfx::setVertexBuffer(&vertices);
+                bgfx::setIndexBuffer(mQuadIndices, 0, batchQuads * kIndicesPerQuad);
+                setLightmapScissor(view);
+                bgfx::submit(view, 0);
+                ++mLastSubmits;
+                batchQuads = 0;
+            }
         }
     }
 }

@@ -178,6 +178,8 @@ private:
     /// Writes one quad of rect placed at (x, z) into four caster vertices.
     void writeCasterQuad(float* out, const sProjectedRect& rect, float x, float z, float strength) const;
     bool bindLightmapMaterial(uint8_t view);
+    /// Draws the caster groups' quads in as few submits as the quad index buffer allows.
+    void drawGroups(uint8_t view);
     void setLightmapScissor(uint8_t view) const;
 
     Tovk::cRenderResMaterial mLightmapMaterial;

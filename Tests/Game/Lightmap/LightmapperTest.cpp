@@ -451,6 +451,47 @@ TEST_F(Lightmapper, GroupsLargerThanTheIndexBufferAreDrawnInBatches)
     EXPECT_EQ(lightmapper->getLastSubmits(), 1u);
 }
 
+// The groups' quads share one layout and material, so the groups in the area fill the quad index
+// buffer together: ceil(quads / 1024) submits, whatever their number; a group outside the area,
+// here always the second, adds nothing.
+TEST_F(Lightmapper, GroupsInTheAreaShareTheirSubmits)
+{
+    make();
+    area(0.0f, 0.0f, 40.0f);
+    struct Case
+    {
+        std::vector<unsigned> sizes; ///< Points of each group inside the area.
+        unsigned quads, submits;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 3, 1},       {{600, 600}, 1200, 2},           {{1024, 1}, 1025, 2},
+        {{1024, 1024}, 2048, 2}, {{300, 300, 300, 300}, 1200, 2}, {{2000, 100, 1}, 2101, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.quads << " quads");
+        std::vector<int> groups;
+        for (size_t g = 0; g < c.sizes.size(); ++g)
+        {
+            std::vector<Tovk::vec2> points;
+            for (unsigned i = 0; i < c.sizes[g]; ++i)
+                points.push_back({float(i % 40) * 0.5f - 10.0f + float(g), float(i / 40) * 0.2f - 10.0f});
+            groups.push_back(
+                lightmapper->createShadowCasterGroup("T_B", points.data(), unsigned(points.size())));
+            if (g == 0)
+            {
+                Tovk::vec2 outside[2] = {{60.0f, 0.0f}, {70.0f, 0.0f}};
+                groups.push_back(lightmapper->createShadowCasterGroup("T_B", outside, 2));
+            }
+        }
+        drawCommands();
+        EXPECT_EQ(lightmapper->getLastGroupQuads(), c.quads);
+        EXPECT_EQ(lightmapper->getLastSubmits(), c.submits);
+        for (int group : groups)
+            lightmapper->destroyShadowCasterGroup(group);
+    }
+}
+
 TEST_F(Lightmapper, AfterADeviceRebuildTheCommandsDrawAgain)
 {
     make();
