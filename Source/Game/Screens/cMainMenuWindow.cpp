@@ -406,6 +406,8 @@ void cMainMenuWindow::onRemove()
 {
     if (cWidget* parent = getParent())
         parent->reorderChild(this, kFadedZ);
+    // The host may go while the panel fades out, as a drive's world does under its garage.
+    mDock = nullptr;
     FadeOutHier(this, 0.0f, kFadeOutSeconds, true, true);
 }
 

@@ -85,5 +85,5 @@ private:
     void stopClaimPulse(Tovk::cWidget* openChest);
 
     int mLastNewsCount = 0;      ///< Unseen news shown at the previous update.
-    IPanelDock* mDock = nullptr; ///< The host; outlives the panel.
+    IPanelDock* mDock = nullptr; ///< The host, until the panel leaves it.
 };

@@ -17,7 +17,11 @@ public:
     void changePanel(const char* name) override { calls.push_back(std::string("change ") + name); }
     void back() override { calls.emplace_back("back"); }
     void play() override { calls.emplace_back("play"); }
-    int getSelectedVehicle() override { return selected; }
+    int getSelectedVehicle() override
+    {
+        ++selectionReads;
+        return selected;
+    }
     void changeVehicle(int id) override
     {
         selected = id;
@@ -41,6 +45,7 @@ public:
     }
 
     int selected = 0;
+    int selectionReads = 0;
     std::vector<std::string> calls;
 };
 

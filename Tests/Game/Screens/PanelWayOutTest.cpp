@@ -89,3 +89,24 @@ TEST_F(PanelWayOut, InGameTheSettingsAndCreditsOfferTheirOwnBackButton)
 }
 
 } // namespace
+
+// A panel that has left fades out for a while, and its host may be gone by then, as a drive's world is
+// when the drive ends under its garage: neither its updates nor a press reach the host again.
+TEST_F(PanelWayOut, APanelThatHasLeftAsksNothingMoreOfItsHost)
+{
+    for (const auto& panel : kPanels)
+    {
+        SCOPED_TRACE(panel.name);
+        IPanel* made = panel.make(dock);
+        run(0.5f);
+        made->onRemove();
+        dock.calls.clear();
+        dock.selectionReads = 0;
+        ++dock.selected; // the garage's update looks again whenever the selection changed
+        pressControllerButton(2);
+        run(0.5f);
+        EXPECT_TRUE(dock.calls.empty()) << dock.calls.front();
+        EXPECT_EQ(dock.selectionReads, 0);
+        dock.selected = 0;
+    }
+}

@@ -229,5 +229,7 @@ void cCustomizeControlsWindow::onRemove()
     if (mDock)
         mDock->setTopInfoPanelVisible(true);
     applyControls();
+    // The host may go while the panel fades out, as a drive's world does under its garage.
+    mDock = nullptr;
     FadeOutHier(this, 0.0f, kFadeSeconds, true, true);
 }

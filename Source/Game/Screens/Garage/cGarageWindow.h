@@ -76,7 +76,7 @@ private:
     void upgrade(int vehicleId);
     void tickGuard(float dt);
 
-    IPanelDock* mDock = nullptr; ///< The host; outlives the panel.
+    IPanelDock* mDock = nullptr; ///< The host, until the panel leaves it.
     int mShownState = 0;         ///< (vehicle id << 24) | parts held, at the last rebuild.
     bool mInGame = false;
     float mPurchaseGuard = 0.0f; ///< Seconds left in which the upgrade button is not taken.

@@ -281,5 +281,7 @@ void cWeaponWindow::onRemove()
         mDock->setCameraTarget(ePanelCameraTarget::Vehicle);
     if (cWidget* parent = getParent())
         parent->reorderChild(this, kFadedZ);
+    // The host may go while the panel fades out, as a drive's world does under its garage.
+    mDock = nullptr;
     FadeOutHier(this, 0.0f, kFadeOutSeconds, true, true);
 }

@@ -200,5 +200,7 @@ void cCreditsWindow::onButtonPressed(cButton* button)
 
 void cCreditsWindow::onRemove()
 {
+    // The host may go while the panel fades out, as a drive's world does under its garage.
+    mDock = nullptr;
     FadeOutHier(this, 0.0f, kFadeSeconds, true, true);
 }

@@ -395,5 +395,7 @@ void cSettingsWindow::onRemove()
 {
     if (cApplication* app = cApplication::mSingleton)
         app->saveConfig(true);
+    // The host may go while the panel fades out, as a drive's world does under its garage.
+    mDock = nullptr;
     FadeOutHier(this, 0.0f, kFadeSeconds, true, true);
 }

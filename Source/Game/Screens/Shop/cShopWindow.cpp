@@ -372,5 +372,7 @@ bool cShopWindow::eventHandler(cWidget*, sGuiEvent& event)
 
 void cShopWindow::onRemove()
 {
+    // The host may go while the panel fades out, as a drive's world does under its garage.
+    mDock = nullptr;
     FadeOutHier(this, 0.0f, kFadeOutSeconds, true, false);
 }
