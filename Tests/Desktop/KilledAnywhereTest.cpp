@@ -15,7 +15,7 @@
 // It kills ten times, as CI does; DT_KILL_COUNT in the environment gives another number (the long
 // run: DT_KILL_COUNT=200), and DT_KILL_SEED (1 by default) picks the moments.
 //
-// The window is 320x180, as in the monkey's runs, so that the software rasteriser keeps up.
+// The window is 160x90, as in the monkey's runs, so that the software rasteriser keeps up.
 
 #include "LauncherProcess.h"
 #include "ShotPicture.h"
@@ -52,9 +52,9 @@ using launchertest::fromEnvironment;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr const char* kSize = "320x180";
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr const char* kSize = "160x90";
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
 constexpr const char* kStoreName = "config.dat";
 
 struct Point
@@ -62,17 +62,17 @@ struct Point
     float x, y;
 };
 
-// Where the screens put their buttons in a 320x180 window.
-constexpr Point kWelcomeClose{217.25f, 61.0f};
-constexpr Point kPlay{70.5f, 168.75f};
-constexpr Point kThrottle{294.0f, 136.3f};
-constexpr Point kSteering[] = {{61.9f, 155.7f}, {20.0f, 155.7f}};
-constexpr Point kDrivePause{304.5f, 6.0f};
-constexpr Point kMenuResume{160.0f, 64.0f};
-constexpr Point kMenuToBase{160.0f, 128.0f};
-constexpr Point kConfirmToBase{193.0f, 107.0f};
+// Where the screens put their buttons in a 160x90 window.
+constexpr Point kWelcomeClose{108.625f, 30.5f};
+constexpr Point kPlay{35.25f, 84.375f};
+constexpr Point kThrottle{147.0f, 68.15f};
+constexpr Point kSteering[] = {{30.95f, 77.85f}, {10.0f, 77.85f}};
+constexpr Point kDrivePause{152.25f, 3.0f};
+constexpr Point kMenuResume{80.0f, 32.0f};
+constexpr Point kMenuToBase{80.0f, 64.0f};
+constexpr Point kConfirmToBase{96.5f, 53.5f};
 /// The menu's row right of PLAY: the shop, the garage and the others, where gems are spent.
-constexpr Point kMenuRow[] = {{120.0f, 168.75f}, {170.0f, 168.75f}, {220.0f, 168.75f}, {270.0f, 168.75f}};
+constexpr Point kMenuRow[] = {{60.0f, 84.375f}, {85.0f, 84.375f}, {110.0f, 84.375f}, {135.0f, 84.375f}};
 
 /// The quit dialog's YES would end the game by itself; taps stay off it.
 struct Box
@@ -80,7 +80,7 @@ struct Box
     float x0, y0, x1, y1;
     bool holds(const Point& p) const { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
 };
-constexpr Box kQuitYes{168.0f, 96.0f, 232.0f, 124.0f};
+constexpr Box kQuitYes{84.0f, 48.0f, 116.0f, 62.0f};
 
 constexpr const char* kDriveKeys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right"};
 

@@ -10,8 +10,10 @@
 //   DT_MONKEY_SEEDS=10 DT_MONKEY_FRAMES=100000 ctest -R '^Monkey\.'
 // on the sanitizer build, plays seeds 1 to 10 for 100,000 frames each, five seeds to a case.
 //
-// The window is 320x180, as in the road test, so the known buttons are a quarter of their place at
-// 1280x720.
+// The window is 160x90, so the known buttons are an eighth of their places at 1280x720. The game
+// lays out the same screens at any size of that shape, and the software rasteriser's work grows with
+// the window's pixels: a frame at 320x180 took three times the processor time, which a long run
+// cannot spare.
 
 #include "LauncherProcess.h"
 #include "ShotPicture.h"
@@ -36,28 +38,29 @@ using launchertest::fromEnvironment;
 using launchertest::RunResult;
 using launchertest::ShotPicture;
 
-constexpr const char* kSize = "320x180";
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr const char* kSize = "160x90";
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
 
 struct Point
 {
     float x, y;
 };
 
-// Where the screens put the buttons the monkey favours, in a 320x180 window.
+// Where the screens put the buttons the monkey favours, in a 160x90 window.
 constexpr Point kKnownButtons[] = {
-    {217.25f, 61.0f},  // the welcome window's close
-    {70.5f, 168.75f},  // PLAY
-    {294.0f, 136.3f},  // the drive's throttle
-    {61.9f, 155.7f},   // the drive's right steering
-    {20.0f, 155.7f},   // the drive's left steering
-    {304.5f, 6.0f},    // the drive's pause
-    {160.0f, 64.0f},   // the pause menu's RESUME
-    {160.0f, 128.0f},  // the pause menu's TO BASE
-    {193.0f, 107.0f},  // TO BASE's confirmation
-    {120.0f, 168.75f}, // the menu's row of buttons, right of PLAY
-    {170.0f, 168.75f}, {220.0f, 168.75f}, {270.0f, 168.75f},
+    {108.625f, 30.5f}, // the welcome window's close
+    {35.25f, 84.375f}, // PLAY
+    {147.0f, 68.15f},  // the drive's throttle
+    {30.95f, 77.85f},  // the drive's right steering
+    {10.0f, 77.85f},   // the drive's left steering
+    {152.25f, 3.0f},   // the drive's pause
+    {80.0f, 32.0f},    // the pause menu's RESUME
+    {80.0f, 64.0f},    // the pause menu's TO BASE
+    {96.5f, 53.5f},    // TO BASE's confirmation
+    {132.6f, 19.3f},   // the opened map's close, its only way out: the back key leaves the map open
+    {60.0f, 84.375f},  // the menu's row of buttons, right of PLAY
+    {85.0f, 84.375f},  {110.0f, 84.375f}, {135.0f, 84.375f},
 };
 
 /// The quit dialog's YES ends the game as a player would; the monkey keeps its taps off it so that
@@ -67,7 +70,7 @@ struct Box
     float x0, y0, x1, y1;
     bool holds(const Point& p) const { return p.x >= x0 && p.x < x1 && p.y >= y0 && p.y < y1; }
 };
-constexpr Box kQuitYes{168.0f, 96.0f, 232.0f, 124.0f};
+constexpr Box kQuitYes{84.0f, 48.0f, 116.0f, 62.0f};
 
 /// Keys the launcher hands on: Escape is the back key, WASD and the arrows drive and move the
 /// focus, Return and Space press it.
