@@ -42,22 +42,38 @@ uint32_t readU32(const unsigned char* bytes)
            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
+/// One Ogg page's layout: its lacing values follow the header, its body follows them.
+struct sOggPage
+{
+    size_t lacing = 0;   ///< Offset of the first lacing value.
+    size_t segments = 0; ///< Number of lacing values.
+    size_t body = 0;     ///< Offset of the body.
+    unsigned char type = 0;
+};
+
+/// The page at `at`; false when no page header, or not all of its lacing values, lie there.
+bool readPage(const unsigned char* data, size_t size, size_t at, sOggPage& page)
+{
+    if (at + kOggPageHeaderSize > size || std::memcmp(data + at, "OggS", 4) != 0)
+        return false;
+    page.segments = data[at + kOggSegmentCountOffset];
+    page.lacing = at + kOggPageHeaderSize;
+    page.body = page.lacing + page.segments;
+    page.type = data[at + kOggHeaderTypeOffset];
+    return page.body <= size;
+}
+
 /// The stream's comment packet, gathered from its pages; false when the pages end before it does.
 bool findCommentPacket(const unsigned char* data, size_t size, std::vector<unsigned char>& comments)
 {
     int packet = 0;
-    for (size_t page = 0; page + kOggPageHeaderSize <= size;)
+    sOggPage page;
+    for (size_t at = 0; readPage(data, size, at, page);)
     {
-        if (std::memcmp(data + page, "OggS", 4) != 0)
-            return false;
-        const size_t segments = data[page + kOggSegmentCountOffset];
-        const size_t lacing = page + kOggPageHeaderSize;
-        if (lacing + segments > size)
-            return false;
-        size_t body = lacing + segments;
-        for (size_t i = 0; i < segments; ++i)
+        size_t body = page.body;
+        for (size_t i = 0; i < page.segments; ++i)
         {
-            const size_t length = data[lacing + i];
+            const size_t length = data[page.lacing + i];
             if (body + length > size)
                 return false;
             if (packet == kCommentPacket)
@@ -66,7 +82,7 @@ bool findCommentPacket(const unsigned char* data, size_t size, std::vector<unsig
             if (length < kLastLacingValue && ++packet > kCommentPacket)
                 return true;
         }
-        page = body;
+        at = body;
     }
     return false;
 }
@@ -105,22 +121,17 @@ bool commentsFitTheirPacket(const void* data, unsigned size)
 /// stop, so without this a cut file would play as a shorter one.
 bool reachesItsLastPage(const unsigned char* bytes, size_t size)
 {
-    for (size_t page = 0; page + kOggPageHeaderSize <= size;)
+    sOggPage page;
+    for (size_t at = 0; readPage(bytes, size, at, page);)
     {
-        if (std::memcmp(bytes + page, "OggS", 4) != 0)
-            return false;
-        const size_t segments = bytes[page + kOggSegmentCountOffset];
-        const size_t lacing = page + kOggPageHeaderSize;
-        if (lacing + segments > size)
-            return false;
-        size_t end = lacing + segments;
-        for (size_t i = 0; i < segments; ++i)
-            end += bytes[lacing + i];
+        size_t end = page.body;
+        for (size_t i = 0; i < page.segments; ++i)
+            end += bytes[page.lacing + i];
         if (end > size)
             return false;
-        if (bytes[page + kOggHeaderTypeOffset] & kOggEndOfStream)
+        if (page.type & kOggEndOfStream)
             return true;
-        page = end;
+        at = end;
     }
     return false;
 }
