@@ -6,7 +6,11 @@
 // the launcher with an empty window (a data folder whose archive is empty: the window, the Java VM
 // and the game's library, with nothing to load). The target is 150 MB above the empty window. The
 // peak counts the software GL driver's copies of every buffer and texture and its rasteriser's bins,
-// which a GPU keeps in its own memory.
+// which a GPU keeps in its own memory. The target is read in a player's window: 1280x720 on a
+// virtual display, the drive and the empty window alike, where every frame is presented and the
+// swap waits for the rasteriser. The same runs headless are reported beside it: a headless run never
+// presents a frame, so the driver queues frames the window would have waited for, and its peak is
+// not what a player's launcher reaches.
 //
 // LauncherScriptedStart: a second start to the menu and PLAY to the wheel, counted in frames of a
 // script. A script takes a shot after every frame; a file's modification time is the moment that
@@ -132,17 +136,44 @@ struct ScriptedRun
     std::string err;
 };
 
+/// How a scripted run shows its frames: the launcher's window options, and where its script taps
+/// the welcome's close button and the menu's PLAY.
+struct ScriptWindow
+{
+    std::vector<std::string> options;
+    std::string welcomeClose;
+    std::string play;
+};
+
+/// The launcher tests' scripted runs: headless, 320x180.
+ScriptWindow headlessWindow()
+{
+    return {{"--headless", "--size", kScriptSize}, kScriptWelcomeClose, kScriptPlay};
+}
+
+/// A player's window, for a run on the virtual display.
+ScriptWindow playerWindow()
+{
+    const auto point = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    return {{"--size", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)},
+            point(kWelcomeCloseX, kWelcomeCloseY),
+            point(kPlayX, kPlayY)};
+}
+
 /// Runs a script in the folder on the save folder, with an optional data folder, and waits for it.
 /// `started` receives the moment just before the launcher was started, on the wall clock on which
 /// file times lie.
 ScriptedRun runScript(const fs::path& folder, const std::string& script, const fs::path& saveDir,
                       const std::optional<fs::path>& dataDir = std::nullopt,
-                      std::chrono::system_clock::time_point* started = nullptr)
+                      std::chrono::system_clock::time_point* started = nullptr,
+                      const ScriptWindow& window = headlessWindow())
 {
     const LauncherChild launcher(folder);
     const fs::path path = launcher.writeScript(script);
-    std::vector<std::string> args{"--headless", "--size", kScriptSize, "--save-dir", saveDir.string(),
-                                  "--seed",     "1",      "--script",  path.string()};
+    std::vector<std::string> args = window.options;
+    for (const std::string& arg : {std::string("--save-dir"), saveDir.string(), std::string("--seed"),
+                                   std::string("1"), std::string("--script"), path.string()})
+        args.push_back(arg);
     if (dataDir)
     {
         args.push_back("--data-dir");
@@ -163,39 +194,6 @@ ScriptedRun runScript(const fs::path& folder, const std::string& script, const f
     run.err = readFile(launcher.errPath());
     return run;
 }
-
-void LauncherPeakMemory(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        const TemporaryFolder folder;
-        const fs::path empty = folder.path() / "empty-data";
-        fs::create_directories(empty);
-        std::ofstream(empty / "data.tpk", std::ios::binary).flush();
-        const ScriptedRun window =
-            runScript(folder.path(), "frames 60\nquit\n", folder.path() / "empty-save", empty);
-
-        const std::string drive = std::string("frames 40\ntap ") + kScriptWelcomeClose + "\nframes 30\ntap " +
-                                  kScriptPlay + "\nframes " + std::to_string(kDriveFrames + kSettleFrames) +
-                                  "\nquit\n";
-        const ScriptedRun first = runScript(folder.path(), drive, folder.path() / "save");
-        const ScriptedRun second = runScript(folder.path(), drive, folder.path() / "save");
-        if (!window.ended || !first.ended || !second.ended)
-        {
-            state.SkipWithError("a run of the launcher failed");
-            return;
-        }
-        const double above = std::max(first.peakMegabytes, second.peakMegabytes) - window.peakMegabytes;
-        state.SetIterationTime(first.wallSeconds + second.wallSeconds);
-        state.counters["empty_window_mb"] = window.peakMegabytes;
-        state.counters["first_drive_mb"] = first.peakMegabytes;
-        state.counters["second_drive_mb"] = second.peakMegabytes;
-        state.counters["above_empty_mb"] = above;
-        std::printf("a drive's peak above the empty window: %.0f MB (target %.0f MB: %s); load %s\n", above,
-                    kMemoryTargetMegabytes, verdict(above, kMemoryTargetMegabytes), loadAverage().c_str());
-    }
-}
-BENCHMARK(LauncherPeakMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 /// The shots of a scripted run, one after every frame of a stage.
 class StageShots
@@ -469,6 +467,84 @@ private:
     std::optional<std::string> mVideoDriver;
     std::optional<std::string> mDisplay;
 };
+
+/// The peaks of the empty window and of a first and a second drive.
+struct DrivePeaks
+{
+    ScriptedRun window;
+    ScriptedRun first;
+    ScriptedRun second;
+
+    bool ended() const { return window.ended && first.ended && second.ended; }
+    double aboveEmpty() const
+    {
+        return std::max(first.peakMegabytes, second.peakMegabytes) - window.peakMegabytes;
+    }
+};
+
+/// Runs the empty window and two drives in the folder, each showing its frames as `shown` says.
+DrivePeaks drivePeaks(const fs::path& folder, const ScriptWindow& shown)
+{
+    const fs::path empty = folder / "empty-data";
+    fs::create_directories(empty);
+    std::ofstream(empty / "data.tpk", std::ios::binary).flush();
+    DrivePeaks peaks;
+    peaks.window = runScript(folder, "frames 60\nquit\n", folder / "empty-save", empty, nullptr, shown);
+    const std::string drive = "frames 40\ntap " + shown.welcomeClose + "\nframes 30\ntap " + shown.play +
+                              "\nframes " + std::to_string(kDriveFrames + kSettleFrames) + "\nquit\n";
+    peaks.first = runScript(folder, drive, folder / "save", std::nullopt, nullptr, shown);
+    peaks.second = runScript(folder, drive, folder / "save", std::nullopt, nullptr, shown);
+    return peaks;
+}
+
+void LauncherPeakMemory(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        if (!VirtualDisplay::onPath("Xvfb"))
+        {
+            state.SkipWithError("Xvfb is missing: scripts/install-deps.sh installs it");
+            return;
+        }
+        const TemporaryFolder folder;
+        const DrivePeaks headless = drivePeaks(folder.path() / "headless", headlessWindow());
+        const std::string headlessLoad = loadAverage();
+        DrivePeaks windowed;
+        {
+            VirtualDisplay display(folder.path(), kWindowWidth, kWindowHeight);
+            if (!display.valid())
+            {
+                state.SkipWithError(display.error().c_str());
+                return;
+            }
+            const DisplayEnvironment environment(display.name());
+            windowed = drivePeaks(folder.path() / "window", playerWindow());
+        }
+        if (!headless.ended() || !windowed.ended())
+        {
+            state.SkipWithError("a run of the launcher failed");
+            return;
+        }
+        const double above = windowed.aboveEmpty();
+        state.SetIterationTime(windowed.first.wallSeconds + windowed.second.wallSeconds);
+        state.counters["empty_window_mb"] = windowed.window.peakMegabytes;
+        state.counters["first_drive_mb"] = windowed.first.peakMegabytes;
+        state.counters["second_drive_mb"] = windowed.second.peakMegabytes;
+        state.counters["above_empty_mb"] = above;
+        state.counters["headless_empty_mb"] = headless.window.peakMegabytes;
+        state.counters["headless_first_mb"] = headless.first.peakMegabytes;
+        state.counters["headless_second_mb"] = headless.second.peakMegabytes;
+        state.counters["headless_above_empty_mb"] = headless.aboveEmpty();
+        std::printf("headless, never presenting a frame: a drive's peak above the empty window %.0f MB; "
+                    "load %s\n",
+                    headless.aboveEmpty(), headlessLoad.c_str());
+        std::printf("in a %dx%d window: a drive's peak above the empty window %.0f MB (target %.0f MB: %s); "
+                    "load %s\n",
+                    kWindowWidth, kWindowHeight, above, kMemoryTargetMegabytes,
+                    verdict(above, kMemoryTargetMegabytes), loadAverage().c_str());
+    }
+}
+BENCHMARK(LauncherPeakMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void LauncherWindowedStart(benchmark::State& state)
 {
