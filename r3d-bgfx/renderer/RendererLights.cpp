@@ -219,7 +219,9 @@ void Renderer::generateLightData(bool generateMask, bool debugDraw)
     for (size_t i = 0; i < visible.size(); ++i)
     {
         auto* light = static_cast<LightNode*>(visible[i].light);
-        if (light->getKind() == LightKinds::Directional)
+        // A light without reach lights nothing, and the shaders end the table at the first slot
+        // without a positive inverse radius.
+        if (light->getKind() == LightKinds::Directional || !(1.0f / light->getRadius() > 0.0f))
             continue;
         const Vec3f d = light->getPosition() - cameraPos;
         _lightSortItems.push_back({static_cast<int>(i), d.dot(d)});

@@ -82,6 +82,40 @@ TEST_F(RendererLightsTest, TheLightTableHoldsTheNearest32AndCountsThemAll)
     }
 }
 
+// The mesh shader stops at the first slot without a positive inverse radius, so the lamps that light
+// must fill the first slots and every slot after them must be empty, also once lamps have gone.
+TEST_F(RendererLightsTest, TheLightTableIsPackedAndEndsAtItsFirstEmptySlot)
+{
+    const int unlit = pointLight(0.0f, 0.0f, -2.0f, -1.0f, 1.0f, 1.0f, 1.0f); // nearest, without reach
+    pointLight(0.0f, 0.0f, -4.0f, 2.0f, 1.0f, 1.0f, 1.0f);
+    const int far = pointLight(0.0f, 0.0f, -6.0f, 4.0f, 1.0f, 1.0f, 1.0f);
+    const int cam = cameraOver("View v { GenerateLightData { } }", 0.0f, 0.0f, 0.0f, 0.0f);
+    const auto slotsInUse = [&]
+    {
+        const r3dBgfx::PunctualLightData& data = renderer().getLightData();
+        int used = 0;
+        while (used < 32 && data.lights[used].positionInvRadius.w > 0.0f)
+            ++used;
+        for (int slot = used; slot < 32; ++slot)
+            EXPECT_EQ(data.lights[slot].positionInvRadius.w, 0.0f) << "a lamp behind an empty slot " << slot;
+        return used;
+    };
+
+    draw(cam);
+    ASSERT_EQ(slotsInUse(), 2);
+    const r3dBgfx::PunctualLightData& data = renderer().getLightData();
+    EXPECT_NEAR(data.lights[0].positionInvRadius.z, -4.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(data.lights[0].positionInvRadius.w, 0.5f);
+    EXPECT_NEAR(data.lights[1].positionInvRadius.z, -6.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(data.lights[1].positionInvRadius.w, 0.25f);
+
+    r3dRemoveNode(far);
+    r3dRemoveNode(unlit);
+    draw(cam);
+    EXPECT_EQ(slotsInUse(), 1);
+    EXPECT_NEAR(data.lights[0].positionInvRadius.z, -4.0f, 1e-4f);
+}
+
 TEST_F(RendererLightsTest, TheMaskMarksTheCellsALampReaches)
 {
     pointLight(3.0f, 0.5f, -20.0f, 2.0f, 1.0f, 1.0f, 1.0f);

@@ -260,6 +260,12 @@ vec3 punctualLights(vec3 n)
     vec3 sum = vec3(0.0);
     for (int i = 0; i < 32; ++i)
     {
+        // The renderer fills the slots from the first and leaves the rest without an inverse radius,
+        // so the first empty slot ends the table. The test is the same for every pixel, so a software
+        // rasteriser leaves the loop there instead of running all 32 slots for the lanes a mask skips.
+        vec4 position = uview_lights[1 + 3 * i];
+        if (position.w <= 0.0)
+            break;
         if (masked)
         {
             if (maskBit(word, i) < 0.5)
@@ -267,11 +273,8 @@ vec3 punctualLights(vec3 n)
         }
         else if (float(i) >= header.x)
             break;
-        vec4 position = uview_lights[1 + 3 * i];
         vec4 color = uview_lights[2 + 3 * i];
         vec4 spot = uview_lights[3 + 3 * i];
-        if (position.w <= 0.0)
-            continue;
         vec3 toLight = position.xyz - relative;
         float distance = length(toLight);
         vec3 l = toLight / max(distance, 0.0001);
