@@ -153,10 +153,22 @@ uint16_t Context::createProgram(uint16_t vsh, uint16_t fsh, bool destroyShaders)
         reportError("createProgram: stale shader handle");
         return kInvalidHandle;
     }
+    // A program that takes its shaders over takes them whether or not it comes to be: the creator
+    // keeps no reference to give back, and a failed link would otherwise hold two shader handles
+    // for good.
+    auto giveUpTheCreatorsShaders = [&]
+    {
+        if (destroyShaders)
+        {
+            releaseShaderRef(vsh);
+            releaseShaderRef(fsh);
+        }
+    };
     uint16_t idx = mProgramHandles.alloc();
     if (idx == kInvalidHandle)
     {
         reportError("createProgram: too many programs");
+        giveUpTheCreatorsShaders();
         return kInvalidHandle;
     }
     Program& program = mPrograms[idx];
@@ -174,16 +186,13 @@ uint16_t Context::createProgram(uint16_t vsh, uint16_t fsh, bool destroyShaders)
         if (!linkProgram(program))
         {
             releaseProgram(idx);
+            giveUpTheCreatorsShaders();
             return kInvalidHandle;
         }
         storeCachedProgram(program, cacheId);
     }
     bindProgramInputs(program);
-    if (destroyShaders)
-    {
-        releaseShaderRef(vsh);
-        releaseShaderRef(fsh);
-    }
+    giveUpTheCreatorsShaders();
     return idx;
 }
 

@@ -24,6 +24,19 @@ TEST_F(BgfxTest, ProgramsOfDifferentTextsGetDifferentIds)
     EXPECT_EQ(first >> 32, bx::hashMurmur2A(vertex.data(), uint32_t(vertex.size())));
 }
 
+TEST_F(BgfxTest, AProgramThatFailsToLinkGivesUpTheShadersItWasGiven)
+{
+    // The fragment reads a varying that the vertex text does not write, which the linker refuses.
+    const char* unlinkable = R"(precision mediump float;
+varying vec4 v_colour;
+void main() { gl_FragColor = v_colour; }
+)";
+    // Two shaders a try: a failed program that kept them would use up the shader handles halfway.
+    for (int attempt = 0; attempt < bgfx::Context::kMaxShaders; ++attempt)
+        ASSERT_FALSE(bgfx::isValid(makeProgram(kQuadVertex, unlinkable))) << "try " << attempt;
+    EXPECT_TRUE(bgfx::isValid(makeProgram(kQuadVertex, kOtherFragment)));
+}
+
 TEST(BgfxHash, MurmurHash2AMatchesKnownValues)
 {
     // Reference values worked out separately from the published definition (seed 0), covering
