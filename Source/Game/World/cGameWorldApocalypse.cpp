@@ -160,6 +160,9 @@ cGameWorldApocalypse::~cGameWorldApocalypse()
     mHudDock = nullptr;
     removeWidget(mTopInfoPanel);
     mTopInfoPanel = nullptr;
+    // The garage's top bar hangs from the GUI root and reports its buttons to this world.
+    removeWidget(mGarageTopPanel);
+    mGarageTopPanel = nullptr;
     if (mCurrentPanel)
         mCurrentPanel->onRemove();
     mCurrentPanel = nullptr;

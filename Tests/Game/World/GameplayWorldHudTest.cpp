@@ -4,6 +4,7 @@
 #include "Core/gui/widgets/cButton.h"
 #include "Core/gui/widgets/cDockLayout.h"
 #include "Core/gui/widgets/cWidget.h"
+#include "Game/Screens/cTopInfoPanel.h"
 #include "Game/States/IPanel.h"
 #include "Game/States/cGSBase.h"
 
@@ -266,6 +267,22 @@ TEST(GameplayPanels, TheMainMenuOverADriveIsTheGarage)
     ASSERT_NE(garage, nullptr);
     for (long long tag : {0, 2, 3}) // Weapons, play and shop.
         EXPECT_NE(garage->getChildByTag(tag), nullptr) << tag;
+}
+
+// A drive can end with its garage open; the garage's top bar, which hangs from the GUI root and whose
+// shop and settings buttons ask the world, must go with the world instead of staying pressable.
+TEST(GameplayPanels, AWorldThatGoesWithItsGarageOpenTakesTheGaragesTopBarAlong)
+{
+    tTestPanels panels;
+    tGameplayRig rig("hud-garage-gone");
+    tGameplayWorld& w = *rig.world;
+    w.mPlayState = ePlayState::Running;
+    w.changePanel("garage");
+    ASSERT_NE(w.mGarageTopPanel, nullptr);
+    const Tovk::shared_ptr<Tovk::cWidget> bar(w.mGarageTopPanel);
+    ASSERT_NE(bar->getParent(), nullptr);
+    rig.rig.deleteWorld();
+    EXPECT_EQ(bar->getParent(), nullptr);
 }
 
 TEST(GameplayPanels, ALockedVehicleKeepsThePlayerInTheGarage)
