@@ -12,6 +12,7 @@ namespace r3dBgfx
 {
 
 bgfx::VertexDecl GeometryResource::decl;
+bgfx::VertexDecl GeometryResource::compactDecl;
 
 namespace
 {
@@ -51,6 +52,8 @@ constexpr uint32_t kMorphElementSize = 12;
 
 constexpr int kFlagNoVertexBuffer = static_cast<int>(ResourceFlags::NoGeoVertexBuffer);
 constexpr int kFlagFreeCpuCopies = static_cast<int>(ResourceFlags::FreeCpuCopies);
+constexpr int kFlagKeepOnlyShapeCopies = static_cast<int>(ResourceFlags::KeepOnlyShapeCopies);
+constexpr int kFlagCompactVertices = static_cast<int>(ResourceFlags::CompactVertices);
 constexpr int kFlagLoaded = static_cast<int>(ResourceFlags::Loaded);
 
 std::vector<GeometryResource*>& liveGeometries()
@@ -122,6 +125,12 @@ void GeometryResource::initializationFunc()
         .add(bgfx::Attrib::TexCoord1, 2, bgfx::AttribType::Float)
         .add(bgfx::Attrib::Color0, 4, bgfx::AttribType::Uint8, true)
         .end();
+    compactDecl.begin()
+        .add(bgfx::Attrib::Position, 3, bgfx::AttribType::Float)
+        .add(bgfx::Attrib::Normal, 4, bgfx::AttribType::Int16, true)
+        .add(bgfx::Attrib::TexCoord0, 2, bgfx::AttribType::Float)
+        .add(bgfx::Attrib::Color0, 4, bgfx::AttribType::Uint8, true)
+        .end();
 }
 
 void GeometryResource::releaseFunc() {}
@@ -131,7 +140,7 @@ uint64_t GeometryResource::getMemoryUsage()
     uint64_t bytes = 0;
     for (const GeometryResource* geometry : liveGeometries())
         bytes += uint64_t(geometry->_indexCount) * sizeof(uint16_t) +
-                 uint64_t(kPackedVertexSize) * uint64_t(geometry->_vertexCount);
+                 uint64_t(geometry->vertexSize()) * uint64_t(geometry->_vertexCount);
     return bytes;
 }
 
@@ -269,6 +278,11 @@ bool GeometryResource::load(const char* data, int size)
     if (getFlags() & kFlagFreeCpuCopies)
     {
         _indices.reset();
+        _tangentData.reset();
+        _staticData.reset();
+    }
+    else if (getFlags() & kFlagKeepOnlyShapeCopies)
+    {
         _tangentData.reset();
         _staticData.reset();
     }
@@ -642,7 +656,8 @@ void GeometryResource::enablePerMeshRender(const MeshInfo* meshes, int count)
 
 bool GeometryResource::enableDynamicBatching(int copies, const MeshInfo* meshes, int count)
 {
-    if (getFlags() & kFlagNoVertexBuffer)
+    // A compact layout has no joint index, which tells the copies apart.
+    if (getFlags() & (kFlagNoVertexBuffer | kFlagCompactVertices))
         return false;
     // The copies share the 16-bit index range; a count below one copies nothing.
     if (copies < 1 || int(kMaxVertices) / copies < _vertexCount)
@@ -748,6 +763,34 @@ const bgfx::Memory* GeometryResource::createPackedVertexData() const
     return mem;
 }
 
+const bgfx::Memory* GeometryResource::createCompactVertexData() const
+{
+    if (!_positions || !_tangentData || !_staticData)
+        return nullptr;
+    const uint32_t vertexCount = uint32_t(_vertexCount);
+    const bgfx::Memory* mem = bgfx::alloc(vertexCount * kCompactVertexSize);
+    if (!mem)
+        return nullptr;
+    uint8_t* out = mem->data;
+    for (uint32_t v = 0; v < vertexCount; ++v, out += kCompactVertexSize)
+    {
+        const Vec3f& normal = _tangentData[v].normal;
+        const int16_t packedNormal[4] = {packUnit(normal.x), packUnit(normal.y), packUnit(normal.z), 0};
+        const VertexDataStatic& record = _staticData[v];
+        const float texCoord[2] = {record.u0, record.v0};
+        std::memcpy(out, &_positions[v], 12);
+        std::memcpy(out + 12, packedNormal, 8);
+        std::memcpy(out + 20, texCoord, 8);
+        std::memcpy(out + 28, record.color, 4);
+    }
+    return mem;
+}
+
+uint32_t GeometryResource::vertexSize() const
+{
+    return (getFlags() & kFlagCompactVertices) ? kCompactVertexSize : kPackedVertexSize;
+}
+
 bool GeometryResource::hasCpuCopies() const
 {
     return _indices && _positions && _tangentData && _staticData;
@@ -763,7 +806,12 @@ void GeometryResource::createIndexBuffer()
 
 void GeometryResource::createVertexBuffer()
 {
-    if (const bgfx::Memory* mem = createPackedVertexData())
+    if (getFlags() & kFlagCompactVertices)
+    {
+        if (const bgfx::Memory* mem = createCompactVertexData())
+            _vertexBuffer = bgfx::createVertexBuffer(mem, compactDecl);
+    }
+    else if (const bgfx::Memory* mem = createPackedVertexData())
         _vertexBuffer = bgfx::createVertexBuffer(mem, decl);
 }
 

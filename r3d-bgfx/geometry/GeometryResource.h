@@ -110,14 +110,16 @@ class GeometryResource : public Resource
 public:
     /// Bytes of one packed vertex in decl.
     static constexpr uint32_t kPackedVertexSize = 56;
+    /// Bytes of one vertex in compactDecl.
+    static constexpr uint32_t kCompactVertexSize = 32;
     /// 16-bit indices address at most this many vertices.
     static constexpr uint32_t kMaxVertices = 65536;
 
     static Resource* factoryFunc(const std::string& name, int flags);
-    /// Builds decl once.
+    /// Builds decl and compactDecl once.
     static void initializationFunc();
     static void releaseFunc();
-    /// Bytes of index and packed vertex data over every geometry alive.
+    /// Bytes of index and vertex-buffer data over every geometry alive.
     static uint64_t getMemoryUsage();
 
     GeometryResource(const std::string& name, int flags);
@@ -150,6 +152,8 @@ public:
     BoundingBox getBoundingBox(uint32_t firstVertex, uint32_t lastVertex);
     /// batchCopies x vertexCount packed vertices in decl's layout.
     const bgfx::Memory* createPackedVertexData() const;
+    /// vertexCount vertices in compactDecl's layout.
+    const bgfx::Memory* createCompactVertexData() const;
 
     int getIndexCount() const { return _indexCount; }
     int getVertexCount() const { return _vertexCount; }
@@ -170,8 +174,11 @@ public:
     bgfx::IndexBufferHandle getBatchIndexBuffer() const { return _batchIndexBuffer; }
     bgfx::IndexBufferHandle getMeshIndexBuffer() const { return _meshIndexBuffer; }
 
-    /// Layout of every geometry's vertex buffer: 56 bytes per vertex.
+    /// Layout of a geometry's vertex buffer: 56 bytes per vertex.
     static bgfx::VertexDecl decl;
+    /// Layout of the vertex buffer of a geometry with flag CompactVertices: 32 bytes per vertex,
+    /// the attributes of decl that static, unskinned meshes are drawn with.
+    static bgfx::VertexDecl compactDecl;
 
 private:
     /// Mapped-stream bits.
@@ -187,6 +194,8 @@ private:
     void computeSkeletonBox();
     void allocateVertices(int vertexCount);
     bool hasCpuCopies() const;
+    /// Bytes of one vertex in the layout of this geometry's vertex buffer.
+    uint32_t vertexSize() const;
 
     void createIndexBuffer();
     void createVertexBuffer();

@@ -42,6 +42,13 @@ struct ResourceFlags
         NoGeoVertexBuffer = 0x400,  ///< geometry
         FreeCpuCopies = 0x800,      ///< geometry: CPU copies freed after upload
         Anonymous = 0x1000,         ///< with NoQuery: no name, never looked up by name
+        /// geometry: after upload only the positions and indices stay (ray queries and boxes read
+        /// them); its owner loads it again after a device reset
+        KeepOnlyShapeCopies = 0x2000,
+        /// geometry: its vertex buffer holds only positions, normals, the first texture
+        /// coordinates and colours (32 bytes a vertex, not 56), for shaders that read no more;
+        /// never batched, as the layout has no joint index
+        CompactVertices = 0x4000,
         Loaded = 0x80000000u
     };
 };

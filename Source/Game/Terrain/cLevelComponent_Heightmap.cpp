@@ -1,5 +1,6 @@
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 
+#include "Core/engine/cGameEngine.h"
 #include "Core/engine/cLogger.h"
 #include "Core/files/cByteReader.h"
 #include "Core/files/cChunkReader.h"
@@ -39,6 +40,7 @@ constexpr float k16BitSteps = 65534.0f;
 constexpr char kSunMagic[4] = {'S', 'U', 'N', 'B'};
 constexpr char kShadowMagic[4] = {'S', 'H', 'D', 'B'};
 constexpr size_t kSunBlockHeader = 12;
+constexpr float kSunSampleMax = 255.0f; ///< A sample's byte for full sun.
 constexpr size_t kSmallestSunFile = 13;
 /// Keeps the bilinear sun lookup inside the map's last samples.
 constexpr float kLastSampleMargin = 1.001f;
@@ -88,7 +90,7 @@ float clampIndex(float value, float low, float high)
 
 /// One baked map block of the sun file at an offset, when its magic and both sizes match.
 bool readSunBlock(const void* bytes, size_t size, size_t offset, const char (&magic)[4], unsigned columns,
-                  unsigned rows, std::vector<float>& out)
+                  unsigned rows, std::vector<uint8_t>& out)
 {
     Tovk::cByteReader reader(bytes, size);
     if (!reader.seek(offset))
@@ -101,9 +103,7 @@ bool readSunBlock(const void* bytes, size_t size, size_t offset, const char (&ma
         fileRows != rows || !reader.canHold(count, 1))
         return false;
     const uint8_t* samples = reader.readSpan(count);
-    out.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = static_cast<float>(samples[i]) / 255.0f;
+    out.assign(samples, samples + count);
     return true;
 }
 
@@ -150,6 +150,8 @@ cLevelComponent_Heightmap::cLevelComponent_Heightmap()
     // The ground-type table lives for the rest of the program once any terrain needs it.
     if (!cLevelResources::mSingleton)
         new cLevelResources();
+    if (Tovk::cGameEngine* engine = Tovk::cGameEngine::mSingleton)
+        engine->mDeviceResetEvent.addHandler(this, &cLevelComponent_Heightmap::onDeviceReset);
 }
 
 cLevelComponent_Heightmap::~cLevelComponent_Heightmap()
@@ -400,7 +402,7 @@ int cLevelComponent_Heightmap::getGroundType(float x, float z) const
     return cLevelResources::mSingleton->getGroundType(mHeightmap->getTexture(x, z));
 }
 
-float cLevelComponent_Heightmap::sampleSunMap(const std::vector<float>& map, float x, float z) const
+float cLevelComponent_Heightmap::sampleSunMap(const std::vector<uint8_t>& map, float x, float z) const
 {
     if (map.empty() || !mHeightmap)
         return 1.0f;
@@ -415,7 +417,8 @@ float cLevelComponent_Heightmap::sampleSunMap(const std::vector<float>& map, flo
     const int iz = static_cast<int>(gz);
     const float u = gx - static_cast<float>(ix);
     const float v = gz - static_cast<float>(iz);
-    auto at = [&](int c, int r) { return map[static_cast<size_t>(r) * columns + c]; };
+    auto at = [&](int c, int r)
+    { return static_cast<float>(map[static_cast<size_t>(r) * columns + c]) / kSunSampleMax; };
     const float top = at(ix, iz) + (at(ix + 1, iz) - at(ix, iz)) * u;
     const float bottom = at(ix, iz + 1) + (at(ix + 1, iz + 1) - at(ix, iz + 1)) * u;
     return top + (bottom - top) * v;

@@ -6,6 +6,7 @@
 #include "Game/Level/cLevelComponent.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ struct sGroundBlock
 {
     std::unique_ptr<Tovk::cRenderNode> node; ///< At the origin of its first chunk.
     std::vector<int> chunks;                 ///< Indices of its chunks.
+    int index = 0;                           ///< Place in the grid of blocks, row by row; names its geometry.
     bool shown = false;                      ///< The node's visible flag as last set.
 };
 
@@ -148,8 +150,8 @@ public:
     int getGroundTypeOverride() const { return mGroundTypeOverride; }
     const std::vector<Tovk::vec3>& getCoarseVertices() const { return mCoarseVertices; }
     const std::vector<int>& getCoarseIndices() const { return mCoarseIndices; }
-    const std::vector<float>& getSunIntensityMap() const { return mSunIntensity; }
-    const std::vector<float>& getSunShadowMap() const { return mSunShadow; }
+    const std::vector<uint8_t>& getSunIntensityMap() const { return mSunIntensity; }
+    const std::vector<uint8_t>& getSunShadowMap() const { return mSunShadow; }
     const std::vector<sGroundModel>& getGroundModels() const { return mGroundModels; }
     const std::vector<sGroundBlock>& getGroundBlocks() const { return mGroundBlocks; }
     /// The coarse model's node; null unless the LOD mode builds it.
@@ -175,6 +177,12 @@ private:
     void loadSunFile();
     void bindMaterials();
     void destroyGroundModels();
+    void onDeviceReset(bool lost);
+    /// Builds the render geometry of the chunks, blocks and coarse model there are again, in place:
+    /// it keeps only what ray queries read, so a new graphics device gets it from the heights.
+    void reloadGroundGeometry();
+    /// The coarse model's geometry from the pre-simplified mesh; false when it could not be loaded.
+    bool loadCoarseGeometry();
     /// Merges the chunks into blocks in LOD mode 2; drops the blocks there were.
     void createGroundBlocks();
     /// Shows each block whose chunks are all settled in range, in their place.
@@ -184,15 +192,17 @@ private:
     void applyMeshVisibility(Tovk::cRenderNode& node, const char* meshName, bool visible);
     /// Sets the node's visible flag; a node shown again gets the terrain, water and vegetation switches.
     void showGroundNode(Tovk::cRenderNode& node, bool shown);
-    float sampleSunMap(const std::vector<float>& map, float x, float z) const;
+    float sampleSunMap(const std::vector<uint8_t>& map, float x, float z) const;
 
     std::string mTexture0File; ///< "<level>_tex0.tga"
     std::string mTexture1File; ///< "<level>_tex1.tga"
     std::string mSunFile;      ///< "<level>_sun.bin"
     sTextureData mTexture0Data;
     sTextureData mTexture1Data;
-    std::vector<float> mSunIntensity; ///< 4 (width − 1) × 4 (height − 1) values in 0..1, or empty.
-    std::vector<float> mSunShadow;    ///< Same layout; empty when absent.
+    /// 4 (width − 1) × 4 (height − 1) samples, 0..255 for 0..1 as the file holds them, or empty; kept
+    /// in bytes, as a large terrain's maps take megabytes.
+    std::vector<uint8_t> mSunIntensity;
+    std::vector<uint8_t> mSunShadow; ///< Same layout; empty when absent.
     std::unique_ptr<cHeightmap> mHeightmap;
     std::vector<sGroundModel> mGroundModels;
     std::vector<sGroundBlock> mGroundBlocks;

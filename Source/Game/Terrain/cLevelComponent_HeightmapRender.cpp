@@ -14,10 +14,10 @@
 #include "Game/Terrain/cLevelResources.h"
 #include "Game/Terrain/cTerrainBlock.h"
 #include "Game/Terrain/cTerrainChunk.h"
+#include "r3d-bgfx/resources/Resource.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +31,13 @@ constexpr const char* kGrassCasterTemplate = "Grass_A_Sprite";
 constexpr int kNodeVisible = 1;  ///< node and mesh flag: drawn
 constexpr int kMeshPickable = 2; ///< mesh flag: answers ray queries
 constexpr int kTileTypes = 128;
+constexpr const char* kCoarseGeometryName = "heightmap_geom_lod";
+/// The terrain builds its render geometry again from the heights after a device reset, so the
+/// geometry keeps only what ray queries read once it is uploaded: most of a level's geometry in
+/// memory is the terrain's. Its shaders (ground, water, grass, coarse) read positions, normals, the
+/// first texture coordinates and colours only, so its vertex buffers hold no more.
+constexpr int kGroundGeometryFlags = static_cast<int>(r3dBgfx::ResourceFlags::KeepOnlyShapeCopies) |
+                                     static_cast<int>(r3dBgfx::ResourceFlags::CompactVertices);
 
 /// Kept for the life of the program, as every chunk build reuses its tables.
 cTerrainChunkBuilder& chunkBuilder()
@@ -85,12 +92,14 @@ sTerrainLook lookOf(const sEnvironmentParams& environment, const cLevelComponent
     return look;
 }
 
-/// What every chunk build reads and writes: the ground types, the environment's look, and one
-/// chunk's streams in the build's fixed layout, which point into a geometry blob of that layout.
+/// What every chunk build reads and writes: the terrain's grid and settings, the ground types, the
+/// environment's look, and one chunk's streams in the build's fixed layout, which point into a
+/// geometry blob of that layout. The terrain must have a heightmap.
 struct sChunkWorkspace
 {
     sChunkWorkspace(const sEnvironmentParams& environment, const cLevelComponent_Heightmap& terrain)
-        : look(lookOf(environment, terrain)),
+        : grid(gridOf(*terrain.getHeightmap())), waterLevel(terrain.getWaterLevel()),
+          preBaked(terrain.isPreBakedMode()), look(lookOf(environment, terrain)),
           data(kVertices, kIndices, &streams.positions, &streams.indices, &streams.normals, nullptr, nullptr,
                &streams.texCoords, nullptr, &streams.colours)
     {
@@ -100,6 +109,15 @@ struct sChunkWorkspace
     /// False when the blob could not be had; nothing can be built then.
     bool ready() const { return data.getData() != nullptr; }
 
+    /// Builds chunk (col, row) into the streams.
+    sTerrainChunkCounts build(int col, int row)
+    {
+        return chunkBuilder().build(grid, groundTypes, look, waterLevel, preBaked, col, row, streams);
+    }
+
+    sTerrainGrid grid;
+    float waterLevel = 0.0f;
+    bool preBaked = false;
     unsigned char groundTypes[kTileTypes] = {};
     sTerrainLook look;
     sTerrainStreams streams; ///< Before the blob, which fills it in.
@@ -115,12 +133,76 @@ void keepWaterOutOfRayQueries(cRenderNodeModel& node)
 }
 
 /// A resource of that name emptied of what a previous build loaded into it.
-template <class T> T freshResource(const char* name)
+template <class T> T freshResource(const char* name, int flags = 0)
 {
-    T resource(name, 0);
+    T resource(name, flags);
     if (resource.isLoaded())
         resource.unload();
     return resource;
+}
+
+std::string numberedName(const char* prefix, int index)
+{
+    return prefix + std::to_string(index);
+}
+
+/// Loads the quads as the named geometry, in place of what it held.
+bool loadGroundGeometry(const std::string& name, const cTerrainBlockBuilder& quads)
+{
+    sTerrainStreams out;
+    cRenderResGeometryData data(quads.vertexCount(), quads.indexCount(), &out.positions, &out.indices,
+                                &out.normals, nullptr, nullptr, &out.texCoords, nullptr, &out.colours);
+    if (!data.getData())
+        return false;
+    quads.write(out);
+    cRenderResGeometry geometry = freshResource<cRenderResGeometry>(name.c_str(), kGroundGeometryFlags);
+    return geometry.load(data);
+}
+
+/// Builds chunk (col, row) and loads it as its geometry; `packed` receives its quads.
+bool loadChunkGeometry(sChunkWorkspace& workspace, int col, int row, cTerrainBlockBuilder& packed)
+{
+    const sTerrainChunkCounts counts = workspace.build(col, row);
+    // The build's layout keeps room for the most water and sprites a chunk can hold; the geometry
+    // keeps only the quads the chunk has, packed as a block packs them, since the room left over
+    // would cost its CPU copy and the driver's copy for as long as the level.
+    packed.clear();
+    packed.add(workspace.streams, counts, 0.0f, 0.0f);
+    const int index = row * cTerrainChunkBuilder::chunkColumns(workspace.grid) + col;
+    return loadGroundGeometry(numberedName("heightmap_geom_", index), packed);
+}
+
+/// Builds into `block` the chunks of the block whose first chunk is (col0, row0), leaving out those
+/// without a place in `slots`: a chunk that could not be loaded is drawn by nothing, so its block
+/// leaves it out too. Returns the indices of the chunks built.
+std::vector<int> buildBlock(sChunkWorkspace& workspace, const std::vector<int>& slots, int col0, int row0,
+                            cTerrainBlockBuilder& block)
+{
+    const sTerrainGrid& grid = workspace.grid;
+    const int columns = cTerrainChunkBuilder::chunkColumns(grid);
+    const int rows = cTerrainChunkBuilder::chunkRows(grid);
+    const float originX = cTerrainChunkBuilder::chunkOriginX(grid, col0);
+    const float originZ = cTerrainChunkBuilder::chunkOriginZ(grid, row0);
+    block.clear();
+    std::vector<int> chunks;
+    for (int r = row0; r < std::min(row0 + kTerrainBlock::kChunks, rows); ++r)
+        for (int c = col0; c < std::min(col0 + kTerrainBlock::kChunks, columns); ++c)
+        {
+            const int index = r * columns + c;
+            if (slots[size_t(index)] < 0)
+                continue;
+            const sTerrainChunkCounts counts = workspace.build(c, r);
+            block.add(workspace.streams, counts, cTerrainChunkBuilder::chunkOriginX(grid, c) - originX,
+                      cTerrainChunkBuilder::chunkOriginZ(grid, r) - originZ);
+            chunks.push_back(index);
+        }
+    return chunks;
+}
+
+/// Blocks along x: a remainder of chunks makes a block of its own.
+int blockColumns(const sTerrainGrid& grid)
+{
+    return (cTerrainChunkBuilder::chunkColumns(grid) + kTerrainBlock::kChunks - 1) / kTerrainBlock::kChunks;
 }
 
 } // namespace
@@ -134,50 +216,29 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
     if (!environment || !world)
         return;
 
-    const sTerrainGrid grid = gridOf(*mHeightmap);
     // One blob of the build's layout for the whole call: every chunk is built into it.
     sChunkWorkspace workspace(*environment, *this);
     if (!workspace.ready())
         return;
+    const sTerrainGrid& grid = workspace.grid;
 
     const int columns = cTerrainChunkBuilder::chunkColumns(grid);
     const int rows = cTerrainChunkBuilder::chunkRows(grid);
     const bool all = col < 0 || row < 0;
     const int c0 = all ? 0 : col, c1 = all ? columns - 1 : col;
     const int r0 = all ? 0 : row, r1 = all ? rows - 1 : row;
-    cTerrainChunkBuilder& builder = chunkBuilder();
+    cTerrainBlockBuilder packed;
     for (int r = r0; r <= r1 && r < rows; ++r)
         for (int c = c0; c <= c1 && c < columns; ++c)
         {
-            const sTerrainChunkCounts counts =
-                builder.build(grid, workspace.groundTypes, workspace.look, mWaterLevel, mPreBakedMode, c, r,
-                              workspace.streams);
+            if (!loadChunkGeometry(workspace, c, r, packed))
+                continue;
             const int index = r * columns + c;
-
-            // The build's layout keeps room for the most water and sprites a chunk can hold; the
-            // geometry keeps only the quads the chunk has, packed as a block packs them, since the
-            // room left over would cost its CPU copy and the driver's copy for as long as the level.
-            cTerrainBlockBuilder packed;
-            packed.add(workspace.streams, counts, 0.0f, 0.0f);
-            sTerrainStreams out;
-            cRenderResGeometryData data(packed.vertexCount(), packed.indexCount(), &out.positions,
-                                        &out.indices, &out.normals, nullptr, nullptr, &out.texCoords, nullptr,
-                                        &out.colours);
-            if (!data.getData())
-                continue;
-            packed.write(out);
-
-            char geometryName[64], modelName[64];
-            std::snprintf(geometryName, sizeof(geometryName), "heightmap_geom_%d", index);
-            std::snprintf(modelName, sizeof(modelName), "heightmap_model_%d", index);
-            cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
-            if (!geometry.load(data))
-                continue;
-
             std::vector<sRenderResModelMeshDesc> meshes = terrainBlockMeshes(
                 packed.counts(), mPreBakedMode, environment->mWaterMaterialFilename.c_str());
-            cRenderResModel model = freshResource<cRenderResModel>(modelName);
-            model.load(geometryName, meshes.data(), int(meshes.size()));
+            cRenderResModel model =
+                freshResource<cRenderResModel>(numberedName("heightmap_model_", index).c_str());
+            model.load(numberedName("heightmap_geom_", index).c_str(), meshes.data(), int(meshes.size()));
 
             sGroundModel record;
             record.index = index;
@@ -191,7 +252,7 @@ void cLevelComponent_Heightmap::createGroundRender(int col, int row)
             float minY, maxY;
             node->getWorldAABB(&record.minX, &minY, &record.minZ, &record.maxX, &maxY, &record.maxZ);
 
-            const std::vector<float>& vegetation = builder.vegetationPositions();
+            const std::vector<float>& vegetation = chunkBuilder().vegetationPositions();
             if (!vegetation.empty() && cLightmapper::mSingleton)
             {
                 std::vector<vec2> points;
@@ -220,7 +281,10 @@ void cLevelComponent_Heightmap::createGroundBlocks()
     if (!environment || !world)
         return;
 
-    const sTerrainGrid grid = gridOf(*mHeightmap);
+    sChunkWorkspace workspace(*environment, *this);
+    if (!workspace.ready())
+        return;
+    const sTerrainGrid& grid = workspace.grid;
     const int columns = cTerrainChunkBuilder::chunkColumns(grid);
     const int rows = cTerrainChunkBuilder::chunkRows(grid);
     mChunkSlots.assign(size_t(columns) * size_t(rows), -1);
@@ -228,68 +292,57 @@ void cLevelComponent_Heightmap::createGroundBlocks()
         if (mGroundModels[i].index >= 0 && size_t(mGroundModels[i].index) < mChunkSlots.size())
             mChunkSlots[size_t(mGroundModels[i].index)] = int(i);
 
-    const sChunkWorkspace workspace(*environment, *this);
-    if (!workspace.ready())
-        return;
-
     // The chunks are built again rather than kept from their own build: one chunk's streams at a
     // time is all the memory this needs beside the blocks.
     constexpr int kSide = kTerrainBlock::kChunks;
-    const int blockColumns = (columns + kSide - 1) / kSide;
-    cTerrainChunkBuilder& builder = chunkBuilder();
     cTerrainBlockBuilder block;
     for (int br = 0; br < rows; br += kSide)
         for (int bc = 0; bc < columns; bc += kSide)
         {
-            block.clear();
             sGroundBlock record;
-            const float originX = cTerrainChunkBuilder::chunkOriginX(grid, bc);
-            const float originZ = cTerrainChunkBuilder::chunkOriginZ(grid, br);
-            for (int r = br; r < std::min(br + kSide, rows); ++r)
-                for (int c = bc; c < std::min(bc + kSide, columns); ++c)
-                {
-                    // A chunk that could not be loaded is drawn by nothing, so its block leaves it out too.
-                    const int index = r * columns + c;
-                    if (mChunkSlots[size_t(index)] < 0)
-                        continue;
-                    const sTerrainChunkCounts counts =
-                        builder.build(grid, workspace.groundTypes, workspace.look, mWaterLevel, mPreBakedMode,
-                                      c, r, workspace.streams);
-                    block.add(workspace.streams, counts,
-                              cTerrainChunkBuilder::chunkOriginX(grid, c) - originX,
-                              cTerrainChunkBuilder::chunkOriginZ(grid, r) - originZ);
-                    record.chunks.push_back(index);
-                }
+            record.chunks = buildBlock(workspace, mChunkSlots, bc, br, block);
             // A block of one chunk would save nothing.
             if (record.chunks.size() < 2)
                 continue;
-
-            sTerrainStreams out;
-            cRenderResGeometryData data(block.vertexCount(), block.indexCount(), &out.positions, &out.indices,
-                                        &out.normals, nullptr, nullptr, &out.texCoords, nullptr,
-                                        &out.colours);
-            if (!data.getData())
-                continue;
-            block.write(out);
-            const int blockIndex = (br / kSide) * blockColumns + bc / kSide;
-            char geometryName[64], modelName[64];
-            std::snprintf(geometryName, sizeof(geometryName), "heightmap_block_geom_%d", blockIndex);
-            std::snprintf(modelName, sizeof(modelName), "heightmap_block_model_%d", blockIndex);
-            cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
-            if (!geometry.load(data))
+            record.index = (br / kSide) * blockColumns(grid) + bc / kSide;
+            const std::string geometryName = numberedName("heightmap_block_geom_", record.index);
+            if (!loadGroundGeometry(geometryName, block))
                 continue;
             std::vector<sRenderResModelMeshDesc> meshes = terrainBlockMeshes(
                 block.counts(), mPreBakedMode, environment->mWaterMaterialFilename.c_str());
-            cRenderResModel model = freshResource<cRenderResModel>(modelName);
-            model.load(geometryName, meshes.data(), int(meshes.size()));
+            cRenderResModel model =
+                freshResource<cRenderResModel>(numberedName("heightmap_block_model_", record.index).c_str());
+            model.load(geometryName.c_str(), meshes.data(), int(meshes.size()));
 
             auto* node = new cRenderNodeModel(world, model);
             record.node.reset(node);
-            node->setTransform(originX, 0.0f, originZ, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+            node->setTransform(cTerrainChunkBuilder::chunkOriginX(grid, bc), 0.0f,
+                               cTerrainChunkBuilder::chunkOriginZ(grid, br), 0.0f, 0.0f, 0.0f, 1.0f, 1.0f,
+                               1.0f);
             node->setFlags(kNodeVisible, false);
             keepWaterOutOfRayQueries(*node);
             mGroundBlocks.push_back(std::move(record));
         }
+}
+
+bool cLevelComponent_Heightmap::loadCoarseGeometry()
+{
+    const sTerrainGrid grid = gridOf(*mHeightmap);
+    unsigned char groundTypes[kTileTypes];
+    groundTypeTable(groundTypes);
+    float* positions = nullptr;
+    float* texCoords = nullptr;
+    unsigned* colours = nullptr;
+    unsigned* indices = nullptr;
+    cRenderResGeometryData data(int(mCoarseVertices.size()), int(mCoarseIndices.size()), &positions, &indices,
+                                nullptr, nullptr, nullptr, &texCoords, nullptr, &colours);
+    if (!data.getData())
+        return false;
+    buildTerrainCoarseStreams(grid, groundTypes, mCoarseVertices, mCoarseIndices, positions, texCoords,
+                              colours, indices);
+    cRenderResGeometry geometry =
+        freshResource<cRenderResGeometry>(kCoarseGeometryName, kGroundGeometryFlags);
+    return geometry.load(data);
 }
 
 void cLevelComponent_Heightmap::createGroundRenderLOD()
@@ -298,35 +351,17 @@ void cLevelComponent_Heightmap::createGroundRenderLOD()
         mCoarseIndices.empty())
         return;
     cRenderWorld* world = renderWorldOf(mLevel);
-    if (!environmentOf(mLevel) || !world)
+    if (!environmentOf(mLevel) || !world || !loadCoarseGeometry())
         return;
     const sTerrainGrid grid = gridOf(*mHeightmap);
-    unsigned char groundTypes[kTileTypes];
-    groundTypeTable(groundTypes);
-
     const int vertexCount = int(mCoarseVertices.size());
     const int indexCount = int(mCoarseIndices.size());
-    float* positions = nullptr;
-    float* texCoords = nullptr;
-    unsigned* colours = nullptr;
-    unsigned* indices = nullptr;
-    cRenderResGeometryData data(vertexCount, indexCount, &positions, &indices, nullptr, nullptr, nullptr,
-                                &texCoords, nullptr, &colours);
-    if (!data.getData())
-        return;
-    buildTerrainCoarseStreams(grid, groundTypes, mCoarseVertices, mCoarseIndices, positions, texCoords,
-                              colours, indices);
-
-    const char* geometryName = "heightmap_geom_lod";
-    cRenderResGeometry geometry = freshResource<cRenderResGeometry>(geometryName);
-    if (!geometry.load(data))
-        return;
     sRenderResModelMeshDesc mesh(kTerrainMesh::kTerrain,
                                  mTerrainLODMode != eTerrainLODMode::CoarseOnly ? kTerrainMaterial::kCoarse
                                                                                 : kTerrainMaterial::kBaked,
                                  0, indexCount, 0, vertexCount - 1, eRenderPrimitiveType::Triangles);
     cRenderResModel model = freshResource<cRenderResModel>("heightmap_model_lod");
-    model.load(geometryName, &mesh, 1);
+    model.load(kCoarseGeometryName, &mesh, 1);
 
     auto* node = new cRenderNodeModel(world, model);
     mCoarseNode.reset(node);
@@ -334,6 +369,39 @@ void cLevelComponent_Heightmap::createGroundRenderLOD()
                        -float(grid.height - 1) * grid.cell / 2.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
     if (mTerrainLODMode == eTerrainLODMode::Both)
         node->setFlags(kNodeVisible, false);
+}
+
+void cLevelComponent_Heightmap::onDeviceReset(bool lost)
+{
+    if (!lost)
+        reloadGroundGeometry();
+}
+
+void cLevelComponent_Heightmap::reloadGroundGeometry()
+{
+    if (!mHeightmap)
+        return;
+    if (mCoarseNode)
+        loadCoarseGeometry();
+    const sEnvironmentParams* environment = environmentOf(mLevel);
+    if (!environment || mGroundModels.empty())
+        return;
+    sChunkWorkspace workspace(*environment, *this);
+    if (!workspace.ready())
+        return;
+    // The nodes, their models and the grass's shadow casters stay: only the geometry under them is
+    // built again, as it was built, into the same resources.
+    const int columns = cTerrainChunkBuilder::chunkColumns(workspace.grid);
+    cTerrainBlockBuilder packed;
+    for (const sGroundModel& chunk : mGroundModels)
+        loadChunkGeometry(workspace, chunk.index % columns, chunk.index / columns, packed);
+    const int perRow = blockColumns(workspace.grid);
+    for (const sGroundBlock& block : mGroundBlocks)
+    {
+        buildBlock(workspace, mChunkSlots, (block.index % perRow) * kTerrainBlock::kChunks,
+                   (block.index / perRow) * kTerrainBlock::kChunks, packed);
+        loadGroundGeometry(numberedName("heightmap_block_geom_", block.index), packed);
+    }
 }
 
 void cLevelComponent_Heightmap::updateForCamera(const vec3& camera, float radius)

@@ -340,15 +340,7 @@ TEST_F(TerrainComponent, RefreshRebuildsOnlyChunksOfTheGridInTheRectangle)
 /// coarse mesh of its four corners and centre.
 cLevelComponent_Heightmap* readTerrain(cLevel& level)
 {
-    terraintest::tBytes coarse;
-    const float corners[5][3] = {{0, 0, 0}, {64, 4, 0}, {0, 0, 64}, {64, 4, 64}, {32, 2, 32}};
-    coarse.u32(5);
-    for (const auto& v : corners)
-        coarse.f32(v[0]).f32(v[1]).f32(v[2]);
-    const int triangles[] = {0, 4, 1, 1, 4, 3, 3, 4, 2, 2, 4, 0};
-    coarse.u32(12);
-    for (int i : triangles)
-        coarse.i32(i);
+    const terraintest::tBytes coarse = terraintest::coarseMeshOfCorners(64.0f, 4.0f);
     std::vector<unsigned> samples;
     for (int r = 0; r < 33; ++r)
         for (int c = 0; c < 33; ++c)

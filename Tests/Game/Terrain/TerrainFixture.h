@@ -73,6 +73,23 @@ inline tBytes heightmapPayload(int width, int height, float cell, float low, flo
     return b.pad();
 }
 
+/// A coarse mesh of a square terrain of the given span: its four corners, its centre between them and
+/// four triangles about the centre; the corners along x stand `rise` higher.
+inline tBytes coarseMeshOfCorners(float span, float rise)
+{
+    tBytes coarse;
+    const float vertices[5][3] = {
+        {0, 0, 0}, {span, rise, 0}, {0, 0, span}, {span, rise, span}, {span / 2, rise / 2, span / 2}};
+    coarse.u32(5);
+    for (const auto& v : vertices)
+        coarse.f32(v[0]).f32(v[1]).f32(v[2]);
+    const int triangles[] = {0, 4, 1, 1, 4, 3, 3, 4, 2, 2, 4, 0};
+    coarse.u32(12);
+    for (int i : triangles)
+        coarse.i32(i);
+    return coarse;
+}
+
 /// The test's own data folder with the file manager over it.
 class tDataFolder
 {

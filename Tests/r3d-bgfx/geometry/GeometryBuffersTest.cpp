@@ -1,6 +1,7 @@
 #include "GeometryFile.h"
 #include "GeometryFixture.h"
 
+#include "Platform/bgfx/Context.h"
 #include "r3d-bgfx/geometry/GeometryResource.h"
 #include "r3d-bgfx/resources/ResourceManager.h"
 
@@ -19,6 +20,8 @@ namespace
 
 constexpr int kNoVertexBuffer = 0x400;
 constexpr int kFreeCpuCopies = 0x800;
+constexpr int kKeepOnlyShapeCopies = 0x2000;
+constexpr int kCompactVertices = 0x4000;
 
 std::unique_ptr<GeometryResource> loadGeometry(const GeometryFile& file, int flags = 0,
                                                const char* name = "geo")
@@ -190,9 +193,91 @@ TEST_F(GeometryTest, FlagsDropTheVertexBufferOrTheCpuCopies)
     EXPECT_FALSE(uploaded->enableDynamicBatching(2, &mesh, 1));
     EXPECT_EQ(uploaded->getBatchCopies(), 1);
 
+    // Ray queries still find the triangles' corners; the colours only fed the upload.
+    auto shape = loadGeometry(twoTriangles(), kKeepOnlyShapeCopies);
+    EXPECT_EQ(shape->getTangentData(), nullptr);
+    EXPECT_EQ(shape->getStaticData(), nullptr);
+    ASSERT_NE(shape->getIndices(), nullptr);
+    EXPECT_EQ(shape->getIndices()[4], 4);
+    ASSERT_NE(shape->getPositions(), nullptr);
+    EXPECT_EQ(shape->getPositions()[4], r3dBgfx::Vec3f(1, 1, 0));
+
     bgfx::ProgramHandle program = makeProgram(kColourVertex);
-    draw(program, uploaded->getVertexBuffer(), uploaded->getIndexBuffer(), 0, 6);
+    for (const GeometryResource* geometry : {uploaded.get(), shape.get()})
+    {
+        draw(program, geometry->getVertexBuffer(), geometry->getIndexBuffer(), 0, 6);
+        EXPECT_EQ(pixelAt(kBlueX, kBlueY), (std::array<unsigned char, 4>{0, 0, 255, 255}));
+    }
+    bgfx::destroyProgram(program);
+}
+
+// A compact vertex holds what the packed one holds for the attributes it keeps, and draws the
+// same picture from a buffer of 32 bytes a vertex, the layout kept when the device is made again.
+TEST_F(GeometryTest, CompactVerticesKeepPositionNormalFirstTexCoordsAndColour)
+{
+    GeometryFile file = twoTriangles();
+    Stream normals{1, 6, {}};
+    Stream texCoords{6, 8, {}};
+    for (int v = 0; v < 6; ++v)
+    {
+        normals.elements.i16(int16_t(1000 * v)).i16(-8192).i16(int16_t(32767 - v));
+        texCoords.elements.f32(0.125f * float(v)).f32(1.0f - 0.25f * float(v));
+    }
+    file.streams.push_back(normals);
+    file.streams.push_back(texCoords);
+    const uint64_t before = GeometryResource::getMemoryUsage();
+    auto full = loadGeometry(file);
+    auto compact = loadGeometry(file, kCompactVertices, "compact");
+    const std::vector<uint8_t> packedVertices = packedBytes(*full);
+    const bgfx::Memory* mem = compact->createCompactVertexData();
+    ASSERT_NE(mem, nullptr);
+    const std::vector<uint8_t> compactVertices(mem->data, mem->data + mem->size);
+    bgfx::destroyVertexBuffer(bgfx::createVertexBuffer(mem, GeometryResource::compactDecl));
+    ASSERT_EQ(compactVertices.size(), 6u * GeometryResource::kCompactVertexSize);
+    ASSERT_EQ(packedVertices.size(), 6u * GeometryResource::kPackedVertexSize);
+
+    const bgfx::VertexDecl& decl = GeometryResource::decl;
+    const bgfx::VertexDecl& compactDecl = GeometryResource::compactDecl;
+    EXPECT_EQ(compactDecl.getStride(), GeometryResource::kCompactVertexSize);
+    const std::pair<bgfx::Attrib::Enum, size_t> kept[] = {{bgfx::Attrib::Position, 12},
+                                                          {bgfx::Attrib::Normal, 8},
+                                                          {bgfx::Attrib::TexCoord0, 8},
+                                                          {bgfx::Attrib::Color0, 4}};
+    for (const auto& [attrib, bytes] : kept)
+        for (size_t v = 0; v < 6; ++v)
+        {
+            SCOPED_TRACE(testing::Message() << "attribute " << int(attrib) << ", vertex " << v);
+            ASSERT_TRUE(compactDecl.has(attrib));
+            const uint8_t* packedAt = packedVertices.data() + v * decl.getStride() + decl.getOffset(attrib);
+            const uint8_t* compactAt =
+                compactVertices.data() + v * compactDecl.getStride() + compactDecl.getOffset(attrib);
+            EXPECT_EQ(std::memcmp(packedAt, compactAt, bytes), 0);
+        }
+    for (bgfx::Attrib::Enum dropped :
+         {bgfx::Attrib::Tangent, bgfx::Attrib::Indices, bgfx::Attrib::Weight, bgfx::Attrib::TexCoord1})
+        EXPECT_FALSE(compactDecl.has(dropped)) << int(dropped);
+
+    // Without a joint index the copies of a batch could not be told apart.
+    const MeshInfo mesh{0, 3, 0};
+    EXPECT_FALSE(compact->enableDynamicBatching(2, &mesh, 1));
+    EXPECT_EQ(GeometryResource::getMemoryUsage() - before, 2 * (6 * 2) + 6 * 56 + 6 * 32);
+    full.reset();
+
+    compact->reset(true);
+    r3dBgfx::Modules::release();
+    bgfx::shutdown();
+    ASSERT_TRUE(bgfx::init());
+    bgfx::reset(uint32_t(gl->width()), uint32_t(gl->height()));
+    ASSERT_TRUE(r3dBgfx::Modules::init(nullptr));
+    compact->reset(false);
+    ASSERT_TRUE(bgfx::isValid(compact->getVertexBuffer()));
+    EXPECT_EQ(bgfx::Context::get()->bufferStride(compact->getVertexBuffer().idx),
+              GeometryResource::kCompactVertexSize);
+    bgfx::ProgramHandle program = makeProgram(kColourVertex);
+    draw(program, compact->getVertexBuffer(), compact->getIndexBuffer(), 0, 6);
+    EXPECT_EQ(pixelAt(kRedX, kRedY), (std::array<unsigned char, 4>{255, 0, 0, 255}));
     EXPECT_EQ(pixelAt(kBlueX, kBlueY), (std::array<unsigned char, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(kEmptyX, kEmptyY), (std::array<unsigned char, 4>{0, 0, 0, 255}));
     bgfx::destroyProgram(program);
 }
 
