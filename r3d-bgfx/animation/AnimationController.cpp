@@ -136,11 +136,13 @@ void AnimationController::registerNode(IAnimatableNode* node)
 void AnimationController::clearNodeList()
 {
     _nodes.clear();
+    _heldStage = kNoHeldPose;
 }
 
 void AnimationController::mapAnimRes(unsigned nodeIndex, unsigned stage)
 {
     _dirty = true;
+    _heldStage = kNoHeldPose;
     if (nodeIndex >= _nodes.size() || stage >= kStageCount)
         return;
     AnimCtrlNode& ctrlNode = _nodes[nodeIndex];
@@ -198,6 +200,7 @@ bool AnimationController::setAnimParams(int stage, float time, float weight)
 
 void AnimationController::updateActiveList()
 {
+    _heldStage = kNoHeldPose;
     _activeStages.clear();
     for (int stage = 0; stage < kStageCount; ++stage)
     {
@@ -233,9 +236,25 @@ bool AnimationController::animate(bool allowFast)
     AnimationTiming timing;
     remapReloadedStages();
     const bool snap = Modules::config().SnapAnimation && allowFast;
+    _dirty = false;
+    // A walk clip advances less than one frame per drawn frame: the whole frame it falls on is then
+    // the one every node already holds.
+    if (snap && _activeStages.size() == 1)
+    {
+        float fraction;
+        const int stage = _activeStages[0];
+        const uint32_t frame = frameNumber(_stages[stage].animTime, fraction);
+        if (stage == _heldStage && frame == _heldFrame)
+            return false;
+        _heldStage = stage;
+        _heldFrame = frame;
+    }
+    else
+    {
+        _heldStage = kNoHeldPose;
+    }
     for (AnimCtrlNode& ctrlNode : _nodes)
         animateNode(ctrlNode, snap);
-    _dirty = false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "r3d-bgfx/animation/IAnimatableNode.h"
 #include "r3d-bgfx/resources/SmartResPtr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     AnimationController();
 
     void registerNode(IAnimatableNode* node);
+    /// Room for that many nodes, so that registering a model's nodes grows the list once.
+    void reserveNodes(std::size_t count) { _nodes.reserve(count); }
     void clearNodeList();
     /// Finds the entity the stage plays on the node.
     void mapAnimRes(unsigned nodeIndex, unsigned stage);
@@ -53,8 +56,11 @@ public:
     /// False for a stage outside 0 to 15 and for a stage without animation.
     bool setAnimParams(int stage, float time, float weight);
     /// Blends the active stages into every node's relative transform; false (and nothing done)
-    /// unless something changed and some stage is active. allowFast permits whole frames.
+    /// unless something changed and some stage is active. allowFast permits whole frames; a single
+    /// stage taken in whole frames whose time still falls on the frame the nodes hold changes nothing.
     bool animate(bool allowFast);
+    /// A node's relative transform was set from outside, so the next animate poses every node again.
+    void invalidatePose() { _heldStage = kNoHeldPose; }
 
     const AnimStage& getStage(int stage) const { return _stages[stage]; }
     const std::vector<int>& getActiveStages() const { return _activeStages; }
@@ -67,10 +73,16 @@ private:
     void remapReloadedStages();
     void animateNode(AnimCtrlNode& ctrlNode, bool snap);
 
+    static constexpr int kNoHeldPose = -1;
+
     AnimStage _stages[kStageCount];
     std::vector<int> _activeStages;
     std::vector<AnimCtrlNode> _nodes;
     bool _dirty = false;
+    /// The stage whose whole frame _heldFrame every node holds since the last animate; kNoHeldPose
+    /// when the nodes may hold anything else (blended, remapped or set from outside).
+    int _heldStage = kNoHeldPose;
+    uint32_t _heldFrame = 0; ///< Before it is taken modulo an entity's frame count.
 };
 
 } // namespace r3dBgfx

@@ -301,6 +301,7 @@ void ModelNode::rebuildNodeList()
     if (_animController)
     {
         _animController->clearNodeList();
+        _animController->reserveNodes(_nodeList.size());
         for (ModelSubNode* node : _nodeList)
             _animController->registerNode(node);
     }
@@ -393,8 +394,10 @@ void ModelNode::update(int flags)
             _jointsMoved = true;
             _skinningStale = true;
             markDirty();
-            updateTransform();
         }
+        // Also with the pose held: a walker that only moved is brought up to date while its nodes are
+        // at hand, not later at the draw.
+        updateTransform();
     }
     if ((flags & ModelUpdateFlags::Geometry) != 0)
     {
@@ -434,6 +437,8 @@ bool ModelNode::updateAnimSkeleton(const Matrix4f* matrices, int count)
         if (_animSkeleton[i])
             _animSkeleton[i]->_relTransform = matrices[i];
     }
+    if (_animController)
+        _animController->invalidatePose();
     _skinningStale = true;
     markDirty();
     return true;
@@ -515,13 +520,16 @@ void ModelNode::setDynamicBatching(bool on)
     rebuildNodeList();
     if (_meshes.empty())
         return;
-    std::vector<MeshInfo> infos;
-    infos.reserve(_meshes.size() + 1);
+    // Every new instance of a batched model comes here (debris, a walker coming back), so the lists
+    // keep their room from one call to the next.
+    thread_local std::vector<MeshInfo> infos;
+    thread_local std::vector<MeshInfo> sorted;
+    infos.clear();
     for (const MeshNode& mesh : _meshes)
         infos.push_back({static_cast<int>(mesh._batchStart), static_cast<int>(mesh._batchCount), 0});
     // Meshes that lie one after another in the indices are also prepared as one range, so that a
     // model whose meshes all stand where the model does is drawn as one copy instead of one per mesh.
-    std::vector<MeshInfo> sorted = infos;
+    sorted.assign(infos.begin(), infos.end());
     std::sort(sorted.begin(), sorted.end(),
               [](const MeshInfo& a, const MeshInfo& b) { return a.firstIndex < b.firstIndex; });
     bool adjoining = sorted.size() >= 2;

@@ -1,5 +1,6 @@
 #include "r3d-bgfx/scene/ModelSubNode.h"
 
+#include "r3d-bgfx/animation/AnimationController.h"
 #include "r3d-bgfx/scene/ModelNode.h"
 
 namespace r3dBgfx
@@ -48,6 +49,9 @@ void ModelSubNode::markDirty()
     if (!_model)
         return;
     _model->_skinningStale = true;
+    // The next pose overwrites a relative transform set from outside, even on the frame it holds.
+    if (_model->_animController)
+        _model->_animController->invalidatePose();
     _model->setDirty(false);
     for (ModelSubNode* ancestor = _parentSubNode; ancestor; ancestor = ancestor->_parentSubNode)
         ancestor->setDirtyNonRoot(false);

@@ -283,6 +283,43 @@ TEST_F(AnimationTest, AnimateWorksOnlyAfterAChange)
     EXPECT_EQ(translationX(root), 0.0f);
 }
 
+TEST_F(AnimationTest, AWholeFrameTheNodesHoldIsNotPosedAgain)
+{
+    AnimationResource* anim = loadAnimation(walk());
+    r3dBgfx::Modules::config().SnapAnimation = true;
+    TestNode root("root");
+    AnimationController controller;
+    controller.registerNode(&root);
+    controller.setupAnimStage(0, anim, 0, "", false);
+    struct Step
+    {
+        const char* what;
+        float time;
+        bool allowFast;
+        bool invalidate;
+        bool posed;
+    } steps[] = {
+        {"frame 1", 1.25f, true, false, true},
+        {"still frame 1", 1.75f, true, false, false},
+        {"frame 1 after a node was set from outside", 1.8f, true, true, true},
+        {"frame 2", 2.0f, true, false, true},
+        {"blended on frame 2", 2.0f, false, false, true},
+        {"whole frame 2 after the blend", 2.0f, true, false, true},
+        {"frame 2 again", 2.5f, true, false, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.invalidate)
+            controller.invalidatePose();
+        root.transform.x[12] = -99.0f;
+        ASSERT_TRUE(controller.setAnimParams(0, step.time, 1.0f));
+        EXPECT_EQ(controller.animate(step.allowFast), step.posed);
+        EXPECT_FALSE(controller.isDirty());
+        EXPECT_EQ(translationX(root), step.posed ? 10.0f * std::floor(step.time) : -99.0f);
+    }
+}
+
 TEST_F(AnimationTest, ReloadedAnimationIsLookedUpAgain)
 {
     AnimationResource* anim = loadAnimation(walk());

@@ -440,4 +440,64 @@ TEST_F(SkeletonTest, AnimationMovesTheJointsAtOnceOnUpdate)
     EXPECT_NEAR(j1.getTransform()[12], 7.5f, 1e-5f);
 }
 
+TEST_F(SkeletonTest, AJointSetFromOutsideIsPosedAgainOnTheFrameTheModelHolds)
+{
+    // Joint j1 stands at x = 0, 10 and 20 in frames 0 to 2; whole frames are taken.
+    animtest::AnimationFile file;
+    file.frameCount = 3;
+    file.entities = {{"j1", {animtest::atX(0), animtest::atX(10), animtest::atX(20)}}};
+    auto* anim = add<r3dBgfx::AnimationResource>(r3dBgfx::ResourceTypes::Animation, "steps.anim");
+    ASSERT_NE(anim, nullptr);
+    const animtest::Bytes bytes = file.write();
+    ASSERT_TRUE(anim->load(bytes.chars(), bytes.size()));
+    r3dBgfx::Modules::config().SnapAnimation = true;
+    ASSERT_TRUE(m->setupAnimStage(0, anim, 0, "", false));
+    const char* names[] = {"j1"};
+    m->setupAnimSkeleton(names, 1);
+    JointNode& j1 = *joint(*m, "j1");
+
+    enum class Write
+    {
+        None,
+        Joint,    ///< j1's own transform
+        Skeleton, ///< the outside skeleton
+    };
+    struct Step
+    {
+        const char* what;
+        Write write; ///< before the time is given, j1 is set to x = 3
+        float time;
+        float x; ///< j1's relative and world x after the update, and its skinning row's
+    } steps[] = {
+        {"the first frame", Write::None, 1.25f, 10},
+        {"a later time on the same frame", Write::None, 1.75f, 10},
+        {"the joint set on that frame", Write::Joint, 1.8f, 10},
+        {"the skeleton set on that frame", Write::Skeleton, 1.9f, 10},
+        {"the next frame", Write::None, 2.0f, 20},
+        {"wrapped round to frame 1", Write::None, 4.5f, 10},
+    };
+    const Matrix4f outside = Matrix4f::TransMat(3, 0, 0);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.write == Write::Joint)
+            j1.setTransform(outside);
+        if (step.write == Write::Skeleton)
+            ASSERT_TRUE(m->updateAnimSkeleton(&outside, 1));
+        if (step.write != Write::None)
+        {
+            scene().updateNodes();
+            ASSERT_NEAR(j1.getTransform()[12], 3.0f, 1e-5f);
+        }
+        ASSERT_TRUE(m->setAnimParams(0, step.time, 1.0f));
+        m->update(1);
+        scene().updateNodes();
+        EXPECT_NEAR(j1.getRelTransform()[12], step.x, 1e-5f);
+        EXPECT_NEAR(j1.getTransform()[12], step.x, 1e-5f);
+        EXPECT_NEAR(joint(*m, "j2")->getTransform()[12], step.x, 1e-5f) << "the child follows";
+        // T(x, 0, 0) T(-1, -2, -3) turned about x for the outside skeleton: the row ends x - 1.
+        EXPECT_NEAR(m->getSkinMatRows()[3].w, step.x - 1.0f, 1e-5f);
+    }
+}
+
 } // namespace
