@@ -277,11 +277,14 @@ cPhysicsMeshManager::~cPhysicsMeshManager()
 
 std::string cPhysicsMeshManager::makeKeyText(const char* name, float scale)
 {
-    std::string key(name ? name : "");
+    char digits[64];
+    std::string key;
+    // Room for the scale too, so that a body made at every spawn builds its key in one allocation.
+    key.reserve((name ? std::strlen(name) : 0) + sizeof(digits));
+    key.append(name ? name : "");
     for (char& c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    char digits[64];
     // Fixed notation with 12 decimals, as "%.12f" gives it, but the same under every locale.
     const auto [end, error] = std::to_chars(digits, digits + sizeof(digits), static_cast<double>(scale),
                                             std::chars_format::fixed, kScaleDigits);

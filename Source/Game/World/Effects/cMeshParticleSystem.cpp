@@ -40,12 +40,13 @@ btVector3 toBt(const Tovk::vec3& v)
 // ---- cMeshParticleEntry -------------------------------------------------------------------------
 
 cMeshParticleEntry::cMeshParticleEntry(float life, Tovk::vec3 position, Tovk::quat orientation, float scale,
-                                       std::string& model, std::string& physics, Tovk::cGameWorld* world)
+                                       Tovk::cRenderResModel& model, const std::string& physics,
+                                       Tovk::cGameWorld* world)
     : mLife(life), mScale(scale), mPosition(position)
 {
     mTerrainWorld = dynamic_cast<cGameWorldHmap*>(world);
-    mNode =
-        std::make_unique<Tovk::cRenderNodeModel>(world ? world->getRenderWorld() : nullptr, model.c_str(), 0);
+    model.loadWithGeometry();
+    mNode = std::make_unique<Tovk::cRenderNodeModel>(world ? world->getRenderWorld() : nullptr, model);
     if (!mNode->getHandle())
         mNode.reset();
     if (mNode)
@@ -159,6 +160,13 @@ cMeshParticleSystem::~cMeshParticleSystem()
     mTypes.clear();
 }
 
+Tovk::cRenderResModel& cMeshParticleType::modelResource()
+{
+    if (!mModelResource.getHandle())
+        mModelResource = Tovk::cRenderResModel(mModel.c_str(), 0);
+    return mModelResource;
+}
+
 void cMeshParticleSystem::addType(int id, std::string model, std::string physics, float scale)
 {
     auto* type = new cMeshParticleType();
@@ -184,7 +192,7 @@ void cMeshParticleSystem::emitParticle(Tovk::vec3 position, Tovk::vec3 velocity,
     cMeshParticleType* type = getTypeByID(typeId);
     if (!type)
         return;
-    auto* entry = new cMeshParticleEntry(life, position, Tovk::quat(), type->mScale, type->mModel,
+    auto* entry = new cMeshParticleEntry(life, position, Tovk::quat(), type->mScale, type->modelResource(),
                                          type->mPhysics, mWorld);
     mParticles.push_back(entry);
     if (entry->mBody)
@@ -200,7 +208,7 @@ void cMeshParticleSystem::emitParticle(Tovk::vec3 position, Tovk::quat orientati
     cMeshParticleType* type = getTypeByID(typeId);
     if (!type)
         return;
-    auto* entry = new cMeshParticleEntry(life, position, orientation, type->mScale, type->mModel,
+    auto* entry = new cMeshParticleEntry(life, position, orientation, type->mScale, type->modelResource(),
                                          type->mPhysics, mWorld);
     mParticles.push_back(entry);
     if (entry->mBody)
@@ -217,7 +225,7 @@ void cMeshParticleSystem::emitParticle(Tovk::vec3 position, Tovk::vec3 velocity,
     cMeshParticleType* type = getTypeByID(typeId);
     if (!type)
         return;
-    auto* entry = new cMeshParticleEntry(life, position, Tovk::quat(), type->mScale, type->mModel,
+    auto* entry = new cMeshParticleEntry(life, position, Tovk::quat(), type->mScale, type->modelResource(),
                                          type->mPhysics, mWorld);
     mParticles.push_back(entry);
     if (entry->mBody)
@@ -255,7 +263,7 @@ void cMeshParticleSystem::emitParticleColor(Tovk::vec3 position, Tovk::vec3 velo
     if (!type)
         return;
     std::string noPhysics;
-    auto* entry = new cMeshParticleEntry(life, position, Tovk::quat(), type->mScale, type->mModel,
+    auto* entry = new cMeshParticleEntry(life, position, Tovk::quat(), type->mScale, type->modelResource(),
                                          physical ? type->mPhysics : noPhysics, mWorld);
     mParticles.push_back(entry);
     entry->mSpreadsOnGround = spreads;
@@ -279,7 +287,8 @@ cMeshParticleEntry* cMeshParticleSystem::emitUserParticle(std::string model, std
                                                           Tovk::vec3 velocity, Tovk::vec3 angularVelocity,
                                                           float life)
 {
-    auto* entry = new cMeshParticleEntry(life, position, orientation, 1.0f, model, physics, mWorld);
+    Tovk::cRenderResModel resource(model.c_str(), 0);
+    auto* entry = new cMeshParticleEntry(life, position, orientation, 1.0f, resource, physics, mWorld);
     mParticles.push_back(entry);
     if (entry->mBody)
         setUpLooseBody(*entry->mBody, velocity, angularVelocity);

@@ -2,6 +2,7 @@
 
 #include "Core/math/quat.h"
 #include "Core/math/vec3.h"
+#include "Core/render/cRenderResource.h"
 
 #include <string>
 #include <vector>
@@ -21,10 +22,17 @@ class cGameWorldHmap;
 class cMeshParticleType
 {
 public:
+    /// The model resource of mModel, looked up by name at the first emission and held from then on:
+    /// a death throws many pieces of one type at once.
+    Tovk::cRenderResModel& modelResource();
+
     std::string mModel;
     std::string mPhysics; ///< Empty for none.
     int mId = 0;
     float mScale = 1.0f;
+
+private:
+    Tovk::cRenderResModel mModelResource; ///< No handle until the first emission.
 };
 
 /// One piece of debris. With a rigid body it bounces and rolls on its own mesh shape; without one it
@@ -36,8 +44,9 @@ public:
     static constexpr float kSpinSlowdown = 10.0f;    ///< Radians per second while falling.
     static constexpr float kGroundSpreadRate = 1.5f; ///< Per second while resting.
 
+    /// The model is loaded, with its geometry, when it is not.
     cMeshParticleEntry(float life, Tovk::vec3 position, Tovk::quat orientation, float scale,
-                       std::string& model, std::string& physics, Tovk::cGameWorld* world);
+                       Tovk::cRenderResModel& model, const std::string& physics, Tovk::cGameWorld* world);
     /// Deletes the node and the body.
     ~cMeshParticleEntry();
     cMeshParticleEntry(const cMeshParticleEntry&) = delete;

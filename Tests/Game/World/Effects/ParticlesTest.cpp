@@ -90,6 +90,29 @@ TEST(MeshParticles, ExpiringParticlesGoOnceEachAndNoneIsSkipped)
     EXPECT_TRUE(rig.system.getParticles().empty());
 }
 
+TEST(MeshParticles, ATypeWhoseModelIsLoadedAfterItsFirstPieceDrawsTheNextOnes)
+{
+    tEffectsRig rig("debris-late");
+    cMeshParticleSystem system(rig.world.get());
+    system.addType(kPrism, "flat_prism", "", 1.0f);
+    const auto emit = [&system] {
+        system.emitParticleColor(vec3(0, 1, 0), vec3(), vec3(), vec3(1, 1, 1), kPrism, 5.0f, false, false,
+                                 0.0f);
+    };
+    emit();
+    ASSERT_EQ(system.getParticles().size(), 1u);
+    EXPECT_EQ(system.getParticles()[0]->mNode, nullptr) << "no such model yet";
+    const Tovk::cRenderResModel prism = Tovk::cRenderPrimitives::prism();
+    emit();
+    emit();
+    ASSERT_EQ(system.getParticles().size(), 3u);
+    for (size_t i = 1; i < 3; ++i)
+    {
+        ASSERT_NE(system.getParticles()[i]->mNode, nullptr) << i;
+        EXPECT_GT(system.getParticles()[i]->mHeight, 0.0f) << i;
+    }
+}
+
 TEST(MeshParticles, DebrisSinksByItsHeightOverTheSinkTimeAndNotWithoutOne)
 {
     tDebrisRig rig("debris-sink");
