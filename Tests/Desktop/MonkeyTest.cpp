@@ -8,7 +8,8 @@
 // thousand frames, as CI does; DT_MONKEY_SEEDS and DT_MONKEY_FRAMES in the environment give the
 // number of seeds between them and the frames of each, so that the long run,
 //   DT_MONKEY_SEEDS=10 DT_MONKEY_FRAMES=100000 ctest -R '^Monkey\.'
-// on the sanitizer build, plays seeds 1 to 10 for 100,000 frames each, five seeds to a case.
+// on the sanitizer build, plays seeds 1 to 10 for 100,000 frames each, five seeds to a case;
+// DT_MONKEY_SEED=N plays seed N alone, so that the ten can run at once.
 //
 // The window is 160x90, so the known buttons are an eighth of their places at 1280x720. The game
 // lays out the same screens at any size of that shape, and the software rasteriser's work grows with
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,9 @@ struct Point
     float x, y;
 };
 
+/// The opened map's close, its only way out: the back key leaves the map open.
+constexpr Point kOpenedMapClose{132.6f, 19.3f};
+
 // Where the screens put the buttons the monkey favours, in a 160x90 window.
 constexpr Point kKnownButtons[] = {
     {108.625f, 30.5f}, // the welcome window's close
@@ -58,7 +63,8 @@ constexpr Point kKnownButtons[] = {
     {80.0f, 32.0f},    // the pause menu's RESUME
     {80.0f, 64.0f},    // the pause menu's TO BASE
     {96.5f, 53.5f},    // TO BASE's confirmation
-    {132.6f, 19.3f},   // the opened map's close, its only way out: the back key leaves the map open
+    kOpenedMapClose,   // the opened map's close
+    {80.0f, 75.0f},    // a portal's TRAVEL, the only way on while its first-time hint covers the screen
     {60.0f, 84.375f},  // the menu's row of buttons, right of PLAY
     {85.0f, 84.375f},  {110.0f, 84.375f}, {135.0f, 84.375f},
 };
@@ -93,8 +99,11 @@ constexpr int kPixelTolerance = 8; ///< Per channel, for "the same pixel".
 constexpr long kStartFrames = 60;
 constexpr long kDefaultFrames = 1000;
 constexpr long kDefaultSeeds = 2;
-/// A game that ends itself (its quit dialog reached after all) starts again this often at most.
-constexpr int kMaxRestarts = 20;
+/// A game that ends itself (its quit dialog reached after all, by a tap, a key or a controller's
+/// button) starts again at most once in so many legs, and at least kMinRestarts times in a seed: a
+/// long seed meets the quit dialog more often than a short one.
+constexpr size_t kLegsPerRestart = 20;
+constexpr int kMinRestarts = 20;
 
 ShotPicture picture(const fs::path& path)
 {
@@ -138,7 +147,9 @@ public:
         std::string script = firstLeg > 0 ? "frames " + std::to_string(kStartFrames) + "\n" : "";
         for (size_t i = firstLeg; i < mLegs.size(); ++i)
             script += mLegs[i];
-        // Every action lets go of what it held; a load may still run, then back is pressed once.
+        // Every action lets go of what it held; a map left open is closed, as back would leave it
+        // as it is; a load may still run, then back is pressed once.
+        script += "tap " + at(kOpenedMapClose) + "\n";
         script += "frames 200\nshot " + beforeBack().string() + "\n";
         script += "key down Escape\nframes 2\nkey up Escape\nframes 30\nshot " + afterBack().string() + "\n";
         script += "quit\n";
@@ -257,12 +268,21 @@ protected:
     }
 
     /// Plays one seed to its end: when the game ends itself, as its quit dialog lets a player do,
-    /// it starts again on the same save and plays on from the leg it stopped in.
+    /// it starts again on the same save and plays on from the leg after the one it stopped in.
     /// Every other seed from the first, up to the number of seeds the environment gives.
+    /// DT_MONKEY_SEED instead plays that one seed alone, in the case of its parity, so that the seeds
+    /// of a long run can play side by side in processes of their own.
     void playSeeds(uint32_t first)
     {
         const long seeds = fromEnvironment("DT_MONKEY_SEEDS", kDefaultSeeds);
         const long frames = fromEnvironment("DT_MONKEY_FRAMES", kDefaultFrames);
+        const long only = fromEnvironment("DT_MONKEY_SEED", 0);
+        if (only > 0)
+        {
+            if (only % 2 == long(first % 2))
+                playSeed(uint32_t(only), frames);
+            return;
+        }
         for (long seed = first; seed <= seeds && !HasFailure(); seed += 2)
             playSeed(uint32_t(seed), frames);
     }
@@ -277,6 +297,7 @@ protected:
 
         size_t leg = 0;
         int restarts = 0;
+        const int maxRestarts = std::max(kMinRestarts, int(monkey.legCount() / kLegsPerRestart));
         for (;;)
         {
             fs::path script = writeScript(monkey.scriptFrom(leg), "monkey-" + std::to_string(seed) + ".txt");
@@ -290,9 +311,10 @@ protected:
                 return;
             if (fs::exists(monkey.afterBack()))
                 break;
-            leg = legsReached(monkey, leg);
-            ASSERT_LT(++restarts, kMaxRestarts) << "the game kept ending itself, last in leg " << leg;
-            std::printf("seed %u: the game ended itself in leg %zu of %zu; it starts again\n", seed, leg,
+            // The leg that ended the game would end it again: the next start plays on after it.
+            leg = legsReached(monkey, leg) + 1;
+            ASSERT_LT(++restarts, maxRestarts) << "the game kept ending itself, last in leg " << leg - 1;
+            std::printf("seed %u: the game ended itself in leg %zu of %zu; it starts again\n", seed, leg - 1,
                         monkey.legCount());
         }
         expectMovingScreen(monkey);
