@@ -275,6 +275,94 @@ TEST_F(SkeletonTest, MovedJointsWidenTheModelBoxButNotTheCulledOnes)
     EXPECT_NEAR(visScene().getRenderables()[a.getRenderableHandle() - 1].bbox.max.y, 1.0f, 1e-5f);
 }
 
+TEST_F(SkeletonTest, AJointsWorldTransformIsCurrentHoweverManyFramesWentUnread)
+{
+    // The same skeleton with mesh c hanging 2 ahead of j2; the model is scaled by 2, so j2 stands at
+    // (modelX + 2 j1x, 10, 0) and mesh c at (modelX + 2 j1x, 10, 4).
+    ModelNode* hung =
+        model("hung.r3d", "bones.geo",
+              "Mesh a { batchStart = 0 batchCount = 3 vertRStart = 0 vertREnd = 2 } "
+              "Joint j1 { jointIndex = 1 tx = 1 Joint j2 { jointIndex = 2 ty = 5 "
+              "Mesh c { batchStart = 3 batchCount = 3 vertRStart = 3 vertREnd = 5 tz = 2 } } }");
+    ASSERT_NE(hung, nullptr);
+    JointNode& j1 = *joint(*hung, "j1");
+    JointNode& j2 = *joint(*hung, "j2");
+    const r3dBgfx::MeshNode* c = nullptr;
+    for (const r3dBgfx::MeshNode& mesh : hung->getMeshes())
+        if (mesh.getName() == "c")
+            c = &mesh;
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->getParentSubNode(), &j2);
+
+    enum class Read
+    {
+        None,
+        Direct, ///< getTransform on the joint
+        Query,  ///< the absolute matrix through the node interface
+        Box,    ///< the joint's box through the node interface
+    };
+    struct Step
+    {
+        const char* what;
+        float modelX;
+        float j1x; ///< j1's relative x in this frame
+        Read read; ///< how j2 is read after the frame's update, if at all
+    } steps[] = {
+        {"a move, nobody reads", 10, 1, Read::None},
+        {"a second move, nobody reads", 20, 1, Read::None},
+        {"j1 moved with the model, read as a query", 30, 3, Read::Query},
+        {"a move, read directly", 40, 3, Read::Direct},
+        {"j1 moved alone, nobody reads", 40, 1, Read::None},
+        {"j1 moved back alone, read as a box", 40, 3, Read::Box},
+        {"a move after the read", 50, 3, Read::Direct},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.j1x != j1.getRelTransform()[12])
+            j1.setTransform(Matrix4f::TransMat(step.j1x, 0, 0));
+        if (step.modelX != hung->getTransform()[12])
+            hung->setTransform(Vec3f(step.modelX, 0, 0), Vec3f(), Vec3f(2, 2, 2));
+        scene().updateNodes();
+
+        const float x = step.modelX + 2.0f * step.j1x;
+        // The drawing reads the mesh, which reaches its joint's world transform through its parents.
+        EXPECT_NEAR(c->getTransform()[12], x, 1e-4f);
+        EXPECT_NEAR(c->getTransform()[13], 10.0f, 1e-4f);
+        EXPECT_NEAR(c->getTransform()[14], 4.0f, 1e-4f);
+        Vec3f at;
+        switch (step.read)
+        {
+        case Read::None:
+            continue;
+        case Read::Direct:
+            at = j2.getTransform().getTrans();
+            break;
+        case Read::Query:
+        {
+            const float* absolute = nullptr;
+            ASSERT_TRUE(r3dGetNodeTransMats(j2.getHandle(), nullptr, &absolute));
+            ASSERT_NE(absolute, nullptr);
+            at = Vec3f(absolute[12], absolute[13], absolute[14]);
+            break;
+        }
+        case Read::Box:
+        {
+            float maxX = 0, maxY = 0, maxZ = 0;
+            ASSERT_TRUE(r3dGetNodeAABB(j2.getHandle(), &at.x, &at.y, &at.z, &maxX, &maxY, &maxZ, false));
+            EXPECT_EQ(Vec3f(maxX, maxY, maxZ), at) << "a joint's box is its point";
+            break;
+        }
+        }
+        EXPECT_NEAR(at.x, x, 1e-4f);
+        EXPECT_NEAR(at.y, 10.0f, 1e-4f);
+        EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+        EXPECT_NEAR(j1.getTransform()[12], step.modelX + 2.0f * step.j1x, 1e-4f) << "the parent on the way";
+        // T(j1x, 0, 0) T(-1, -2, -3), whatever the world transforms did.
+        EXPECT_NEAR(hung->getSkinMatRows()[3].w, step.j1x - 1.0f, 1e-5f);
+    }
+}
+
 TEST_F(ModelNodeTest, MorphersTakeWeightsByNameOrAll)
 {
     GeometryFile file = skinnedPair({translation(0, 0, 0)});
@@ -483,7 +571,9 @@ TEST_F(SkeletonTest, AJointSetFromOutsideIsPosedAgainOnTheFrameTheModelHolds)
         if (step.write == Write::Joint)
             j1.setTransform(outside);
         if (step.write == Write::Skeleton)
+        {
             ASSERT_TRUE(m->updateAnimSkeleton(&outside, 1));
+        }
         if (step.write != Write::None)
         {
             scene().updateNodes();
