@@ -1,6 +1,7 @@
 #include "r3d-bgfx/resources/ResourceManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace r3dBgfx
 {
@@ -174,7 +175,9 @@ int ResourceManager::getUnloadedResourceCount() const
 
 void ResourceManager::releaseUnusedResources()
 {
-    std::vector<int> unused;
+    // Runs every frame and finds something whenever a model instance went (a walker killed), so the
+    // list keeps its room from one call to the next; taken, not shared, in case a release calls back.
+    std::vector<int> unused = std::move(_unusedScratch);
     for (;;)
     {
         // Releasing drops a resource's references, so resources further up may become unused in
@@ -189,7 +192,7 @@ void ResourceManager::releaseUnusedResources()
             }
         }
         if (unused.empty())
-            return;
+            break;
 
         for (int h : unused)
         {
@@ -203,6 +206,7 @@ void ResourceManager::releaseUnusedResources()
             _freeList.push_back(h);
         }
     }
+    _unusedScratch = std::move(unused);
 }
 
 void ResourceManager::setResourceState(int handle, unsigned char bits, bool on)

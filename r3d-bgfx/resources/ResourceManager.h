@@ -71,6 +71,7 @@ private:
     std::vector<int> _nameBuckets;      ///< kNameBucketCount heads, each a handle or -1
     std::vector<int> _nameChain;        ///< by handle: next handle of the same bucket or -1
     std::vector<int> _freeList;         ///< handles of deleted resources, reused last first
+    std::vector<int> _unusedScratch;    ///< releaseUnusedResources' list, kept for its room
     std::map<int, ResourceRegEntry> _registry;
 };
 
