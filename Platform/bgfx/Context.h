@@ -160,6 +160,10 @@ public:
 
     /// Runs the recorded frame (ContextFrame.cpp).
     uint32_t frame();
+    /// Forgets the frame recorded so far without drawing it, for a caller that runs the engine's frames
+    /// without presenting them. Read-backs and screenshots asked for stay pending for the next frame(),
+    /// and the frame count stays, so what a read-back promised still arrives.
+    void dropRecording() { resetRecording(); }
     uint32_t frameDraws() const { return mLastFrameDraws; }
     const StateCache& stateCache() const { return mStateCache; }
 

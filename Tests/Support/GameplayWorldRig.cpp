@@ -13,6 +13,7 @@
 #include "Game/Lightmap/cLightmapper.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Game/World/cLevelResourceHelper.h"
+#include "Platform/bgfx/Context.h"
 
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,15 @@ void copyTree(const fs::path& from, const fs::path& to)
         return;
     fs::create_directories(to);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+/// The rig hands no frame to the graphics layer (the shell's loop does that in the game), so each frame
+/// forgets the one recorded before it; a recording kept for every frame would fill within seconds. Until
+/// the next frame starts, the last one stays whole for a test that hands it over itself.
+void forgetUndrawnFrame()
+{
+    if (bgfx::Context* context = bgfx::Context::get())
+        context->dropRecording();
 }
 } // namespace
 
@@ -129,6 +139,7 @@ void GameplayWorldRig::deleteWorld()
 
 void GameplayWorldRig::step(float dt)
 {
+    forgetUndrawnFrame();
     engine->beginFrame();
     if (mWorld)
         mWorld->update(dt);
@@ -146,6 +157,7 @@ void GameplayWorldRig::steps(int frames, float dt)
 
 void GameplayWorldRig::engineFrame(float dt)
 {
+    forgetUndrawnFrame();
     engine->beginFrame();
     engine->updateAndRender(dt);
     engine->joinBackgroundTasks();

@@ -73,7 +73,9 @@ public:
 
     /// One application frame: the previous frame's physics joined, the world's update, then the
     /// engine's road (GUI, queues, the physics task started on the workers, drawing); the frame's
-    /// physics step is joined before it returns, so that a test acts between whole frames.
+    /// physics step is joined before it returns, so that a test acts between whole frames. The rig
+    /// hands no frame to the graphics layer: each step first forgets what the step before recorded, so
+    /// a test that wants the last one drawn calls bgfx::frame() right after it.
     void step(float dt = kFrame);
     void steps(int frames, float dt = kFrame);
     /// The engine's road without the world's update, as in a frame while the world is left alone.
