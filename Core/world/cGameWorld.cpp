@@ -2,6 +2,8 @@
 
 #include "Core/engine/cLogger.h"
 #include "Core/object/cClassManager.h"
+#include "Core/object/dyn_cast.h"
+#include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/cPhysicsMeshManager.h"
 #include "Core/world/cActorMesh.h"
 #include "Core/world/cActorMesh2.h"
@@ -90,6 +92,7 @@ bool cGameWorld::destroy()
     purgeActors();
     destroyLiveActors();
     mActors.clear();
+    ++mActorListChanges;
     purgeActors();
     mDestroyed = true;
     return true;
@@ -110,6 +113,22 @@ void cGameWorld::destroyLiveActors()
     }
 }
 
+const std::vector<cActorMesh*>& cGameWorld::getActorsWithMass()
+{
+    if (mActorsWithMassUpdate == mUpdates && mActorsWithMassChanges == mActorListChanges)
+        return mActorsWithMass;
+    mActorsWithMassUpdate = mUpdates;
+    mActorsWithMassChanges = mActorListChanges;
+    mActorsWithMass.clear();
+    for (const shared_ptr<cActor>& actor : mActors)
+    {
+        cActorMesh* mesh = dyn_cast<cActorMesh>(actor.get());
+        if (mesh && mesh->getBone() && mesh->getBone()->getMass() > 0.0f)
+            mActorsWithMass.push_back(mesh);
+    }
+    return mActorsWithMass;
+}
+
 cActor* cGameWorld::getActorByUID(int uid)
 {
     for (const shared_ptr<cActor>& actor : mActors)
@@ -128,6 +147,7 @@ void cGameWorld::addActor(cActor* actor)
     if (!actor)
         return;
     mActors.push_back(actor);
+    ++mActorListChanges;
     actor->create(this);
     actor->setWorldState(eActorWorldState::InWorld);
 }
@@ -160,7 +180,8 @@ void cGameWorld::purgeActors()
         actor->destroy();
         actor->setWorldState(eActorWorldState::Purged);
         actor->setWorld(nullptr);
-        eraseFirst(mActors, actor.get());
+        if (eraseFirst(mActors, actor.get()))
+            ++mActorListChanges;
     }
     mReleasedActors.clear();
 }
@@ -177,6 +198,7 @@ void cGameWorld::update(float dt)
         logRefused("update");
         return;
     }
+    ++mUpdates;
     const float frame = std::min(dt, kMaxFrameTime);
     mLastDeltaTime = frame;
     mPhysicsAccumulator += frame;

@@ -8,10 +8,13 @@
 #include "Core/render/cRenderWorld.h"
 #include "Core/world/cActor.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Tovk
 {
+
+class cActorMesh;
 
 /// The base of every world. It owns its actors through shared pointers: adds them, updates them each
 /// frame in list order, and removes released ones at the frame's safe point, the engine's after-tasks
@@ -77,6 +80,11 @@ public:
 
     bool isDestroyed() const { return mDestroyed; }
     const std::vector<shared_ptr<cActor>>& getActors() const { return mActors; }
+    /// The mesh actors of the actor list whose rigid body has a mass above 0, in list order: gathered
+    /// at the first call of a frame and again after the list changed, so that the many actors that
+    /// look for bodies to push in one frame walk the whole list once. A body made, lost or given
+    /// another mass later in the frame is seen from the next frame on; callers check the body again.
+    const std::vector<cActorMesh*>& getActorsWithMass();
     const std::vector<shared_ptr<cActor>>& getReleasedActors() const { return mReleasedActors; }
     PhysicsWorld* getPhysicsWorld() const { return mPhysicsWorld.get(); }
     cRenderWorld* getRenderWorld() const { return mRenderWorld.get(); }
@@ -118,6 +126,11 @@ protected:
     float mAveragePhysicsSteps = 1.0f; ///< Running average of steps per physics task.
     float mPhysicsTaskSeconds = 0.0f;  ///< How long the last physics task ran.
     cEventQueue mEventQueue;
+    std::uint64_t mUpdates = 0;          ///< Frames updated.
+    std::uint64_t mActorListChanges = 0; ///< Actors added to or taken out of mActors.
+    std::vector<cActorMesh*> mActorsWithMass;
+    std::uint64_t mActorsWithMassUpdate = ~std::uint64_t(0); ///< The frame they were gathered in.
+    std::uint64_t mActorsWithMassChanges = 0;                ///< mActorListChanges when they were.
     bbox mWorldBox{vec3(0.0f, 0.0f, 0.0f), vec3(kWorldExtent, kWorldExtent, kWorldExtent)};
 };
 

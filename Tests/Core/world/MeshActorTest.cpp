@@ -152,6 +152,31 @@ TEST_F(MeshActor, WorldGivesItANodeAndASleepingBody)
     EXPECT_EQ(world->getRenderWorld()->getChildren().size(), 1u);
 }
 
+// Units that push props ask the world for the bodies with mass many times a frame; the list it keeps
+// must follow the actor list as it changes in between.
+TEST_F(MeshActor, TheActorsWithMassAreTheBodiesThatWeighInListOrderAsTheListChanges)
+{
+    cActorMesh* crate = addActor<cActorMesh>(*world, meshtest::kBoxModel, "physics/crate.xml");
+    addActor<cActorMesh>(*world, meshtest::kBoxModel, "physics/slab.xml"); // static: no mass
+    addActor<cActorMesh>(*world, meshtest::kBoxModel, "");                 // no body at all
+    cActorMesh* prop = addActor<cActorMesh>(*world, meshtest::kBoxModel, "physics/prop.xml");
+    EXPECT_EQ(world->getActorsWithMass(), (std::vector<cActorMesh*>{crate, prop}));
+
+    cActorMesh* added = addActor<cActorMesh>(*world, meshtest::kBoxModel, "physics/prop.xml");
+    EXPECT_EQ(world->getActorsWithMass(), (std::vector<cActorMesh*>{crate, prop, added}))
+        << "an actor added within the frame";
+
+    world->releaseActor(crate);
+    EXPECT_EQ(world->getActorsWithMass().size(), 3u) << "a released actor stays until the purge";
+    world->purgeActors();
+    EXPECT_EQ(world->getActorsWithMass(), (std::vector<cActorMesh*>{prop, added}));
+
+    world->update(1.0f / 60.0f);
+    EXPECT_EQ(world->getActorsWithMass(), (std::vector<cActorMesh*>{prop, added})) << "the next frame";
+    world->destroy();
+    EXPECT_TRUE(world->getActorsWithMass().empty());
+}
+
 TEST_F(MeshActor, PhysicsFileDecidesTheBody)
 {
     struct sCase

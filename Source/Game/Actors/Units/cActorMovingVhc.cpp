@@ -281,10 +281,11 @@ void cActorMovingVhc::handleImpulseCollision(float dt)
         return;
     cGameWorldApocalypse* game = gameplay();
     const Tovk::cActor* playerVehicle = game ? game->getPlayerVehicle(0) : nullptr;
-    for (const Tovk::shared_ptr<Tovk::cActor>& entry : mWorld->getActors())
+    // The world gathers the bodies with mass once a frame for every unit that pushes in it; each is
+    // checked again here, as a body may have gone or lost its mass since.
+    for (Tovk::cActorMesh* mesh : mWorld->getActorsWithMass())
     {
-        Tovk::cActorMesh* mesh = Tovk::dyn_cast<Tovk::cActorMesh>(entry.get());
-        if (!mesh || mesh == this || !mesh->getBone() || mesh->getBone()->getMass() <= 0.0f)
+        if (mesh == this || !mesh->getBone() || mesh->getBone()->getMass() <= 0.0f)
             continue;
         if (static_cast<const Tovk::cActor*>(mesh) == playerVehicle)
             continue;
