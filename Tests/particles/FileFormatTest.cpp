@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +187,33 @@ TEST(FileFormat, HostileCountsAreRefused)
                     static_cast<unsigned char>(static_cast<unsigned>(count) >> (8 * i));
             EXPECT_EQ(Load(library, bytes), nullptr) << c.what << " " << count;
         }
+    }
+}
+
+TEST(FileFormat, AMeshSetWhoseWeightsLeaveTheIntegerRangeIsRefused)
+{
+    CMoteParticleLibrary library(0);
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    struct Case
+    {
+        std::vector<int> weights;
+        bool loads;
+    };
+    const Case cases[] = {{{kMost - 1, 1}, true}, {{kMost, 1}, false},     {{kLeast + 1, -1}, true},
+                          {{kLeast, -1}, false},  {{kMost, kLeast}, true}, {{kMost, 1, -1}, false}};
+    for (const Case& c : cases)
+    {
+        HandFile hand(0x28000);
+        hand.meshWeights = c.weights;
+        const std::unique_ptr<CMoteFile> file = Load(library, hand.Whole().bytes);
+        ASSERT_EQ(file != nullptr, c.loads) << testing::PrintToString(c.weights);
+        if (!file)
+            continue;
+        long long total = 0;
+        for (int weight : c.weights)
+            total += weight;
+        EXPECT_EQ(file->FindEmitter("Fire")->GetLayer(0).GetMeshTotalWeight(), total);
     }
 }
 

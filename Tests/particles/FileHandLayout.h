@@ -86,7 +86,9 @@ public:
         Int(0);
         Int(2).Float(0.1f).Float(0.2f).Float(0.3f);
         Empty(9);
-        Int(1).Int(3).Int(2).Float(1.5f).Int(1);
+        Int(static_cast<int>(meshWeights.size()));
+        for (int weight : meshWeights)
+            Int(3).Int(weight).Float(1.5f).Int(1);
         Int(0).Int(12).Empty(3).Float(0.5f).Float(-0.5f);
         return *this;
     }
@@ -124,5 +126,6 @@ public:
     }
 
     int v;
+    std::vector<int> meshWeights{2}; ///< The weights of the layer's mesh set, each choosing mesh 3.
     std::vector<unsigned char> bytes;
 };

@@ -4,6 +4,8 @@
 #include "particles/MoteParticles/MoteArchiveFields.h"
 #include "particles/MoteParticles/MoteFileVersions.h"
 
+#include <limits>
+
 namespace MoteParticles
 {
 
@@ -118,10 +120,18 @@ bool CMoteParticleLayerPrototype::ReadMeshSet(Engine::CArchive& ar)
     if (!ar.CheckCount(count, kMeshSetEntryBytes))
         return false;
     m_MeshSet.resize(static_cast<size_t>(count));
+    // The weights add up to the set's total, an int: a file whose sum leaves that range is damaged.
+    long long totalWeight = 0;
     for (SMeshSetEntry& entry : m_MeshSet)
     {
         ar >> entry.meshId >> entry.weight >> entry.scale;
         entry.randomAxis = ReadBOOL(ar);
+        totalWeight += entry.weight;
+        if (totalWeight > std::numeric_limits<int>::max() || totalWeight < std::numeric_limits<int>::min())
+        {
+            ar.SetFailed();
+            return false;
+        }
     }
     return !ar.IsFailed();
 }
