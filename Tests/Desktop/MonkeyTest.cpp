@@ -63,6 +63,7 @@ constexpr Point kKnownButtons[] = {
     {80.0f, 32.0f},    // the pause menu's RESUME
     {80.0f, 64.0f},    // the pause menu's TO BASE
     {96.5f, 53.5f},    // TO BASE's confirmation
+    {63.5f, 53.5f},    // its CANCEL, also the quit dialog's NO
     kOpenedMapClose,   // the opened map's close
     {80.0f, 75.0f},    // a portal's TRAVEL, the only way on while its first-time hint covers the screen
     {60.0f, 84.375f},  // the menu's row of buttons, right of PLAY
