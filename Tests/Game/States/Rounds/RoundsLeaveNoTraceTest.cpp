@@ -20,6 +20,11 @@
 #include "Game/States/cGSGame.h"
 #include "Game/World/cGameWorldFreeRoam.h"
 #include "Platform/bgfx/Context.h"
+#include "r3d-bgfx/modules/Modules.h"
+#include "r3d-bgfx/resources/Resource.h"
+#include "r3d-bgfx/resources/ResourceManager.h"
+#include "r3d-bgfx/shaders/ShaderProgram.h"
+#include "r3d-bgfx/shaders/ShaderResource.h"
 
 #include <malloc.h>
 
@@ -147,6 +152,12 @@ struct sCounts
     long long newBytes = 0; ///< Held through operator new.
     std::size_t heap = 0;   ///< All of the heap in use, the driver's caches with it; for the record.
     bgfx::Context::LiveObjects gl{};
+    /// The shader variants compiled so far, each holding a program, and the uniforms and samplers
+    /// their code names. A variant is compiled on its first draw and kept with its shader, so a
+    /// round that meets a material, light or effect the warm-up did not meet adds one for good: a
+    /// slow machine's frames are long, and its car drives further in the same frames.
+    int variants = 0;
+    int variantNames = 0;
     int sources = 0;
     int widgets = 0;
     int bodies = 0;
@@ -156,8 +167,9 @@ struct sCounts
         std::ostringstream out;
         out << "operator new " << newBytes << " (heap " << heap << "), buffers " << gl.buffers << ", shaders "
             << gl.shaders << ", programs " << gl.programs << ", uniforms " << gl.uniforms << ", textures "
-            << gl.textures << ", frame buffers " << gl.frameBuffers << ", sound sources " << sources
-            << ", widgets " << widgets << ", bodies " << bodies;
+            << gl.textures << ", frame buffers " << gl.frameBuffers << ", shader variants " << variants
+            << " naming " << variantNames << ", sound sources " << sources << ", widgets " << widgets
+            << ", bodies " << bodies;
         return out.str();
     }
 };
@@ -170,6 +182,18 @@ sCounts countNow()
     counts.heap = heap.uordblks + heap.hblkhd;
     if (bgfx::Context* context = bgfx::Context::get())
         counts.gl = context->liveObjects();
+    r3dBgfx::ResourceManager& resources = r3dBgfx::Modules::resMan();
+    constexpr int kShader = r3dBgfx::ResourceTypes::Shader;
+    for (r3dBgfx::Resource* res = resources.getNextResource(kShader, 0); res;
+         res = resources.getNextResource(kShader, res->getHandle()))
+        for (const r3dBgfx::ShaderProgram& program :
+             static_cast<r3dBgfx::ShaderResource*>(res)->getPrograms())
+            for (const r3dBgfx::ShaderCombination& variant : program.combinations)
+                if (bgfx::isValid(variant.program))
+                {
+                    ++counts.variants;
+                    counts.variantNames += int(variant.uniforms.size() + variant.samplers.size());
+                }
     if (Tovk::cAudioEngine* audio = Tovk::cAudioEngine::mSingleton)
         counts.sources = audio->getLiveSourceCount();
     counts.widgets = Tovk::cWidget::getLiveCount();
@@ -274,9 +298,12 @@ TEST_F(RoundsLeaveNoTrace, FiftyRoundsOfMenuDriveMenuLeaveEverythingLevel)
     SCOPED_TRACE("after the warm-up: " + before.describe() + "\nat the end: " + after.describe());
     EXPECT_LE(after.newBytes, before.newBytes + kNewBytesTolerance);
     EXPECT_EQ(after.gl.buffers, before.gl.buffers);
-    EXPECT_EQ(after.gl.shaders, before.gl.shaders);
-    EXPECT_EQ(after.gl.programs, before.gl.programs);
-    EXPECT_EQ(after.gl.uniforms, before.gl.uniforms);
+    // What the variants compiled after the warm-up hold is cache, not a leak: every other program
+    // stays level, and they bring at most their two shaders and the uniforms they name.
+    const int newVariants = after.variants - before.variants;
+    EXPECT_EQ(after.gl.programs - after.variants, before.gl.programs - before.variants);
+    EXPECT_LE(after.gl.shaders, before.gl.shaders + 2 * std::max(newVariants, 0));
+    EXPECT_LE(after.gl.uniforms, before.gl.uniforms + std::max(after.variantNames - before.variantNames, 0));
     EXPECT_EQ(after.gl.textures, before.gl.textures);
     EXPECT_EQ(after.gl.frameBuffers, before.gl.frameBuffers);
     EXPECT_EQ(after.sources, before.sources);
