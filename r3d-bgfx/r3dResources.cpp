@@ -1,6 +1,8 @@
 #include "r3d-bgfx/r3d.h"
 #include "r3d-bgfx/r3dHandles.h"
 
+#include <string_view>
+
 using namespace r3dBgfx;
 using namespace r3dBgfx::flat;
 
@@ -36,7 +38,9 @@ int r3dAddResource(int type, const char* name, int flags)
 {
     if (!Modules::isInitialized())
         return 0;
-    return Modules::resMan().addResource(type, str(name), flags, true);
+    // A model or texture looked up by every actor that uses it: its name is not copied for that.
+    return Modules::resMan().addResource(type, name ? std::string_view(name) : std::string_view(), flags,
+                                         true);
 }
 
 void r3dAddResourceRef(int res)

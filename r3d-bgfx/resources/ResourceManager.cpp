@@ -48,7 +48,7 @@ const ResourceRegEntry* ResourceManager::getRegEntry(int resType) const
     return it != _registry.end() ? &it->second : nullptr;
 }
 
-Resource* ResourceManager::findResource(int type, const std::string& name)
+Resource* ResourceManager::findResource(int type, std::string_view name)
 {
     if (name.empty())
         return nullptr;
@@ -72,7 +72,7 @@ Resource* ResourceManager::getNextResource(int type, int start)
     return nullptr;
 }
 
-int ResourceManager::addResource(int type, const std::string& name, int flags, bool userCall)
+int ResourceManager::addResource(int type, std::string_view name, int flags, bool userCall)
 {
     const bool anonymous = (flags & kAnonymous) == kAnonymous;
     if (!name.empty() && !anonymous)
@@ -89,7 +89,7 @@ int ResourceManager::addResource(int type, const std::string& name, int flags, b
     if (!entry || !entry->factoryFunc)
         return 0;
 
-    Resource* res = entry->factoryFunc(anonymous ? std::string() : name, flags);
+    Resource* res = entry->factoryFunc(anonymous ? std::string() : std::string(name), flags);
     if (!res)
         return 0;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace r3dBgfx
@@ -33,11 +34,12 @@ public:
                          ResTypeReleaseFunc releaseFunc, ResTypeFactoryFunc factoryFunc);
     const ResourceRegEntry* getRegEntry(int resType) const;
 
-    Resource* findResource(int type, const std::string& name);
+    Resource* findResource(int type, std::string_view name);
     /// The first resource with a handle above start of the type (any type for 0), else null.
     Resource* getNextResource(int type, int start);
-    /// Handle of the existing resource of that name, or of a new one; 0 for an unregistered type.
-    int addResource(int type, const std::string& name, int flags, bool userCall);
+    /// Handle of the existing resource of that name, or of a new one; 0 for an unregistered type. The
+    /// name is copied only into a new resource.
+    int addResource(int type, std::string_view name, int flags, bool userCall);
     /// Registers an object the caller built; 0 (the caller keeps the object) when its name is taken.
     int addNonExistingResource(Resource& res, bool userCall);
     void addResourceRef(Resource& res);

@@ -5,7 +5,7 @@
 namespace r3dBgfx
 {
 
-uint32_t hashCaseInsensitive(const std::string& name)
+uint32_t hashCaseInsensitive(std::string_view name)
 {
     uint32_t h = 5381;
     for (unsigned char c : name)
@@ -13,7 +13,7 @@ uint32_t hashCaseInsensitive(const std::string& name)
     return h;
 }
 
-bool isEqual(const std::string& a, const std::string& b)
+bool isEqual(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;

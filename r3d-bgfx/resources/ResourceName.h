@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace r3dBgfx
 {
@@ -14,9 +15,9 @@ constexpr unsigned kNameBucketCount = 4096;
 constexpr uint32_t kNameBucketMask = kNameBucketCount - 1;
 
 /// h = h * 33 + (c | 0x20) from 5381, in 32-bit arithmetic.
-uint32_t hashCaseInsensitive(const std::string& name);
+uint32_t hashCaseInsensitive(std::string_view name);
 /// Same length and equal ignoring ASCII case.
-bool isEqual(const std::string& a, const std::string& b);
+bool isEqual(std::string_view a, std::string_view b);
 /// Whether the resource is kept in the name index: named and not anonymous.
 bool useNameCache(const Resource& res);
 

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using namespace r3dBgfx;
@@ -103,6 +105,21 @@ TEST_F(ResourceManagerTest, NamesDifferingInCaseAreOneResource)
     EXPECT_EQ(add("trees/OAK", false), h);
     EXPECT_EQ(mgr->resolveResHandle(h)->getUserRefCount(), 2);
     EXPECT_EQ(mgr->resolveResHandle(h)->getName(), "Trees/Oak");
+}
+
+TEST_F(ResourceManagerTest, ANameCountsToItsLengthAndANewResourceKeepsItsOwnCopy)
+{
+    int h = 0;
+    {
+        const std::string buffer = "Trees/Oak.geo|and what follows";
+        h = mgr->addResource(kHolderType, std::string_view(buffer.data(), 13), 0, true);
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(mgr->findResource(kHolderType, std::string_view(buffer.data(), 9)), nullptr);
+        EXPECT_EQ(mgr->addResource(kHolderType, std::string_view(buffer.data(), 13), 0, true), h);
+    }
+    EXPECT_EQ(mgr->resolveResHandle(h)->getName(), "Trees/Oak.geo");
+    EXPECT_EQ(mgr->addResource(kHolderType, "TREES/OAK.GEO", 0, true), h);
+    EXPECT_EQ(mgr->resolveResHandle(h)->getUserRefCount(), 3);
 }
 
 TEST_F(ResourceManagerTest, SameNameInTwoTypesIsTwoResources)
