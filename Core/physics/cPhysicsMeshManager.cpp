@@ -275,11 +275,10 @@ cPhysicsMeshManager::~cPhysicsMeshManager()
     }
 }
 
-std::string cPhysicsMeshManager::makeKeyText(const char* name, float scale)
+void cPhysicsMeshManager::makeKeyText(const char* name, float scale, std::string& key)
 {
     char digits[64];
-    std::string key;
-    // Room for the scale too, so that a body made at every spawn builds its key in one allocation.
+    key.clear();
     key.reserve((name ? std::strlen(name) : 0) + sizeof(digits));
     key.append(name ? name : "");
     for (char& c : key)
@@ -290,12 +289,12 @@ std::string cPhysicsMeshManager::makeKeyText(const char* name, float scale)
                                             std::chars_format::fixed, kScaleDigits);
     if (error == std::errc())
         key.append(digits, end);
-    return key;
 }
 
 uint32_t cPhysicsMeshManager::getHash(const char* name, float scale)
 {
-    const std::string key = makeKeyText(name, scale);
+    std::string key;
+    makeKeyText(name, scale, key);
     return platform::murmurHash2A(key.data(), key.size());
 }
 
@@ -330,13 +329,16 @@ cPhysicsMeshEntry* cPhysicsMeshManager::loadMesh(const char* file, float scale, 
 {
     if (!file)
         return nullptr;
-    const std::string keyText = makeKeyText(file, scale);
-    const uint32_t hash = platform::murmurHash2A(keyText.data(), keyText.size());
+    // Every body and piece of debris made from a cached mesh looks it up here: the key is built in
+    // room kept from the last lookup and copied only for a new entry.
+    makeKeyText(file, scale, mKeyScratch);
+    const uint32_t hash = platform::murmurHash2A(mKeyScratch.data(), mKeyScratch.size());
     if (!unique)
     {
-        if (cPhysicsMeshEntry* cached = findEntry(hash, keyText))
+        if (cPhysicsMeshEntry* cached = findEntry(hash, mKeyScratch))
             return cached;
     }
+    const std::string keyText = mKeyScratch;
     sPhysicsBodyInfo info;
     std::unique_ptr<BulletShape> shape(parseMesh(file, scale, info));
     if (!shape)
@@ -361,7 +363,8 @@ cPhysicsMeshEntry* cPhysicsMeshManager::addMesh(BulletShape* shape, const char* 
 {
     if (!shape || !name)
         return nullptr;
-    const std::string keyText = makeKeyText(name, 1.0f);
+    std::string keyText;
+    makeKeyText(name, 1.0f, keyText);
     const uint32_t hash = platform::murmurHash2A(keyText.data(), keyText.size());
     if (cPhysicsMeshEntry* cached = findEntry(hash, keyText))
         return cached;

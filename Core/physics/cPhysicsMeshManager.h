@@ -61,7 +61,8 @@ public:
     size_t getEntryCount() const { return mCache.size(); }
 
 private:
-    static std::string makeKeyText(const char* name, float scale);
+    /// The cache key of (name, scale) into key: the name in lower case, then the scale.
+    static void makeKeyText(const char* name, float scale, std::string& key);
     cPhysicsMeshEntry* findEntry(uint32_t hash, const std::string& keyText) const;
     void storeEntry(uint32_t hash, std::unique_ptr<cPhysicsMeshEntry> entry);
     void reapRetired();
@@ -72,6 +73,9 @@ private:
     /// Entries taken out of the cache (replaced by a unique load, or flushed) whose shapes bodies
     /// may still use.
     std::vector<std::unique_ptr<cPhysicsMeshEntry>> mRetired;
+    /// loadMesh's key, keeping its room between lookups, which all come from the main thread; a new
+    /// entry takes a copy, as parsing its mesh may load others.
+    std::string mKeyScratch;
 };
 
 } // namespace Tovk

@@ -116,6 +116,37 @@ TEST_F(MeshCache, EntriesAreSharedByNameWithoutCaseAndScale)
     EXPECT_FLOAT_EQ(one->mFriction, 0.7f);
 }
 
+TEST_F(MeshCache, EachLookupFindsItsOwnKeyAfterLongerAndShorterOnes)
+{
+    write("physics/crate.xml", kCrate);
+    write("physics/crate_kept_under_a_much_longer_name.xml", kCrate);
+    const char* kLong = "physics/crate_kept_under_a_much_longer_name.xml";
+    cPhysicsMeshEntry* longOne = mCache.loadMesh(kLong, 1.0f, false);
+    cPhysicsMeshEntry* shortOne = mCache.loadMesh("physics/crate.xml", 1.0f, false);
+    cPhysicsMeshEntry* shortTen = mCache.loadMesh("physics/crate.xml", 10.0f, false);
+    ASSERT_NE(longOne, nullptr);
+    ASSERT_NE(shortOne, nullptr);
+    ASSERT_NE(shortTen, nullptr);
+    EXPECT_NE(shortOne, longOne);
+    EXPECT_NE(shortTen, shortOne);
+    EXPECT_EQ(mCache.getEntryCount(), 3u);
+    // Looked up again, each in an order that follows a longer or a shorter key than its own.
+    const struct
+    {
+        const char* name;
+        float scale;
+        cPhysicsMeshEntry* entry;
+    } kLookups[] = {{"PHYSICS/CRATE.XML", 1.0f, shortOne},
+                    {kLong, 1.0f, longOne},
+                    {"physics/crate.xml", 10.0f, shortTen},
+                    {"physics/Crate.xml", 1.0f, shortOne},
+                    {kLong, 1.0f, longOne}};
+    for (const auto& lookup : kLookups)
+        EXPECT_EQ(mCache.loadMesh(lookup.name, lookup.scale, false), lookup.entry)
+            << lookup.name << " at " << lookup.scale;
+    EXPECT_EQ(mCache.getEntryCount(), 3u);
+}
+
 TEST_F(MeshCache, DefaultsAndNumbersUnderADecimalCommaLocale)
 {
     write("physics/plain.xml", R"(<Body><Shape type="sphere" mass="1.5" radius="0.25"/></Body>)");
