@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -140,12 +141,31 @@ void cMeshParticleEntry::stepSimulation(float dt)
     if (mSpreadsOnGround && resting)
         mGroundSpread += kGroundSpreadRate * dt;
 
-    if (mNode)
-    {
-        const Tovk::vec3 drawn = mPosition + mRenderOffset;
-        mNode->setTransform(drawn.x, drawn.y, drawn.z, mTiltX, mSpinAngle, mTiltZ, mScale * mGroundSpread,
-                            mScale, mScale * mGroundSpread);
-    }
+    if (!mNode)
+        return;
+    const Tovk::vec3 drawn = mPosition + mRenderOffset;
+    const tPlacement placement = {drawn.x,
+                                  drawn.y,
+                                  drawn.z,
+                                  mTiltX,
+                                  mSpinAngle,
+                                  mTiltZ,
+                                  mScale * mGroundSpread,
+                                  mScale,
+                                  mScale * mGroundSpread};
+    if (changesPlacement(placement))
+        mNode->setTransform(placement[0], placement[1], placement[2], placement[3], placement[4],
+                            placement[5], placement[6], placement[7], placement[8]);
+}
+
+bool cMeshParticleEntry::changesPlacement(const tPlacement& placement)
+{
+    // Compared bit for bit, so that even a zero that turns negative places the node again.
+    if (mPlaced && std::memcmp(placement.data(), mPlacement.data(), sizeof(tPlacement)) == 0)
+        return false;
+    mPlacement = placement;
+    mPlaced = true;
+    return true;
 }
 
 // ---- cMeshParticleSystem ------------------------------------------------------------------------

@@ -4,10 +4,10 @@
 #include "Core/math/vec3.h"
 #include "Core/render/cRenderResource.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <memory>
 
 namespace Tovk
 {
@@ -74,6 +74,18 @@ public:
     float mTiltZ = 0.0f;
     bool mLanded = false;
     bool mSpinning = false;
+
+private:
+    /// Position, tilt, spin and scale, as stepSimulation places the node.
+    using tPlacement = std::array<float, 9>;
+
+    /// Remembers the placement; false when the node already stands there. A particle at rest is
+    /// placed the same way frame after frame, and placing it again would only make the renderer redo
+    /// its transforms.
+    bool changesPlacement(const tPlacement& placement);
+
+    tPlacement mPlacement{};
+    bool mPlaced = false;
 };
 
 /// Short-lived 3D debris of a world: gore voxels, dust, sparks, shell casings, box parts and loose

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace
 {
 
@@ -126,6 +128,67 @@ TEST(MeshParticles, DebrisSinksByItsHeightOverTheSinkTimeAndNotWithoutOne)
     // Age 2.5 is past life - sink time; index 0 sinks at height / 2 per second.
     rig.system.update(0.5f);
     EXPECT_NEAR(p.mRenderOffset.y, -p.mHeight / 2.0f * 0.5f, 1e-5f);
+}
+
+TEST(MeshParticles, DebrisStandingStillFollowsEveryChangeOfItsPlacement)
+{
+    tDebrisRig rig("debris-still");
+    rig.system.emitParticleColor(vec3(2, 1, 3), vec3(), vec3(), vec3(1, 1, 1), kPrism, 3.0f, false, false,
+                                 0.0f);
+    rig.system.emitParticleColor(vec3(-4, 1, 0), vec3(), vec3(), vec3(1, 1, 1), kPrism, 3.0f, false, false,
+                                 0.0f);
+    ASSERT_EQ(rig.system.getParticles().size(), 2u);
+    cMeshParticleEntry& p = *rig.system.getParticles()[0];
+    const cMeshParticleEntry& other = *rig.system.getParticles()[1];
+    ASSERT_NE(p.mNode, nullptr);
+    ASSERT_NE(other.mNode, nullptr);
+    ASSERT_GT(p.mHeight, 0.0f);
+    // Without gravity and speed, every step places both with the same values as the step before.
+    rig.system.getParticles()[0]->mGravity = vec3();
+    rig.system.getParticles()[1]->mGravity = vec3();
+    const auto placed = [](const cMeshParticleEntry& entry)
+    {
+        float t[3], r[3], s[3];
+        entry.mNode->getTransform(&t[0], &t[1], &t[2], &r[0], &r[1], &r[2], &s[0], &s[1], &s[2]);
+        return std::array<float, 5>{t[0], t[1], t[2], r[1], s[0]};
+    };
+    const auto expectPlaced =
+        [&](const cMeshParticleEntry& entry, vec3 at, float spin, float scale, const char* when)
+    {
+        const std::array<float, 5> got = placed(entry);
+        EXPECT_NEAR(got[0], at.x, 1e-5f) << when;
+        EXPECT_NEAR(got[1], at.y, 1e-5f) << when;
+        EXPECT_NEAR(got[2], at.z, 1e-5f) << when;
+        EXPECT_NEAR(got[3], spin, 1e-4f) << when;
+        EXPECT_NEAR(got[4], scale, 1e-5f) << when;
+    };
+
+    rig.system.update(0.25f);
+    rig.system.update(0.25f);
+    expectPlaced(p, vec3(2, 1, 3), 0.0f, 1.0f, "at rest");
+
+    p.mSpinAngle = 0.5f;
+    rig.system.update(0.25f);
+    expectPlaced(p, vec3(2, 1, 3), 0.5f, 1.0f, "turned");
+    p.mScale = 2.0f;
+    rig.system.update(0.25f);
+    expectPlaced(p, vec3(2, 1, 3), 0.5f, 2.0f, "grown");
+    p.mPosition = vec3(5, 1, 3);
+    rig.system.update(0.25f);
+    expectPlaced(p, vec3(5, 1, 3), 0.5f, 2.0f, "moved");
+
+    // With a sink time of 2 both sink from age 1; a step places the node with the offset the step
+    // before left.
+    rig.system.setSinkTime(2.0f);
+    rig.system.update(0.25f);
+    const float sunk = p.mRenderOffset.y;
+    const float otherSunk = other.mRenderOffset.y;
+    ASSERT_LT(sunk, 0.0f);
+    ASSERT_LT(otherSunk, 0.0f);
+    ASSERT_NE(sunk, otherSunk);
+    rig.system.update(0.25f);
+    expectPlaced(p, vec3(5, 1 + sunk, 3), 0.5f, 2.0f, "sinking");
+    expectPlaced(other, vec3(-4, 1 + otherSunk, 0), 0.0f, 1.0f, "the other one");
 }
 
 namespace
