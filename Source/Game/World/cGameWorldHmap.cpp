@@ -302,30 +302,44 @@ void cGameWorldHmap::addNonWalkableArea(cActorDestroyable* actor, const Tovk::ve
     head->mAreas[head->mCount++] = area;
 }
 
+const std::vector<cActorDestroyable*>& cGameWorldHmap::destroyableCasts()
+{
+    if (mDestroyableCastsChanges == mActorListChanges && mDestroyableCasts.size() == getActors().size())
+        return mDestroyableCasts;
+    mDestroyableCastsChanges = mActorListChanges;
+    mDestroyableCasts.clear();
+    // The actor list holds every kind of actor: only a checked cast may read a destroyable's fields.
+    for (const Tovk::shared_ptr<Tovk::cActor>& actor : getActors())
+        mDestroyableCasts.push_back(Tovk::dyn_cast<cActorDestroyable>(actor.get()));
+    return mDestroyableCasts;
+}
+
 void cGameWorldHmap::collectDestroyables()
 {
     clearGrids();
+    const std::vector<Tovk::shared_ptr<Tovk::cActor>>& actors = getActors();
+    const std::vector<cActorDestroyable*>& casts = destroyableCasts();
     sDestroyableFacts facts;
-    for (const Tovk::shared_ptr<Tovk::cActor>& actor : getActors())
+    for (size_t i = 0; i < actors.size(); ++i)
     {
+        Tovk::cActor* actor = actors[i].get();
         facts = sDestroyableFacts();
-        if (!actor || !getDestroyableFacts(actor.get(), facts))
+        if (!actor || !getDestroyableFacts(actor, casts[i], facts))
             continue;
         mDestroyables.push_back(facts.mDestroyable);
         (facts.mSide == 1 ? mSide1Destroyables : mOtherDestroyables).push_back(facts.mDestroyable);
         if (!facts.mNonWalkable)
             continue;
         if (facts.mSideCode == kSideCodeZombie)
-            addZombieToGrid(actor.get(), facts.mPosition);
+            addZombieToGrid(actor, facts.mPosition);
         else if (facts.mHasRenderNode)
             addNonWalkableArea(facts.mDestroyable, facts.mBoxMin, facts.mBoxMax, facts.mWorld);
     }
 }
 
-bool cGameWorldHmap::getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts& facts)
+bool cGameWorldHmap::getDestroyableFacts(Tovk::cActor*, cActorDestroyable* destroyable,
+                                         sDestroyableFacts& facts)
 {
-    // The actor list holds every kind of actor: only a checked cast may read a destroyable's fields.
-    cActorDestroyable* destroyable = Tovk::dyn_cast<cActorDestroyable>(actor);
     if (!destroyable)
         return false;
     facts.mDestroyable = destroyable;
@@ -333,10 +347,13 @@ bool cGameWorldHmap::getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts&
     facts.mSide = destroyable->getSide();
     facts.mNonWalkable = destroyable->getNonWalkableArea();
     facts.mPosition = destroyable->getPosition();
+    // The node, its box and matrix serve an obstacle only. Reading the box brings every moved node's
+    // transforms up to date, which for the crowd of walkers moving each frame is the scene graph's
+    // work done twice; and a walker's node is one more miss in the cache for each of them.
+    if (!facts.mNonWalkable || facts.mSideCode == kSideCodeZombie)
+        return true;
     facts.mHasRenderNode = destroyable->hasModelNode();
-    // The box and matrix serve an obstacle only. Reading them brings every moved node's transforms up
-    // to date, which for the crowd of walkers moving each frame is the scene graph's work done twice.
-    if (facts.mHasRenderNode && facts.mNonWalkable && facts.mSideCode != kSideCodeZombie)
+    if (facts.mHasRenderNode)
     {
         Tovk::cRenderNodeModel* node = destroyable->getNode();
         node->getWorldAABB(&facts.mBoxMin.x, &facts.mBoxMin.y, &facts.mBoxMin.z, &facts.mBoxMax.x,

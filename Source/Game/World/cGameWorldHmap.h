@@ -5,6 +5,7 @@
 #include "Core/world/cGameWorld.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 class cLevel;
@@ -147,18 +148,20 @@ protected:
     struct sDestroyableFacts
     {
         cActorDestroyable* mDestroyable = nullptr;
-        int mSideCode = 0;         ///< 13 a zombie.
-        int mSide = 0;             ///< The Side property.
-        bool mNonWalkable = false; ///< The NonWalkableArea property.
-        bool mHasRenderNode = false;
+        int mSideCode = 0;           ///< 13 a zombie.
+        int mSide = 0;               ///< The Side property.
+        bool mNonWalkable = false;   ///< The NonWalkableArea property.
+        bool mHasRenderNode = false; ///< Read for a non-walkable non-zombie only, as the box.
         Tovk::vec3 mPosition;
         Tovk::vec3 mBoxMin; ///< World box of the model; read for a non-walkable non-zombie only.
         Tovk::vec3 mBoxMax;
         Tovk::matrix4 mWorld; ///< World matrix of the model; as the box.
     };
 
-    /// Fills `facts` and returns true when the actor is a destroyable.
-    virtual bool getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts& facts);
+    /// Fills `facts` and returns true when the actor is a destroyable. `destroyable` is the actor seen
+    /// as one, or null when it is none.
+    virtual bool getDestroyableFacts(Tovk::cActor* actor, cActorDestroyable* destroyable,
+                                     sDestroyableFacts& facts);
 
     cLevel* mLevel = nullptr; ///< Owned; made by the derived world.
 
@@ -170,6 +173,14 @@ private:
     sZombieCell* takeZombieBucket();
     sNonWalkableCell* takeObstacleBucket();
     static int gridCell(float value, float origin, float cellSize, int count);
+    /// Each actor of the list seen as a destroyable, or null, in list order; cast again only after the
+    /// list changed.
+    const std::vector<cActorDestroyable*>& destroyableCasts();
+
+    // The rebuild runs every frame over every actor, and many are trees, markers and props that it would
+    // otherwise read each time only to learn that they are no destroyables.
+    std::vector<cActorDestroyable*> mDestroyableCasts;
+    std::uint64_t mDestroyableCastsChanges = ~std::uint64_t(0); ///< mActorListChanges when cast.
 
     std::vector<Tovk::cActor*> mZombieResult;
     std::vector<sNonWalkableArea> mAreaResult;

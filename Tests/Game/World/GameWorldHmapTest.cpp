@@ -35,7 +35,7 @@ public:
     std::map<Tovk::cActor*, sDestroyableFacts> facts;
 
 protected:
-    bool getDestroyableFacts(Tovk::cActor* actor, sDestroyableFacts& out) override
+    bool getDestroyableFacts(Tovk::cActor* actor, cActorDestroyable*, sDestroyableFacts& out) override
     {
         auto found = facts.find(actor);
         if (found == facts.end())

@@ -358,4 +358,39 @@ TEST_F(ActorBases, WorldScanFindsOnlyDestroyablesAndSplitsThemBySide)
     world.destroy();
 }
 
+TEST_F(ActorBases, WorldScanFollowsTheActorListAndTheSidesAsTheyChange)
+{
+    using tList = std::vector<cActorDestroyable*>;
+    cGameWorldHmap world;
+    auto* first = new cActorDestroyable();
+    auto* area = new cActorArea();
+    auto* second = new cActorTargetable();
+    world.addActor(first);
+    world.addActor(area);
+    world.addActor(second);
+    world.collectDestroyables();
+    EXPECT_EQ(world.mDestroyables, (tList{first, second}));
+
+    // The same list, read again: a side changed since is seen.
+    second->setSide(1);
+    world.collectDestroyables();
+    EXPECT_EQ(world.mSide1Destroyables, (tList{second}));
+    EXPECT_EQ(world.mOtherDestroyables, (tList{first}));
+
+    // A destroyable added and one released, in place of the area that goes as well: the new list is
+    // cast afresh, and no actor takes the place of another.
+    auto* third = new cActorDestroyable();
+    third->setSide(1);
+    world.releaseActor(first);
+    world.releaseActor(area);
+    world.addActor(new cActorVirtualObject());
+    world.addActor(third);
+    world.purgeActors();
+    EXPECT_EQ(world.mDestroyables, (tList{second, third}));
+    EXPECT_EQ(world.mSide1Destroyables, (tList{second, third}));
+    EXPECT_TRUE(world.mOtherDestroyables.empty());
+    world.destroy();
+    EXPECT_TRUE(world.mDestroyables.empty());
+}
+
 } // namespace
