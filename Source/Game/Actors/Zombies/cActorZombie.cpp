@@ -815,17 +815,7 @@ void cActorZombie::handleCollision(float dt)
         return;
     const cActorDestroyable* target = mTarget.get();
 
-    // Pushing another zombie moves it, but the grid stays as it is until the next purge.
-    hmap->forEachZombieNear(p.x, p.z,
-                            [&](Tovk::cActor* actor)
-                            {
-                                auto* other = Tovk::dyn_cast<cActorZombie>(actor);
-                                if (!other || other == this)
-                                    return;
-                                if (collideToCircle(p, mCollisionRadius, other, other->mCollisionRadius) &&
-                                    other == target)
-                                    mTouchingTarget = true;
-                            });
+    pushZombiesApart(*hmap, p, target);
 
     const auto collideWith = [&](const sNonWalkableArea& area)
     {
@@ -852,6 +842,45 @@ void cActorZombie::handleCollision(float dt)
         collideWith(area);
 
     mPhysicsTransform.setOrigin(btVector3(p.x, p.y, p.z));
+}
+
+void cActorZombie::pushZombiesApart(const cGameWorldHmap& hmap, Tovk::vec3& p,
+                                    const cActorDestroyable* target)
+{
+    // In a crowd each walker reads dozens of others that lie all over memory, one after another. The
+    // grid's entries are taken a batch at a time and the lines each push reads are fetched for the
+    // whole batch at once; the pushes then run in the grid's order, as each moves the next one's input.
+    // Pushing another zombie moves it, but the grid stays as it is until the next purge.
+    Tovk::cActor* batch[kPushBatch];
+    int count = 0;
+    const auto pushBatch = [&]()
+    {
+        cActorZombie* others[kPushBatch];
+        int zombies = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            auto* other = Tovk::dyn_cast<cActorZombie>(batch[i]);
+            if (!other || other == this)
+                continue;
+            __builtin_prefetch(&other->mPosition);
+            __builtin_prefetch(&other->mCollisionRadius);
+            others[zombies++] = other;
+        }
+        for (int i = 0; i < zombies; ++i)
+            if (collideToCircle(p, mCollisionRadius, others[i], others[i]->mCollisionRadius) &&
+                others[i] == target)
+                mTouchingTarget = true;
+        count = 0;
+    };
+    hmap.forEachZombieNear(p.x, p.z,
+                           [&](Tovk::cActor* actor)
+                           {
+                               __builtin_prefetch(actor);
+                               batch[count++] = actor;
+                               if (count == kPushBatch)
+                                   pushBatch();
+                           });
+    pushBatch();
 }
 
 void cActorZombie::updatePhysicsLOD(float)

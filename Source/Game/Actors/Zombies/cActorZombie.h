@@ -86,6 +86,7 @@ public:
     static constexpr float kStepHearingSquared = 400.0f;
     static constexpr float kStepVolume = 0.1f;
     static constexpr float kOnGroundSpeed = 0.2f; ///< |verticalSpeed| below it counts as on the ground.
+    static constexpr int kPushBatch = 32;         ///< Zombies whose memory one push step fetches together.
 
     cActorZombie();
     ~cActorZombie() override;
@@ -247,6 +248,9 @@ protected:
     void setInstanceParameters();
     /// The maximum number of jumps of a chain started at the shot's level.
     int maxShockJumps() const;
+    /// Pushes p and the zombies near it apart, in the grid's order; touching the target sets
+    /// mTouchingTarget.
+    void pushZombiesApart(const cGameWorldHmap& hmap, Tovk::vec3& p, const cActorDestroyable* target);
 
     int mState = eZombieState::Idle;
     int mHitDamage = 0;

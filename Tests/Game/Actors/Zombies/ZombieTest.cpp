@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -217,6 +218,68 @@ TEST_F(Zombie, ContactsAreRecordedAndAppliedAtTheNextUpdate)
         EXPECT_EQ(zombie->isKilledByVehicle(), c.dies && c.byVehicle) << c.what;
     }
     delete vehicle;
+}
+
+TEST_F(Zombie, ACrowdIsPushedApartInTheGridsOrder)
+{
+    // Seventy walkers packed within a few units: each push moves what the next one reads, so any
+    // other order than the grid's leaves other positions, to the last bit.
+    const Tovk::vec3 centre = friendly->getPosition() + Tovk::vec3(-30.0f, 0.0f, -30.0f);
+    std::vector<cActorZombie*> crowd;
+    for (int i = 0; i < 70; ++i)
+    {
+        const float x = centre.x + 0.37f * float(i % 9) - 1.5f;
+        const float z = centre.z + 0.41f * float(i / 9) - 1.5f;
+        auto* zombie = new cActorZombie();
+        zombie->setPosition(Tovk::vec3(x, world->getGroundHeight(x, z), z));
+        rig.addActor(zombie);
+        crowd.push_back(zombie);
+    }
+    world->collectDestroyables();
+    cActorZombie* pusher = crowd[40];
+    const Tovk::vec3 start = pusher->getPosition();
+    ASSERT_TRUE(world->getNonWalkableAreas(start.x, start.z).empty()) << "open ground";
+    ASSERT_TRUE(world->mLargeNonWalkableAreas.empty());
+    const std::vector<Tovk::cActor*> near = world->getZombies(start.x, start.z);
+    ASSERT_GT(near.size(), size_t(2 * cActorZombie::kPushBatch));
+
+    std::vector<Tovk::vec3> before;
+    for (cActorZombie* zombie : crowd)
+        before.push_back(zombie->getPosition());
+    // The rule by hand: every zombie of the grid's list but itself, one after another.
+    Tovk::vec3 p = start;
+    cActorZombie* lastTouched = nullptr;
+    for (Tovk::cActor* actor : near)
+    {
+        auto* other = Tovk::dyn_cast<cActorZombie>(actor);
+        if (other && other != pusher &&
+            pusher->collideToCircle(p, pusher->getCollisionRadius(), other, other->getCollisionRadius()))
+            lastTouched = other;
+    }
+    ASSERT_NE(lastTouched, nullptr);
+    std::vector<Tovk::vec3> expected;
+    for (cActorZombie* zombie : crowd)
+        expected.push_back(zombie == pusher ? p : zombie->getPosition());
+
+    for (size_t i = 0; i < crowd.size(); ++i)
+        crowd[i]->setPosition(before[i]);
+    pusher->setTargetBrain(lastTouched);
+    ASSERT_FALSE(pusher->isTouchingTarget());
+    pusher->handleCollision(kFrame);
+    const btVector3 pushed = pusher->getPhysicsTransform().getOrigin();
+    EXPECT_EQ(pushed.x(), p.x);
+    EXPECT_EQ(pushed.z(), p.z);
+    EXPECT_TRUE(pusher->isTouchingTarget());
+    int moved = 0;
+    for (size_t i = 0; i < crowd.size(); ++i)
+    {
+        if (crowd[i] == pusher)
+            continue;
+        EXPECT_EQ(crowd[i]->getPosition().x, expected[i].x) << i;
+        EXPECT_EQ(crowd[i]->getPosition().z, expected[i].z) << i;
+        moved += expected[i].x != before[i].x || expected[i].z != before[i].z;
+    }
+    EXPECT_GT(moved, cActorZombie::kPushBatch) << "pushes in more than one batch";
 }
 
 TEST_F(Zombie, DiesIntoACorpseThatGoesAfterSixteenSeconds)
