@@ -114,6 +114,7 @@ void cActorMovingVhc::create(Tovk::cGameWorld* world)
 {
     // A world made where a freed one stood is another world: its casts are made afresh.
     mWorldCasts = sWorldCasts{};
+    mSunShadowMaterial = 0;
     cActorDestroyable::create(world);
     mPhysicsWorld = world ? world->getPhysicsWorld() : nullptr;
     cGameWorldHmap* hmap = heightmap();
@@ -149,6 +150,8 @@ void cActorMovingVhc::update(float dt)
         checkActorRefs();
     if (mWorld && mWorld->isEditorMode())
     {
+        // The mesh's own update sets the factor in its own way.
+        mSunShadowMaterial = 0;
         cActorDestroyable::update(dt);
         return;
     }
@@ -331,9 +334,23 @@ void cActorMovingVhc::updateRenderNode()
     if (mDynamicBatching)
         mNode->setInstanceParam(mSunShadowFactor, 0.0f, 0.0f, 0.0f);
     else
-        mInstanceMaterial.setUniform(kSunShadowUniform, mSunShadowFactor, 0.0f, 0.0f, 0.0f, true);
+        setSunShadowUniform();
     matrix[13] += mSinkOffset;
     mNode->setTransformMatrix(matrix);
+}
+
+void cActorMovingVhc::setSunShadowUniform()
+{
+    // The renderer finds the material and its uniform by name on each call, for every unit in every
+    // frame; in the sun, or standing still, the factor seldom changes.
+    const int material = mInstanceMaterial.getHandle();
+    if (material != 0 && material == mSunShadowMaterial && mSunShadowFactor == mSunShadowSet)
+        return;
+    if (mInstanceMaterial.setUniform(kSunShadowUniform, mSunShadowFactor, 0.0f, 0.0f, 0.0f, true))
+    {
+        mSunShadowMaterial = material;
+        mSunShadowSet = mSunShadowFactor;
+    }
 }
 
 bool cActorMovingVhc::collideToCircle(Tovk::vec3& pos, float radius, cActorDestroyable* other,
@@ -426,6 +443,7 @@ void cActorMovingVhc::updateSmokeParticles(float dt)
 void cActorMovingVhc::destroy()
 {
     cActorDestroyable::destroy();
+    mSunShadowMaterial = 0;
     for (std::unique_ptr<Tovk::cRenderNodeMote>& node : mSmokeNodes)
         node.reset();
 }

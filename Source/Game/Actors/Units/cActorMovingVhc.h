@@ -185,6 +185,10 @@ private:
         cGameWorldFreeRoam* freeRoam = nullptr;
     };
     const sWorldCasts& worldCasts() const;
+    /// Gives the instance material the sun shadow factor, unless it holds that value already.
+    void setSunShadowUniform();
 
     mutable sWorldCasts mWorldCasts;
+    int mSunShadowMaterial = 0; ///< The material handle the factor was last set on; 0 none.
+    float mSunShadowSet = 1.0f; ///< The factor last set on it.
 };

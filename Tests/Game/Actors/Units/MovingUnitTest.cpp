@@ -348,6 +348,51 @@ TEST_F(MovingUnitInWorld, AUnitWithItsOwnBodyPushesNothing)
     EXPECT_NEAR(crate->getPosition().x, x, 0.05f);
 }
 
+TEST_F(MovingUnitInWorld, ItsMaterialCarriesTheSunShadowWhereItStandsAndAfterItIsMadeAgain)
+{
+    // A sunlit place and one in the terrain's shadow.
+    Tovk::vec3 sun, shade;
+    bool sunFound = false, shadeFound = false;
+    for (float z = -200.0f; z <= 200.0f && !(sunFound && shadeFound); z += 2.0f)
+        for (float x = -200.0f; x <= 200.0f; x += 2.0f)
+        {
+            const float factor = world->getSunShadowFactor(x, z);
+            if (!sunFound && factor == 1.0f)
+                sun = Tovk::vec3(x, world->getGroundHeight(x, z), z), sunFound = true;
+            if (!shadeFound && factor < 0.75f)
+                shade = Tovk::vec3(x, world->getGroundHeight(x, z), z), shadeFound = true;
+        }
+    ASSERT_TRUE(sunFound && shadeFound);
+
+    auto* unit = new cActorMovingVhc();
+    unit->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+    unit->setPosition(sun);
+    rig.addActor(unit);
+    ASSERT_TRUE(unit->hasModelNode());
+    const auto uniform = [&]
+    {
+        float factor = -1.0f;
+        EXPECT_TRUE(
+            unit->getInstanceMaterial().getUniform("sunShadowFactor", &factor, nullptr, nullptr, nullptr));
+        return factor;
+    };
+    const Tovk::vec3 road[] = {sun, sun, shade, shade, sun};
+    for (const Tovk::vec3& at : road)
+    {
+        unit->setPosition(at);
+        unit->updateRenderNode();
+        EXPECT_EQ(uniform(), world->getSunShadowFactor(at.x, at.z)) << at.x << ", " << at.z;
+    }
+
+    // Made again, it has a new material, which gets the factor in its first frame.
+    unit->destroy();
+    unit->create(world);
+    ASSERT_TRUE(unit->hasModelNode());
+    unit->setPosition(sun);
+    unit->updateRenderNode();
+    EXPECT_EQ(uniform(), 1.0f);
+}
+
 /// The free-roam world with a water level of the test's choosing.
 class tWaterWorld : public cGameWorldFreeRoam
 {
