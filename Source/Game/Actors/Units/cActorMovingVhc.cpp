@@ -21,7 +21,9 @@
 
 #include <LinearMath/btMatrix3x3.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace
@@ -342,9 +344,11 @@ void cActorMovingVhc::updateRenderNode()
 void cActorMovingVhc::setSunShadowUniform()
 {
     // The renderer finds the material and its uniform by name on each call, for every unit in every
-    // frame; in the sun, or standing still, the factor seldom changes.
+    // frame; in the sun, or standing still, the factor seldom changes. Compared bit for bit, so that
+    // the material holds exactly the factor of the last frame.
     const int material = mInstanceMaterial.getHandle();
-    if (material != 0 && material == mSunShadowMaterial && mSunShadowFactor == mSunShadowSet)
+    if (material != 0 && material == mSunShadowMaterial &&
+        std::bit_cast<std::uint32_t>(mSunShadowFactor) == std::bit_cast<std::uint32_t>(mSunShadowSet))
         return;
     if (mInstanceMaterial.setUniform(kSunShadowUniform, mSunShadowFactor, 0.0f, 0.0f, 0.0f, true))
     {
