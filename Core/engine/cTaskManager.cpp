@@ -2,6 +2,7 @@
 
 #include "Core/engine/cLogger.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -115,6 +116,8 @@ unsigned cTaskManager::beginAdd(TaskDelegate delegate, unsigned count, unsigned 
 
     if (parent != 0)
         ++record(parent).mOpenCount;
+    if (dependency != 0)
+        ++mDependentTasks;
     if (delegate)
         wakeForNewWork(count);
     return handle;
@@ -126,7 +129,7 @@ void cTaskManager::finishAdd(unsigned handle)
     if (!isTaskOpen(handle))
         return;
     if (close(handle, 1))
-        mCondition.notify_all();
+        wakeAfterClose();
 }
 
 unsigned cTaskManager::add(TaskDelegate delegate, unsigned count, unsigned parent, unsigned dependency)
@@ -251,9 +254,22 @@ void cTaskManager::wakeForNewWork(unsigned count)
 {
     // A waiter woken for work outside the task it waits on would swallow the only wake-up, and a
     // sleeping worker would miss the task; so while waiters sleep, everybody is woken.
-    if (count < 2 && mSleepingWaiters == 0)
+    if (mSleepingWaiters > 0)
+    {
+        mCondition.notify_all();
+        return;
+    }
+    // A task of no invocations still has to be picked once to close.
+    const int wanted = static_cast<int>(std::max(count, 1u));
+    for (int woken = 0; woken < wanted && woken < mSleepingWorkers; ++woken)
         mCondition.notify_one();
-    else
+}
+
+void cTaskManager::wakeAfterClose()
+{
+    // A close ends a wait or frees a record, which only sleeping waiters ask for; a sleeping worker
+    // can only gain work from it when a task waits on a dependency, which this close may have been.
+    if (mSleepingWaiters > 0 || (mDependentTasks > 0 && mSleepingWorkers > 0))
         mCondition.notify_all();
 }
 
@@ -265,6 +281,8 @@ bool cTaskManager::close(unsigned handle, unsigned n)
         return false;
     // A task of no invocations closes without ever being picked; its record must not look runnable.
     task.mDelegate.clear();
+    if (task.mDependency != 0)
+        --mDependentTasks;
     mFreeList.push_back((handle & kIndexMask) - 1);
     if (task.mParent != 0)
         close(task.mParent, 1);
@@ -350,7 +368,7 @@ bool cTaskManager::processTask(unsigned waited, std::unique_lock<std::mutex>& lo
 
     task.mDelegate.clear();
     if (close(handle, ran))
-        mCondition.notify_all();
+        wakeAfterClose();
     return true;
 }
 
@@ -367,7 +385,11 @@ void cTaskManager::workerLoop()
     while (!mStop)
     {
         if (!processTask(0, lock))
+        {
+            ++mSleepingWorkers;
             mCondition.wait(lock);
+            --mSleepingWorkers;
+        }
     }
 }
 

@@ -70,6 +70,7 @@ private:
     unsigned handleOf(unsigned index) const;
     unsigned takeRecord(std::unique_lock<std::mutex>& lock);
     void wakeForNewWork(unsigned count);
+    void wakeAfterClose();
     bool close(unsigned handle, unsigned n);
     bool needToCloseBefore(unsigned candidate, unsigned waited) const;
     bool hasOpenDependency(unsigned handle) const;
@@ -88,6 +89,8 @@ private:
     mutable std::mutex mTaskMutex;
     std::condition_variable mCondition;
     int mSleepingWaiters = 0; ///< Threads asleep in wait() or in a full table; workers not counted.
+    int mSleepingWorkers = 0; ///< Workers asleep for want of a task they may run.
+    int mDependentTasks = 0;  ///< Open tasks that name a dependency; a close frees work only while one is.
     bool mStop = false;
 };
 

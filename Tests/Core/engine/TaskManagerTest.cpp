@@ -110,6 +110,39 @@ private:
     std::atomic<int> mNext{0};
 };
 
+/// Invocations that each wait, up to a deadline, until all of them have started: they only meet
+/// when as many threads run them at once.
+class cMeetingTasks
+{
+public:
+    explicit cMeetingTasks(int count) : mCount(count) {}
+    void run(int)
+    {
+        mArrived.fetch_add(1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (mArrived.load() < mCount && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        if (mArrived.load() >= mCount)
+            mMet.fetch_add(1);
+    }
+    cTaskManager::TaskDelegate delegate() { return MakeDelegate(this, &cMeetingTasks::run); }
+
+    std::atomic<int> mMet{0};
+
+private:
+    const int mCount;
+    std::atomic<int> mArrived{0};
+};
+
+/// Polls instead of waiting, so that only the workers run the tasks.
+bool closesWithoutHelp(const cTaskManager& tasks, unsigned handle)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (tasks.isOpen(handle) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !tasks.isOpen(handle);
+}
+
 void flushMainThreadQueue()
 {
     cTaskManager::runMainThreadTasks();
@@ -272,6 +305,38 @@ TEST(TaskManagerThreaded, DependencyClosesBeforeTheDependentOrItsChildrenStart)
         tasks.wait(group);
         EXPECT_EQ(flags.mChecks.load(), 16);
         EXPECT_EQ(flags.mStartedEarly.load(), 0) << "round " << round;
+    }
+}
+
+TEST(TaskManagerThreaded, SleepingWorkersWakeForEveryInvocationAndForWhatADependencyFrees)
+{
+    // Nobody waits, so every invocation has to find a worker of its own: a new task wakes as many
+    // sleeping workers as it has invocations, and the close of a dependency wakes them for the
+    // dependent task, its children and a group's empty body.
+    constexpr int kWorkers = 3;
+    cTaskManager tasks(kWorkers);
+    for (int round = 0; round < 5; ++round)
+    {
+        // Long enough for the workers to fall asleep between the rounds' steps.
+        const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+        settle();
+        cMeetingTasks counted(kWorkers);
+        unsigned handle = tasks.add(counted.delegate(), kWorkers);
+        EXPECT_TRUE(closesWithoutHelp(tasks, handle));
+        EXPECT_EQ(counted.mMet.load(), kWorkers) << "round " << round;
+
+        settle();
+        cFlagTasks flags;
+        cMeetingTasks direct(2), child(2);
+        unsigned slow = tasks.add(MakeDelegate(&flags, &cFlagTasks::slowSet), 1);
+        unsigned dependent = tasks.add(direct.delegate(), 2, 0, slow);
+        unsigned group = tasks.beginAdd(cTaskManager::TaskDelegate(), 1, 0, slow);
+        tasks.add(child.delegate(), 2, group);
+        tasks.finishAdd(group);
+        EXPECT_TRUE(closesWithoutHelp(tasks, dependent));
+        EXPECT_TRUE(closesWithoutHelp(tasks, group));
+        EXPECT_EQ(direct.mMet.load(), 2) << "round " << round;
+        EXPECT_EQ(child.mMet.load(), 2) << "round " << round;
     }
 }
 
