@@ -507,6 +507,8 @@ void Renderer::bindViewSampler(uint8_t view, bgfx::UniformHandle sampler, Textur
             entry = {sampler, texture, {bgfx::kInvalidHandle}, 0};
             return;
         }
+    if (_viewSamplers[view].empty())
+        _viewsWithSamplers.push_back(view);
     _viewSamplers[view].push_back({sampler, texture, {bgfx::kInvalidHandle}, 0});
 }
 
@@ -521,13 +523,16 @@ void Renderer::bindViewSampler(uint8_t view, bgfx::UniformHandle sampler, bgfx::
             entry = {sampler, nullptr, frameBuffer, attachment};
             return;
         }
+    if (_viewSamplers[view].empty())
+        _viewsWithSamplers.push_back(view);
     _viewSamplers[view].push_back({sampler, nullptr, frameBuffer, attachment});
 }
 
 void Renderer::clearViewSamplers()
 {
-    for (std::vector<ViewSampler>& list : _viewSamplers)
-        list.clear();
+    for (uint8_t view : _viewsWithSamplers)
+        _viewSamplers[view].clear();
+    _viewsWithSamplers.clear();
 }
 
 } // namespace r3dBgfx

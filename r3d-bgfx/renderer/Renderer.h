@@ -256,6 +256,8 @@ private:
     uint32_t _scratchBufSize = 0;
 
     std::vector<ViewSampler> _viewSamplers[kViewSamplerLists];
+    /// The views whose list is not empty, so that a frame's end clears a few lists, not every view's.
+    std::vector<uint8_t> _viewsWithSamplers;
 
     bgfx::FrameBufferHandle _shadowFrameBuffer = {bgfx::kInvalidHandle};
     uint32_t _shadowMapWidth = 0;

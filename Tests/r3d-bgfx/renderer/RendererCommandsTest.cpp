@@ -110,6 +110,19 @@ TEST_F(RendererCommandsTest, ViewSamplersAreKeptPerSamplerUntilCleared)
     renderer().clearViewSamplers();
     EXPECT_TRUE(renderer().getViewSamplers(3).empty());
     EXPECT_TRUE(renderer().getViewSamplers(40).empty());
+
+    // Each frame's binds are cleared again, the last view's too, whatever the earlier frames bound.
+    const uint8_t kLastView = uint8_t(r3dBgfx::Renderer::kViewSamplerLists - 1);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        renderer().bindViewSampler(3, s0, texA);
+        renderer().bindViewSampler(kLastView, s1, texB);
+        renderer().bindViewSampler(kLastView, s0, texA);
+        ASSERT_EQ(renderer().getViewSamplers(kLastView).size(), 2u);
+        renderer().clearViewSamplers();
+        EXPECT_TRUE(renderer().getViewSamplers(3).empty()) << "frame " << frame;
+        EXPECT_TRUE(renderer().getViewSamplers(kLastView).empty()) << "frame " << frame;
+    }
     bgfx::destroyUniform(s0);
     bgfx::destroyUniform(s1);
 }
