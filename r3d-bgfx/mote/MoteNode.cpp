@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using r3dBgfx::BoundingBox;
 using r3dBgfx::Matrix4f;
@@ -247,11 +248,11 @@ void MoteNode::update(float dt)
     mEmitter->Prepare(mTime, dt, position.x, position.y, position.z, mEmitting ? 1 : 0);
 }
 
-void MoteNode::draw(const r3dBgfx::RenderableCommand& command, const Vec3f& cameraPosition)
+void MoteNode::draw(const r3dBgfx::RenderableCommand& command, const Vec3f& cameraPosition,
+                    MoteParticles::CGraphics_R3D& device)
 {
     r3dBgfx::Renderer& renderer = Modules::renderer();
-    MoteParticles::CGraphics_R3D* device = ExtMote::device();
-    if (!mEmitter || !mEmitter->HasParticles() || !device)
+    if (!mEmitter || !mEmitter->HasParticles())
         return;
     if (!renderer.setMaterial(command.view, mMaterial.get(), nullptr, command.context, command.light, 0, 0,
                               nullptr))
@@ -271,28 +272,35 @@ void MoteNode::draw(const r3dBgfx::RenderableCommand& command, const Vec3f& came
 
     const float distance = (cameraPosition - _transform.getTrans()).length();
     const r3dBgfx::ShaderCombination* combination = renderer.getBoundCombination();
-    device->SetProgram(combination ? combination->program : bgfx::ProgramHandle{bgfx::kInvalidHandle});
-    device->SetDrawParams(true, command.view, depthKey(distance), mLocalSpace ? _transform.x : nullptr);
+    device.SetProgram(combination ? combination->program : bgfx::ProgramHandle{bgfx::kInvalidHandle});
+    device.SetDrawParams(true, command.view, depthKey(distance), mLocalSpace ? _transform.x : nullptr);
     // A light of a forward light loop lights only its own rectangle, as for meshes.
-    device->SetScissor(command.scissor);
+    device.SetScissor(command.scissor);
     mEmitter->Render();
     // Nothing of this node may reach a later caller of the device: the GUI binds its own.
-    device->SetProgram({bgfx::kInvalidHandle});
-    device->SetScissor(r3dBgfx::RenderableCommand::kNoScissor);
-    device->SetTexture(0, nullptr);
+    device.SetProgram({bgfx::kInvalidHandle});
+    device.SetScissor(r3dBgfx::RenderableCommand::kNoScissor);
+    device.SetTexture(0, nullptr);
 }
 
 void MoteNode::renderFunc(const Vec3f& cameraPosition, const r3dBgfx::RenderableCommand* commands,
                           unsigned count)
 {
-    if (!Modules::renderer().getCurrentCamera())
+    // The device is looked up by the extension's name, so once for the whole pass.
+    MoteParticles::CGraphics_R3D* device = ExtMote::device();
+    if (!Modules::renderer().getCurrentCamera() || !device)
         return;
-    const auto& visible = Modules::visScene().getVisibleRenderables();
+    // Kept between passes, so that a steady frame allocates nothing; the visible list mostly holds
+    // meshes, which each command would otherwise walk again.
+    static std::vector<r3dBgfx::VisibleRenderableItem> particles;
+    particles.clear();
+    for (const r3dBgfx::VisibleRenderableItem& item : Modules::visScene().getVisibleRenderables())
+        if (item.type == r3dBgfx::SceneNodeTypes::ParticleEffect)
+            particles.push_back(item);
     for (unsigned c = 0; c < count; ++c)
-        for (const r3dBgfx::VisibleRenderableItem& item : visible)
-            if (item.type == r3dBgfx::SceneNodeTypes::ParticleEffect &&
-                (item.frustumBits & commands[c].frustumMask) != 0)
-                static_cast<MoteNode*>(item.node)->draw(commands[c], cameraPosition);
+        for (const r3dBgfx::VisibleRenderableItem& item : particles)
+            if ((item.frustumBits & commands[c].frustumMask) != 0)
+                static_cast<MoteNode*>(item.node)->draw(commands[c], cameraPosition, *device);
 }
 
 } // namespace r3dMote

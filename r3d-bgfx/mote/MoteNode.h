@@ -7,8 +7,9 @@
 
 namespace MoteParticles
 {
+class CGraphics_R3D;
 class IMoteParticleEmitter;
-}
+} // namespace MoteParticles
 
 namespace r3dBgfx
 {
@@ -79,7 +80,8 @@ public:
 
 private:
     void rebuildDirectionMatrix();
-    void draw(const r3dBgfx::RenderableCommand& command, const r3dBgfx::Vec3f& cameraPosition);
+    void draw(const r3dBgfx::RenderableCommand& command, const r3dBgfx::Vec3f& cameraPosition,
+              MoteParticles::CGraphics_R3D& device);
 
     r3dBgfx::SmartResPtr<r3dBgfx::MaterialResource> mMaterial;
     r3dBgfx::SmartResPtr<MoteResource> mEffect;
