@@ -115,8 +115,8 @@ uint32_t MeshRenderer::blendedSortDepth(float distance)
 void MeshRenderer::rendererDraw(const Vec3f& cameraPosition, const RenderableCommand* commands,
                                 unsigned count)
 {
+    // Every count is 0 between passes: the pass's end draws and empties whatever is gathered.
     BatchTable& table = batchTable();
-    std::fill(std::begin(table.counts), std::end(table.counts), 0u);
     Renderer& renderer = Modules::renderer();
     StatManager& stats = Modules::stats();
     tallyWholeModels(commands, count);
