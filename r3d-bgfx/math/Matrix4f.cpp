@@ -6,6 +6,22 @@
 namespace r3dBgfx
 {
 
+namespace
+{
+
+/// Four floats that the compiler's vector extension adds and multiplies lane by lane; a scalar
+/// operand stands for itself in every lane.
+typedef float Lane4 __attribute__((vector_size(16)));
+
+Lane4 loadLane4(const float* values)
+{
+    Lane4 lanes;
+    std::memcpy(&lanes, values, sizeof(lanes));
+    return lanes;
+}
+
+} // namespace
+
 Matrix4f::Matrix4f(const float* values)
 {
     std::memcpy(x, values, sizeof(x));
@@ -93,19 +109,17 @@ Matrix4f Matrix4f::OrthoMat(float l, float r, float b, float t, float n, float f
 
 void Matrix4f::fastMult43(Matrix4f& result, const Matrix4f& a, const Matrix4f& b)
 {
-    // result may alias a or b, so the product is built aside.
-    float r[16];
+    // A column at a time: each element is the same sum, in the same order, as its row of a times the
+    // column of b, so the four lanes of a column are computed together with the same results.
+    const Lane4 a0 = loadLane4(a.x), a1 = loadLane4(a.x + 4), a2 = loadLane4(a.x + 8),
+                a3 = loadLane4(a.x + 12);
+    Lane4 r[4];
     for (unsigned c = 0; c < 4; ++c)
-    {
-        for (unsigned row = 0; row < 3; ++row)
-        {
-            float sum = a.x[row] * b.x[c * 4] + a.x[4 + row] * b.x[c * 4 + 1] + a.x[8 + row] * b.x[c * 4 + 2];
-            if (c == 3)
-                sum += a.x[12 + row];
-            r[c * 4 + row] = sum;
-        }
-        r[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
-    }
+        r[c] = a0 * b.x[c * 4] + a1 * b.x[c * 4 + 1] + a2 * b.x[c * 4 + 2];
+    r[3] += a3;
+    r[0][3] = r[1][3] = r[2][3] = 0.0f;
+    r[3][3] = 1.0f;
+    // result may alias a or b, so it is written only now.
     std::memcpy(result.x, r, sizeof(r));
 }
 
@@ -126,16 +140,14 @@ void Matrix4f::scale(float sx, float sy, float sz)
 
 Matrix4f Matrix4f::operator*(const Matrix4f& m) const
 {
-    Matrix4f r;
+    // As in fastMult43, a column of four lanes at a time, each summed in the order of a row times a column.
+    const Lane4 x0 = loadLane4(x), x1 = loadLane4(x + 4), x2 = loadLane4(x + 8), x3 = loadLane4(x + 12);
+    Lane4 r[4];
     for (unsigned c = 0; c < 4; ++c)
-    {
-        for (unsigned row = 0; row < 4; ++row)
-        {
-            r.x[c * 4 + row] = x[row] * m.x[c * 4] + x[4 + row] * m.x[c * 4 + 1] +
-                               x[8 + row] * m.x[c * 4 + 2] + x[12 + row] * m.x[c * 4 + 3];
-        }
-    }
-    return r;
+        r[c] = x0 * m.x[c * 4] + x1 * m.x[c * 4 + 1] + x2 * m.x[c * 4 + 2] + x3 * m.x[c * 4 + 3];
+    Matrix4f product;
+    std::memcpy(product.x, r, sizeof(r));
+    return product;
 }
 
 Vec3f Matrix4f::operator*(const Vec3f& v) const

@@ -123,6 +123,41 @@ TEST(Matrix4f, FastAffineProductMatchesHandWorkedTransform)
         EXPECT_NEAR(inPlace.x[i], result.x[i], kTol) << i;
 }
 
+TEST(Matrix4f, ProductsRoundLikeARowTimesAColumnSummedLeftToRight)
+{
+    // Every element of both products is the row of the left matrix times the column of the right one,
+    // summed from the first term to the last: the same bits whatever order the lanes are computed in.
+    // Values of many magnitudes and signs make each other order of the sum round differently somewhere.
+    Matrix4f a, b;
+    for (unsigned i = 0; i < 16; ++i)
+    {
+        a.x[i] = (i % 3 == 0 ? -1.0f : 1.0f) * std::pow(3.1f, float(i % 7) - 3.0f) + 0.1f * float(i);
+        b.x[i] = (i % 2 == 0 ? 1.0f : -1.0f) * std::pow(1.7f, float((i * 5) % 11) - 5.0f) - 0.3f * float(i);
+    }
+    const auto rowTimesColumn = [&](unsigned column, unsigned row, unsigned terms)
+    {
+        float sum = a.x[row] * b.x[column * 4];
+        for (unsigned k = 1; k < terms; ++k)
+            sum = sum + a.x[k * 4 + row] * b.x[column * 4 + k];
+        return sum;
+    };
+
+    const Matrix4f full = a * b;
+    Matrix4f affine;
+    Matrix4f::fastMult43(affine, a, b);
+    for (unsigned c = 0; c < 4; ++c)
+    {
+        for (unsigned row = 0; row < 4; ++row)
+        {
+            EXPECT_EQ(full.x[c * 4 + row], rowTimesColumn(c, row, 4)) << "column " << c << " row " << row;
+            float expected = row == 3 ? (c == 3 ? 1.0f : 0.0f) : rowTimesColumn(c, row, 3);
+            if (c == 3 && row < 3)
+                expected += a.x[12 + row];
+            EXPECT_EQ(affine.x[c * 4 + row], expected) << "column " << c << " row " << row;
+        }
+    }
+}
+
 TEST(Matrix4f, ProjectionElements)
 {
     struct Case
