@@ -67,6 +67,14 @@ BoundingBox JointNode::getBBox()
 
 void JointNode::onUpdateTransform()
 {
+    updateWorld();
+    // Without geometry a joint's update never reached its children.
+    if (_model && _model->getGeometry())
+        updateChildren();
+}
+
+void JointNode::updateWorld()
+{
     computeWorldTransform();
     GeometryResource* geometry = _model ? _model->getGeometry() : nullptr;
     if (!geometry)
@@ -75,10 +83,7 @@ void JointNode::onUpdateTransform()
     // The model-space transforms and skinning matrices depend on the relative transforms alone:
     // a model that only moved keeps them.
     if (!_model->_skinningStale)
-    {
-        updateChildren();
         return;
-    }
 
     if (_parentSubNode && _parentSubNode->getType() == SceneNodeTypes::Joint)
         _modelSpaceTransform = static_cast<JointNode*>(_parentSubNode)->_modelSpaceTransform * _relTransform;
@@ -103,7 +108,6 @@ void JointNode::onUpdateTransform()
         }
         _model->writeSkinningMat(_jointIndex, _modelSpaceTransform * invBind);
     }
-    updateChildren();
 }
 
 void JointNode::onAttach()

@@ -43,6 +43,10 @@ public:
 private:
     friend class ModelNode;
 
+    /// The world transform and, while the model's skinning is stale, the model-space transform and
+    /// skinning matrix; the children are left alone.
+    void updateWorld();
+
     uint32_t _jointIndex = 0;
     Matrix4f _modelSpaceTransform; ///< relative to the model
 };

@@ -178,12 +178,17 @@ void MeshNode::onDetach()
 
 void MeshNode::onUpdateTransform()
 {
+    updateWorld();
+    updateChildren();
+}
+
+void MeshNode::updateWorld()
+{
     computeWorldTransform();
     _worldBox = _localBox;
     _worldBox.transform(_transform);
     if (_renderableHandle != 0 && Modules::hasVisScene())
         Modules::visScene().updateRenderableNode(_renderableHandle, _worldBox);
-    updateChildren();
 }
 
 void MeshNode::onAttach()

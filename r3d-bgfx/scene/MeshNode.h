@@ -65,6 +65,9 @@ public:
 private:
     friend class ModelNode;
 
+    /// The world transform and box from the parent's world transform; the children are left alone.
+    void updateWorld();
+
     SmartResPtr<MaterialResource> _material;
     uint64_t _renderState = 0; ///< extra bgfx state bits; primitive bits 0: triangle lists
     uint32_t _batchStart = 0;

@@ -290,8 +290,18 @@ void ModelNode::onUpdateTransform()
     // With every sub-node dirty, every joint computes its skinning matrix in this update.
     const bool everyJointComputes = _subNodesMarked && _geometry;
     _subNodesMarked = false;
+    // The list holds parents before their children, so one pass in its order brings each node up to
+    // date after its parent, as the walk down from each node to its children did.
     for (ModelSubNode* node : _nodeList)
-        node->updateTransform();
+    {
+        if (!node->_dirty)
+            continue;
+        if (node->getType() == SceneNodeTypes::Mesh)
+            static_cast<MeshNode*>(node)->updateWorld();
+        else
+            static_cast<JointNode*>(node)->updateWorld();
+        node->_dirty = false;
+    }
     if (everyJointComputes)
         _skinningStale = false;
 }

@@ -116,6 +116,7 @@ protected:
 
 private:
     friend class SceneManager;
+    friend class ModelNode; ///< updates its sub-nodes in one pass and clears their dirty flags
 
     int _type = SceneNodeTypes::Undefined;
     int _handle = 0; ///< 0 until added to the scene manager
