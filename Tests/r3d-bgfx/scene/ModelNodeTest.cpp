@@ -590,4 +590,66 @@ TEST_F(SkeletonTest, AJointSetFromOutsideIsPosedAgainOnTheFrameTheModelHolds)
     }
 }
 
+TEST_F(SkeletonTest, EverySubNodeFollowsItsParentsWhicheverOfThemMoved)
+{
+    // A chain that mixes the kinds: j1 (x 1), under it mesh a (y 2), under a joint j2 (z 3), under
+    // it mesh b (x 4). Each step moves one link, and every node below it must follow, in its world
+    // transform and in the visibility scene's box (a mesh's local box is its square, from (0, 0, 0)
+    // to (1, 1, 0) at the node, b's 10 further along x).
+    ModelNode* chain = model("chain.r3d", "bones.geo",
+                             "Joint j1 { jointIndex = 1 tx = 1 "
+                             "Mesh a { batchStart = 0 batchCount = 3 vertRStart = 0 vertREnd = 2 ty = 2 "
+                             "Joint j2 { jointIndex = 2 tz = 3 "
+                             "Mesh b { batchStart = 3 batchCount = 3 vertRStart = 3 vertREnd = 5 tx = -6 } "
+                             "} } }");
+    ASSERT_NE(chain, nullptr);
+    r3dBgfx::ModelSubNode* nodes[4] = {joint(*chain, "j1"), nullptr, joint(*chain, "j2"), nullptr};
+    for (r3dBgfx::MeshNode& mesh : chain->getMeshes())
+        nodes[mesh.getName() == "a" ? 1 : 3] = &mesh;
+    for (r3dBgfx::ModelSubNode* node : nodes)
+        ASSERT_NE(node, nullptr);
+    ASSERT_EQ(nodes[3]->getParentSubNode(), nodes[2]);
+
+    struct Step
+    {
+        const char* what;
+        int moved;         ///< 0 to 3: the link given a new relative transform; -1: the model
+        Vec3f to;          ///< its new translation
+        Vec3f expected[4]; ///< then the world translations of j1, a, j2 and b
+    } steps[] = {
+        {"the model", -1, {10, 0, 0}, {{11, 0, 0}, {11, 2, 0}, {11, 2, 3}, {5, 2, 3}}},
+        {"the first joint", 0, {2, 0, 0}, {{12, 0, 0}, {12, 2, 0}, {12, 2, 3}, {6, 2, 3}}},
+        {"the mesh between the joints", 1, {0, 5, 0}, {{12, 0, 0}, {12, 5, 0}, {12, 5, 3}, {6, 5, 3}}},
+        {"the second joint", 2, {0, 0, 7}, {{12, 0, 0}, {12, 5, 0}, {12, 5, 7}, {6, 5, 7}}},
+        {"the last mesh", 3, {-8, 0, 0}, {{12, 0, 0}, {12, 5, 0}, {12, 5, 7}, {4, 5, 7}}},
+        {"the model again", -1, {20, 0, 0}, {{22, 0, 0}, {22, 5, 0}, {22, 5, 7}, {14, 5, 7}}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.moved < 0)
+            chain->setTransform(step.to, Vec3f(), Vec3f(1, 1, 1));
+        else
+            nodes[step.moved]->setTransform(Matrix4f::TransMat(step.to.x, step.to.y, step.to.z));
+        scene().updateNodes();
+        for (int n = 0; n < 4; ++n)
+        {
+            EXPECT_EQ(nodes[n]->getTransform().getTrans(), step.expected[n]) << "node " << n;
+            EXPECT_FALSE(nodes[n]->isDirty()) << "node " << n;
+        }
+        for (int n : {1, 3})
+        {
+            const auto& mesh = static_cast<const r3dBgfx::MeshNode&>(*nodes[n]);
+            const BoundingBox& box = visScene().getRenderables()[mesh.getRenderableHandle() - 1].bbox;
+            const Vec3f min = step.expected[n] + Vec3f(n == 3 ? 10.0f : 0.0f, 0, 0);
+            for (unsigned axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_NEAR(box.min[axis], min[axis], 1e-5f) << "node " << n << " axis " << axis;
+                EXPECT_NEAR(box.max[axis], min[axis] + (axis < 2 ? 1.0f : 0.0f), 1e-5f)
+                    << "node " << n << " axis " << axis;
+            }
+        }
+    }
+}
+
 } // namespace
