@@ -4,6 +4,7 @@
 #include "r3d-bgfx/models/ModelResource.h"
 #include "r3d-bgfx/modules/Modules.h"
 #include "r3d-bgfx/resources/ResourceManager.h"
+#include "r3d-bgfx/scene/Scene.h"
 #include "r3d-bgfx/scene/SceneManager.h"
 #include "r3d-bgfx/shaders/ShaderResource.h"
 
@@ -306,6 +307,15 @@ void ModelNode::onUpdateTransform()
         _skinningStale = false;
 }
 
+void ModelNode::prefetchRenderables() const
+{
+    if (!Modules::hasVisScene())
+        return;
+    const Scene& scene = Modules::visScene();
+    for (const MeshNode& mesh : _meshes)
+        scene.prefetchRenderable(mesh._renderableHandle);
+}
+
 void ModelNode::rebuildNodeList()
 {
     if (_animController)
@@ -398,6 +408,8 @@ void ModelNode::update(int flags)
     {
         if (_nodeListDirty)
             rebuildNodeList();
+        // The items are cold by now; the pose gives them time to arrive before the update writes them.
+        prefetchRenderables();
         const bool allowFast = (flags & ModelUpdateFlags::NoFastAnimation) == 0;
         if (_animController->animate(allowFast))
         {

@@ -114,6 +114,9 @@ public:
         prefetchBytes(_meshes.data(), _meshes.size() * sizeof(MeshNode));
         prefetchBytes(_joints.data(), _joints.size() * sizeof(JointNode));
     }
+    /// Asks for the visibility scene's items of the meshes ahead of a transform update, which writes
+    /// their boxes; the meshes themselves should be at hand.
+    void prefetchRenderables() const;
     /// Called when a sub-node's transformed flag is cleared from outside.
     void onSubNodeTransformedCleared() { _subNodesMarked = false; }
 

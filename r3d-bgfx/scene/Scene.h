@@ -74,6 +74,15 @@ public:
     void removeRenderableNode(int handle);
     void updateRenderableNode(int handle, const BoundingBox& bbox);
     void updateRenderableNode(int handle, uint16_t mask);
+    /// Asks for the memory of the item ahead of an update; changes nothing.
+    void prefetchRenderable(int handle) const
+    {
+        if (handle <= 0 || handle > static_cast<int>(_renderables.size()))
+            return;
+        const RenderableItem* item = &_renderables[static_cast<size_t>(handle - 1)];
+        __builtin_prefetch(item);
+        __builtin_prefetch(reinterpret_cast<const char*>(item) + sizeof(RenderableItem) - 1);
+    }
     /// Rebuilds the visible renderables, in item order; with a filter only items whose userData it holds.
     void collectRenderables(const sFrustumList& frustums, const std::unordered_set<void*>* filter);
 

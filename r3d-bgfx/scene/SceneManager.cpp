@@ -121,7 +121,11 @@ void SceneManager::updateNodes()
             _dirtyNodes[i + 1]->getType() == SceneNodeTypes::Model)
             static_cast<ModelNode*>(_dirtyNodes[i + 1])->prefetchSubNodes();
         if (SceneNode* node = _dirtyNodes[i])
+        {
+            if (node->isDirty() && node->getType() == SceneNodeTypes::Model)
+                static_cast<ModelNode*>(node)->prefetchRenderables();
             node->updateTransform();
+        }
     }
     _dirtyNodes.clear();
 }
