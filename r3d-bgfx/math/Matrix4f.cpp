@@ -12,12 +12,19 @@ namespace
 /// Four floats that the compiler's vector extension adds and multiplies lane by lane; a scalar
 /// operand stands for itself in every lane.
 typedef float Lane4 __attribute__((vector_size(16)));
+/// The bits of four floats, for masking lanes exactly.
+typedef int Bits4 __attribute__((vector_size(16)));
 
 Lane4 loadLane4(const float* values)
 {
     Lane4 lanes;
     std::memcpy(&lanes, values, sizeof(lanes));
     return lanes;
+}
+
+void storeLane4(float* values, Lane4 lanes)
+{
+    std::memcpy(values, &lanes, sizeof(lanes));
 }
 
 } // namespace
@@ -110,17 +117,23 @@ Matrix4f Matrix4f::OrthoMat(float l, float r, float b, float t, float n, float f
 void Matrix4f::fastMult43(Matrix4f& result, const Matrix4f& a, const Matrix4f& b)
 {
     // A column at a time: each element is the same sum, in the same order, as its row of a times the
-    // column of b, so the four lanes of a column are computed together with the same results.
+    // column of b, so the four lanes of a column are computed together with the same results. The
+    // bottom row is set through masks, as a store into one lane would stall the column's next load.
     const Lane4 a0 = loadLane4(a.x), a1 = loadLane4(a.x + 4), a2 = loadLane4(a.x + 8),
                 a3 = loadLane4(a.x + 12);
-    Lane4 r[4];
-    for (unsigned c = 0; c < 4; ++c)
-        r[c] = a0 * b.x[c * 4] + a1 * b.x[c * 4 + 1] + a2 * b.x[c * 4 + 2];
-    r[3] += a3;
-    r[0][3] = r[1][3] = r[2][3] = 0.0f;
-    r[3][3] = 1.0f;
+    const auto column = [&](unsigned c)
+    { return a0 * b.x[c * 4] + a1 * b.x[c * 4 + 1] + a2 * b.x[c * 4 + 2]; };
+    const Bits4 kUpperRows = {-1, -1, -1, 0};
+    const Bits4 kOneInBottomRow = {0, 0, 0, 0x3f800000};
+    const Lane4 r0 = Lane4(Bits4(column(0)) & kUpperRows);
+    const Lane4 r1 = Lane4(Bits4(column(1)) & kUpperRows);
+    const Lane4 r2 = Lane4(Bits4(column(2)) & kUpperRows);
+    const Lane4 r3 = Lane4((Bits4(column(3) + a3) & kUpperRows) | kOneInBottomRow);
     // result may alias a or b, so it is written only now.
-    std::memcpy(result.x, r, sizeof(r));
+    storeLane4(result.x, r0);
+    storeLane4(result.x + 4, r1);
+    storeLane4(result.x + 8, r2);
+    storeLane4(result.x + 12, r3);
 }
 
 void Matrix4f::rotate(float rx, float ry, float rz)
@@ -142,11 +155,14 @@ Matrix4f Matrix4f::operator*(const Matrix4f& m) const
 {
     // As in fastMult43, a column of four lanes at a time, each summed in the order of a row times a column.
     const Lane4 x0 = loadLane4(x), x1 = loadLane4(x + 4), x2 = loadLane4(x + 8), x3 = loadLane4(x + 12);
-    Lane4 r[4];
-    for (unsigned c = 0; c < 4; ++c)
-        r[c] = x0 * m.x[c * 4] + x1 * m.x[c * 4 + 1] + x2 * m.x[c * 4 + 2] + x3 * m.x[c * 4 + 3];
+    const auto column = [&](unsigned c)
+    { return x0 * m.x[c * 4] + x1 * m.x[c * 4 + 1] + x2 * m.x[c * 4 + 2] + x3 * m.x[c * 4 + 3]; };
+    const Lane4 r0 = column(0), r1 = column(1), r2 = column(2), r3 = column(3);
     Matrix4f product;
-    std::memcpy(product.x, r, sizeof(r));
+    storeLane4(product.x, r0);
+    storeLane4(product.x + 4, r1);
+    storeLane4(product.x + 8, r2);
+    storeLane4(product.x + 12, r3);
     return product;
 }
 
