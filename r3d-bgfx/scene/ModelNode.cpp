@@ -246,8 +246,20 @@ void ModelNode::markDirty()
     // every sub-node is already dirty and transformed.
     if (_subNodesMarked)
         return;
-    for (ModelSubNode* node : _nodeList)
-        node->setDirtyNonRoot(true);
+    // When the list names every mesh and joint, the arrays are walked instead: they hold the nodes one
+    // after another, which the memory system streams in where the list's order jumps between them.
+    if (_nodeList.size() == _meshes.size() + _joints.size())
+    {
+        for (MeshNode& mesh : _meshes)
+            mesh.setDirtyNonRoot(true);
+        for (JointNode& joint : _joints)
+            joint.setDirtyNonRoot(true);
+    }
+    else
+    {
+        for (ModelSubNode* node : _nodeList)
+            node->setDirtyNonRoot(true);
+    }
     _subNodesMarked = true;
 }
 
