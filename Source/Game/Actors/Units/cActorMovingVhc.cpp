@@ -81,6 +81,16 @@ void cActorMovingVhc::setPosition(const Tovk::vec3& position)
 {
     cActorDestroyable::setPosition(position);
     mPhysicsTransform.setOrigin(toBt(position));
+    // The mesh actor places the node by the actor's orientation, which a unit does not follow: it
+    // turns by its heading. A unit pushed by one that came later in the frame would be drawn for that
+    // frame facing the way it was spawned and without its sinking; so it is placed again as its own
+    // update places it. The editor keeps orientation and heading together and places by the former.
+    if (hasModelNode() && !(mWorld && mWorld->isEditorMode()))
+    {
+        float matrix[16];
+        headingMatrix(matrix);
+        placeNode(matrix);
+    }
 }
 
 void cActorMovingVhc::setOrientation(const Tovk::quat& orientation)
@@ -323,20 +333,30 @@ void cActorMovingVhc::updateRenderNode()
     mPosition = Tovk::vec3(origin.x(), origin.y(), origin.z());
     if (!hasModelNode())
         return;
-    mPhysicsTransform.setBasis(btMatrix3x3(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), mHeading)));
     float matrix[16];
-    btTransform(mPhysicsTransform.getBasis(), origin).getOpenGLMatrix(matrix);
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row)
-            matrix[column * 4 + row] *= mScale;
-    if (mShadowCasterId >= 0 && cLightmapper::mSingleton)
-        cLightmapper::mSingleton->updateShadowCaster(mShadowCasterId, matrix, kCasterOpacity);
+    headingMatrix(matrix);
     if (cGameWorldApocalypse* game = gameplay())
         mSunShadowFactor = game->getSunShadowFactor(matrix[12], matrix[14]);
     if (mDynamicBatching)
         mNode->setInstanceParam(mSunShadowFactor, 0.0f, 0.0f, 0.0f);
     else
         setSunShadowUniform();
+    placeNode(matrix);
+}
+
+void cActorMovingVhc::headingMatrix(float* matrix)
+{
+    mPhysicsTransform.setBasis(btMatrix3x3(btQuaternion(btVector3(0.0f, 1.0f, 0.0f), mHeading)));
+    btTransform(mPhysicsTransform.getBasis(), mPhysicsTransform.getOrigin()).getOpenGLMatrix(matrix);
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            matrix[column * 4 + row] *= mScale;
+    if (mShadowCasterId >= 0 && cLightmapper::mSingleton)
+        cLightmapper::mSingleton->updateShadowCaster(mShadowCasterId, matrix, kCasterOpacity);
+}
+
+void cActorMovingVhc::placeNode(float* matrix)
+{
     matrix[13] += mSinkOffset;
     mNode->setTransformMatrix(matrix);
 }

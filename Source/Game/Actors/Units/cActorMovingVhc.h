@@ -185,6 +185,11 @@ private:
         cGameWorldFreeRoam* freeRoam = nullptr;
     };
     const sWorldCasts& worldCasts() const;
+    /// The node's matrix of the pose: the heading's turn about y (which it also gives the pose's
+    /// basis) at the pose's origin, scaled; the blob shadow is moved to it.
+    void headingMatrix(float* matrix);
+    /// Moves the node to the matrix, sunk by the sink offset.
+    void placeNode(float* matrix);
     /// Gives the instance material the sun shadow factor, unless it holds that value already.
     void setSunShadowUniform();
 

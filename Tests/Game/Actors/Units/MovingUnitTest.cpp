@@ -1,6 +1,7 @@
 // Self-moving units: the drive step's speed, heading, slope and fall rules, the push-outs, and units
 // walking the real test ground of a drive.
 
+#include "Core/render/cRenderNode.h"
 #include "Game/Actors/Units/cActorMovingVhc.h"
 #include "Game/Actors/Zombies/cActorZombie.h"
 #include "Game/Data/cGameData.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -391,6 +393,41 @@ TEST_F(MovingUnitInWorld, ItsMaterialCarriesTheSunShadowWhereItStandsAndAfterItI
     unit->setPosition(sun);
     unit->updateRenderNode();
     EXPECT_EQ(uniform(), 1.0f);
+}
+
+TEST_F(MovingUnitInWorld, APushedUnitIsDrawnWhereItStandsFacingItsHeading)
+{
+    // The pushed unit was spawned facing +z and has turned since; its own update placed it already,
+    // and the push comes later in the frame, from a unit after it.
+    const auto walker = [&](float x, float z)
+    {
+        auto* unit = new cActorMovingVhc();
+        unit->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+        unit->setPosition(Tovk::vec3(x, world->getGroundHeight(x, z), z));
+        unit->setOrientation(Tovk::quat(0.0f, 0.0f, 0.0f, 1.0f));
+        rig.addActor(unit);
+        return unit;
+    };
+    cActorMovingVhc* pusher = walker(0.0f, 0.0f);
+    cActorMovingVhc* pushed = walker(0.5f, 0.0f);
+    ASSERT_TRUE(pushed->hasModelNode());
+    pushed->setHeading(1.2f);
+    pushed->updateRenderNode();
+
+    Tovk::vec3 at = pusher->getPosition();
+    ASSERT_TRUE(pusher->collideToCircle(at, 1.0f, pushed, 1.0f));
+    const auto drawn = [&]
+    {
+        const float* absolute = nullptr;
+        pushed->getNode()->getTransformMatrices(nullptr, &absolute);
+        return std::vector<float>(absolute, absolute + 16);
+    };
+    const std::vector<float> afterPush = drawn();
+    EXPECT_FLOAT_EQ(afterPush[12], pushed->getPosition().x);
+    EXPECT_FLOAT_EQ(afterPush[14], pushed->getPosition().z);
+    // Just as its next update will place it.
+    pushed->updateRenderNode();
+    EXPECT_EQ(afterPush, drawn());
 }
 
 /// The free-roam world with a water level of the test's choosing.
