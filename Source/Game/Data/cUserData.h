@@ -339,6 +339,9 @@ private:
     int withPending(eCurrencyType::Enum type) const;
 
     void readChunk(unsigned id, Tovk::cChunkReader& reader);
+    /// A cloud chunk: takes its sync switch; when the copy is this device's own upload, keeps the gems
+    /// not yet in it as the gem difference and returns true: nothing of it is to be merged.
+    bool takeCloudChunk(Tovk::cChunkReader& chunk, const void* data, unsigned size);
     void mergeChunk(unsigned id, Tovk::cChunkReader& reader);
     void mergeMaps(Tovk::cChunkReader& reader);
     void mergeCurrencies(Tovk::cChunkReader& reader);

@@ -69,34 +69,44 @@ void cUserData::onCloudLoadFinished(bool success, cCloudSaveData* data, Tovk::cS
 
 void cUserData::mergeCloudBlob(const void* data, unsigned size)
 {
-    Tovk::cChunkReader reader(data, size, true);
-    const bool merged = forEachChunk(
-        reader,
-        [&](unsigned id, Tovk::cChunkReader& chunk)
-        {
-            if (id != kCloud)
-            {
-                mergeChunk(id, chunk);
-                return true;
-            }
-            mCloudEnabled = chunk.readInt32(0) != 0;
-            const int cloudUploadTime = readTime(chunk);
-            if (cloudUploadTime != mLastUploadTime && mLastUploadTime <= mServices->getUnixTime())
-                return true;
-            // The cloud holds this device's own upload, so the gems not yet in the cloud are exactly
-            // the difference to its balance; gems earned since that upload stay counted. The cloud's
-            // balance comes from outside: the difference is taken in 64 bits and held to the int
-            // range.
-            int cloudGems = 0;
-            const int64_t delta = findCloudGems(data, size, cloudGems)
-                                      ? int64_t(mBalances[eCurrencyType::Gems]) - cloudGems
-                                      : 0;
-            mGemDelta = int(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
-            return false;
-        });
-    if (!merged)
+    // The cloud chunk decides whether anything is merged, wherever it stands in the copy: merged in
+    // the chunks' order, the ones before it took the gem difference of the merge before, and the same
+    // copy merged twice gave other gems.
+    Tovk::cChunkReader cloudReader(data, size, true);
+    const bool otherUpload = forEachChunk(cloudReader,
+                                          [&](unsigned id, Tovk::cChunkReader& chunk)
+                                          {
+                                              if (id != kCloud)
+                                                  return true;
+                                              return !takeCloudChunk(chunk, data, size);
+                                          });
+    if (!otherUpload)
         return;
+    Tovk::cChunkReader reader(data, size, true);
+    forEachChunk(reader,
+                 [&](unsigned id, Tovk::cChunkReader& chunk)
+                 {
+                     if (id != kCloud)
+                         mergeChunk(id, chunk);
+                     return true;
+                 });
     mServices->saveConfig(true);
+}
+
+bool cUserData::takeCloudChunk(Tovk::cChunkReader& chunk, const void* data, unsigned size)
+{
+    mCloudEnabled = chunk.readInt32(0) != 0;
+    const int cloudUploadTime = readTime(chunk);
+    if (cloudUploadTime != mLastUploadTime && mLastUploadTime <= mServices->getUnixTime())
+        return false;
+    // The cloud holds this device's own upload, so the gems not yet in the cloud are exactly the
+    // difference to its balance; gems earned since that upload stay counted. The cloud's balance
+    // comes from outside: the difference is taken in 64 bits and held to the int range.
+    int cloudGems = 0;
+    const int64_t delta =
+        findCloudGems(data, size, cloudGems) ? int64_t(mBalances[eCurrencyType::Gems]) - cloudGems : 0;
+    mGemDelta = int(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
+    return true;
 }
 
 void cUserData::mergeChunk(unsigned id, Tovk::cChunkReader& r)

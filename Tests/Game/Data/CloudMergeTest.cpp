@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -204,6 +206,62 @@ TEST_F(CloudMerge, ItsOwnUploadOnlyTakesTheSwitchAndKeepsGemsEarnedSince)
     ASSERT_EQ(local->getGemDelta(), 24);
     merge(unconfirmed);
     EXPECT_EQ(local->getGemDelta(), 4);
+}
+
+namespace
+{
+
+/// The blob with a second currencies chunk of the given gems, and its cloud chunk moved behind all
+/// the others; the version word stays first.
+std::vector<uint8_t> cloudChunkLastAfterMoreGems(const std::vector<uint8_t>& blob, int32_t gems)
+{
+    constexpr size_t kVersionBytes = 4;
+    constexpr size_t kHeaderBytes = 8; // id, then the payload's size
+    std::vector<uint8_t> front(blob.begin(), blob.begin() + kVersionBytes);
+    std::vector<uint8_t> cloudChunk;
+    std::vector<uint8_t> moreGems;
+    for (size_t at = kVersionBytes; at + kHeaderBytes <= blob.size();)
+    {
+        uint32_t payload = 0;
+        std::memcpy(&payload, blob.data() + at + 4, sizeof(payload));
+        const size_t end = at + kHeaderBytes + payload;
+        std::vector<uint8_t>& into = std::memcmp(blob.data() + at, "CLOU", 4) == 0 ? cloudChunk : front;
+        into.insert(into.end(), blob.begin() + at, blob.begin() + end);
+        if (std::memcmp(blob.data() + at, "CURR", 4) == 0)
+        {
+            moreGems.assign(blob.begin() + at, blob.begin() + end);
+            std::memcpy(moreGems.data() + kHeaderBytes, &gems, sizeof(gems));
+        }
+        at = end;
+    }
+    EXPECT_FALSE(cloudChunk.empty());
+    EXPECT_FALSE(moreGems.empty());
+    front.insert(front.end(), moreGems.begin(), moreGems.end());
+    front.insert(front.end(), cloudChunk.begin(), cloudChunk.end());
+    return front;
+}
+
+} // namespace
+
+TEST_F(CloudMerge, ItsOwnUploadMergesNothingWhereverItsCloudChunkStands)
+{
+    local->setCloudState(cUserData::kCloudLoaded);
+    local->addCurrency(eCurrencyType::Gems, 20, 0.0f);
+    local->saveToConfig(true);
+    local->onCloudSaveFinished(true, nullptr);
+    const std::vector<uint8_t> own = cloudChunkLastAfterMoreGems(localServices.uploads.back(), 50);
+    local->addCurrency(eCurrencyType::Gems, 7, 0.0f);
+
+    // Merged in the chunks' order, the currencies came before the cloud chunk could stop the merge:
+    // the second one's 50 gems were taken, and the difference then found made a second merge of the
+    // same copy give other gems again.
+    for (int round = 0; round < 2; ++round)
+    {
+        merge(own);
+        EXPECT_EQ(local->getCurrency(eCurrencyType::Gems), 27) << "round " << round;
+        EXPECT_EQ(local->getGemDelta(), 7) << "round " << round;
+    }
+    EXPECT_EQ(localServices.saves.size(), 0u);
 }
 
 TEST_F(CloudMerge, AnUploadTimeInTheFutureStopsTheMerge)
