@@ -11,7 +11,8 @@
 // CPU time, the driver's left out: the main thread's CPU time in the update and the render
 // submission, and the physics task's time. Its median should stay within 2 ms and its 99th
 // percentile within 4 ms ("own_ms"), with at most 300 draw calls a frame. "crowd_p50" is the median
-// crowd within 45 units before each top-up, "zombies_p50" the median of live zombies anywhere.
+// crowd within 45 units before each top-up, in the world or virtual, "zombies_p50" the median of
+// live zombies in the world anywhere.
 
 #include "../../Support/DriveWorld.h"
 
@@ -76,19 +77,30 @@ void script(cGameWorldFreeRoam& world, int frame)
         key(world, Tovk::eGuiEventType::KeyUp, kRightKey);
 }
 
-/// Live walkers within kNear of the car.
+/// Walkers within kNear of the car that still stand, in the world or virtual: a walker topped up
+/// behind the camera turns virtual at once, and counting only those in the world would top the
+/// crowd up again and again until hundreds came back at the camera's next turn.
 int crowdNear(cGameWorldFreeRoam& world, Tovk::vec3 car)
 {
-    int near = 0;
+    const auto near = [car](Tovk::vec3 at)
+    {
+        const Tovk::vec3 d = at - car;
+        return d.x * d.x + d.z * d.z < kNear * kNear;
+    };
+    int crowd = 0;
     for (const auto& actor : world.getActors())
     {
         auto* zombie = Tovk::dyn_cast<cActorZombie>(actor.get());
-        if (!zombie || actor->getWorldState() != Tovk::eActorWorldState::InWorld || zombie->getHealth() < 1)
-            continue;
-        const Tovk::vec3 d = zombie->getPosition() - car;
-        near += d.x * d.x + d.z * d.z < kNear * kNear ? 1 : 0;
+        if (zombie && actor->getWorldState() == Tovk::eActorWorldState::InWorld && zombie->getHealth() >= 1)
+            crowd += near(zombie->getPosition()) ? 1 : 0;
     }
-    return near;
+    for (const sVirtualActor& entry : world.getVirtualActors())
+    {
+        auto* zombie = entry.mActive ? Tovk::dyn_cast<cActorZombie>(entry.mActor.get()) : nullptr;
+        if (zombie && zombie->getHealth() >= 1)
+            crowd += near(entry.mPosition) ? 1 : 0;
+    }
+    return crowd;
 }
 
 void topUpCrowd(cGameWorldFreeRoam& world, Tovk::vec3 car, std::mt19937& random)
