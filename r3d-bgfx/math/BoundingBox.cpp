@@ -1,7 +1,25 @@
 #include "r3d-bgfx/math/BoundingBox.h"
 
+#include <cstring>
+
 namespace r3dBgfx
 {
+
+namespace
+{
+
+/// Four floats that the compiler's vector extension multiplies and adds lane by lane.
+typedef float Lane4 __attribute__((vector_size(16)));
+typedef int Bits4 __attribute__((vector_size(16)));
+
+Lane4 loadLane4(const float* values)
+{
+    Lane4 lanes;
+    std::memcpy(&lanes, values, sizeof(lanes));
+    return lanes;
+}
+
+} // namespace
 
 Vec3f BoundingBox::getCorner(unsigned index) const
 {
@@ -11,30 +29,22 @@ Vec3f BoundingBox::getCorner(unsigned index) const
 void BoundingBox::transform(const Matrix4f& m)
 {
     // Each output axis is the translation plus, per input axis, the smaller and the larger of the
-    // two scaled extents; no corner has to be transformed.
-    Vec3f newMin(m.x[12], m.x[13], m.x[14]);
-    Vec3f newMax = newMin;
-    for (unsigned i = 0; i < 3; ++i)
+    // two scaled extents; no corner has to be transformed. The three output axes are the lanes of a
+    // column of m, summed in the same order an axis at a time would; the choice of the smaller one is
+    // the same comparison, made without a branch that a box turning from frame to frame mispredicts.
+    Lane4 newMin = loadLane4(m.x + 12);
+    Lane4 newMax = newMin;
+    for (unsigned j = 0; j < 3; ++j)
     {
-        for (unsigned j = 0; j < 3; ++j)
-        {
-            const float e = m.at(j, i);
-            const float a = e * min[j];
-            const float b = e * max[j];
-            if (a < b)
-            {
-                newMin[i] += a;
-                newMax[i] += b;
-            }
-            else
-            {
-                newMin[i] += b;
-                newMax[i] += a;
-            }
-        }
+        const Lane4 column = loadLane4(m.x + 4 * j);
+        const Lane4 a = column * min[j];
+        const Lane4 b = column * max[j];
+        const Bits4 aSmaller = a < b;
+        newMin += aSmaller ? a : b;
+        newMax += aSmaller ? b : a;
     }
-    min = newMin;
-    max = newMax;
+    std::memcpy(&min, &newMin, sizeof(min));
+    std::memcpy(&max, &newMax, sizeof(max));
 }
 
 bool BoundingBox::makeUnion(const BoundingBox& b)

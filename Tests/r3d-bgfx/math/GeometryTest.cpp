@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace r3dBgfx;
 
 namespace
@@ -71,6 +73,47 @@ TEST(BoundingBox, TransformTakesTheBoxAroundTheTurnedBox)
     mirrored.transform(Matrix4f::ScaleMat(-1, 2, 1));
     EXPECT_TRUE(mirrored.min == Vec3f(-2, 2, 1));
     EXPECT_TRUE(mirrored.max == Vec3f(-1, 6, 4));
+}
+
+TEST(BoundingBox, TransformIsTheBoxAroundTheEightTransformedCorners)
+{
+    // Entries and corners that are small binary fractions keep every sum exact, so the box must
+    // equal the corners' box exactly: each output axis mixes all three input axes and their signs.
+    const float kMatrices[][16] = {
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, -2, 3, 1},              // translation
+        {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 4, 0, 0, 1},                 // a quarter turn about y
+        {2, -0.5f, 0.25f, 0, 1, 3, -1, 0, -0.5f, 0.5f, -2, 0, 1, 2, 3, 1}, // shear and mirror
+        {-1, 0, 0, 0, 0, -0.25f, 0, 0, 0, 0, 8, 0, 0, 0, -1, 1},           // scales of both signs
+    };
+    const BoundingBox kBoxes[] = {
+        BoundingBox(Vec3f(0, 0, 0), Vec3f(1, 2, 3)),
+        BoundingBox(Vec3f(-1.5f, 0.25f, -4), Vec3f(2, 0.75f, -0.5f)),
+        BoundingBox(Vec3f(-2, 1, 1), Vec3f(-2, 3, 5)), // flat in x
+    };
+    for (const float* values : kMatrices)
+    {
+        const Matrix4f m(values);
+        for (const BoundingBox& box : kBoxes)
+        {
+            BoundingBox expected;
+            for (unsigned corner = 0; corner < 8; ++corner)
+            {
+                const Vec3f p = m * box.getCorner(corner);
+                for (unsigned axis = 0; axis < 3; ++axis)
+                {
+                    expected.min[axis] = corner == 0 ? p[axis] : std::min(expected.min[axis], p[axis]);
+                    expected.max[axis] = corner == 0 ? p[axis] : std::max(expected.max[axis], p[axis]);
+                }
+            }
+            BoundingBox transformed = box;
+            transformed.transform(m);
+            for (unsigned axis = 0; axis < 3; ++axis)
+            {
+                EXPECT_EQ(transformed.min[axis], expected.min[axis]) << "axis " << axis;
+                EXPECT_EQ(transformed.max[axis], expected.max[axis]) << "axis " << axis;
+            }
+        }
+    }
 }
 
 TEST(BoundingBox, UnionOfEmptyAndFilledBoxes)
