@@ -420,7 +420,9 @@ void ModelNode::update(int flags)
     {
         if (_nodeListDirty)
             rebuildNodeList();
-        // The items are cold by now; the pose gives them time to arrive before the update writes them.
+        // The sub-nodes and their items are cold by now (moving the model touched only the nodes' flags);
+        // the pose gives them time to arrive before the update reads and writes them.
+        prefetchSubNodes();
         prefetchRenderables();
         const bool allowFast = (flags & ModelUpdateFlags::NoFastAnimation) == 0;
         if (_animController->animate(allowFast))

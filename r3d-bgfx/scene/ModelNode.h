@@ -108,9 +108,11 @@ public:
     /// Writes the matrix's upper three rows as skinMatRows[3 index .. 3 index + 2]; the joints write
     /// their own again at their next transform update.
     void setSkinningMat(unsigned index, const Matrix4f& matrix);
-    /// Asks for the memory of every mesh and joint ahead of the model's transform update.
+    /// Asks for the memory of every mesh and joint, and of the node list the update walks, ahead of the
+    /// model's transform update.
     void prefetchSubNodes() const
     {
+        prefetchBytes(_nodeList.data(), _nodeList.size() * sizeof(ModelSubNode*));
         prefetchBytes(_meshes.data(), _meshes.size() * sizeof(MeshNode));
         prefetchBytes(_joints.data(), _joints.size() * sizeof(JointNode));
     }

@@ -43,9 +43,15 @@ constexpr int kRootNodeHandle = 1;
 /// Asks the memory system for the bytes [data, data + bytes) ahead of their use; changes nothing.
 inline void prefetchBytes(const void* data, size_t bytes)
 {
-    const char* at = static_cast<const char*>(data);
-    for (size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(at + offset);
+    if (bytes == 0)
+        return;
+    // Line by line from the line the first byte lies in to the one of the last byte: stepping from
+    // the first byte itself missed the last line of a range that does not start on a line.
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data) & ~(kLine - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(data) + bytes - 1;
+    for (uintptr_t line = first; line <= last; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 /// The base of every node of the flat scene. A root node (model, light, camera, particle effect)
