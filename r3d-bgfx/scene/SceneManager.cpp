@@ -111,21 +111,26 @@ SceneNode* SceneManager::getNextNode(int type, int start) const
 
 void SceneManager::updateNodes()
 {
-    // Index loop: an update may queue further nodes. The nodes are cold by the time the frame
-    // draws, so the memory of the nodes two and one ahead is asked for before this one updates.
+    // Index loop: an update may queue further nodes. The nodes are cold by the time the frame draws,
+    // so their memory is asked for in stages a node apart, each stage reading only what the one before
+    // asked for: the node three ahead, the sub-nodes of the model two ahead, and the visibility items
+    // of the meshes of the model one ahead. A model brought up to date since it was queued (a walker at
+    // its pose) needs neither.
+    const auto model = [this](size_t i) -> ModelNode*
+    {
+        SceneNode* node = i < _dirtyNodes.size() ? _dirtyNodes[i] : nullptr;
+        return node && node->getType() == SceneNodeTypes::Model ? static_cast<ModelNode*>(node) : nullptr;
+    };
     for (size_t i = 0; i < _dirtyNodes.size(); ++i)
     {
-        if (i + 2 < _dirtyNodes.size() && _dirtyNodes[i + 2])
-            _dirtyNodes[i + 2]->prefetch();
-        if (i + 1 < _dirtyNodes.size() && _dirtyNodes[i + 1] &&
-            _dirtyNodes[i + 1]->getType() == SceneNodeTypes::Model)
-            static_cast<ModelNode*>(_dirtyNodes[i + 1])->prefetchSubNodes();
+        if (i + 3 < _dirtyNodes.size() && _dirtyNodes[i + 3])
+            _dirtyNodes[i + 3]->prefetch();
+        if (ModelNode* ahead = model(i + 2); ahead && ahead->isDirty())
+            ahead->prefetchSubNodes();
+        if (ModelNode* next = model(i + 1); next && next->isDirty())
+            next->prefetchRenderables();
         if (SceneNode* node = _dirtyNodes[i])
-        {
-            if (node->isDirty() && node->getType() == SceneNodeTypes::Model)
-                static_cast<ModelNode*>(node)->prefetchRenderables();
             node->updateTransform();
-        }
     }
     _dirtyNodes.clear();
 }
