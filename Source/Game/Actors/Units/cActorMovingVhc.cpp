@@ -6,6 +6,7 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/render/cRenderNode.h"
 #include "Core/render/cRenderResource.h"
+#include "Core/world/MeshActorBody.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/Actors/Base/GameplayWorld.h"
 #include "Game/Actors/Props/cActorMovingMesh.h"
@@ -355,10 +356,13 @@ void cActorMovingVhc::headingMatrix(float* matrix)
         cLightmapper::mSingleton->updateShadowCaster(mShadowCasterId, matrix, kCasterOpacity);
 }
 
-void cActorMovingVhc::placeNode(float* matrix)
+void cActorMovingVhc::placeNode(float (&matrix)[16])
 {
     matrix[13] += mSinkOffset;
-    mNode->setTransformMatrix(matrix);
+    // A walker that stands, as the crowd round a wrecked car does, has the place it had: the node is
+    // left as it is, where placing it again would mark its meshes and joints for the draw to bring up
+    // to date once more.
+    Tovk::MeshActorBody::moveNode(*mNode, matrix);
 }
 
 void cActorMovingVhc::setSunShadowUniform()

@@ -188,8 +188,8 @@ private:
     /// The node's matrix of the pose: the heading's turn about y (which it also gives the pose's
     /// basis) at the pose's origin, scaled; the blob shadow is moved to it.
     void headingMatrix(float* matrix);
-    /// Moves the node to the matrix, sunk by the sink offset.
-    void placeNode(float* matrix);
+    /// Moves the node to the matrix, sunk by the sink offset, unless it stands there already.
+    void placeNode(float (&matrix)[16]);
     /// Gives the instance material the sun shadow factor, unless it holds that value already.
     void setSunShadowUniform();
 

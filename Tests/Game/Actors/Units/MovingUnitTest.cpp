@@ -430,6 +430,47 @@ TEST_F(MovingUnitInWorld, APushedUnitIsDrawnWhereItStandsFacingItsHeading)
     EXPECT_EQ(afterPush, drawn());
 }
 
+TEST_F(MovingUnitInWorld, ItsNodeStandsWhereItsPosePlacesItWhateverMovedTheNodeMeanwhile)
+{
+    auto* unit = new cActorMovingVhc();
+    unit->setRenderModelFilename("models/Enemies/Zombies/zombie_basic.r3d");
+    unit->setPosition(Tovk::vec3(3.0f, world->getGroundHeight(3.0f, -2.0f), -2.0f));
+    rig.addActor(unit);
+    ASSERT_TRUE(unit->hasModelNode());
+    const auto drawn = [&]
+    {
+        const float* absolute = nullptr;
+        unit->getNode()->getTransformMatrices(nullptr, &absolute);
+        return std::vector<float>(absolute, absolute + 16);
+    };
+    unit->setHeading(0.7f);
+    unit->updateRenderNode();
+    const std::vector<float> placed = drawn();
+    EXPECT_NEAR(placed[8], std::sin(0.7f), 1e-6f);
+    EXPECT_NEAR(placed[10], std::cos(0.7f), 1e-6f);
+    EXPECT_FLOAT_EQ(placed[12], 3.0f);
+    EXPECT_FLOAT_EQ(placed[14], -2.0f);
+
+    unit->updateRenderNode();
+    EXPECT_EQ(placed, drawn()) << "standing still";
+
+    // Moved from outside, as the mesh actor places it by its orientation: the next update puts it back.
+    const std::vector<float> elsewhere = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 9, 9, 9, 1};
+    unit->getNode()->setTransformMatrix(elsewhere.data());
+    ASSERT_EQ(elsewhere, drawn());
+    unit->updateRenderNode();
+    EXPECT_EQ(placed, drawn()) << "placed again after an outside move";
+
+    // A turn and a step each place it anew.
+    unit->setHeading(2.0f);
+    unit->updateRenderNode();
+    EXPECT_NEAR(drawn()[8], std::sin(2.0f), 1e-6f);
+    EXPECT_NEAR(drawn()[10], std::cos(2.0f), 1e-6f);
+    unit->setPosition(Tovk::vec3(4.0f, unit->getPosition().y, -2.0f));
+    unit->updateRenderNode();
+    EXPECT_FLOAT_EQ(drawn()[12], 4.0f);
+}
+
 /// The free-roam world with a water level of the test's choosing.
 class tWaterWorld : public cGameWorldFreeRoam
 {
