@@ -5,6 +5,7 @@
 #include "Core/physics/BulletRigidBody.h"
 #include "Core/physics/PhysicsWorld.h"
 #include "Core/render/cRenderNode.h"
+#include "Core/world/MeshActorBody.h"
 #include "Core/world/cGameWorld.h"
 #include "Core/world/eActorWorldState.h"
 #include "Game/Actors/Base/GameplayWorld.h"
@@ -154,7 +155,7 @@ void cActorRagdoll::updateMatrix(float dt)
         float matrix[16];
         transform.getOpenGLMatrix(matrix);
         matrix[13] += mSinkDepth;
-        mNode->setTransformMatrix(matrix);
+        Tovk::MeshActorBody::moveNode(*mNode, matrix);
         const Tovk::bbox box = mWorld ? mWorld->getWorldBox() : Tovk::bbox();
         if (matrix[13] < box.centre.y - box.halfSize.y - kSleepBelowWorld)
             mBody->sleep();
@@ -167,7 +168,7 @@ void cActorRagdoll::updateMatrix(float dt)
     float matrix[16];
     std::memcpy(matrix, absolute, sizeof(matrix));
     matrix[13] = mRestHeight + mSinkDepth;
-    mNode->setTransformMatrix(matrix);
+    Tovk::MeshActorBody::moveNode(*mNode, matrix);
 }
 
 void cActorRagdoll::updateParts()
@@ -184,6 +185,10 @@ void cActorRagdoll::updateParts()
                 relative ? btVector3(relative[12], relative[13], relative[14]) : btVector3(0, 0, 0);
             float matrix[16];
             btTransform(turn, origin).getOpenGLMatrix(matrix);
+            // A still corpse's limbs keep their angles: a limb already turned so is not marked for the
+            // draw to bring up to date again.
+            if (relative && std::memcmp(relative, matrix, sizeof(matrix)) == 0)
+                continue;
             mNode->setMeshTransformMatrix(limb.mMeshId, matrix);
         }
     }

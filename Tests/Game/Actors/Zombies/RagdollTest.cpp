@@ -2,6 +2,7 @@
 // squish rule of a vehicle landing on it, and its life from tumbling to release.
 
 #include "Core/physics/BulletRigidBody.h"
+#include "Core/render/cRenderNode.h"
 #include "Game/Actors/Vehicle/cActorVehicle.h"
 #include "Game/Actors/Zombies/cActorRagdoll.h"
 #include "Game/World/cCollisionInfo.h"
@@ -11,8 +12,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -112,6 +115,78 @@ TEST_F(Ragdoll, OnlyThePlayersCarComingDownOnItSquishes)
     EXPECT_EQ(watch->getAge(), 16.0f);
     rig.step();
     EXPECT_FALSE(watch.get());
+}
+
+TEST_F(Ragdoll, ItsModelAndLimbsStandAsItsBodyAndSpringsPlaceThemWhateverMovedThemMeanwhile)
+{
+    cActorRagdoll* ragdoll = corpse(4.0f, 30.0f, 3.0f);
+    ASSERT_NE(ragdoll->getBone(), nullptr);
+    ASSERT_TRUE(ragdoll->hasModelNode());
+    ASSERT_FALSE(ragdoll->getLimbs().empty());
+    Tovk::cRenderNodeModel& node = *ragdoll->getNode();
+    const auto relative = [&](int mesh)
+    {
+        const float* m = nullptr;
+        if (mesh < 0)
+            node.getTransformMatrices(&m, nullptr);
+        else
+            node.getMeshTransformMatrices(mesh, &m, nullptr);
+        return std::vector<float>(m, m + 16);
+    };
+    // The model (-1) and every limb, as the corpse last placed them.
+    const auto placed = [&]
+    {
+        std::vector<std::vector<float>> all{relative(-1)};
+        for (const sRagdollPart& limb : ragdoll->getLimbs())
+            all.push_back(relative(limb.mMeshId));
+        return all;
+    };
+    // Swung limbs: the body's own-frame velocity changes from step to step.
+    for (int i = 0; i < 10; ++i)
+    {
+        ragdoll->getBone()->setLinearVelocity(btVector3(3.0f * (i % 3), 1.0f, -2.0f * (i % 2)));
+        ragdoll->physicsUpdate(0.01f);
+    }
+    ragdoll->update(0.0f);
+    const std::vector<std::vector<float>> before = placed();
+    for (const sRagdollPart& limb : ragdoll->getLimbs())
+        ASSERT_TRUE(limb.mAngleZ != 0.0f && limb.mAngleX != 0.0f) << limb.mName;
+    float body[16];
+    ragdoll->getBone()->getMatrix().getOpenGLMatrix(body);
+    EXPECT_EQ(before[0], std::vector<float>(body, body + 16));
+
+    ragdoll->update(0.0f);
+    EXPECT_EQ(before, placed()) << "nothing moved";
+
+    // Moved from outside: the next update places the model and the limbs again.
+    const std::vector<float> elsewhere = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 9, 9, 9, 1};
+    node.setTransformMatrix(elsewhere.data());
+    // A limb keeps its place in the model, which the corpse reads back; only its turn is undone.
+    for (const sRagdollPart& limb : ragdoll->getLimbs())
+    {
+        std::vector<float> unturned = elsewhere;
+        const std::vector<float> own = relative(limb.mMeshId);
+        std::copy(own.begin() + 12, own.end(), unturned.begin() + 12);
+        node.setMeshTransformMatrix(limb.mMeshId, unturned.data());
+    }
+    ragdoll->update(0.0f);
+    EXPECT_EQ(before, placed()) << "placed again after an outside move";
+
+    // The springs swing the limbs on: each limb whose angles changed is turned anew.
+    std::vector<sRagdollPart> angles = ragdoll->getLimbs();
+    ragdoll->getBone()->setLinearVelocity(btVector3(5.0f, 1.0f, -4.0f));
+    ragdoll->physicsUpdate(0.01f);
+    ragdoll->update(0.0f);
+    const std::vector<std::vector<float>> after = placed();
+    for (size_t i = 0; i < angles.size(); ++i)
+    {
+        const sRagdollPart& limb = ragdoll->getLimbs()[i];
+        const bool turned = limb.mAngleZ != angles[i].mAngleZ || limb.mAngleX != angles[i].mAngleX;
+        EXPECT_EQ(turned, after[i + 1] != before[i + 1]) << limb.mName;
+        // Its place in the model stays where the model put it.
+        EXPECT_EQ(std::vector<float>(after[i + 1].begin() + 12, after[i + 1].end()),
+                  std::vector<float>(before[i + 1].begin() + 12, before[i + 1].end()));
+    }
 }
 
 TEST_F(Ragdoll, SettlesThenSinksForTheLastSecond)
