@@ -16,6 +16,8 @@ namespace
 constexpr float kNoCrossing = 9999999.0f;
 /// Shorter rays count as vertical: they visit the start cell only.
 constexpr float kShortestRay = 0.0001f;
+/// Boxes up to this many samples wide keep their rows' corners at hand while their triangles are listed.
+constexpr int kCachedColumns = 32;
 
 int roundHalfAwayFromZero(float value)
 {
@@ -135,18 +137,51 @@ void btHeightfieldTerrainShape::processAllTriangles(btTriangleCallback* callback
     const int endX = std::min(highX, m_width - 1);
     const int startZ = std::max(lowZ, 0);
     const int endZ = std::min(highZ, m_length - 1);
+    const int secondTag = m_useInternalEdgeInfo ? kSecondTriangleBit : 0;
     btVector3 vertices[3];
+    const int columns = endX - startX + 1;
+    if (columns > kCachedColumns)
+    {
+        for (int z = startZ; z < endZ; ++z)
+            for (int x = startX; x < endX; ++x)
+            {
+                getTriangle(x, z, 0, vertices);
+                if (overlapsHeights(vertices, aabbMin.getY(), aabbMax.getY()))
+                    callback->processTriangle(vertices, x, z);
+                getTriangle(x, z, 1, vertices);
+                if (overlapsHeights(vertices, aabbMin.getY(), aabbMax.getY()))
+                    callback->processTriangle(vertices, x, z | secondTag);
+            }
+        return;
+    }
+
+    // Each corner is shared by up to six triangles, so the corners of two rows of samples are made
+    // once; a triangle still gets an array of its own, which the callback may write over.
+    btVector3 rows[2][kCachedColumns];
+    btVector3* thisRow = rows[0];
+    btVector3* nextRow = rows[1];
+    if (startZ < endZ)
+        for (int c = 0; c < columns; ++c)
+            getVertex(startX + c, startZ, thisRow[c]);
     for (int z = startZ; z < endZ; ++z)
     {
+        for (int c = 0; c < columns; ++c)
+            getVertex(startX + c, z + 1, nextRow[c]);
         for (int x = startX; x < endX; ++x)
         {
-            getTriangle(x, z, 0, vertices);
+            const int c = x - startX;
+            vertices[0] = thisRow[c];
+            vertices[1] = nextRow[c];
+            vertices[2] = thisRow[c + 1];
             if (overlapsHeights(vertices, aabbMin.getY(), aabbMax.getY()))
                 callback->processTriangle(vertices, x, z);
-            getTriangle(x, z, 1, vertices);
+            vertices[0] = thisRow[c + 1];
+            vertices[1] = nextRow[c];
+            vertices[2] = nextRow[c + 1];
             if (overlapsHeights(vertices, aabbMin.getY(), aabbMax.getY()))
-                callback->processTriangle(vertices, x, m_useInternalEdgeInfo ? (z | kSecondTriangleBit) : z);
+                callback->processTriangle(vertices, x, z | secondTag);
         }
+        std::swap(thisRow, nextRow);
     }
 }
 

@@ -248,6 +248,74 @@ TEST_F(Terrain, TrianglesInABoxCarryTheirCellAndTag)
     EXPECT_TRUE(above.seen.empty());
 }
 
+/// Records each triangle's corners, then writes over them as a callback of the library may.
+struct CornerLog : btTriangleCallback
+{
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        seen.push_back({partId, triangleIndex, {triangle[0], triangle[1], triangle[2]}});
+        for (int i = 0; i < 3; ++i)
+            triangle[i].setValue(-1000.0f, -1000.0f, -1000.0f);
+    }
+    struct Triangle
+    {
+        int x;
+        int z;
+        btVector3 corners[3];
+    };
+    std::vector<Triangle> seen;
+};
+
+TEST(TerrainTriangles, EachTriangleGetsItsCellsCornersInRowOrder)
+{
+    // Narrow and wide grids, two rows of cells, samples 2 m apart; sample (x, z) is x / 4 + z high.
+    for (const int width : {3, 9, 40, 80})
+    {
+        SCOPED_TRACE(width);
+        const int length = 3;
+        std::vector<float> heights(size_t(width) * length);
+        for (int z = 0; z < length; ++z)
+            for (int x = 0; x < width; ++x)
+                heights[size_t(z) * width + x] = 0.25f * float(x) + float(z);
+        const float top = 0.25f * float(width - 1) + 2.0f;
+        BulletShapeHeightField shape;
+        shape.init(btTransform::getIdentity(), nullptr, 5.0f);
+        shape.setData(heights.data(), width, length, 0.0f, top, 2.0f);
+        const auto corner = [&](int x, int z)
+        {
+            return btVector3((float(x) - 0.5f * float(width - 1)) * 2.0f,
+                             heights[size_t(z) * width + x] - 0.5f * top, (float(z) - 1.0f) * 2.0f);
+        };
+
+        CornerLog log;
+        shape.getTerrainShape()->processAllTriangles(&log, btVector3(-500, -500, -500),
+                                                     btVector3(500, 500, 500));
+        ASSERT_EQ(log.seen.size(), size_t(2 * (width - 1) * (length - 1)));
+        size_t next = 0;
+        for (int z = 0; z < length - 1; ++z)
+            for (int x = 0; x < width - 1; ++x)
+            {
+                const btVector3 first[3] = {corner(x, z), corner(x, z + 1), corner(x + 1, z)};
+                const btVector3 second[3] = {corner(x + 1, z), corner(x, z + 1), corner(x + 1, z + 1)};
+                for (const btVector3* expected : {first, second})
+                {
+                    const CornerLog::Triangle& got = log.seen[next++];
+                    EXPECT_EQ(got.x, x);
+                    EXPECT_EQ(got.z, z);
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        EXPECT_FLOAT_EQ(got.corners[i].x(), expected[i].x())
+                            << x << "," << z << " corner " << i;
+                        EXPECT_FLOAT_EQ(got.corners[i].y(), expected[i].y())
+                            << x << "," << z << " corner " << i;
+                        EXPECT_FLOAT_EQ(got.corners[i].z(), expected[i].z())
+                            << x << "," << z << " corner " << i;
+                    }
+                }
+            }
+    }
+}
+
 TEST_F(Terrain, NeighboursAcrossEachEdge)
 {
     btVector3 expected[3];
