@@ -37,8 +37,8 @@ void BulletRigidBody::init(BulletShape* shape, const btTransform& transform, sho
     if (mass != 0.0f)
         collisionShape->calculateLocalInertia(mass, inertia);
 
-    auto* motionState = new TovkMotionState(transform);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, motionState, collisionShape, inertia);
+    mMotionState = new TovkMotionState(transform);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, mMotionState, collisionShape, inertia);
     info.m_linearDamping = 0.0f;
     info.m_angularDamping = 0.0f;
     info.m_friction = kFriction;
@@ -75,7 +75,8 @@ void BulletRigidBody::destroyBody()
 {
     if (!mBody)
         return;
-    delete mBody->getMotionState();
+    delete mMotionState;
+    mMotionState = nullptr;
     mBody->setMotionState(nullptr);
     bool keepMemory = false;
     if (mWorld && mWorld->mDynamicsWorld)
@@ -99,7 +100,7 @@ void BulletRigidBody::destroyBody()
 btTransform BulletRigidBody::getMatrix() const
 {
     btTransform transform;
-    mBody->getMotionState()->getWorldTransform(transform);
+    mMotionState->getWorldTransform(transform);
     return transform;
 }
 
@@ -112,10 +113,9 @@ void BulletRigidBody::setMatrix(const btTransform& transform)
 {
     if (!mBody)
         return;
-    btMotionState* motionState = mBody->getMotionState();
-    motionState->setWorldTransform(transform);
+    mMotionState->setWorldTransform(transform);
     btTransform stored;
-    motionState->getWorldTransform(stored);
+    mMotionState->getWorldTransform(stored);
     mBody->setWorldTransform(stored);
     if (mWorld && mWorld->mDynamicsWorld)
         mWorld->mDynamicsWorld->updateSingleAabb(mBody);

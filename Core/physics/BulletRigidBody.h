@@ -6,6 +6,7 @@
 #include <atomic>
 
 class btRigidBody;
+class TovkMotionState;
 
 namespace Tovk
 {
@@ -107,6 +108,10 @@ protected:
     PhysicsWorld* mWorld = nullptr; ///< Not owned.
 
 private:
+    /// The body's motion state, owned with it: read here, a body's transform costs no trip through
+    /// the body, which the game asks of hundreds each frame.
+    TovkMotionState* mMotionState = nullptr;
+
     void destroyBody();
 
     static std::atomic<int> sLiveCount; ///< Atomic: bodies may go on a world's physics thread.

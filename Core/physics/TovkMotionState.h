@@ -6,7 +6,7 @@
 
 /// A body's graphics transform: each simulation step hands it the body's interpolated transform, so
 /// reading it gives a transform that moves smoothly between the fixed steps.
-ATTRIBUTE_ALIGNED16(class) TovkMotionState : public btMotionState
+ATTRIBUTE_ALIGNED16(class) TovkMotionState final : public btMotionState
 {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
