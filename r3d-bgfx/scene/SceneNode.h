@@ -51,7 +51,12 @@ inline void prefetchBytes(const void* data, size_t bytes)
     const uintptr_t first = reinterpret_cast<uintptr_t>(data) & ~(kLine - 1);
     const uintptr_t last = reinterpret_cast<uintptr_t>(data) + bytes - 1;
     for (uintptr_t line = first; line <= last; line += kLine)
+    {
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+        // A loop that does nothing but prefetch counts as one without effects, and the optimiser
+        // deletes it whole: the empty statement is an effect it has to keep.
+        asm volatile("" : : "r"(line));
+    }
 }
 
 /// The base of every node of the flat scene. A root node (model, light, camera, particle effect)
