@@ -1,25 +1,9 @@
 #include "r3d-bgfx/math/BoundingBox.h"
 
-#include <cstring>
+#include "r3d-bgfx/math/Lane4.h"
 
 namespace r3dBgfx
 {
-
-namespace
-{
-
-/// Four floats that the compiler's vector extension multiplies and adds lane by lane.
-typedef float Lane4 __attribute__((vector_size(16)));
-typedef int Bits4 __attribute__((vector_size(16)));
-
-Lane4 loadLane4(const float* values)
-{
-    Lane4 lanes;
-    std::memcpy(&lanes, values, sizeof(lanes));
-    return lanes;
-}
-
-} // namespace
 
 Vec3f BoundingBox::getCorner(unsigned index) const
 {
@@ -43,8 +27,8 @@ void BoundingBox::transform(const Matrix4f& m)
         newMin += aSmaller ? a : b;
         newMax += aSmaller ? b : a;
     }
-    std::memcpy(&min, &newMin, sizeof(min));
-    std::memcpy(&max, &newMax, sizeof(max));
+    min = Vec3f(newMin[0], newMin[1], newMin[2]);
+    max = Vec3f(newMax[0], newMax[1], newMax[2]);
 }
 
 bool BoundingBox::makeUnion(const BoundingBox& b)

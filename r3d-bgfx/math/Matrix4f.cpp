@@ -1,33 +1,12 @@
 #include "r3d-bgfx/math/Matrix4f.h"
 
+#include "r3d-bgfx/math/Lane4.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace r3dBgfx
 {
-
-namespace
-{
-
-/// Four floats that the compiler's vector extension adds and multiplies lane by lane; a scalar
-/// operand stands for itself in every lane.
-typedef float Lane4 __attribute__((vector_size(16)));
-/// The bits of four floats, for masking lanes exactly.
-typedef int Bits4 __attribute__((vector_size(16)));
-
-Lane4 loadLane4(const float* values)
-{
-    Lane4 lanes;
-    std::memcpy(&lanes, values, sizeof(lanes));
-    return lanes;
-}
-
-void storeLane4(float* values, Lane4 lanes)
-{
-    std::memcpy(values, &lanes, sizeof(lanes));
-}
-
-} // namespace
 
 Matrix4f::Matrix4f(const float* values)
 {
