@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace
@@ -55,6 +56,21 @@ void placeParticle(sExplosionParticle& p, float life)
     p.mNode->setTransform(
         p.mPosition.x, p.mPosition.y, p.mPosition.z, p.mRotation.x * Tovk::cRenderNode::kDegToRad,
         p.mRotation.y * Tovk::cRenderNode::kDegToRad, p.mRotation.z * Tovk::cRenderNode::kDegToRad, s, s, s);
+}
+
+// A cooled puff keeps its base colour for the rest of its life: giving its node the same colour again
+// would look the node up four times a frame for nothing. Compared bit for bit, so that any change of
+// value, even of a zero's sign, reaches the node.
+void showColour(sExplosionParticle& p, float r, float g, float b)
+{
+    if (!p.mNode)
+        return;
+    const std::array<float, 3> colour = {r, g, b};
+    if (p.mColoured && std::memcmp(colour.data(), p.mColour.data(), sizeof(colour)) == 0)
+        return;
+    p.mNode->setInstanceParam(r, g, b, 1.0f);
+    p.mColour = colour;
+    p.mColoured = true;
 }
 
 Tovk::vec3 randomRotation()
@@ -278,8 +294,7 @@ sExplosionParticle& cMeshExplosionParticleSystem::reuseParticle(std::vector<sExp
 void cMeshExplosionParticleSystem::setGlow(sExplosionParticle& p) const
 {
     const sExplosionTemplate& d = mDesc[mKind];
-    if (p.mNode)
-        p.mNode->setInstanceParam(d.mGlowColorScaled[0], d.mGlowColorScaled[1], d.mGlowColorScaled[2], 1.0f);
+    showColour(p, d.mGlowColorScaled[0], d.mGlowColorScaled[1], d.mGlowColorScaled[2]);
 }
 
 void cMeshExplosionParticleSystem::launch(sExplosionParticle& p, float xz, float yMin, float yMax, float spin,
@@ -319,7 +334,7 @@ bool cMeshExplosionParticleSystem::update(float dt)
         p.mAge += dt;
         const float t = std::min(1.0f, p.mAge / d.mSmokeLife);
         const Tovk::vec3 c = coolingColour(d, t);
-        p.mNode->setInstanceParam(c.x, c.y, c.z, 1.0f);
+        showColour(p, c.x, c.y, c.z);
         p.mPosition += p.mVelocity * (dt * (1.0f - t));
         p.mRotation += p.mRotationSpeed * dt;
         placeParticle(p, d.mSmokeLife);
@@ -370,7 +385,7 @@ bool cMeshExplosionParticleSystem::update(float dt)
         p.mAge += dt;
         const float t = std::min(1.0f, p.mAge / d.mTrailLife);
         const Tovk::vec3 c = coolingColour(d, t);
-        p.mNode->setInstanceParam(c.x, c.y, c.z, 1.0f);
+        showColour(p, c.x, c.y, c.z);
         p.mPosition += p.mVelocity * dt;
         p.mVelocity.y -= dt;
         p.mRotation += p.mRotationSpeed * dt;

@@ -4,9 +4,9 @@
 #include "Core/render/cRenderResource.h"
 #include "Game/World/eExplosionParticleType.h"
 
-#include <vector>
-
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace Tovk
 {
@@ -71,7 +71,9 @@ struct sExplosionParticle
     Tovk::vec3 mRotation;      ///< Degrees.
     Tovk::vec3 mRotationSpeed; ///< Degrees per second.
     float mScale = 1.0f;
-    int mCount = 0; ///< Sparks: the trail puffs emitted so far.
+    int mCount = 0;                 ///< Sparks: the trail puffs emitted so far.
+    std::array<float, 3> mColour{}; ///< The colour the node was given last, once mColoured.
+    bool mColoured = false;
 };
 
 /// One explosion drawn with small cubes: glowing smoke puffs that cool to their base colour, falling

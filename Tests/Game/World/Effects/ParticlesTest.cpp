@@ -6,6 +6,7 @@
 #include "Core/render/cRenderWorld.h"
 #include "Game/World/Effects/cMeshExplosionParticleSystem.h"
 #include "Game/World/Effects/cMeshParticleSystem.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <gtest/gtest.h>
 
@@ -315,4 +316,55 @@ TEST(MeshExplosion, FinishesWhenTheLastCubeOutlivesItsLife)
     cMeshExplosionParticleSystem fresh(vec3(), vec3(), eExplosionParticleType::Small);
     EXPECT_FALSE(fresh.update(0.1f)) << "a restart reports every effect finished";
     cMeshExplosionParticleSystem::mRestartSystems = 0;
+}
+
+TEST(MeshExplosion, APuffShowsItsCoolingColourEveryFrameAndCoolsAgainWhenReused)
+{
+    tExplosionRig rig("explosion-cooling");
+    // The cube is the shared prism's geometry under the cube model's name, so that the cubes have nodes.
+    const Tovk::cRenderResModel prism = Tovk::cRenderPrimitives::prism();
+    Tovk::cRenderResModel cube(cMeshExplosionParticleSystem::kCubeModel, 0);
+    Tovk::sRenderResModelMeshDesc mesh("cube", "flat_color.material", 0, 60, 0, 11,
+                                       Tovk::eRenderPrimitiveType::Triangles);
+    cube.load("flat_prism_geom", &mesh, 1);
+    rig.writeData("particles/meshExplosion.json", R"({
+        "2": { "SmokeContinuousEmit": true, "SmokeContinuousEmittingFreq": 10, "SmokeParticleCount": 0,
+               "SmokeLife": 1, "DebrisParticleCount": 0, "SparkParticleCount": 0 }
+    })");
+    cMeshExplosionParticleSystem smoke(vec3(), vec3(), eExplosionParticleType::Smoke);
+    const sExplosionTemplate& d = cMeshExplosionParticleSystem::mDesc[eExplosionParticleType::Smoke];
+    const vec3 base(d.mBaseColorScaled[0], d.mBaseColorScaled[1], d.mBaseColorScaled[2]);
+    const vec3 glow(d.mGlowColorScaled[0], d.mGlowColorScaled[1], d.mGlowColorScaled[2]);
+    ASSERT_NE(base, glow);
+    constexpr int kShaderParams = 208;
+    const auto expectShown = [&](vec3 colour, const char* when)
+    {
+        ASSERT_EQ(smoke.getSmoke().size(), 1u) << when;
+        const int node = smoke.getSmoke()[0].mNode->getHandle();
+        EXPECT_FLOAT_EQ(r3dGetNodeParamF(node, kShaderParams, 0), colour.x) << when;
+        EXPECT_FLOAT_EQ(r3dGetNodeParamF(node, kShaderParams, 1), colour.y) << when;
+        EXPECT_FLOAT_EQ(r3dGetNodeParamF(node, kShaderParams, 2), colour.z) << when;
+        EXPECT_FLOAT_EQ(r3dGetNodeParamF(node, kShaderParams, 3), 1.0f) << when;
+    };
+
+    // A puff cools from its glow to its base colour over the first fifth of its life of one second and
+    // keeps that colour; the next puff reuses its cube and cools again.
+    smoke.update(0.1f);
+    expectShown(Tovk::Lerp(base, glow, 0.5f), "half cooled");
+    smoke.mEmitting = false;
+    smoke.update(0.1f);
+    expectShown(base, "cooled");
+    for (int i = 0; i < 5; ++i)
+        smoke.update(0.1f);
+    expectShown(base, "still cooled");
+    smoke.update(0.35f);
+    smoke.update(0.1f);
+    ASSERT_GT(smoke.getSmoke()[0].mAge, 1.0f);
+    smoke.mEmitting = true;
+    smoke.update(0.1f);
+    EXPECT_NEAR(smoke.getSmoke()[0].mAge, 0.1f, 1e-6f);
+    expectShown(Tovk::Lerp(base, glow, 0.5f), "reused");
+    smoke.mEmitting = false;
+    smoke.update(0.1f);
+    expectShown(base, "cooled again");
 }
