@@ -139,6 +139,11 @@ extern "C"
                              float sy, float sz);
     bool r3dSetNodeTransformQ(int node, float tx, float ty, float tz, float qx, float qy, float qz, float qw,
                               float sx, float sy, float sz);
+    /// Ask the memory system ahead for the node's first bytes, and then for a model's meshes and joints,
+    /// before a loop over many nodes reaches it; they change nothing and report no error, not even for
+    /// an invalid handle.
+    void r3dPrefetchNode(int node);
+    void r3dPrefetchModelSubNodes(int node);
     /// Column-major 4 x 4 matrices owned by the node.
     bool r3dGetNodeTransMats(int node, const float** relative, const float** absolute);
     bool r3dSetNodeTransMat(int node, const float* matrix);

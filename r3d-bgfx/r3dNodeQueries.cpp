@@ -195,6 +195,19 @@ bool r3dSetNodeTransformQ(int node, float tx, float ty, float tz, float qx, floa
     return true;
 }
 
+void r3dPrefetchNode(int node)
+{
+    if (const SceneNode* n = findNode(node))
+        n->prefetch();
+}
+
+void r3dPrefetchModelSubNodes(int node)
+{
+    const SceneNode* n = findNode(node);
+    if (n && n->getType() == SceneNodeTypes::Model)
+        static_cast<const ModelNode*>(n)->prefetchSubNodes();
+}
+
 bool r3dGetNodeTransMats(int node, const float** relative, const float** absolute)
 {
     SceneNode* n = resolveNode(node, "r3dGetNodeTransMats");

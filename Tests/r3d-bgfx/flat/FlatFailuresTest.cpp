@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -154,6 +155,35 @@ TEST_F(FlatTest, BadNodeHandlesGiveEachFunctionsFailureValueAndNameIt)
         const bool flag = r3dGetError();
         expectFailure(cameraRows[size_t(row)], model, "node", messageTexts(), result, flag);
     }
+}
+
+TEST_F(FlatTest, PrefetchingAnyHandleReportsNothingAndLeavesTheNodeAsItIs)
+{
+    const int model = r3dAddModel(1, quadModel());
+    const int mesh = r3dGetNodeChild(model, 0);
+    const int joint = r3dGetNodeChild(mesh, 0);
+    const int gone = r3dAddModel(1, quadModel());
+    r3dRemoveNode(gone);
+    ASSERT_TRUE(r3dSetNodeTransform(model, 1, 2, 3, 0, 90, 0, 1, 1, 1));
+    r3dUpdateModel(model, 1);
+    r3dCheckNodeTransFlag(model, true);
+    drainMessages();
+    float before[9] = {};
+    r3dGetNodeTransform(model, &before[0], &before[1], &before[2], &before[3], &before[4], &before[5],
+                        &before[6], &before[7], &before[8]);
+
+    for (int handle : {0, 1, gone, 4000, model, mesh, joint})
+    {
+        r3dPrefetchNode(handle);
+        r3dPrefetchModelSubNodes(handle);
+        EXPECT_FALSE(r3dGetError()) << handle;
+        EXPECT_TRUE(messageTexts().empty()) << handle;
+    }
+    float after[9] = {};
+    r3dGetNodeTransform(model, &after[0], &after[1], &after[2], &after[3], &after[4], &after[5], &after[6],
+                        &after[7], &after[8]);
+    EXPECT_EQ(std::memcmp(before, after, sizeof(before)), 0);
+    EXPECT_FALSE(r3dCheckNodeTransFlag(model, false));
 }
 
 TEST_F(FlatTest, NewNodesHangFromTheRootOnly)

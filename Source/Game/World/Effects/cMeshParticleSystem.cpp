@@ -8,10 +8,12 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/World/cGameWorldHmap.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <LinearMath/btTransform.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +36,20 @@ constexpr float kSinkSpread = 14.1352f; ///< Spreads the sinking speeds of neigh
 btVector3 toBt(const Tovk::vec3& v)
 {
     return btVector3(v.x, v.y, v.z);
+}
+
+/// Asks for every line of the object ahead of its use.
+template <class T> void prefetchObject(const T* object)
+{
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(object) & ~(kLine - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(object) + sizeof(T) - 1;
+    for (uintptr_t line = first; line <= last; line += kLine)
+    {
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+        // Keeps the optimiser from deleting a loop that only prefetches as one without effects.
+        asm volatile("" : : "r"(line));
+    }
 }
 
 } // namespace
@@ -315,10 +331,32 @@ cMeshParticleEntry* cMeshParticleSystem::emitUserParticle(std::string model, std
     return entry;
 }
 
+void cMeshParticleSystem::prefetchAhead(size_t i) const
+{
+    // The pieces, their nodes and the scene's nodes lie scattered on the heap, and the caches hold
+    // few of them by the time the world updates: each stage asks for what the stage before brought in.
+    const size_t count = mParticles.size();
+    if (i + kPrefetchEntryAhead < count)
+        prefetchObject(mParticles[i + kPrefetchEntryAhead]);
+    if (i + kPrefetchNodeAhead < count)
+    {
+        const cMeshParticleEntry* entry = mParticles[i + kPrefetchNodeAhead];
+        __builtin_prefetch(entry->mNode.get());
+        __builtin_prefetch(entry->mBody.get());
+    }
+    if (i + kPrefetchSceneNodeAhead < count)
+        if (const Tovk::cRenderNodeModel* node = mParticles[i + kPrefetchSceneNodeAhead]->mNode.get())
+            r3dPrefetchNode(node->getHandle());
+    if (i + kPrefetchSubNodesAhead < count)
+        if (const Tovk::cRenderNodeModel* node = mParticles[i + kPrefetchSubNodesAhead]->mNode.get())
+            r3dPrefetchModelSubNodes(node->getHandle());
+}
+
 void cMeshParticleSystem::update(float dt)
 {
     for (size_t i = 0; i < mParticles.size();)
     {
+        prefetchAhead(i);
         cMeshParticleEntry* entry = mParticles[i];
         entry->update(dt);
         entry->mAge += dt;

@@ -130,6 +130,16 @@ public:
     const std::vector<cMeshParticleEntry*>& getParticles() const { return mParticles; }
 
 private:
+    /// How many pieces ahead of the one updated each stage of prefetchAhead works.
+    static constexpr size_t kPrefetchEntryAhead = 8;
+    static constexpr size_t kPrefetchNodeAhead = 6;
+    static constexpr size_t kPrefetchSceneNodeAhead = 4;
+    static constexpr size_t kPrefetchSubNodesAhead = 2;
+
+    /// Asks for the memory of the pieces ahead of piece i: the piece, then its node and body, then the
+    /// scene's node, then the model's meshes its placement marks.
+    void prefetchAhead(size_t i) const;
+
     std::vector<cMeshParticleEntry*> mParticles; ///< Owned, in emission order.
     std::vector<cMeshParticleType*> mTypes;      ///< Owned.
     Tovk::cGameWorld* mWorld = nullptr;
