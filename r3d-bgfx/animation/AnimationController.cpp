@@ -218,6 +218,11 @@ void AnimationController::updateActiveList()
 
 void AnimationController::remapReloadedStages()
 {
+    // The stages' animations lie scattered in memory, and in nearly every frame none was reloaded.
+    const unsigned anyGeneration = AnimationResource::getAnyGeneration();
+    if (anyGeneration == _checkedAnyGeneration)
+        return;
+    _checkedAnyGeneration = anyGeneration;
     for (const int stage : _activeStages)
     {
         AnimStage& animStage = _stages[stage];

@@ -83,6 +83,9 @@ private:
     /// when the nodes may hold anything else (blended, remapped or set from outside).
     int _heldStage = kNoHeldPose;
     uint32_t _heldFrame = 0; ///< Before it is taken modulo an entity's frame count.
+    /// AnimationResource::getAnyGeneration when the stages were last checked for a reload: while it
+    /// holds, no stage's animation need be read to learn that it was not reloaded.
+    unsigned _checkedAnyGeneration = AnimationResource::getAnyGeneration();
 };
 
 } // namespace r3dBgfx

@@ -75,6 +75,7 @@ void AnimationResource::release()
 {
     _entities.clear();
     ++_generation;
+    sAnyGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool AnimationResource::raiseError(const std::string& message)
@@ -98,6 +99,7 @@ bool AnimationResource::load(const char* data, int size)
     std::stable_sort(_entities.begin(), _entities.end(),
                      [](const AnimResEntity& a, const AnimResEntity& b) { return a.nameHash < b.nameHash; });
     ++_generation;
+    sAnyGeneration.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "r3d-bgfx/math/Vec3f.h"
 #include "r3d-bgfx/resources/Resource.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ public:
     /// Changes whenever the entities are replaced or freed, so that holders of entity pointers
     /// know to look them up again.
     unsigned getGeneration() const { return _generation; }
+    /// Changes whenever the entities of any animation are replaced or freed, so that a holder of
+    /// many animations' entities learns from one read that none of them needs a look.
+    static unsigned getAnyGeneration() { return sAnyGeneration.load(std::memory_order_relaxed); }
 
 private:
     bool raiseError(const std::string& message);
@@ -74,6 +78,7 @@ private:
     int _frameCount = 0;
     std::vector<AnimResEntity> _entities;
     unsigned _generation = 0;
+    static inline std::atomic<unsigned> sAnyGeneration{0};
 };
 
 } // namespace r3dBgfx

@@ -368,3 +368,47 @@ TEST_F(AnimationTest, AnimationTimerRunsOnlyWhenTimeStatisticsAreOn)
     EXPECT_GT(stats.getStat(104, true), 0.0f);
     EXPECT_FALSE(stats.getTimer(104)->isEnabled());
 }
+
+TEST_F(AnimationTest, EveryControllerLooksUpAReloadedAnimationAgainWhicheverAnimatesFirst)
+{
+    AnimationResource* anim = loadAnimation(walk());
+    AnimationResource* other = loadAnimation(walk("root", 5.0f), "other");
+    TestNode first("root"), second("root");
+    AnimationController a, b;
+    a.registerNode(&first);
+    b.registerNode(&second);
+    a.setupAnimStage(0, anim, 0, "", false);
+    b.setupAnimStage(0, anim, 0, "", false);
+    // A stage of another animation below: its resource is not reloaded and keeps its entities.
+    b.setupAnimStage(1, other, 1, "", false);
+    b.setAnimParams(1, 1.0f, 0.0f);
+    a.setAnimParams(0, 1.0f, 1.0f);
+    b.setAnimParams(0, 1.0f, 1.0f);
+    ASSERT_TRUE(a.animate(true));
+    ASSERT_TRUE(b.animate(true));
+    EXPECT_EQ(translationX(first), 10.0f);
+    EXPECT_EQ(translationX(second), 10.0f);
+
+    anim->unload();
+    const Bytes longer = walk("root", 100.0f).write();
+    ASSERT_TRUE(anim->load(longer.chars(), longer.size()));
+    // The first controller's look at the reload leaves the second one's to do.
+    a.setAnimParams(0, 2.0f, 1.0f);
+    ASSERT_TRUE(a.animate(true));
+    EXPECT_EQ(translationX(first), 200.0f);
+    a.setAnimParams(0, 3.0f, 1.0f);
+    ASSERT_TRUE(a.animate(true));
+    EXPECT_EQ(translationX(first), 300.0f);
+    b.setAnimParams(0, 2.0f, 1.0f);
+    ASSERT_TRUE(b.animate(false));
+    EXPECT_EQ(translationX(second), 200.0f);
+
+    // Reloaded before a controller exists, it is found by the stage set up later.
+    AnimationController late;
+    TestNode third("root");
+    late.registerNode(&third);
+    late.setupAnimStage(0, anim, 0, "", false);
+    late.setAnimParams(0, 1.0f, 1.0f);
+    ASSERT_TRUE(late.animate(true));
+    EXPECT_EQ(translationX(third), 100.0f);
+}
