@@ -188,7 +188,7 @@ void MeshNode::updateWorld()
     _worldBox = _localBox;
     _worldBox.transform(_transform);
     if (_renderableHandle != 0 && Modules::hasVisScene())
-        Modules::visScene().updateRenderableNode(_renderableHandle, _worldBox);
+        Modules::visScene().updateLiveRenderableNode(_renderableHandle, _worldBox);
 }
 
 void MeshNode::onAttach()

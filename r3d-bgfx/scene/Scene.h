@@ -74,6 +74,14 @@ public:
     void removeRenderableNode(int handle);
     void updateRenderableNode(int handle, const BoundingBox& bbox);
     void updateRenderableNode(int handle, uint16_t mask);
+    /// Writes the box of the item of a handle its node holds, which is live, without reading the item
+    /// first: a check of its node would wait for the item's memory, where a store need not wait.
+    /// A handle past the items does nothing.
+    void updateLiveRenderableNode(int handle, const BoundingBox& bbox)
+    {
+        if (handle > 0 && handle <= static_cast<int>(_renderables.size()))
+            _renderables[static_cast<size_t>(handle - 1)].bbox = bbox;
+    }
     /// Asks for the memory of the item ahead of an update; changes nothing.
     void prefetchRenderable(int handle) const
     {

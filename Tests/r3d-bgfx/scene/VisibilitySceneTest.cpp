@@ -81,6 +81,26 @@ TEST(VisibilityScene, MasksFiltersAndTheThirtyTwoBitLimit)
     EXPECT_EQ(scene.addRenderableNode(&nodeA, nullptr, 2, 1), 3);
 }
 
+TEST(VisibilityScene, ALiveItemTakesItsBoxWithoutALookAndHandlesPastTheItemsDoNothing)
+{
+    Scene scene;
+    const int a = scene.addRenderableNode(&nodeA, nullptr, 2, 1);
+    const int b = scene.addRenderableNode(&nodeB, nullptr, 2, 1);
+    scene.updateRenderableNode(b, cube(40.0f));
+    scene.updateLiveRenderableNode(a, cube(2.0f));
+    for (const int outside : {0, -1, 3, 1000})
+        scene.updateLiveRenderableNode(outside, cube(7.0f));
+    EXPECT_EQ(scene.getRenderables()[0].bbox.min.x, 2.0f);
+    EXPECT_EQ(scene.getRenderables()[1].bbox.min.x, 40.0f);
+    ASSERT_EQ(scene.getRenderables().size(), 2u);
+
+    sFrustumList list;
+    list.add(boxPlanes(Vec3f(0, -5, -5), Vec3f(10, 5, 5)).data(), 1, -1);
+    scene.collectRenderables(list, nullptr);
+    ASSERT_EQ(scene.getVisibleRenderables().size(), 1u);
+    EXPECT_EQ(scene.getVisibleRenderables()[0].node, &nodeA);
+}
+
 TEST(VisibilityScene, ABoxTouchingAPlaneFromInsideStaysVisible)
 {
     Scene scene;
