@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace r3dBgfx
 {
@@ -264,8 +265,13 @@ void MeshRenderer::rendererDraw(const Vec3f& cameraPosition, const RenderableCom
 void MeshRenderer::tallyWholeModels(const RenderableCommand* commands, unsigned count)
 {
     ++drawPass();
-    for (const VisibleRenderableItem& item : Modules::visScene().getVisibleRenderables())
+    // Walked from the back: the draw that follows walks the list from the front, and so starts on the
+    // meshes and models this walk brought into the caches last, instead of on those it brought in first
+    // and the rest of the list has pushed out since. A tally does not depend on the order.
+    const std::vector<VisibleRenderableItem>& items = Modules::visScene().getVisibleRenderables();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
     {
+        const VisibleRenderableItem& item = *it;
         if (item.type != SceneNodeTypes::Mesh)
             continue;
         auto* mesh = static_cast<MeshNode*>(item.node);
