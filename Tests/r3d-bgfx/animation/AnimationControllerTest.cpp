@@ -390,7 +390,10 @@ TEST_F(AnimationTest, EveryControllerLooksUpAReloadedAnimationAgainWhicheverAnim
     EXPECT_EQ(translationX(second), 10.0f);
 
     anim->unload();
-    const Bytes longer = walk("root", 100.0f).write();
+    // The node's entity no longer lies first, where the one looked up before the reload lay.
+    AnimationFile reloaded = walk("root", 100.0f);
+    reloaded.entities.push_back(walk("arm", 1000.0f).entities[0]);
+    const Bytes longer = reloaded.write();
     ASSERT_TRUE(anim->load(longer.chars(), longer.size()));
     // The first controller's look at the reload leaves the second one's to do.
     a.setAnimParams(0, 2.0f, 1.0f);
