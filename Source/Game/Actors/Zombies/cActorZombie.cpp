@@ -702,9 +702,14 @@ void cActorZombie::handleHit(cCollisionInfo& info, Tovk::cActor* other)
 
 void cActorZombie::applyRecordedHits()
 {
-    const bool touched = mHitTouchedTarget.exchange(false, std::memory_order_relaxed);
-    const bool byVehicle = mHitByVehicle.exchange(false, std::memory_order_relaxed);
-    const bool hard = mHitHard.exchange(false, std::memory_order_relaxed);
+    // Most frames record nothing: a flag is read first and exchanged only when set, as each exchange
+    // is a locked write that waits for the stores before it. A hit recorded after the read is taken in
+    // the next frame, as one recorded after the exchange would be.
+    const auto take = [](std::atomic<bool>& flag)
+    { return flag.load(std::memory_order_relaxed) && flag.exchange(false, std::memory_order_relaxed); };
+    const bool touched = take(mHitTouchedTarget);
+    const bool byVehicle = take(mHitByVehicle);
+    const bool hard = take(mHitHard);
     if (mHealth < 1)
         return;
     if (touched)
