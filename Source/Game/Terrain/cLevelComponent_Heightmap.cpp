@@ -22,6 +22,7 @@
 #include "Game/Terrain/cLevelResources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -284,6 +285,7 @@ void cLevelComponent_Heightmap::readHeightmap(Tovk::cChunkReader& reader, int ve
     destroyPhysics();
     mHeightmap = std::make_unique<cHeightmap>(heights.data(), tiles.data(), static_cast<unsigned>(width),
                                               static_cast<unsigned>(height), cellSize);
+    mSunMapsVersion = nextSunMapsVersion();
 }
 
 void cLevelComponent_Heightmap::create()
@@ -329,6 +331,7 @@ void cLevelComponent_Heightmap::destroy(bool full)
         mSunIntensity.clear();
         mSunShadow.clear();
         mHeightmap.reset();
+        mSunMapsVersion = nextSunMapsVersion();
     }
 }
 
@@ -424,6 +427,13 @@ float cLevelComponent_Heightmap::sampleSunMap(const std::vector<uint8_t>& map, f
     return top + (bottom - top) * v;
 }
 
+unsigned cLevelComponent_Heightmap::nextSunMapsVersion()
+{
+    // Terrains may be loaded off the main thread. 0 is never given out, so an empty sample never holds.
+    static std::atomic<unsigned> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 float cLevelComponent_Heightmap::getSunIntensity(float x, float z) const
 {
     return sampleSunMap(mSunIntensity, x, z);
@@ -460,6 +470,7 @@ bool cLevelComponent_Heightmap::loadSunData(const void* bytes, size_t size)
         mSunIntensity.clear();
     if (!readSunBlock(bytes, size, kSunBlockHeader + count, kShadowMagic, columns, rows, mSunShadow))
         mSunShadow.clear();
+    mSunMapsVersion = nextSunMapsVersion();
     return whole;
 }
 
@@ -536,6 +547,7 @@ void cLevelComponent_Heightmap::init(unsigned width, unsigned height, float cell
 {
     destroy(true);
     mHeightmap = std::make_unique<cHeightmap>(nullptr, nullptr, width, height, cellSize);
+    mSunMapsVersion = nextSunMapsVersion();
 }
 
 void cLevelComponent_Heightmap::resize(unsigned width, unsigned height, float cellSize)
@@ -561,4 +573,5 @@ void cLevelComponent_Heightmap::resize(unsigned width, unsigned height, float ce
     mSunIntensity.clear();
     mSunShadow.clear();
     mHeightmap = std::move(resized);
+    mSunMapsVersion = nextSunMapsVersion();
 }

@@ -127,6 +127,9 @@ public:
     /// Bilinear in the baked maps; 1 where a map is absent.
     float getSunIntensity(float x, float z) const;
     float getSunShadowFactor(float x, float z) const;
+    /// Names the present sun maps and the grid they are sampled on. Each change takes a number that no
+    /// terrain has had before, so a sample kept with the number holds for as long as it stays the same.
+    unsigned getSunMapsVersion() const { return mSunMapsVersion; }
 
     void setTerrainLODMode(int mode);
     int getTerrainLODMode() const { return mTerrainLODMode; }
@@ -193,6 +196,7 @@ private:
     /// Sets the node's visible flag; a node shown again gets the terrain, water and vegetation switches.
     void showGroundNode(Tovk::cRenderNode& node, bool shown);
     float sampleSunMap(const std::vector<uint8_t>& map, float x, float z) const;
+    static unsigned nextSunMapsVersion();
 
     std::string mTexture0File; ///< "<level>_tex0.tga"
     std::string mTexture1File; ///< "<level>_tex1.tga"
@@ -204,6 +208,7 @@ private:
     std::vector<uint8_t> mSunIntensity;
     std::vector<uint8_t> mSunShadow; ///< Same layout; empty when absent.
     std::unique_ptr<cHeightmap> mHeightmap;
+    unsigned mSunMapsVersion = nextSunMapsVersion(); ///< Renewed whenever the maps or the grid change.
     std::vector<sGroundModel> mGroundModels;
     std::vector<sGroundBlock> mGroundBlocks;
     std::vector<int> mChunkSlots;     ///< Place in mGroundModels of each chunk index; −1 when absent.

@@ -7,7 +7,9 @@
 #include "Game/Terrain/cLevelComponent_Heightmap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -127,6 +129,21 @@ float cGameWorldHmap::getSunShadowFactor(float x, float z) const
 {
     const cLevelComponent_Heightmap* terrain = terrainOf(mLevel);
     return terrain ? terrain->getSunShadowFactor(x, z) : 1.0f;
+}
+
+float cGameWorldHmap::getSunShadowFactor(float x, float z, sSunShadowSample& sample) const
+{
+    const cLevelComponent_Heightmap* terrain = terrainOf(mLevel);
+    if (!terrain)
+        return 1.0f;
+    // The sample is the same function of the same place: the place is compared bit for bit.
+    const unsigned version = terrain->getSunMapsVersion();
+    if (sample.version == version &&
+        std::bit_cast<std::uint32_t>(sample.x) == std::bit_cast<std::uint32_t>(x) &&
+        std::bit_cast<std::uint32_t>(sample.z) == std::bit_cast<std::uint32_t>(z))
+        return sample.factor;
+    sample = sSunShadowSample{version, x, z, terrain->getSunShadowFactor(x, z)};
+    return sample.factor;
 }
 
 bool cGameWorldHmap::checkTerrainIntersection(const Tovk::vec3& from, const Tovk::vec3& segment,

@@ -3,6 +3,7 @@
 #include "Core/math/matrix4.h"
 #include "Core/math/vec3.h"
 #include "Core/world/cGameWorld.h"
+#include "Game/Terrain/sSunShadowSample.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -103,6 +104,9 @@ public:
 
     /// 1.0 without a level or a terrain.
     float getSunShadowFactor(float x, float z) const;
+    /// The same factor, taken from `sample` when it was sampled at exactly (x, z) of the present sun
+    /// maps, and sampled afresh into it otherwise.
+    float getSunShadowFactor(float x, float z, sSunShadowSample& sample) const;
     /// The segment from `from` to `from + segment` against the terrain; false without one.
     bool checkTerrainIntersection(const Tovk::vec3& from, const Tovk::vec3& segment, Tovk::vec3& hit) const;
     void getGroundGridCenterPos(int col, int row, Tovk::vec3& pos) const;

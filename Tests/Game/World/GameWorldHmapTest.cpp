@@ -4,12 +4,16 @@
 #include "WorldTestClasses.h"
 
 #include "Core/math/quat.h"
+#include "Game/Terrain/cHeightmap.h"
+#include "Game/Terrain/cLevelComponent_Heightmap.h"
 #include "Game/World/cGameWorldHmap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -85,7 +89,7 @@ protected:
     void SetUp() override
     {
         cLevel& level = world.makeLevel();
-        worldtest::addTerrain(level, kSamples, kSamples, kCell, planeSample);
+        terrain = worldtest::addTerrain(level, kSamples, kSamples, kCell, planeSample);
         world.initWalkableMap(&level);
     }
 
@@ -98,9 +102,83 @@ protected:
     }
 
     tHmapWorld world;
+    cLevelComponent_Heightmap* terrain = nullptr;
 };
 
+/// A sun file for a square grid of `samples` a side, four sun samples a cell; the shadow byte at
+/// (column, row) is (column + 3 row + shift) % 256.
+std::vector<uint8_t> sunFile(int shift, unsigned samples = kSamples)
+{
+    const unsigned side = 4 * (samples - 1);
+    std::vector<uint8_t> bytes;
+    const auto block = [&](const char* magic, int add)
+    {
+        bytes.insert(bytes.end(), magic, magic + 4);
+        for (unsigned value : {side, side})
+            for (int shiftBits = 0; shiftBits < 32; shiftBits += 8)
+                bytes.push_back(static_cast<uint8_t>(value >> shiftBits));
+        for (unsigned row = 0; row < side; ++row)
+            for (unsigned column = 0; column < side; ++column)
+                bytes.push_back(static_cast<uint8_t>(column + 3 * row + add));
+    };
+    block("SUNB", 0);
+    block("SHDB", shift);
+    return bytes;
+}
+
 } // namespace
+
+TEST_F(HmapWorld, AKeptSunSampleIsTheFactorSampledAfresh)
+{
+    const auto same = [](float a, float b)
+    { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    sSunShadowSample sample;
+    // Each step asks at a place after a change, or none; the kept sample must give what a fresh
+    // sample gives there, whatever it was taken from before.
+    struct sStep
+    {
+        const char* what;
+        float x, z;
+        int loadShift; ///< Loads a sun file of this shift first; -1 none; -2 resizes; -3 destroys.
+    };
+    const sStep steps[] = {
+        {"no maps", 3.0f, 4.0f, -1},
+        {"maps loaded under a kept place", 3.0f, 4.0f, 7},
+        {"asked again", 3.0f, 4.0f, -1},
+        {"another place", 3.25f, 4.0f, -1},
+        {"another row", 3.25f, -9.5f, -1},
+        {"other maps under the same place", 3.25f, -9.5f, 90},
+        {"negative zero", -0.0f, 0.0f, -1},
+        {"positive zero", 0.0f, 0.0f, -1},
+        {"grid resized under the same place", 0.0f, 0.0f, -2},
+        {"maps loaded on the new grid", 0.0f, 0.0f, 40},
+        {"terrain destroyed", 0.0f, 0.0f, -3},
+    };
+    for (const sStep& step : steps)
+    {
+        if (step.loadShift >= 0)
+        {
+            const std::vector<uint8_t> file = sunFile(step.loadShift, terrain->getHeightmap()->getWidth());
+            ASSERT_TRUE(terrain->loadSunData(file.data(), file.size())) << step.what;
+        }
+        else if (step.loadShift == -2)
+            terrain->resize(kSamples + 8, kSamples + 8, kCell * 0.5f);
+        else if (step.loadShift == -3)
+            terrain->destroy(true);
+        const float fresh = world.getSunShadowFactor(step.x, step.z);
+        EXPECT_TRUE(same(world.getSunShadowFactor(step.x, step.z, sample), fresh))
+            << step.what << ": " << fresh;
+        EXPECT_TRUE(same(sample.factor, fresh)) << step.what;
+    }
+    // The maps did change what was sampled, so the steps above compared different factors.
+    const std::vector<uint8_t> file = sunFile(7);
+    terrain->init(kSamples, kSamples, kCell);
+    terrain->loadSunData(file.data(), file.size());
+    const float before = world.getSunShadowFactor(3.0f, 4.0f, sample);
+    const std::vector<uint8_t> other = sunFile(90);
+    terrain->loadSunData(other.data(), other.size());
+    EXPECT_NE(world.getSunShadowFactor(3.0f, 4.0f, sample), before);
+}
 
 TEST(HmapWorldWithoutTerrain, QueriesGiveTheirNeutralValues)
 {

@@ -61,13 +61,20 @@ bool cActorCubicMesh::hasModelNode() const
 
 cGameWorldHmap* cActorCubicMesh::heightmapWorld() const
 {
-    return dynamic_cast<cGameWorldHmap*>(mWorld);
+    if (mCastWorld != mWorld)
+    {
+        mCastWorld = mWorld;
+        mHeightmapWorld = dynamic_cast<cGameWorldHmap*>(mWorld);
+    }
+    return mHeightmapWorld;
 }
 
 void cActorCubicMesh::create(Tovk::cGameWorld* world)
 {
     if (cLightmapper::mSingleton)
         mShadowCasterId = cLightmapper::mSingleton->createShadowCaster(mShadowCasterTemplate.c_str());
+    // A world made where a freed one stood is another world: it is cast afresh.
+    mCastWorld = nullptr;
     Tovk::cActor::create(world);
     if (!mRenderModel2Filename.empty())
         mSecondModelNode = new Tovk::cRenderNodeModel(world ? world->getRenderWorld() : nullptr,
@@ -99,7 +106,7 @@ void cActorCubicMesh::update(float dt)
             mBody->sleep();
         moveShadowCaster(matrix);
         if (cGameWorldHmap* hmap = heightmapWorld())
-            mSunShadowFactor = hmap->getSunShadowFactor(mPosition.x, mPosition.z);
+            mSunShadowFactor = hmap->getSunShadowFactor(mPosition.x, mPosition.z, mSunShadowSample);
         handleWaterBuoyancy(dt);
     }
     else if (hasModelNode() && mShadowCasterId >= 0)
@@ -110,7 +117,7 @@ void cActorCubicMesh::update(float dt)
         {
             moveShadowCaster(absolute);
             if (cGameWorldHmap* hmap = heightmapWorld())
-                mSunShadowFactor = hmap->getSunShadowFactor(absolute[12], absolute[14]);
+                mSunShadowFactor = hmap->getSunShadowFactor(absolute[12], absolute[14], mSunShadowSample);
         }
     }
     if (!hasModelNode())

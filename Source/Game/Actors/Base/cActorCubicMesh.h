@@ -2,6 +2,7 @@
 
 #include "Core/render/cRenderResource.h"
 #include "Core/world/cActorMesh.h"
+#include "Game/Terrain/sSunShadowSample.h"
 
 #include <string>
 
@@ -59,7 +60,7 @@ public:
 protected:
     /// Floats the body on the water line of a heightmap world.
     void handleWaterBuoyancy(float dt);
-    /// The world as a heightmap world, or null.
+    /// The world as a heightmap world, or null; cast once for each world the actor is in.
     cGameWorldHmap* heightmapWorld() const;
 
     Tovk::cRenderNodeModel* mSecondModelNode = nullptr; ///< Owned; from mRenderModel2Filename.
@@ -70,9 +71,13 @@ protected:
     bool mFloats = false;
     bool mSplashed = false; ///< The splash of falling into water has been played.
     bool mDynamicBatching = false;
-    float mSunShadowFactor = 1.0f; ///< 0 in full terrain shadow to 1 in full sun.
+    float mSunShadowFactor = 1.0f;     ///< 0 in full terrain shadow to 1 in full sun.
+    sSunShadowSample mSunShadowSample; ///< Where mSunShadowFactor was last sampled.
 
 private:
+    mutable const Tovk::cGameWorld* mCastWorld = nullptr; ///< The world mHeightmapWorld was cast from.
+    mutable cGameWorldHmap* mHeightmapWorld = nullptr;
+
     void moveShadowCaster(const float* matrix);
     void splash();
 };

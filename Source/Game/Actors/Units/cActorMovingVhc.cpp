@@ -337,7 +337,7 @@ void cActorMovingVhc::updateRenderNode()
     float matrix[16];
     headingMatrix(matrix);
     if (cGameWorldApocalypse* game = gameplay())
-        mSunShadowFactor = game->getSunShadowFactor(matrix[12], matrix[14]);
+        mSunShadowFactor = game->getSunShadowFactor(matrix[12], matrix[14], mSunShadowSample);
     if (mDynamicBatching)
         mNode->setInstanceParam(mSunShadowFactor, 0.0f, 0.0f, 0.0f);
     else

@@ -131,7 +131,7 @@ void cActorRagdoll::update(float dt)
     if (hasModelNode())
     {
         if (cGameWorldApocalypse* game = gameplayWorld(mWorld))
-            mSunShadowFactor = game->getSunShadowFactor(mPosition.x, mPosition.z);
+            mSunShadowFactor = game->getSunShadowFactor(mPosition.x, mPosition.z, mSunShadowSample);
         mHitFlash = std::max(0.0f, mHitFlash - 4.0f * dt);
         mNode->setInstanceParam(mHitFlash, mSunShadowFactor, 0.0f, mTextureVarianceOffset);
     }
