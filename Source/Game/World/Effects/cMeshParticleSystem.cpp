@@ -8,6 +8,7 @@
 #include "Core/render/cRenderNode.h"
 #include "Core/world/cGameWorld.h"
 #include "Game/World/cGameWorldHmap.h"
+#include "Platform/Prefetch.h"
 #include "r3d-bgfx/r3d.h"
 
 #include <LinearMath/btTransform.h>
@@ -36,20 +37,6 @@ constexpr float kSinkSpread = 14.1352f; ///< Spreads the sinking speeds of neigh
 btVector3 toBt(const Tovk::vec3& v)
 {
     return btVector3(v.x, v.y, v.z);
-}
-
-/// Asks for every line of the object ahead of its use.
-template <class T> void prefetchObject(const T* object)
-{
-    constexpr uintptr_t kLine = 64;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(object) & ~(kLine - 1);
-    const uintptr_t last = reinterpret_cast<uintptr_t>(object) + sizeof(T) - 1;
-    for (uintptr_t line = first; line <= last; line += kLine)
-    {
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-        // Keeps the optimiser from deleting a loop that only prefetches as one without effects.
-        asm volatile("" : : "r"(line));
-    }
 }
 
 } // namespace
@@ -337,7 +324,7 @@ void cMeshParticleSystem::prefetchAhead(size_t i) const
     // few of them by the time the world updates: each stage asks for what the stage before brought in.
     const size_t count = mParticles.size();
     if (i + kPrefetchEntryAhead < count)
-        prefetchObject(mParticles[i + kPrefetchEntryAhead]);
+        platform::prefetchBytes(mParticles[i + kPrefetchEntryAhead], sizeof(cMeshParticleEntry));
     if (i + kPrefetchNodeAhead < count)
     {
         const cMeshParticleEntry* entry = mParticles[i + kPrefetchNodeAhead];
