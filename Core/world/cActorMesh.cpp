@@ -10,6 +10,7 @@
 #include "Core/world/MeshActorBody.h"
 #include "Core/world/cDebugBoxPrimitive.h"
 #include "Core/world/cGameWorld.h"
+#include "r3d-bgfx/r3d.h"
 
 namespace Tovk
 {
@@ -48,6 +49,23 @@ void cActorMesh::create(cGameWorld* world)
     createNode();
     createBody();
     setRenderNodeTransform();
+}
+
+void cActorMesh::prefetchNodeWrapper() const
+{
+    __builtin_prefetch(mNode);
+}
+
+void cActorMesh::prefetchSceneNode() const
+{
+    if (mNode)
+        r3dPrefetchNode(mNode->getHandle());
+}
+
+void cActorMesh::prefetchSubNodes() const
+{
+    if (mNode)
+        r3dPrefetchModelSubNodes(mNode->getHandle());
 }
 
 void cActorMesh::createNode()

@@ -71,6 +71,12 @@ public:
     vec3 getWorldBoundingBoxSize() const;
     int getTriangleCount() const;
     cRenderNodeModel* getNode() const { return mNode; }
+    /// Ask for the memory that the update reads, one link of the chain at a time, each once the one
+    /// before it has arrived: the node's wrapper, then the scene's model node, then the model's lists of
+    /// meshes and joints. They change nothing, and do nothing without a node.
+    void prefetchNodeWrapper() const;
+    void prefetchSceneNode() const;
+    void prefetchSubNodes() const;
 
     /// Wire boxes over the box shapes of a body: made the first time, then moved with the body.
     void updateDebugBoxes(BulletRigidBody* body);

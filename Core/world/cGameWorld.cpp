@@ -9,6 +9,7 @@
 #include "Core/world/cActorMesh2.h"
 #include "Core/world/cActorParticle.h"
 #include "Core/world/cWorldEngineServices.h"
+#include "Platform/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,7 @@ void cGameWorld::update(float dt)
     const float actorTime = frame * mPhysicsTimeScale;
     for (std::size_t i = 0; i < mActors.size(); ++i)
     {
+        prefetchActorsAhead(i);
         const shared_ptr<cActor> actor = mActors[i];
         if (actor)
         {
@@ -220,6 +222,26 @@ void cGameWorld::update(float dt)
     if (mPhysicsWorld && background)
         cWorldEngineServices::registerTask(eGameEngineTask::Background, this,
                                            cWorldEngineServices::tTask(this, &cGameWorld::physicsTask));
+}
+
+void cGameWorld::prefetchActorsAhead(std::size_t i) const
+{
+    // A crowd's update walks down a chain per actor (the actor, its node's wrapper, the scene's node, the
+    // model's sub-nodes), each link elsewhere on the heap and cold by the time the world updates, as the
+    // frame drawn in between has filled the caches. Each stage asks for the link that the stage before
+    // brought in, so the fetches overlap with the updates in between instead of waiting in a row.
+    const std::size_t count = mActors.size();
+    const auto meshAhead = [&](std::size_t ahead) -> const cActorMesh*
+    { return i + ahead < count ? dyn_cast<const cActorMesh>(mActors[i + ahead].get()) : nullptr; };
+    if (i + kPrefetchActorAhead < count)
+        if (const cActor* actor = mActors[i + kPrefetchActorAhead].get())
+            platform::prefetchBytes(actor, kPrefetchActorBytes);
+    if (const cActorMesh* mesh = meshAhead(kPrefetchNodeWrapperAhead))
+        mesh->prefetchNodeWrapper();
+    if (const cActorMesh* mesh = meshAhead(kPrefetchSceneNodeAhead))
+        mesh->prefetchSceneNode();
+    if (const cActorMesh* mesh = meshAhead(kPrefetchSubNodesAhead))
+        mesh->prefetchSubNodes();
 }
 
 void cGameWorld::physicsUpdate(float)

@@ -8,6 +8,7 @@
 #include "Core/render/cRenderWorld.h"
 #include "Core/world/cActor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -104,6 +105,17 @@ public:
     void setShowEditorModels(bool on) { mShowEditorModels = on; }
 
 protected:
+    /// How many actors ahead of the one updated each stage of prefetchActorsAhead works.
+    static constexpr std::size_t kPrefetchActorAhead = 8;
+    static constexpr std::size_t kPrefetchNodeWrapperAhead = 6;
+    static constexpr std::size_t kPrefetchSceneNodeAhead = 4;
+    static constexpr std::size_t kPrefetchSubNodesAhead = 2;
+    /// The first bytes of an actor asked for: a walker's hot fields, and all of most actors.
+    static constexpr std::size_t kPrefetchActorBytes = 768;
+
+    /// Asks for the memory of the actors ahead of actor i: the actor, then a mesh actor's node wrapper,
+    /// then its scene node, then its model's sub-nodes.
+    void prefetchActorsAhead(std::size_t i) const;
     void takeFixedSteps();
     void takeVariableStep();
     void stepPhysicsWorld(float dt, int maxSubSteps);

@@ -177,6 +177,59 @@ TEST_F(MeshActor, TheActorsWithMassAreTheBodiesThatWeighInListOrderAsTheListChan
     EXPECT_TRUE(world->getActorsWithMass().empty());
 }
 
+// The world asks for the memory of the actors a few places ahead of the one it updates. That must
+// leave the updates as they were while an update grows the list under it, while actors ahead have no
+// node or lose theirs, and when the list ends before the places ahead.
+TEST_F(MeshActor, AheadOfEachUpdateTheListMayGrowAndActorsMayLackOrLoseTheirNodes)
+{
+    struct tCounter : cActor
+    {
+        void update(float) override { ++updates; }
+        int updates = 0;
+    };
+    struct tSpawner : tCounter
+    {
+        void update(float dt) override
+        {
+            tCounter::update(dt);
+            if (updates != 1)
+                return;
+            rebuilt->setRenderModelFilename(meshtest::kQuadModel);
+            for (int i = 0; i < 40; ++i)
+                addActor<cActorMesh>(*getWorld(), meshtest::kBoxModel, "");
+            late = new tCounter();
+            getWorld()->addActor(late);
+        }
+        cActorMesh* rebuilt = nullptr;
+        tCounter* late = nullptr;
+    };
+
+    auto* first = new tCounter();
+    world->addActor(first);
+    auto* spawner = new tSpawner();
+    world->addActor(spawner);
+    cActorMesh* missing = addActor<cActorMesh>(*world, "missing.r3d", "");
+    for (int i = 0; i < 3; ++i)
+        addActor<cActorMesh>(*world, meshtest::kBoxModel, "");
+    spawner->rebuilt = addActor<cActorMesh>(*world, meshtest::kBoxModel, "");
+    auto* last = new tCounter();
+    world->addActor(last);
+    ASSERT_EQ(missing->getNode()->getHandle(), 0);
+
+    world->update(1.0f / 60.0f);
+    ASSERT_NE(spawner->late, nullptr);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(spawner->updates, 1);
+    EXPECT_EQ(last->updates, 1);
+    EXPECT_EQ(spawner->late->updates, 1) << "an actor added in the frame is updated in it";
+    EXPECT_EQ(spawner->rebuilt->getTriangleCount(), meshtest::kQuadTriangles);
+
+    world->update(1.0f / 60.0f);
+    EXPECT_EQ(first->updates, 2);
+    EXPECT_EQ(last->updates, 2);
+    EXPECT_EQ(spawner->late->updates, 2);
+}
+
 TEST_F(MeshActor, PhysicsFileDecidesTheBody)
 {
     struct sCase
