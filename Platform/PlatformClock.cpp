@@ -33,6 +33,11 @@ int64_t PlatformClock::unixSeconds()
     return systemClock(CLOCK_REALTIME) / 1000000000LL;
 }
 
+int64_t PlatformClock::threadCpuNanoseconds()
+{
+    return systemClock(CLOCK_THREAD_CPUTIME_ID);
+}
+
 void PlatformClock::startStepping()
 {
     int64_t monotonic = systemClock(CLOCK_MONOTONIC);

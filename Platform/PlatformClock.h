@@ -14,6 +14,8 @@ public:
     static int64_t monotonicNanoseconds();
     /// Seconds since 1970 (UTC); the stepped clock advances it by the same amount.
     static int64_t unixSeconds();
+    /// Nanoseconds of CPU time the calling thread has used; never stepped, as no driver runs the CPU.
+    static int64_t threadCpuNanoseconds();
 
     /// Freezes the clock; from now on only advance() moves it.
     static void startStepping();

@@ -76,7 +76,10 @@ sFramePhases timedFrame(testsupport::GameplayWorldRig& rig, float dt)
     // The physics task ran beside the drawing; it is joined here, as the next frame's start would.
     engine.joinBackgroundTasks();
     if (cGameWorldFreeRoam* world = rig.world())
-        phases.physics = world->getPhysicsTaskSeconds();
+    {
+        phases.physics = world->getPhysicsTaskCpuSeconds();
+        phases.physicsWall = world->getPhysicsTaskSeconds();
+    }
 
     const Clock::time_point start = Clock::now();
     bgfx::frame();

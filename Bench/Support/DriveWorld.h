@@ -18,8 +18,9 @@ namespace benchsupport
 /// Wall-clock seconds of one frame's phases.
 struct sFramePhases
 {
-    double update = 0.0;  ///< The world's update: actors, zombies, camera, HUD.
-    double physics = 0.0; ///< The world's physics task, on a worker while the frame draws.
+    double update = 0.0;      ///< The world's update: actors, zombies, camera, HUD.
+    double physics = 0.0;     ///< The world's physics task's CPU time, on a worker while the frame draws.
+    double physicsWall = 0.0; ///< The same task's wall time, with any wait of its thread for a core.
     double render =
         0.0; ///< The engine's road after the update: GUI, queues and drawing into the graphics layer.
     double driver = 0.0;     ///< The graphics layer's frame(), which runs the GL calls, and the GL finish.

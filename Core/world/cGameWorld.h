@@ -96,6 +96,9 @@ public:
     int getLastPhysicsSteps() const { return mLastPhysicsSteps; }
     float getAveragePhysicsSteps() const { return mAveragePhysicsSteps; }
     float getPhysicsTaskSeconds() const { return mPhysicsTaskSeconds; }
+    /// The CPU time the last physics task used: its wall time without the time its thread waited for
+    /// a core.
+    float getPhysicsTaskCpuSeconds() const { return mPhysicsTaskCpuSeconds; }
     const bbox& getWorldBox() const { return mWorldBox; }
     /// A world shown in the level editor: effects that run out start again.
     bool isEditorMode() const { return mEditorMode; }
@@ -137,6 +140,7 @@ protected:
     int mLastPhysicsSteps = 0;
     float mAveragePhysicsSteps = 1.0f; ///< Running average of steps per physics task.
     float mPhysicsTaskSeconds = 0.0f;  ///< How long the last physics task ran.
+    float mPhysicsTaskCpuSeconds = 0.0f;
     cEventQueue mEventQueue;
     std::uint64_t mUpdates = 0;          ///< Frames updated.
     std::uint64_t mActorListChanges = 0; ///< Actors added to or taken out of mActors.

@@ -1,8 +1,10 @@
 #include "Core/engine/cLogger.h"
 #include "Core/engine/cTimer.h"
 #include "Core/world/cGameWorld.h"
+#include "Platform/PlatformClock.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Tovk
 {
@@ -16,6 +18,7 @@ void cGameWorld::physicsTask(int)
         return;
     }
     const long long start = cTimer::getPC();
+    const int64_t cpuStart = platform::PlatformClock::threadCpuNanoseconds();
     if (mFixedStepMode)
         takeFixedSteps();
     else
@@ -23,6 +26,8 @@ void cGameWorld::physicsTask(int)
     mAveragePhysicsSteps += (static_cast<float>(mLastPhysicsSteps) - mAveragePhysicsSteps) * kAverageWeight;
     onPhysicsTaskFinished();
     mPhysicsTaskSeconds = static_cast<float>(cTimer::getPCDifference(start, cTimer::getPC()));
+    mPhysicsTaskCpuSeconds =
+        static_cast<float>(double(platform::PlatformClock::threadCpuNanoseconds() - cpuStart) * 1e-9);
 }
 
 void cGameWorld::takeFixedSteps()

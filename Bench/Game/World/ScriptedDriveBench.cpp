@@ -9,7 +9,8 @@
 // (the engine's road into the graphics layer) and the GL driver (the graphics layer's frame() up to a
 // finished GL), the draw calls, the allocations and the peak memory. The benchmark's time is our own
 // CPU time, the driver's left out: the main thread's CPU time in the update and the render
-// submission, and the physics task's time. Its median should stay within 2 ms and its 99th
+// submission, and the physics worker's CPU time in the physics task (its wall time, which also holds
+// any wait of the worker for a core, is "physics_wall_ms"). Its median should stay within 2 ms and its 99th
 // percentile within 4 ms ("own_ms"), with at most 300 draw calls a frame. "crowd_p50" is the median
 // crowd within 45 units before each top-up, in the world or virtual, "zombies_p50" the median of
 // live zombies in the world anywhere.
@@ -138,7 +139,7 @@ void ScriptedDrive(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames; ++i)
         benchsupport::timedFrame(rig, kFrame);
 
-    std::vector<double> update, physics, render, driver, own, draws, allocations, crowd, zombies;
+    std::vector<double> update, physics, physicsWall, render, driver, own, draws, allocations, crowd, zombies;
     std::mt19937 random(4);
     int frame = 0;
     for (auto _ : state)
@@ -155,6 +156,7 @@ void ScriptedDrive(benchmark::State& state)
         state.SetIterationTime(phases.ownCpu());
         update.push_back(phases.update * 1e3);
         physics.push_back(phases.physics * 1e3);
+        physicsWall.push_back(phases.physicsWall * 1e3);
         render.push_back(phases.render * 1e3);
         driver.push_back(phases.driver * 1e3);
         own.push_back(phases.ownCpu() * 1e3);
@@ -171,6 +173,7 @@ void ScriptedDrive(benchmark::State& state)
     };
     report("update_ms", update);
     report("physics_ms", physics);
+    report("physics_wall_ms", physicsWall);
     report("render_ms", render);
     report("driver_ms", driver);
     report("own_ms", own);

@@ -11,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/PlatformClock.h"
+
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace Tovk;
 using namespace worldtest;
@@ -40,6 +44,27 @@ struct sStepCase
     float average;
     int steps;
     float left;
+};
+
+constexpr std::int64_t kStepWorkNanoseconds = 20'000'000;
+constexpr std::chrono::milliseconds kStepWait{30};
+
+/// Sleeps through its physics update, or computes for a while.
+struct tStep : cActor
+{
+    void physicsUpdate(float) override
+    {
+        if (sleeps)
+        {
+            std::this_thread::sleep_for(kStepWait);
+            return;
+        }
+        const std::int64_t start = platform::PlatformClock::threadCpuNanoseconds();
+        while (platform::PlatformClock::threadCpuNanoseconds() - start < kStepWorkNanoseconds)
+        {
+        }
+    }
+    bool sleeps = true;
 };
 } // namespace
 
@@ -107,6 +132,26 @@ TEST_F(Physics, EachStepRunsTheActorsThenTheWorld)
     EXPECT_NEAR(world.mPhysicsAccumulator, 0.005f, kTolerance); // the step itself is not scaled
     EXPECT_NEAR(world.getAveragePhysicsSteps(), 1.0f + (2.0f - 1.0f) * 0.1f, kTolerance);
     EXPECT_GE(world.getPhysicsTaskSeconds(), 0.0f);
+}
+
+// The task's CPU time leaves out what its thread waited: a step that sleeps takes wall time but
+// hardly any CPU, and a step that computes takes both.
+TEST_F(Physics, TheTasksCpuTimeLeavesOutWaitsAndHoldsWhatItComputed)
+{
+    tWorld world(true);
+    auto* step = new tStep();
+    world.addActor(step);
+
+    world.mPhysicsAccumulator = 0.015f; // one step
+    world.physicsTask(0);
+    EXPECT_GE(world.getPhysicsTaskSeconds(), 0.03f);
+    EXPECT_LT(world.getPhysicsTaskCpuSeconds(), world.getPhysicsTaskSeconds() - 0.02f);
+
+    step->sleeps = false;
+    world.mPhysicsAccumulator = 0.015f; // one step
+    world.physicsTask(0);
+    EXPECT_GE(world.getPhysicsTaskCpuSeconds(), 0.02f);
+    EXPECT_LE(world.getPhysicsTaskCpuSeconds(), world.getPhysicsTaskSeconds() + 0.001f);
 }
 
 TEST_F(Physics, AVariableStepTakesTheWholeTimeAtOnce)
