@@ -5,6 +5,7 @@
 #include "Core/files/cFile.h"
 #include "Core/files/cFileManager.h"
 #include "Core/render/cRenderNode.h"
+#include "r3d-bgfx/r3d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,11 @@ constexpr const char* kLogCategory = "MeshExplosion";
 constexpr int kUnlitFlag = 2;          ///< Node flag cleared so the cubes are drawn.
 constexpr float kGlowShare = 5.0f;     ///< A puff cools from glow to base within the first fifth of its life.
 constexpr float kShockwaveFade = 0.8f; ///< The shockwave fades out over the last fifth of its life.
+
+/// How many cubes ahead of the one placed each stage of prefetchAhead works.
+constexpr size_t kPrefetchWrapperAhead = 8;
+constexpr size_t kPrefetchSceneNodeAhead = 4;
+constexpr size_t kPrefetchSubNodesAhead = 2;
 
 // A kind read from level data may lie outside the template table: such an effect is logged and
 // shown as a normal explosion, the kind a placed effect has when its data names none.
@@ -45,6 +51,22 @@ float sizeFactor(float t)
     if (t > 0.8f)
         return 5.0f * (1.0f - t);
     return 1.0f;
+}
+
+// The cubes' nodes lie scattered on the heap and are cold by the time the world updates: each stage
+// asks for what the stage before brought in (the node's wrapper, the scene's node, the model's mesh that
+// placing marks), so that the fetches overlap with the cubes placed in between.
+void prefetchAhead(const std::vector<sExplosionParticle>& cubes, size_t i)
+{
+    const size_t count = cubes.size();
+    if (i + kPrefetchWrapperAhead < count)
+        __builtin_prefetch(cubes[i + kPrefetchWrapperAhead].mNode.get());
+    if (i + kPrefetchSceneNodeAhead < count)
+        if (const Tovk::cRenderNodeModel* node = cubes[i + kPrefetchSceneNodeAhead].mNode.get())
+            r3dPrefetchNode(node->getHandle());
+    if (i + kPrefetchSubNodesAhead < count)
+        if (const Tovk::cRenderNodeModel* node = cubes[i + kPrefetchSubNodesAhead].mNode.get())
+            r3dPrefetchModelSubNodes(node->getHandle());
 }
 
 void placeParticle(sExplosionParticle& p, float life)
@@ -326,8 +348,10 @@ bool cMeshExplosionParticleSystem::update(float dt)
     if (d.mSmokeContinuous && mEmitting)
         emitContinuousSmoke(dt);
 
-    for (sExplosionParticle& p : mSmoke)
+    for (size_t i = 0; i < mSmoke.size(); ++i)
     {
+        prefetchAhead(mSmoke, i);
+        sExplosionParticle& p = mSmoke[i];
         if (p.mAge > d.mSmokeLife)
             continue;
         alive = true;
@@ -340,8 +364,10 @@ bool cMeshExplosionParticleSystem::update(float dt)
         placeParticle(p, d.mSmokeLife);
     }
 
-    for (sExplosionParticle& p : mDebris)
+    for (size_t i = 0; i < mDebris.size(); ++i)
     {
+        prefetchAhead(mDebris, i);
+        sExplosionParticle& p = mDebris[i];
         if (p.mAge > d.mDebrisLife)
             continue;
         alive = true;
@@ -356,6 +382,7 @@ bool cMeshExplosionParticleSystem::update(float dt)
     // Indexed: a trail puff appended below may move the trail list, never the spark list.
     for (size_t i = 0; i < mSparks.size(); ++i)
     {
+        prefetchAhead(mSparks, i);
         sExplosionParticle& p = mSparks[i];
         if (p.mAge > d.mSparkLife)
             continue;
@@ -377,8 +404,10 @@ bool cMeshExplosionParticleSystem::update(float dt)
         }
     }
 
-    for (sExplosionParticle& p : mTrails)
+    for (size_t i = 0; i < mTrails.size(); ++i)
     {
+        prefetchAhead(mTrails, i);
+        sExplosionParticle& p = mTrails[i];
         if (p.mAge > d.mTrailLife)
             continue;
         alive = true;
